@@ -1,0 +1,237 @@
+#include "VornCore/JSON/JSONReader.hpp"
+
+#include "VornCore/VornError.hpp"
+
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cmath>
+#include <ctime>
+
+namespace vorn {
+
+namespace {
+
+// Seconds between 1970-01-01 and 2001-01-01, both UTC.
+constexpr double referenceDateOffset = 978307200.0;
+
+bool isIdentifier(std::string_view key) {
+    if (key.empty()) return false;
+    for (const char c : key)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    return true;
+}
+
+// Whole seconds and the fraction travel apart: a double holds today's instants to about a
+// microsecond, but not as a count of nanoseconds.
+Date dateFromSeconds(double seconds) {
+    const double whole = std::floor(seconds);
+    const auto fraction = std::chrono::round<Date::duration>(
+        std::chrono::duration<double>(seconds - whole));
+    return Date(std::chrono::seconds(static_cast<std::int64_t>(whole))) + fraction;
+}
+
+double secondsOf(Date date) {
+    const auto whole = std::chrono::floor<std::chrono::seconds>(date);
+    return static_cast<double>(whole.time_since_epoch().count()) +
+           std::chrono::duration<double>(date - whole).count();
+}
+
+// Reads "YYYY-MM-DDTHH:MM:SS[.fraction](Z|±HH:MM)". Returns nothing for anything else.
+std::optional<Date> parseISO8601(std::string_view text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    std::size_t pos = 0;
+    const auto number = [&](int digits, int& out) {
+        if (pos + static_cast<std::size_t>(digits) > text.size()) return false;
+        out = 0;
+        for (int i = 0; i < digits; ++i) {
+            const char c = text[pos++];
+            if (c < '0' || c > '9') return false;
+            out = out * 10 + (c - '0');
+        }
+        return true;
+    };
+    const auto literal = [&](char expected) {
+        if (pos >= text.size() || (text[pos] != expected &&
+                                   !(expected == 'T' && (text[pos] == 't' || text[pos] == ' '))))
+            return false;
+        ++pos;
+        return true;
+    };
+    if (!(number(4, year) && literal('-') && number(2, month) && literal('-') && number(2, day) &&
+          literal('T') && number(2, hour) && literal(':') && number(2, minute) && literal(':') &&
+          number(2, second)))
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
+        return std::nullopt;
+    double fraction = 0;
+    if (pos < text.size() && text[pos] == '.') {
+        ++pos;
+        double scale = 0.1;
+        const std::size_t start = pos;
+        while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+            fraction += (text[pos++] - '0') * scale;
+            scale /= 10;
+        }
+        if (pos == start) return std::nullopt;
+    }
+    int offsetSeconds = 0;
+    if (pos < text.size() && (text[pos] == 'Z' || text[pos] == 'z')) {
+        ++pos;
+    } else if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        const int sign = text[pos++] == '-' ? -1 : 1;
+        int offsetHours = 0, offsetMinutes = 0;
+        if (!number(2, offsetHours)) return std::nullopt;
+        if (pos < text.size() && text[pos] == ':') ++pos;
+        if (!number(2, offsetMinutes)) return std::nullopt;
+        offsetSeconds = sign * (offsetHours * 3600 + offsetMinutes * 60);
+    } else {
+        return std::nullopt;
+    }
+    if (pos != text.size()) return std::nullopt;
+
+    std::tm fields{};
+    fields.tm_year = year - 1900;
+    fields.tm_mon = month - 1;
+    fields.tm_mday = day;
+    fields.tm_hour = hour;
+    fields.tm_min = minute;
+    fields.tm_sec = second;
+    const std::time_t utc = ::timegm(&fields);
+    return dateFromSeconds(static_cast<double>(utc - offsetSeconds) + fraction);
+}
+
+std::string formatISO8601(Date date, bool withFraction) {
+    const auto whole = std::chrono::floor<std::chrono::seconds>(date);
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(whole);
+    std::tm fields{};
+    ::gmtime_r(&seconds, &fields);
+    std::string out = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", fields.tm_year + 1900,
+                                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
+                                  fields.tm_sec);
+    if (withFraction) {
+        const auto millis =
+            std::chrono::duration_cast<std::chrono::milliseconds>(date - whole).count();
+        out += fmt::format(".{:03}", millis);
+    }
+    return out + "Z";
+}
+
+} // namespace
+
+JSONReader::JSONReader(const nlohmann::json& value, std::string path, JSONCodingOptions options)
+    : m_value(&value), m_path(std::move(path)), m_options(options) {}
+
+std::string JSONReader::pathOf(std::string_view key) const {
+    if (isIdentifier(key)) return fmt::format("{}.{}", m_path, key);
+    return fmt::format("{}[{}]", m_path, nlohmann::json(std::string(key)).dump());
+}
+
+void JSONReader::requireObject() const {
+    if (!m_value->is_object()) failHere("must be an object");
+}
+
+bool JSONReader::contains(std::string_view key) const {
+    if (!m_value->is_object()) return false;
+    const auto found = m_value->find(key);
+    return found != m_value->end() && !found->is_null();
+}
+
+JSONReader JSONReader::member(std::string_view key) const {
+    requireObject();
+    const auto found = m_value->find(key);
+    if (found == m_value->end()) fail(key, "is missing");
+    if (found->is_null()) fail(key, "must not be null");
+    return JSONReader(*found, pathOf(key), m_options);
+}
+
+std::optional<JSONReader> JSONReader::optionalMember(std::string_view key) const {
+    requireObject();
+    const auto found = m_value->find(key);
+    if (found == m_value->end() || found->is_null()) return std::nullopt;
+    return JSONReader(*found, pathOf(key), m_options);
+}
+
+std::vector<JSONReader> JSONReader::elements() const {
+    if (!m_value->is_array()) failHere("must be an array");
+    std::vector<JSONReader> out;
+    out.reserve(m_value->size());
+    for (std::size_t i = 0; i < m_value->size(); ++i)
+        out.emplace_back((*m_value)[i], fmt::format("{}[{}]", m_path, i), m_options);
+    return out;
+}
+
+std::int64_t JSONReader::asInteger(std::int64_t minimum, std::uint64_t maximum) const {
+    const auto outOfRange = [&]() {
+        failHere(fmt::format("must be a whole number between {} and {}", minimum, maximum));
+    };
+    if (m_value->is_number_unsigned()) {
+        const auto value = m_value->get<std::uint64_t>();
+        if (value > maximum) outOfRange();
+        return static_cast<std::int64_t>(value);
+    }
+    if (m_value->is_number_integer()) {
+        const auto value = m_value->get<std::int64_t>();
+        if (value < minimum || (value >= 0 && static_cast<std::uint64_t>(value) > maximum))
+            outOfRange();
+        return value;
+    }
+    if (m_value->is_number_float()) {
+        // 2.0 names a whole number as well as 2 does; 2.5 does not.
+        const double value = m_value->get<double>();
+        if (!std::isfinite(value) || value != std::trunc(value)) failHere("must be a whole number");
+        if (value < static_cast<double>(minimum) || value > static_cast<double>(maximum))
+            outOfRange();
+        return static_cast<std::int64_t>(value);
+    }
+    failHere("must be a whole number");
+}
+
+Date JSONReader::asDate() const {
+    switch (m_options.dates) {
+    case DateCoding::secondsSince1970:
+        return dateFromSeconds(as<double>());
+    case DateCoding::secondsSinceReferenceDate:
+        return dateFromSeconds(as<double>() + referenceDateOffset);
+    case DateCoding::iso8601:
+    case DateCoding::iso8601WithFractionalSeconds:
+        break;
+    }
+    const auto text = as<std::string>();
+    const auto date = parseISO8601(text);
+    if (!date) failHere("must be an ISO 8601 date such as 2026-01-31T12:00:00Z");
+    return *date;
+}
+
+void JSONReader::fail(std::string_view key, std::string_view problem) const {
+    throw VornError::invalidArgument(fmt::format("{} {}", pathOf(key), problem));
+}
+
+void JSONReader::failHere(std::string_view problem) const {
+    throw VornError::invalidArgument(fmt::format("{} {}", m_path, problem));
+}
+
+nlohmann::json encodeDate(Date date, const JSONCodingOptions& options) {
+    switch (options.dates) {
+    case DateCoding::secondsSince1970:
+        return secondsOf(date);
+    case DateCoding::secondsSinceReferenceDate:
+        return secondsOf(date) - referenceDateOffset;
+    case DateCoding::iso8601:
+        return formatISO8601(date, false);
+    case DateCoding::iso8601WithFractionalSeconds:
+        return formatISO8601(date, true);
+    }
+    return formatISO8601(date, false);
+}
+
+nlohmann::json parseJSONText(std::string_view text) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& error) {
+        throw VornError::invalidArgument(
+            fmt::format("$ is not valid JSON (syntax error at byte {})", error.byte));
+    }
+}
+
+} // namespace vorn

@@ -1,0 +1,204 @@
+#pragma once
+
+#include "VornCore/JSON/RawValues.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace vorn {
+
+// How dates travel. Each carrying format fixes its own; the default is ISO 8601 in UTC.
+enum class DateCoding {
+    iso8601,                      // 2026-12-17T18:53:25Z
+    iso8601WithFractionalSeconds, // 2026-12-17T18:53:25.123Z
+    secondsSince1970,
+    secondsSinceReferenceDate, // seconds since 2001-01-01T00:00:00Z
+};
+
+struct JSONCodingOptions {
+    DateCoding dates = DateCoding::iso8601;
+};
+
+using Date = std::chrono::system_clock::time_point;
+
+class JSONReader;
+
+template <class T>
+concept JSONDecodable = requires(const JSONReader& in) {
+    { T::fromJSON(in) } -> std::convertible_to<T>;
+};
+
+template <class T>
+concept JSONEncodable = requires(const T& value) {
+    { value.toJSON() } -> std::convertible_to<nlohmann::json>;
+};
+
+// Strict reading of a JSON tree. Every failure is a VornError (invalid_argument) whose message
+// starts with the JSON path of the fault ("$.target.display must be a whole number"), so a
+// person or an agent can find the bad value. Missing optional keys and JSON null read as absent;
+// a present value of the wrong type always fails. Unknown keys are ignored.
+// A reader refers to the tree it was given: the tree must outlive it.
+class JSONReader {
+public:
+    explicit JSONReader(const nlohmann::json& value, std::string path = "$",
+                        JSONCodingOptions options = {});
+
+    const nlohmann::json& json() const { return *m_value; }
+    const std::string& path() const { return m_path; }
+    const JSONCodingOptions& options() const { return m_options; }
+
+    // True when the key is present with a value other than null.
+    bool contains(std::string_view key) const;
+
+    template <class T>
+    T required(std::string_view key) const {
+        return member(key).as<T>();
+    }
+
+    template <class T>
+    std::optional<T> optional(std::string_view key) const {
+        const auto present = optionalMember(key);
+        if (!present) return std::nullopt;
+        return present->as<T>();
+    }
+
+    template <class E, std::size_t N>
+    E requiredEnum(std::string_view key, const RawValueTable<E, N>& table) const {
+        return member(key).asEnum(table);
+    }
+
+    template <class E, std::size_t N>
+    std::optional<E> optionalEnum(std::string_view key, const RawValueTable<E, N>& table) const {
+        const auto present = optionalMember(key);
+        if (!present) return std::nullopt;
+        return present->asEnum(table);
+    }
+
+    // The value under a key, which must be present and not null.
+    JSONReader member(std::string_view key) const;
+    // The value under a key, or nothing when it is missing or null.
+    std::optional<JSONReader> optionalMember(std::string_view key) const;
+    // The elements of an array value, each with its own path.
+    std::vector<JSONReader> elements() const;
+
+    // Decodes this value itself.
+    template <class T>
+    T as() const;
+
+    template <class E, std::size_t N>
+    E asEnum(const RawValueTable<E, N>& table) const {
+        const auto raw = as<std::string>();
+        const auto value = caseFromRawValue(table, raw);
+        if (!value) failHere("has an unknown value \"" + raw + "\"");
+        return *value;
+    }
+
+    // Throws invalid_argument "<path>.<key> <problem>".
+    [[noreturn]] void fail(std::string_view key, std::string_view problem) const;
+    // Throws invalid_argument "<path> <problem>".
+    [[noreturn]] void failHere(std::string_view problem) const;
+
+    std::string pathOf(std::string_view key) const;
+
+private:
+    void requireObject() const;
+    Date asDate() const;
+    std::int64_t asInteger(std::int64_t minimum, std::uint64_t maximum) const;
+
+    const nlohmann::json* m_value;
+    std::string m_path;
+    JSONCodingOptions m_options;
+};
+
+namespace detail {
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T>
+struct IsStringMap : std::false_type {};
+template <class T, class C, class A>
+struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
+} // namespace detail
+
+template <class T>
+T JSONReader::as() const {
+    if constexpr (std::is_same_v<T, nlohmann::json>) {
+        return *m_value;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!m_value->is_boolean()) failHere("must be a boolean");
+        return m_value->get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        return static_cast<T>(asInteger(static_cast<std::int64_t>(std::numeric_limits<T>::min()),
+                                        static_cast<std::uint64_t>(std::numeric_limits<T>::max())));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!m_value->is_number()) failHere("must be a number");
+        return m_value->get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!m_value->is_string()) failHere("must be a string");
+        return m_value->get<std::string>();
+    } else if constexpr (std::is_same_v<T, Date>) {
+        return asDate();
+    } else if constexpr (detail::IsVector<T>::value) {
+        T out;
+        for (const auto& element : elements()) out.push_back(element.as<typename T::value_type>());
+        return out;
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        requireObject();
+        T out;
+        for (const auto& [key, value] : m_value->items())
+            out.emplace(key, JSONReader(value, pathOf(key), m_options).as<typename T::mapped_type>());
+        return out;
+    } else {
+        static_assert(JSONDecodable<T>, "T needs a static fromJSON(const JSONReader&)");
+        return T::fromJSON(*this);
+    }
+}
+
+// The JSON form of a value: its toJSON() where it has one, else the plain JSON conversion.
+template <class T>
+nlohmann::json jsonFrom(const T& value) {
+    if constexpr (JSONEncodable<T>) {
+        return value.toJSON();
+    } else if constexpr (detail::IsVector<T>::value) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& element : value) out.push_back(jsonFrom(element));
+        return out;
+    } else {
+        return nlohmann::json(value);
+    }
+}
+
+// Writes the key only when the value is present: absent stays absent, never null.
+template <class T>
+void putIfPresent(nlohmann::json& object, const std::string& key, const std::optional<T>& value) {
+    if (value) object[key] = jsonFrom(*value);
+}
+
+nlohmann::json encodeDate(Date date, const JSONCodingOptions& options = {});
+
+// Parses JSON text; a syntax error is invalid_argument naming where the text went wrong.
+nlohmann::json parseJSONText(std::string_view text);
+
+template <class T>
+T decodeJSON(const nlohmann::json& value, JSONCodingOptions options = {}) {
+    return JSONReader(value, "$", options).as<T>();
+}
+
+template <class T>
+T decodeJSONText(std::string_view text, JSONCodingOptions options = {}) {
+    const auto value = parseJSONText(text);
+    return decodeJSON<T>(value, options);
+}
+
+} // namespace vorn

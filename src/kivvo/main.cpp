@@ -1,0 +1,6 @@
+#include <fmt/format.h>
+
+int main() {
+    fmt::print("kivvo {}\n", KIVVO_VERSION);
+    return 0;
+}

@@ -1,0 +1,123 @@
+#include "VornCore/JSON/JSONReader.hpp"
+
+#include "VornCore/VornError.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+enum class Fruit { apple, pear };
+constexpr RawValueTable<Fruit, 2> fruitRawValues{{{Fruit::apple, "apple"}, {Fruit::pear, "pear"}}};
+
+struct Basket {
+    Fruit fruit = Fruit::apple;
+    std::uint32_t count = 0;
+    std::vector<double> weights;
+    std::optional<std::string> label;
+    std::optional<Date> packedAt;
+
+    static Basket fromJSON(const JSONReader& in) {
+        return {.fruit = in.requiredEnum("fruit", fruitRawValues),
+                .count = in.required<std::uint32_t>("count"),
+                .weights = in.required<std::vector<double>>("weights"),
+                .label = in.optional<std::string>("label"),
+                .packedAt = in.optional<Date>("packedAt")};
+    }
+};
+
+struct Shelf {
+    std::vector<Basket> baskets;
+    static Shelf fromJSON(const JSONReader& in) {
+        return {in.required<std::vector<Basket>>("baskets")};
+    }
+};
+
+std::string failureOf(std::string_view json) {
+    try {
+        decodeJSONText<Shelf>(json);
+    } catch (const VornError& error) {
+        EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
+        return error.message();
+    }
+    return "decoded without an error";
+}
+
+TEST(JSONReaderTest, ReadsNestedValuesAndTreatsNullOptionalsAsAbsent) {
+    const auto shelf = decodeJSONText<Shelf>(
+        R"({"baskets":[{"fruit":"pear","count":2.0,"weights":[1,2.5],"label":null,"extra":1}]})");
+    ASSERT_EQ(shelf.baskets.size(), 1U);
+    EXPECT_EQ(shelf.baskets[0].fruit, Fruit::pear);
+    EXPECT_EQ(shelf.baskets[0].count, 2U);
+    EXPECT_EQ(shelf.baskets[0].weights, (std::vector<double>{1, 2.5}));
+    EXPECT_FALSE(shelf.baskets[0].label.has_value());
+}
+
+TEST(JSONReaderTest, RejectsBadInputNamingThePath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({})", "$.baskets is missing"},
+        {R"({"baskets":null})", "$.baskets must not be null"},
+        {R"({"baskets":{}})", "$.baskets must be an array"},
+        {R"({"baskets":[3]})", "$.baskets[0] must be an object"},
+        {R"({"baskets":[{"fruit":"plum","count":1,"weights":[]}]})",
+         R"($.baskets[0].fruit has an unknown value "plum")"},
+        {R"({"baskets":[{"fruit":"pear","count":-1,"weights":[]}]})",
+         "$.baskets[0].count must be a whole number between 0 and 4294967295"},
+        {R"({"baskets":[{"fruit":"pear","count":1.5,"weights":[]}]})",
+         "$.baskets[0].count must be a whole number"},
+        {R"({"baskets":[{"fruit":"pear","count":true,"weights":[]}]})",
+         "$.baskets[0].count must be a whole number"},
+        {R"({"baskets":[{"fruit":"pear","count":1,"weights":[1,"2"]}]})",
+         "$.baskets[0].weights[1] must be a number"},
+        {R"({"baskets":[{"fruit":"pear","count":1,"weights":[],"label":7}]})",
+         "$.baskets[0].label must be a string"},
+        {R"({"baskets":[{"fruit":"pear","count":1,"weights":[],"packedAt":"yesterday"}]})",
+         "$.baskets[0].packedAt must be an ISO 8601 date such as 2026-01-31T12:00:00Z"},
+        {R"({"baskets":)", "$ is not valid JSON (syntax error at byte 12)"},
+    };
+    for (const auto& [json, message] : cases) {
+        SCOPED_TRACE(json);
+        EXPECT_EQ(failureOf(json), message);
+    }
+}
+
+TEST(JSONReaderTest, QuotesKeysThatAreNotIdentifiers) {
+    const auto json = nlohmann::json::parse(R"({"a b":{}})");
+    EXPECT_EQ(JSONReader(json).member("a b").pathOf("c"), R"($["a b"].c)");
+}
+
+TEST(JSONReaderTest, DatesRoundTripInEveryCoding) {
+    const Date date = Date(std::chrono::milliseconds(1'797'188'005'250));
+    struct Case {
+        DateCoding coding;
+        nlohmann::json encoded;
+    };
+    const Case cases[] = {
+        {DateCoding::iso8601WithFractionalSeconds, "2026-12-13T18:53:25.250Z"},
+        {DateCoding::secondsSince1970, 1797188005.25},
+        {DateCoding::secondsSinceReferenceDate, 1797188005.25 - 978307200.0},
+    };
+    for (const auto& c : cases) {
+        const JSONCodingOptions options{c.coding};
+        EXPECT_EQ(encodeDate(date, options), c.encoded);
+        const nlohmann::json wrapped = {{"at", c.encoded}};
+        EXPECT_EQ(JSONReader(wrapped, "$", options).required<Date>("at"), date);
+    }
+    EXPECT_EQ(encodeDate(date), "2026-12-13T18:53:25Z");
+}
+
+TEST(JSONReaderTest, ReadsISO8601WithOffsets) {
+    const nlohmann::json json = {{"a", "2026-12-14T20:53:25+02:00"}, {"b", "2026-12-14T18:53:25Z"}};
+    const JSONReader in(json);
+    EXPECT_EQ(in.required<Date>("a"), in.required<Date>("b"));
+}
+
+TEST(JSONReaderTest, PutIfPresentLeavesAbsentKeysOut) {
+    nlohmann::json out = nlohmann::json::object();
+    putIfPresent(out, "a", std::optional<int>());
+    putIfPresent(out, "b", std::optional<int>(3));
+    EXPECT_EQ(out.dump(), R"({"b":3})");
+}
+
+} // namespace
+} // namespace vorn
