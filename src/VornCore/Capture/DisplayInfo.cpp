@@ -3,7 +3,29 @@
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
+#include <cmath>
+#include <limits>
+
 namespace vorn {
+
+namespace {
+
+std::int64_t roundedPixels(double value) {
+    const double rounded = std::round(value);
+    if (std::isnan(rounded)) return 0;
+    // 2^63 is the first double past the range; -2^63 itself still fits.
+    constexpr double limit = 9223372036854775808.0;
+    if (rounded >= limit) return std::numeric_limits<std::int64_t>::max();
+    if (rounded < -limit) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(rounded);
+}
+
+} // namespace
+
+PixelSize DisplayInfo::pixelSize() const {
+    return {roundedPixels(std::abs(frame.width) * scale),
+            roundedPixels(std::abs(frame.height) * scale)};
+}
 
 nlohmann::json DisplayInfo::toJSON() const {
     return {{"id", id},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornCore/Geometry/PixelSize.hpp"
 #include "VornCore/Geometry/ScreenRect.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -23,6 +24,11 @@ struct DisplayInfo {
     bool isPrimary = false;
 
     bool operator==(const DisplayInfo&) const = default;
+
+    // The size in device pixels: each absolute frame side times the scale, rounded half away
+    // from zero. A side that is not a number gives 0 and one beyond the 64-bit range the
+    // nearest limit, so a broken display record cannot make the arithmetic undefined.
+    PixelSize pixelSize() const;
 
     nlohmann::json toJSON() const;
     static DisplayInfo fromJSON(const JSONReader& in);
