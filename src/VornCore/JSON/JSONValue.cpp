@@ -1,5 +1,6 @@
 #include "VornCore/JSON/JSONValue.hpp"
 
+#include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -179,10 +180,6 @@ void writeValue(std::string& out, const JSONValue& value, int depth) {
         value.storage());
 }
 
-void mix(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-}
-
 } // namespace
 
 JSONValue::JSONValue(char32_t scalar) {
@@ -243,31 +240,31 @@ std::size_t JSONValue::hash() const {
         [&](const auto& payload) {
             using T = std::decay_t<decltype(payload)>;
             if constexpr (std::is_same_v<T, Null>) {
-                mix(seed, 0);
+                hashCombine(seed, 0);
             } else if constexpr (std::is_same_v<T, bool>) {
-                mix(seed, 1);
-                mix(seed, payload ? 1 : 0);
+                hashCombine(seed, 1);
+                hashCombine(seed, payload ? 1 : 0);
             } else if constexpr (std::is_same_v<T, std::int64_t> || std::is_same_v<T, double>) {
-                mix(seed, 2);
+                hashCombine(seed, 2);
                 const auto number = static_cast<double>(payload);
-                mix(seed, std::hash<double>{}(number == 0 ? 0.0 : number));
+                hashCombine(seed, hashDouble(number));
             } else if constexpr (std::is_same_v<T, std::string>) {
-                mix(seed, 3);
-                mix(seed, std::hash<std::string>{}(payload));
+                hashCombine(seed, 3);
+                hashCombine(seed, std::hash<std::string>{}(payload));
             } else if constexpr (std::is_same_v<T, Array>) {
-                mix(seed, 4);
-                mix(seed, payload.size());
-                for (const auto& element : payload) mix(seed, element.hash());
+                hashCombine(seed, 4);
+                hashCombine(seed, payload.size());
+                for (const auto& element : payload) hashCombine(seed, element.hash());
             } else {
-                mix(seed, 5);
+                hashCombine(seed, 5);
                 // Members are combined by a sum, which no order can change.
                 std::size_t members = 0;
                 for (const auto& [key, member] : payload) {
                     std::size_t pair = std::hash<std::string>{}(key);
-                    mix(pair, member.hash());
+                    hashCombine(pair, member.hash());
                     members += pair;
                 }
-                mix(seed, members);
+                hashCombine(seed, members);
             }
         },
         m_storage);
