@@ -51,7 +51,8 @@ std::optional<nlohmann::json> enclosingAppInfo(const std::filesystem::path& help
     if (in.bad()) return std::nullopt;
 
     auto dictionary = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (!dictionary.is_object()) return std::nullopt; // a parse failure is "discarded", not an object
+    if (!dictionary.is_object())
+        return std::nullopt; // a parse failure is "discarded", not an object
     return dictionary;
 }
 

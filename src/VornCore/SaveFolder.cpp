@@ -28,6 +28,7 @@ std::vector<std::string> componentsOf(std::string_view path) {
 
 // Unicode white space and line breaks, in UTF-8: a pasted path often carries a no-break space
 // or a line separator at its ends.
+// clang-format off
 constexpr std::array<std::string_view, 25> whiteSpace{
     " ",            "\t",           "\n",           "\v",           "\f",
     "\r",           "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80",
@@ -35,6 +36,7 @@ constexpr std::array<std::string_view, 25> whiteSpace{
     "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88", "\xE2\x80\x89", "\xE2\x80\x8A",
     "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F", "\xE3\x80\x80",
 };
+// clang-format on
 
 bool trimOnce(std::string_view& text, bool atFront) {
     const auto matches = [&](std::string_view space) {
@@ -51,8 +53,10 @@ bool trimOnce(std::string_view& text, bool atFront) {
 }
 
 std::string_view trimmed(std::string_view text) {
-    while (trimOnce(text, true)) {}
-    while (trimOnce(text, false)) {}
+    bool trimming = true;
+    while (trimming) trimming = trimOnce(text, true);
+    trimming = true;
+    while (trimming) trimming = trimOnce(text, false);
     return text;
 }
 
@@ -109,9 +113,7 @@ bool isSameFolder(std::string_view a, std::string_view b, const std::filesystem:
     return normalized(a, home) == normalized(b, home);
 }
 
-bool isSameFolder(std::string_view a, std::string_view b) {
-    return isSameFolder(a, b, userHome());
-}
+bool isSameFolder(std::string_view a, std::string_view b) { return isSameFolder(a, b, userHome()); }
 
 std::vector<std::string> readableComponents(std::string_view path,
                                             const std::filesystem::path& home) {

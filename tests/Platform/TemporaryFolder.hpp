@@ -13,7 +13,8 @@ namespace vorn::platform {
 class TemporaryFolder {
 public:
     TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kivvo-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kivvo-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         m_path = pattern;
     }
@@ -27,7 +28,8 @@ public:
     const std::filesystem::path& path() const { return m_path; }
 
     // Writes a file below the folder, creating the folders on its way.
-    std::filesystem::path write(const std::filesystem::path& relative, std::string_view text) const {
+    std::filesystem::path write(const std::filesystem::path& relative,
+                                std::string_view text) const {
         const auto file = m_path / relative;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;

@@ -10,8 +10,8 @@
 namespace vorn {
 namespace {
 
-using platform::TemporaryFolder;
 using nlohmann::json;
+using platform::TemporaryFolder;
 
 TEST(FeatureGateTest, ReadsTheSwitchFromTheInformationDictionary) {
     struct Case {
@@ -83,9 +83,8 @@ TEST(FeatureGateTest, AnOverrideHoldsOnlyInsideItsWork) {
 
     const bool inside = FeatureGate::withCleanCopyOverride(!build, [&] {
         // Other work running meanwhile does not see it.
-        const bool elsewhere = std::async(std::launch::async, [] {
-                                   return FeatureGate::cleanCopy();
-                               }).get();
+        const bool elsewhere =
+            std::async(std::launch::async, [] { return FeatureGate::cleanCopy(); }).get();
         EXPECT_EQ(elsewhere, build);
         const bool nested =
             FeatureGate::withCleanCopyOverride(build, [] { return FeatureGate::cleanCopy(); });

@@ -40,8 +40,7 @@ struct Lookup {
 
 // The current name's value when it is set (even to ""), else the older name's.
 std::optional<Lookup> lookup(const std::string& name, const platform::Environment& environment);
-std::optional<std::string> value(const std::string& name,
-                                 const platform::Environment& environment);
+std::optional<std::string> value(const std::string& name, const platform::Environment& environment);
 
 // A copy of the environment in which each unset current name whose older name is set gets
 // that value. Nothing set is overwritten or removed.

@@ -27,9 +27,9 @@ TEST(UserFoldersTest, FallsBackToTheUsualPlacesInTheHomeFolder) {
 
 TEST(UserFoldersTest, TakesAbsoluteBaseFoldersFromTheEnvironment) {
     const UserFolders folders(FakeEnvironment{{"HOME", "/home/ada"},
-                                               {"XDG_DATA_HOME", "/data"},
-                                               {"XDG_CACHE_HOME", "/cache"},
-                                               {"XDG_CONFIG_HOME", "/nonexistent/config"}});
+                                              {"XDG_DATA_HOME", "/data"},
+                                              {"XDG_CACHE_HOME", "/cache"},
+                                              {"XDG_CONFIG_HOME", "/nonexistent/config"}});
     EXPECT_EQ(folders.dataHome(), "/data");
     EXPECT_EQ(folders.cacheHome(), "/cache");
     EXPECT_EQ(folders.configHome(), "/nonexistent/config");
@@ -38,9 +38,9 @@ TEST(UserFoldersTest, TakesAbsoluteBaseFoldersFromTheEnvironment) {
 
 TEST(UserFoldersTest, IgnoresRelativeAndEmptyBaseFolders) {
     const UserFolders folders(FakeEnvironment{{"HOME", "/home/ada"},
-                                               {"XDG_DATA_HOME", "data"},
-                                               {"XDG_CACHE_HOME", ""},
-                                               {"XDG_CONFIG_HOME", "./config"}});
+                                              {"XDG_DATA_HOME", "data"},
+                                              {"XDG_CACHE_HOME", ""},
+                                              {"XDG_CONFIG_HOME", "./config"}});
     EXPECT_EQ(folders.dataHome(), "/home/ada/.local/share");
     EXPECT_EQ(folders.cacheHome(), "/home/ada/.cache");
     EXPECT_EQ(folders.configHome(), "/home/ada/.config");
@@ -73,7 +73,7 @@ TEST(UserFoldersTest, ReadsTheUserFoldersFromUserDirsInTheConfigHome) {
 
 TEST(UserFoldersTest, SkipsUnusableUserDirsLinesForTheirFallbacks) {
     TemporaryFolder config;
-    config.write("user-dirs.dirs", "XDG_DESKTOP_DIR=\"Desktop2\"\n"     // relative
+    config.write("user-dirs.dirs", "XDG_DESKTOP_DIR=\"Desktop2\"\n"      // relative
                                    "XDG_DOWNLOAD_DIR=\"$HOMEWORK/dl\"\n" // not $HOME
                                    "XDG_PICTURES_DIR=\"$HOME/Pics\n"     // unclosed quote
                                    "XDG_VIDEOS_DIR=$HOME/Films\n"        // unquoted

@@ -16,12 +16,14 @@ TEST(EnvironmentAliasesTest, HoldsTwentyNineDistinctPairsInTheirOrder) {
     const auto& all = Aliases::all();
     EXPECT_EQ(all.front(), (Aliases::Alias{"KIVVO_SOCKET", "VORN_SOCKET"}));
     EXPECT_EQ(all[2], (Aliases::Alias{"KIVVO_OFFLINE", "VORNHOLD_OFFLINE"}));
-    EXPECT_EQ(all.back(), (Aliases::Alias{"KIVVO_STALL_STRESS_ROUNDS", "VORNHOLD_STALL_STRESS_ROUNDS"}));
+    EXPECT_EQ(all.back(),
+              (Aliases::Alias{"KIVVO_STALL_STRESS_ROUNDS", "VORNHOLD_STALL_STRESS_ROUNDS"}));
     const std::unordered_set<Aliases::Alias> distinct(all.begin(), all.end());
     EXPECT_EQ(distinct.size(), 29U);
     for (const auto& alias : all) {
         EXPECT_EQ(alias.name.substr(0, 6), "KIVVO_");
-        EXPECT_EQ(alias.name.substr(6), alias.deprecatedName.substr(alias.deprecatedName.find('_') + 1));
+        EXPECT_EQ(alias.name.substr(6),
+                  alias.deprecatedName.substr(alias.deprecatedName.find('_') + 1));
     }
 }
 
@@ -42,16 +44,24 @@ TEST(EnvironmentAliasesTest, LooksUpTheCurrentNameFirstThenTheOlderOne) {
         std::optional<Lookup> expected;
     };
     const Case cases[] = {
-        {"both set", {{"KIVVO_SOCKET", "/new"}, {"VORN_SOCKET", "/old"}}, "KIVVO_SOCKET",
+        {"both set",
+         {{"KIVVO_SOCKET", "/new"}, {"VORN_SOCKET", "/old"}},
+         "KIVVO_SOCKET",
          Lookup{"/new", std::nullopt}},
         {"older only", {{"VORN_NO_LAUNCH", "1"}}, "KIVVO_NO_LAUNCH", Lookup{"1", "VORN_NO_LAUNCH"}},
-        {"empty current counts", {{"KIVVO_OFFLINE", ""}, {"VORNHOLD_OFFLINE", "1"}},
-         "KIVVO_OFFLINE", Lookup{"", std::nullopt}},
+        {"empty current counts",
+         {{"KIVVO_OFFLINE", ""}, {"VORNHOLD_OFFLINE", "1"}},
+         "KIVVO_OFFLINE",
+         Lookup{"", std::nullopt}},
         {"name outside the table", {{"VORN_SOCKET", "/old"}}, "KIVVO_THEMES_DIR", std::nullopt},
-        {"outside the table, set", {{"KIVVO_THEMES_DIR", "/t"}}, "KIVVO_THEMES_DIR",
+        {"outside the table, set",
+         {{"KIVVO_THEMES_DIR", "/t"}},
+         "KIVVO_THEMES_DIR",
          Lookup{"/t", std::nullopt}},
         {"another row's older name", {{"VORN_SOCKET", "/old"}}, "KIVVO_OFFLINE", std::nullopt},
-        {"older names are not read in reverse", {{"KIVVO_SOCKET", "/new"}}, "VORN_SOCKET",
+        {"older names are not read in reverse",
+         {{"KIVVO_SOCKET", "/new"}},
+         "VORN_SOCKET",
          std::nullopt},
         {"nothing set", {}, "KIVVO_SOCKET", std::nullopt},
     };

@@ -55,7 +55,8 @@ TEST(ProductIdentityTest, PutsTheRunningVariantsPlacesInTheGivenDataHome) {
     // The process-wide places come from the live environment, in the same layout.
     EXPECT_EQ(ProductIdentity::supportDirectory().filename(), name);
     EXPECT_TRUE(ProductIdentity::supportDirectory().is_absolute());
-    EXPECT_EQ(ProductIdentity::agentSocketURL(), ProductIdentity::supportDirectory() / "agent.sock");
+    EXPECT_EQ(ProductIdentity::agentSocketURL(),
+              ProductIdentity::supportDirectory() / "agent.sock");
 }
 
 TEST(ProductIdentityTest, DescribesTheRunningVariant) {
