@@ -24,6 +24,16 @@ function(kivvo_add_test_suite name)
     target_compile_definitions(${name} PRIVATE
         KIVVO_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         KIVVO_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-    set(labels ${name} ${arg_LABELS})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+    if(arg_LABELS)
+        # The further labels go on in a script of their own: a list passed through
+        # gtest_discover_tests loses its separators, and every label after the first with them.
+        set(labels ${name} ${arg_LABELS})
+        set(labels_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+        file(WRITE "${labels_script}"
+             "if(${name}_TESTS)\n"
+             "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+             "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_script}")
+    endif()
 endfunction()

@@ -1,0 +1,111 @@
+#include "VornCore/SaveFolder.hpp"
+
+#include "VornCore/Identity/ProductIdentity.hpp"
+#include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/VornError.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vorn {
+namespace {
+
+const std::filesystem::path home = "/Users/user";
+const std::filesystem::path desktop = "/Users/user/Desktop";
+
+TEST(SaveFolderTest, PutsTheDefaultFolderOnTheDesktopUnderTheProductName) {
+    EXPECT_EQ(SaveFolder::folderName(), ProductIdentity::name());
+    EXPECT_EQ(SaveFolder::defaultFolder(desktop), desktop / ProductIdentity::name());
+}
+
+TEST(SaveFolderTest, TellsTheKindOfAStoredPath) {
+    using Kind = SaveFolder::Kind;
+    const std::string product = ProductIdentity::name();
+    struct Case {
+        std::string path;
+        Kind expected;
+    };
+    const Case cases[] = {
+        {"", Kind::default_},
+        {" \n\t \r\n", Kind::default_},
+        {"\xC2\xA0\xE2\x80\xA8", Kind::default_}, // no-break space, line separator
+        {"~/Desktop/" + product + "/", Kind::default_},
+        {"/Users/user/Desktop/./" + product, Kind::default_},
+        {"  /Users/user/Desktop/" + product + "\n", Kind::default_},
+        {"/Users/user/Desktop", Kind::desktop},
+        {"/Users/user//Desktop///", Kind::desktop},
+        {"/Users/user/Documents/../Desktop", Kind::desktop},
+        {"~/Desktop", Kind::desktop},
+        {"/Users/user/Desktop/Shots", Kind::custom},
+        {"/Users/user/desktop", Kind::custom},
+        {"Desktop", Kind::custom},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(SaveFolder::kind(c.path, desktop, home), c.expected);
+    }
+}
+
+TEST(SaveFolderTest, ComparesFoldersAfterNormalising) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"~/Pictures/", "/Users/user/Pictures", true},
+        {"/Users/user/pictures", "/Users/user/Pictures", false},
+        {"/", "///", true},
+        {"/..", "/", true},
+        {"/a/b/../c", "/a/c", true},
+        {"a/../b", "b", false}, // ".." stays in a relative path
+        {"~user/x", "/Users/user/x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(SaveFolder::isSameFolder(c.a, c.b, home), c.same);
+    }
+}
+
+TEST(SaveFolderTest, ShowsAFolderAsAShortBreadcrumb) {
+    using Components = std::vector<std::string>;
+    struct Case {
+        const char* path;
+        Components expected;
+    };
+    const Case cases[] = {
+        {"~/Desktop/Kivvo Studio", {"Desktop", "Kivvo Studio"}},
+        {"/Users/user", {"Home"}},
+        {"~", {"Home"}},
+        {"/", {"/"}},
+        {"/Volumes/Backup/Shots", {"Backup", "Shots"}},
+        {"/Volumes", {"Volumes"}},
+        {"/Users/username/Shots", {"Users", "username", "Shots"}},
+        {"/srv/shots/", {"srv", "shots"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(SaveFolder::readableComponents(c.path, home), c.expected);
+    }
+    EXPECT_EQ(SaveFolder::readableName("~/Desktop/Kivvo Studio", home),
+              "Desktop \u203A Kivvo Studio");
+    EXPECT_EQ(SaveFolder::readableName("/", home), "/");
+}
+
+TEST(SaveFolderTest, ReadsAndWritesTheKindAsItsRawString) {
+    EXPECT_EQ(SaveFolder::rawValue(SaveFolder::Kind::default_), "default");
+    EXPECT_EQ(SaveFolder::rawValue(SaveFolder::Kind::desktop), "desktop");
+    EXPECT_EQ(SaveFolder::rawValue(SaveFolder::Kind::custom), "custom");
+
+    const auto json = parseJSONText(R"({"kind":"desktop","bad":"Desktop"})");
+    const JSONReader in(json);
+    EXPECT_EQ(in.requiredEnum("kind", SaveFolder::kindRawValues), SaveFolder::Kind::desktop);
+    try {
+        (void)in.requiredEnum("bad", SaveFolder::kindRawValues);
+        ADD_FAILURE() << "decoded without an error";
+    } catch (const VornError& error) {
+        EXPECT_EQ(error.message(), R"($.bad has an unknown value "Desktop")");
+    }
+}
+
+} // namespace
+} // namespace vorn
