@@ -225,6 +225,13 @@ nlohmann::json encodeDate(Date date, const JSONCodingOptions& options) {
     return formatISO8601(date, false);
 }
 
+nlohmann::json encodeFiniteNumber(double value, std::string_view name) {
+    if (!std::isfinite(value))
+        throw VornError::invalidArgument(
+            fmt::format("{} must be a finite number to be written as JSON", name));
+    return value;
+}
+
 nlohmann::json parseJSONText(std::string_view text) {
     try {
         return nlohmann::json::parse(text);

@@ -187,6 +187,11 @@ void putIfPresent(nlohmann::json& object, const std::string& key, const std::opt
 
 nlohmann::json encodeDate(Date date, const JSONCodingOptions& options = {});
 
+// A floating-point number for writing. JSON has no form for infinities or not-a-number, and
+// writing them as null would lose the value silently, so they are refused: invalid_argument
+// "<name> must be a finite number to be written as JSON".
+nlohmann::json encodeFiniteNumber(double value, std::string_view name);
+
 // Parses JSON text; a syntax error is invalid_argument naming where the text went wrong.
 nlohmann::json parseJSONText(std::string_view text);
 
