@@ -1,6 +1,6 @@
 #include "VornCore/Capture/CaptureWarning.hpp"
 
-#include "VornCore/HashCombine.hpp"
+#include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 #include <fmt/format.h>
@@ -61,9 +61,8 @@ CaptureWarning CaptureWarning::fromJSON(const JSONReader& in) {
 
 std::size_t
 std::hash<vorn::CaptureWarning>::operator()(const vorn::CaptureWarning& warning) const noexcept {
-    std::size_t seed = 0;
-    vorn::hashCombine(seed, warning.code);
-    vorn::hashCombine(seed, warning.message);
-    vorn::hashCombine(seed, warning.coverage);
+    std::size_t seed = std::hash<std::string>{}(warning.code);
+    vorn::hashCombine(seed, std::hash<std::string>{}(warning.message));
+    vorn::hashCombine(seed, warning.coverage ? vorn::hashDouble(*warning.coverage) + 1 : 0);
     return seed;
 }

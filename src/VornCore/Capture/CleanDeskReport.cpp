@@ -1,6 +1,6 @@
 #include "VornCore/Capture/CleanDeskReport.hpp"
 
-#include "VornCore/HashCombine.hpp"
+#include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 #include <algorithm>
@@ -43,8 +43,11 @@ CleanDeskReport CleanDeskReport::fromJSON(const JSONReader& in) {
 
 std::size_t
 std::hash<vorn::CleanDeskReport>::operator()(const vorn::CleanDeskReport& report) const noexcept {
-    std::size_t seed = 0;
-    vorn::hashCombine(seed, report.applied);
-    vorn::hashCombine(seed, report.skipped);
+    std::size_t seed = report.applied.size();
+    for (const auto item : report.applied)
+        vorn::hashCombine(seed, std::hash<vorn::CleanDeskItem>{}(item));
+    vorn::hashCombine(seed, report.skipped.size());
+    for (const auto& skip : report.skipped)
+        vorn::hashCombine(seed, std::hash<vorn::CleanDeskSkip>{}(skip));
     return seed;
 }

@@ -1,6 +1,6 @@
 #include "VornCore/Capture/CleanDeskSkip.hpp"
 
-#include "VornCore/HashCombine.hpp"
+#include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 namespace vorn {
@@ -17,8 +17,7 @@ CleanDeskSkip CleanDeskSkip::fromJSON(const JSONReader& in) {
 
 std::size_t
 std::hash<vorn::CleanDeskSkip>::operator()(const vorn::CleanDeskSkip& skip) const noexcept {
-    std::size_t seed = 0;
-    vorn::hashCombine(seed, skip.item);
-    vorn::hashCombine(seed, skip.reason);
+    std::size_t seed = std::hash<vorn::CleanDeskItem>{}(skip.item);
+    vorn::hashCombine(seed, std::hash<std::string>{}(skip.reason));
     return seed;
 }

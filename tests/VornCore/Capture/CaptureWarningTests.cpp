@@ -1,6 +1,6 @@
 #include "VornCore/Capture/CaptureWarning.hpp"
 
-#include "VornCore/Capture/CaptureTestSupport.hpp"
+#include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,6 @@
 
 namespace vorn {
 namespace {
-
-using testing::decodeFailure;
-using testing::roundTrip;
 
 TEST(CaptureWarningTest, WindowOccludedKeepsTheCoverageAsGiven) {
     const auto withCoverage = CaptureWarning::windowOccluded(1);

@@ -1,6 +1,6 @@
 #include "VornCore/Capture/CleanDeskItem.hpp"
 
-#include "VornCore/Capture/CaptureTestSupport.hpp"
+#include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 
 namespace vorn {
 namespace {
-
-using testing::decodeFailure;
 
 TEST(CleanDeskItemTest, EveryItemHasItsRawValueTitleAndAvailability) {
     struct Case {

@@ -1,6 +1,6 @@
 #include "VornCore/Capture/CleanDeskReport.hpp"
 
-#include "VornCore/Capture/CaptureTestSupport.hpp"
+#include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 namespace vorn {
 namespace {
 
-using testing::decodeFailure;
-using testing::roundTrip;
 using Item = CleanDeskItem;
 
 TEST(CleanDeskReportTest, WritesTheDocumentedFormAndReadsItBack) {

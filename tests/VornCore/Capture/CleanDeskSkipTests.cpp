@@ -1,6 +1,6 @@
 #include "VornCore/Capture/CleanDeskSkip.hpp"
 
-#include "VornCore/Capture/CaptureTestSupport.hpp"
+#include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,6 @@
 
 namespace vorn {
 namespace {
-
-using testing::decodeFailure;
-using testing::roundTrip;
 
 TEST(CleanDeskSkipTest, ReasonCodesAreTheFixedTexts) {
     EXPECT_EQ(CleanDeskSkip::desktopIsTarget, "desktop_is_target");
