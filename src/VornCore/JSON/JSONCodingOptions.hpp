@@ -4,10 +4,9 @@
 
 namespace vorn {
 
-// Kept apart from the reader so that values carrying dates can name them without pulling the
-// JSON parser into every file that includes them.
-
-// How dates travel. Each carrying format fixes its own; the default is ISO 8601 in UTC.
+// How dates travel. Each carrying format fixes its own; the default is ISO 8601 in UTC. Kept
+// apart from the reader so that values carrying dates can name these without pulling the JSON
+// parser into every file that includes them.
 enum class DateCoding {
     iso8601,                      // 2026-12-17T18:53:25Z
     iso8601WithFractionalSeconds, // 2026-12-17T18:53:25.123Z
