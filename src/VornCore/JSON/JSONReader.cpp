@@ -26,8 +26,8 @@ bool isIdentifier(std::string_view key) {
 // microsecond, but not as a count of nanoseconds.
 Date dateFromSeconds(double seconds) {
     const double whole = std::floor(seconds);
-    const auto fraction = std::chrono::round<Date::duration>(
-        std::chrono::duration<double>(seconds - whole));
+    const auto fraction =
+        std::chrono::round<Date::duration>(std::chrono::duration<double>(seconds - whole));
     return Date(std::chrono::seconds(static_cast<std::int64_t>(whole))) + fraction;
 }
 
@@ -52,8 +52,8 @@ std::optional<Date> parseISO8601(std::string_view text) {
         return true;
     };
     const auto literal = [&](char expected) {
-        if (pos >= text.size() || (text[pos] != expected &&
-                                   !(expected == 'T' && (text[pos] == 't' || text[pos] == ' '))))
+        if (pos >= text.size() ||
+            (text[pos] != expected && !(expected == 'T' && (text[pos] == 't' || text[pos] == ' '))))
             return false;
         ++pos;
         return true;
@@ -106,9 +106,9 @@ std::string formatISO8601(Date date, bool withFraction) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(whole);
     std::tm fields{};
     ::gmtime_r(&seconds, &fields);
-    std::string out = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", fields.tm_year + 1900,
-                                  fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
-                                  fields.tm_sec);
+    std::string out =
+        fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", fields.tm_year + 1900, fields.tm_mon + 1,
+                    fields.tm_mday, fields.tm_hour, fields.tm_min, fields.tm_sec);
     if (withFraction) {
         const auto millis =
             std::chrono::duration_cast<std::chrono::milliseconds>(date - whole).count();
@@ -223,6 +223,13 @@ nlohmann::json encodeDate(Date date, const JSONCodingOptions& options) {
         return formatISO8601(date, true);
     }
     return formatISO8601(date, false);
+}
+
+nlohmann::json encodeFiniteNumber(double value, std::string_view name) {
+    if (!std::isfinite(value))
+        throw VornError::invalidArgument(
+            fmt::format("{} must be a finite number to be written as JSON", name));
+    return value;
 }
 
 nlohmann::json parseJSONText(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornCore/JSON/JSONCodingOptions.hpp"
 #include "VornCore/JSON/RawValues.hpp"
 
 #include <nlohmann/json.hpp>
@@ -16,20 +17,6 @@
 #include <vector>
 
 namespace vorn {
-
-// How dates travel. Each carrying format fixes its own; the default is ISO 8601 in UTC.
-enum class DateCoding {
-    iso8601,                      // 2026-12-17T18:53:25Z
-    iso8601WithFractionalSeconds, // 2026-12-17T18:53:25.123Z
-    secondsSince1970,
-    secondsSinceReferenceDate, // seconds since 2001-01-01T00:00:00Z
-};
-
-struct JSONCodingOptions {
-    DateCoding dates = DateCoding::iso8601;
-};
-
-using Date = std::chrono::system_clock::time_point;
 
 class JSONReader;
 
@@ -157,7 +144,8 @@ T JSONReader::as() const {
         requireObject();
         T out;
         for (const auto& [key, value] : m_value->items())
-            out.emplace(key, JSONReader(value, pathOf(key), m_options).as<typename T::mapped_type>());
+            out.emplace(key,
+                        JSONReader(value, pathOf(key), m_options).as<typename T::mapped_type>());
         return out;
     } else {
         static_assert(JSONDecodable<T>, "T needs a static fromJSON(const JSONReader&)");
@@ -186,6 +174,11 @@ void putIfPresent(nlohmann::json& object, const std::string& key, const std::opt
 }
 
 nlohmann::json encodeDate(Date date, const JSONCodingOptions& options = {});
+
+// A floating-point number for writing. JSON has no form for infinities or not-a-number, and
+// writing them as null would lose the value silently, so they are refused: invalid_argument
+// "<name> must be a finite number to be written as JSON".
+nlohmann::json encodeFiniteNumber(double value, std::string_view name);
 
 // Parses JSON text; a syntax error is invalid_argument naming where the text went wrong.
 nlohmann::json parseJSONText(std::string_view text);

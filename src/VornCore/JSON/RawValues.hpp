@@ -21,7 +21,8 @@ constexpr std::string_view rawValueIn(const RawValueTable<E, N>& table, E value)
 }
 
 template <class E, std::size_t N>
-constexpr std::optional<E> caseFromRawValue(const RawValueTable<E, N>& table, std::string_view raw) {
+constexpr std::optional<E> caseFromRawValue(const RawValueTable<E, N>& table,
+                                            std::string_view raw) {
     for (const auto& [candidate, candidateRaw] : table)
         if (candidateRaw == raw) return candidate;
     return std::nullopt;

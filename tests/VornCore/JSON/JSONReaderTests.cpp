@@ -119,5 +119,21 @@ TEST(JSONReaderTest, PutIfPresentLeavesAbsentKeysOut) {
     EXPECT_EQ(out.dump(), R"({"b":3})");
 }
 
+TEST(JSONReaderTest, EncodeFiniteNumberRefusesWhatJSONCannotHold) {
+    EXPECT_EQ(encodeFiniteNumber(0.42, "coverage").dump(), "0.42");
+    for (const double bad : {std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(bad);
+        try {
+            encodeFiniteNumber(bad, "coverage");
+            ADD_FAILURE() << "encoded without an error";
+        } catch (const VornError& error) {
+            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
+            EXPECT_EQ(error.message(), "coverage must be a finite number to be written as JSON");
+        }
+    }
+}
+
 } // namespace
 } // namespace vorn
