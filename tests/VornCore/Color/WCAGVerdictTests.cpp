@@ -1,0 +1,67 @@
+#include "VornCore/Color/WCAGVerdict.hpp"
+
+#include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/VornError.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+namespace vorn {
+namespace {
+
+TEST(WCAGVerdictTest, RatioTextUsesTheSafeRounding) {
+    EXPECT_EQ((WCAGVerdict{.ratio = 7}.ratioText()), "7.00:1");
+    EXPECT_EQ((WCAGVerdict{.ratio = 4.4999}.ratioText()), "4.49:1");
+    EXPECT_EQ((WCAGVerdict{.ratio = 4.506}.ratioText()), "4.51:1");
+}
+
+TEST(WCAGVerdictTest, JSONRoundTripsAllFourKeys) {
+    const WCAGVerdict verdict{.ratio = 4.4999, .large = true, .aa = true, .aaa = false};
+    const auto json = verdict.toJSON();
+    EXPECT_EQ(json,
+              nlohmann::json::parse(R"({"ratio":4.4999,"large":true,"aa":true,"aaa":false})"));
+    EXPECT_EQ(decodeJSON<WCAGVerdict>(json), verdict);
+    EXPECT_EQ(decodeJSONText<WCAGVerdict>(
+                  R"({"aaa":true,"aa":true,"large":false,"ratio":21,"note":"ignored"})"),
+              (WCAGVerdict{.ratio = 21, .large = false, .aa = true, .aaa = true}));
+}
+
+TEST(WCAGVerdictTest, RejectsMalformedJSONNamingThePath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"large":false,"aa":true,"aaa":true})", "$.ratio is missing"},
+        {R"({"ratio":"4.5","large":false,"aa":true,"aaa":true})", "$.ratio must be a number"},
+        {R"({"ratio":4.5,"large":0,"aa":true,"aaa":true})", "$.large must be a boolean"},
+        {R"({"ratio":4.5,"large":false,"aaa":true})", "$.aa is missing"},
+        {R"({"ratio":4.5,"large":false,"aa":true,"aaa":null})", "$.aaa must not be null"},
+        {R"([4.5,false,true,true])", "$ must be an object"},
+    };
+    for (const auto& [json, message] : cases) {
+        SCOPED_TRACE(json);
+        try {
+            decodeJSONText<WCAGVerdict>(json);
+            ADD_FAILURE() << "decoded without an error";
+        } catch (const VornError& error) {
+            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
+            EXPECT_EQ(error.message(), message);
+        }
+    }
+}
+
+TEST(WCAGVerdictTest, EqualityAndHashingCoverAllFields) {
+    const WCAGVerdict base{.ratio = 4.5, .large = false, .aa = true, .aaa = false};
+    std::unordered_set<WCAGVerdict> verdicts{base, base};
+    auto changed = base;
+    changed.large = true;
+    verdicts.insert(changed);
+    changed = base;
+    changed.aaa = true;
+    verdicts.insert(changed);
+    changed = base;
+    changed.ratio = 4.6;
+    verdicts.insert(changed);
+    EXPECT_EQ(verdicts.size(), 4U);
+}
+
+} // namespace
+} // namespace vorn
