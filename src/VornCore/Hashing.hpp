@@ -16,4 +16,12 @@ inline std::size_t hashDouble(double value) {
     return std::hash<double>{}(value == 0 ? 0.0 : value);
 }
 
+// One hash from several fields, for value types whose equality covers those fields.
+template <class... Fields>
+std::size_t hashValues(const Fields&... fields) {
+    std::size_t seed = 0;
+    (hashCombine(seed, std::hash<Fields>{}(fields)), ...);
+    return seed;
+}
+
 } // namespace vorn

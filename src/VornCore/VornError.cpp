@@ -1,5 +1,6 @@
 #include "VornCore/VornError.hpp"
 
+#include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 #include <fmt/format.h>
@@ -125,11 +126,8 @@ VornError VornError::fromJSON(const JSONReader& in) {
 } // namespace vorn
 
 std::size_t std::hash<vorn::VornError>::operator()(const vorn::VornError& error) const noexcept {
-    std::size_t seed = std::hash<vorn::VornError::Code>{}(error.code());
-    const auto mix = [&seed](std::size_t value) {
-        seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
-    };
-    mix(std::hash<std::string>{}(error.message()));
-    mix(error.reason() ? std::hash<std::string>{}(*error.reason()) + 1 : 0);
-    return seed;
+    // An absent reason and an empty one are different errors, so they must hash apart.
+    const std::size_t reasonHash =
+        error.reason() ? std::hash<std::string>{}(*error.reason()) + 1 : 0;
+    return vorn::hashValues(error.code(), error.message()) ^ (reasonHash * 0x9e3779b97f4a7c15ULL);
 }

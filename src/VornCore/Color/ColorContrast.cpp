@@ -1,6 +1,6 @@
 #include "VornCore/Color/ColorContrast.hpp"
 
-#include "VornCore/HashCombine.hpp"
+#include "VornCore/Hashing.hpp"
 
 #include <algorithm>
 #include <cmath>

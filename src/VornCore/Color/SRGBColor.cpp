@@ -1,6 +1,6 @@
 #include "VornCore/Color/SRGBColor.hpp"
 
-#include "VornCore/HashCombine.hpp"
+#include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 #include <fmt/format.h>

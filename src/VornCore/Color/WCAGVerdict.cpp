@@ -1,7 +1,7 @@
 #include "VornCore/Color/WCAGVerdict.hpp"
 
 #include "VornCore/Color/ContrastFormat.hpp"
-#include "VornCore/HashCombine.hpp"
+#include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 namespace vorn {
