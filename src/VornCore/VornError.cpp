@@ -129,5 +129,7 @@ std::size_t std::hash<vorn::VornError>::operator()(const vorn::VornError& error)
     // An absent reason and an empty one are different errors, so they must hash apart.
     const std::size_t reasonHash =
         error.reason() ? std::hash<std::string>{}(*error.reason()) + 1 : 0;
-    return vorn::hashValues(error.code(), error.message()) ^ (reasonHash * 0x9e3779b97f4a7c15ULL);
+    std::size_t seed = vorn::hashValues(error.code(), error.message());
+    vorn::hashCombine(seed, reasonHash);
+    return seed;
 }
