@@ -2,15 +2,16 @@
 
 #include "Platform/Environment/LiveEnvironment.hpp"
 #include "Platform/Folders/UserFolders.hpp"
+#include "VornCore/Files/AtomicFileWriter.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -51,46 +52,6 @@ std::optional<nlohmann::json> readSettings(const std::filesystem::path& file) {
     ::close(fd);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
     return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-}
-
-// Missing folders are made owner-only; folders that exist are left as they are.
-void makeFolders(const std::filesystem::path& folder) {
-    if (folder.empty() || std::filesystem::exists(folder)) return;
-    makeFolders(folder.parent_path());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        throw VornError::posix(errno, "mkdir", folder.string());
-}
-
-// Writes through a private temporary file in the same folder and renames it over the old one,
-// so a reader sees either the old settings or the new, never a torn file.
-void writeAtomically(const std::filesystem::path& file, const std::string& text) {
-    makeFolders(file.parent_path());
-    std::string temporary = file.string() + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC); // mkostemp creates it 0600
-    if (fd < 0) throw VornError::posix(errno, "open", temporary);
-    const auto fail = [&](const char* operation) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw VornError::posix(error, operation, temporary);
-    };
-    for (std::size_t written = 0; written < text.size();) {
-        const auto n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail("write");
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail("fsync");
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw VornError::posix(error, "close", temporary);
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        throw VornError::posix(error, "rename", file.string());
-    }
 }
 
 const platform::UserFolders& liveFolders() {
@@ -136,7 +97,7 @@ void store(bool on, std::string_view domain, const platform::UserFolders& folder
         if (!settings.contains(key)) return;
         settings.erase(key);
     }
-    writeAtomically(file, settings.dump(2) + "\n");
+    AtomicFileWriter::write(settings.dump(2) + "\n", file, AtomicFileWriter::Options::privateFile);
 }
 
 void store(bool on, std::string_view domain) { store(on, domain, liveFolders()); }

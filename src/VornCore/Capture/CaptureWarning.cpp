@@ -1,6 +1,7 @@
 #include "VornCore/Capture/CaptureWarning.hpp"
 
 #include "VornCore/Hashing.hpp"
+#include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 #include <fmt/format.h>
@@ -44,6 +45,10 @@ CaptureWarning CaptureWarning::articleReadFromScreen(std::string_view productNam
                         "don't retry until they have.",
                         productName),
             std::nullopt};
+}
+
+CaptureWarning CaptureWarning::articleReadFromScreen() {
+    return articleReadFromScreen(ProductIdentity::name());
 }
 
 nlohmann::json CaptureWarning::toJSON() const {

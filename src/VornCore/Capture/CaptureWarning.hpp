@@ -28,7 +28,6 @@ struct CaptureWarning {
     // The smallest covered fraction that counts as partly covered (exactly 0.3 warns).
     static constexpr double partlyCoveredThreshold = 0.3;
     static constexpr std::string_view retryAdvice = "Bring it to the front and capture again.";
-    static constexpr std::string_view defaultProductName = "Kivvo Studio";
 
     // A window covered entirely (coverage 1) or off screen (no coverage); the coverage is kept
     // exactly as given.
@@ -37,7 +36,9 @@ struct CaptureWarning {
     // the coverage itself is kept exactly as given, unclamped.
     static CaptureWarning windowPartlyCovered(double coverage);
     // An article read by text recognition because accessibility was off for the named product.
-    static CaptureWarning articleReadFromScreen(std::string_view productName = defaultProductName);
+    static CaptureWarning articleReadFromScreen(std::string_view productName);
+    // The same for the running product.
+    static CaptureWarning articleReadFromScreen();
 
     bool operator==(const CaptureWarning&) const = default;
 
