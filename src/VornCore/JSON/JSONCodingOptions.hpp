@@ -16,6 +16,10 @@ enum class DateCoding {
 
 struct JSONCodingOptions {
     DateCoding dates = DateCoding::iso8601;
+    // Input from agents and the command line is read leniently (alias spellings, unknown
+    // members refused with suggestions); stored files are read strictly. Types that offer a
+    // lenient reading look at this flag; the reader itself behaves the same either way.
+    bool lenient = false;
 };
 
 using Date = std::chrono::system_clock::time_point;

@@ -15,11 +15,19 @@ namespace {
 // Seconds between 1970-01-01 and 2001-01-01, both UTC.
 constexpr double referenceDateOffset = 978307200.0;
 
-bool isIdentifier(std::string_view key) {
-    if (key.empty()) return false;
-    for (const char c : key)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
-    return true;
+// How a value's JSON type is named in messages.
+std::string jsonTypeWord(const nlohmann::json& value) {
+    switch (value.type()) {
+    case nlohmann::json::value_t::null: return "null";
+    case nlohmann::json::value_t::boolean: return "a boolean";
+    case nlohmann::json::value_t::string: return "a string";
+    case nlohmann::json::value_t::array: return "an array";
+    case nlohmann::json::value_t::object: return "an object";
+    case nlohmann::json::value_t::number_integer:
+    case nlohmann::json::value_t::number_unsigned:
+    case nlohmann::json::value_t::number_float: return "a number";
+    default: return "an unsupported value";
+    }
 }
 
 // Whole seconds and the fraction travel apart: a double holds today's instants to about a
@@ -119,16 +127,26 @@ std::string formatISO8601(Date date, bool withFraction) {
 
 } // namespace
 
-JSONReader::JSONReader(const nlohmann::json& value, std::string path, JSONCodingOptions options)
+JSONReader::JSONReader(const nlohmann::json& value, JSONCodingOptions options)
+    : m_value(&value), m_options(options) {}
+
+JSONReader::JSONReader(const nlohmann::json& value, JSONPath path, JSONCodingOptions options)
     : m_value(&value), m_path(std::move(path)), m_options(options) {}
 
+JSONReader JSONReader::child(const nlohmann::json& value, JSONPathElement step) const {
+    JSONPath path = m_path;
+    path.push_back(std::move(step));
+    return JSONReader(value, std::move(path), m_options);
+}
+
 std::string JSONReader::pathOf(std::string_view key) const {
-    if (isIdentifier(key)) return fmt::format("{}.{}", m_path, key);
-    return fmt::format("{}[{}]", m_path, nlohmann::json(std::string(key)).dump());
+    JSONPath path = m_path;
+    path.emplace_back(std::string(key));
+    return describeJSONPath(path);
 }
 
 void JSONReader::requireObject() const {
-    if (!m_value->is_object()) failHere("must be an object");
+    if (!m_value->is_object()) failType("an object");
 }
 
 bool JSONReader::contains(std::string_view key) const {
@@ -140,24 +158,36 @@ bool JSONReader::contains(std::string_view key) const {
 JSONReader JSONReader::member(std::string_view key) const {
     requireObject();
     const auto found = m_value->find(key);
-    if (found == m_value->end()) fail(key, "is missing");
-    if (found->is_null()) fail(key, "must not be null");
-    return JSONReader(*found, pathOf(key), m_options);
+    JSONPath path = m_path;
+    path.emplace_back(std::string(key));
+    if (found == m_value->end())
+        throw JSONDecodingError(JSONDecodingError::Kind::keyNotFound, std::move(path), "is missing");
+    if (found->is_null())
+        throw JSONDecodingError(JSONDecodingError::Kind::valueNotFound, std::move(path),
+                                "must not be null");
+    return JSONReader(*found, std::move(path), m_options);
 }
 
 std::optional<JSONReader> JSONReader::optionalMember(std::string_view key) const {
     requireObject();
     const auto found = m_value->find(key);
     if (found == m_value->end() || found->is_null()) return std::nullopt;
-    return JSONReader(*found, pathOf(key), m_options);
+    return child(*found, std::string(key));
 }
 
 std::vector<JSONReader> JSONReader::elements() const {
-    if (!m_value->is_array()) failHere("must be an array");
+    if (!m_value->is_array()) failType("an array");
     std::vector<JSONReader> out;
     out.reserve(m_value->size());
-    for (std::size_t i = 0; i < m_value->size(); ++i)
-        out.emplace_back((*m_value)[i], fmt::format("{}[{}]", m_path, i), m_options);
+    for (std::size_t i = 0; i < m_value->size(); ++i) out.push_back(child((*m_value)[i], i));
+    return out;
+}
+
+std::vector<std::pair<std::string, JSONReader>> JSONReader::members() const {
+    requireObject();
+    std::vector<std::pair<std::string, JSONReader>> out;
+    out.reserve(m_value->size());
+    for (const auto& [key, value] : m_value->items()) out.emplace_back(key, child(value, key));
     return out;
 }
 
@@ -179,12 +209,14 @@ std::int64_t JSONReader::asInteger(std::int64_t minimum, std::uint64_t maximum) 
     if (m_value->is_number_float()) {
         // 2.0 names a whole number as well as 2 does; 2.5 does not.
         const double value = m_value->get<double>();
-        if (!std::isfinite(value) || value != std::trunc(value)) failHere("must be a whole number");
+        if (!std::isfinite(value) || value != std::trunc(value))
+            failHere("must be a whole number");
         if (value < static_cast<double>(minimum) || value > static_cast<double>(maximum))
             outOfRange();
         return static_cast<std::int64_t>(value);
     }
-    failHere("must be a whole number");
+    throw JSONDecodingError(JSONDecodingError::Kind::typeMismatch, m_path, "must be a whole number",
+                            "a number", jsonTypeWord(*m_value));
 }
 
 Date JSONReader::asDate() const {
@@ -204,11 +236,20 @@ Date JSONReader::asDate() const {
 }
 
 void JSONReader::fail(std::string_view key, std::string_view problem) const {
-    throw VornError::invalidArgument(fmt::format("{} {}", pathOf(key), problem));
+    JSONPath path = m_path;
+    path.emplace_back(std::string(key));
+    throw JSONDecodingError(JSONDecodingError::Kind::dataCorrupted, std::move(path),
+                            std::string(problem));
 }
 
 void JSONReader::failHere(std::string_view problem) const {
-    throw VornError::invalidArgument(fmt::format("{} {}", m_path, problem));
+    throw JSONDecodingError(JSONDecodingError::Kind::dataCorrupted, m_path, std::string(problem));
+}
+
+void JSONReader::failType(std::string_view expected) const {
+    throw JSONDecodingError(JSONDecodingError::Kind::typeMismatch, m_path,
+                            fmt::format("must be {}", expected), std::string(expected),
+                            jsonTypeWord(*m_value));
 }
 
 nlohmann::json encodeDate(Date date, const JSONCodingOptions& options) {
@@ -236,8 +277,9 @@ nlohmann::json parseJSONText(std::string_view text) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
-        throw VornError::invalidArgument(
-            fmt::format("$ is not valid JSON (syntax error at byte {})", error.byte));
+        throw JSONDecodingError(JSONDecodingError::Kind::dataCorrupted, {},
+                                fmt::format("is not valid JSON (syntax error at byte {})",
+                                            error.byte));
     }
 }
 

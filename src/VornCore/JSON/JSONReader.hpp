@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornCore/JSON/JSONCodingOptions.hpp"
+#include "VornCore/JSON/JSONDecodingError.hpp"
 #include "VornCore/JSON/RawValues.hpp"
 
 #include <nlohmann/json.hpp>
@@ -30,19 +31,23 @@ concept JSONEncodable = requires(const T& value) {
     { value.toJSON() } -> std::convertible_to<nlohmann::json>;
 };
 
-// Strict reading of a JSON tree. Every failure is a VornError (invalid_argument) whose message
-// starts with the JSON path of the fault ("$.target.display must be a whole number"), so a
-// person or an agent can find the bad value. Missing optional keys and JSON null read as absent;
-// a present value of the wrong type always fails. Unknown keys are ignored.
+// Strict reading of a JSON tree. Every failure is a JSONDecodingError (a VornError with code
+// invalid_argument) whose message starts with the JSON path of the fault
+// ("$.target.display must be a whole number"), so a person or an agent can find the bad value;
+// the error also carries the path and the kind of fault for formats that word errors their own
+// way. Missing optional keys and JSON null read as absent; a present value of the wrong type
+// always fails. Unknown keys are ignored.
 // A reader refers to the tree it was given: the tree must outlive it.
 class JSONReader {
 public:
-    explicit JSONReader(const nlohmann::json& value, std::string path = "$",
-                        JSONCodingOptions options = {});
+    explicit JSONReader(const nlohmann::json& value, JSONCodingOptions options = {});
 
     const nlohmann::json& json() const { return *m_value; }
-    const std::string& path() const { return m_path; }
+    const JSONPath& codingPath() const { return m_path; }
+    // The path as text: "$", "$.items[3].style".
+    std::string path() const { return describeJSONPath(m_path); }
     const JSONCodingOptions& options() const { return m_options; }
+    bool isLenient() const { return m_options.lenient; }
 
     // True when the key is present with a value other than null.
     bool contains(std::string_view key) const;
@@ -77,6 +82,8 @@ public:
     std::optional<JSONReader> optionalMember(std::string_view key) const;
     // The elements of an array value, each with its own path.
     std::vector<JSONReader> elements() const;
+    // The members of an object value in key order, each with its own path.
+    std::vector<std::pair<std::string, JSONReader>> members() const;
 
     // Decodes this value itself.
     template <class T>
@@ -90,20 +97,26 @@ public:
         return *value;
     }
 
-    // Throws invalid_argument "<path>.<key> <problem>".
+    // A value that is there and of the right JSON type but not acceptable (out of range, an
+    // unknown name, a malformed text): throws a data-corrupted JSONDecodingError whose message
+    // reads "<path>.<key> <problem>" or, for failHere, "<path> <problem>".
     [[noreturn]] void fail(std::string_view key, std::string_view problem) const;
-    // Throws invalid_argument "<path> <problem>".
     [[noreturn]] void failHere(std::string_view problem) const;
+    // A value of the wrong JSON type: "<path> must be <expected>", where expected reads like
+    // "a number" or "an object".
+    [[noreturn]] void failType(std::string_view expected) const;
 
     std::string pathOf(std::string_view key) const;
 
 private:
+    JSONReader(const nlohmann::json& value, JSONPath path, JSONCodingOptions options);
+    JSONReader child(const nlohmann::json& value, JSONPathElement step) const;
     void requireObject() const;
     Date asDate() const;
     std::int64_t asInteger(std::int64_t minimum, std::uint64_t maximum) const;
 
     const nlohmann::json* m_value;
-    std::string m_path;
+    JSONPath m_path;
     JSONCodingOptions m_options;
 };
 
@@ -123,16 +136,16 @@ T JSONReader::as() const {
     if constexpr (std::is_same_v<T, nlohmann::json>) {
         return *m_value;
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!m_value->is_boolean()) failHere("must be a boolean");
+        if (!m_value->is_boolean()) failType("a boolean");
         return m_value->get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         return static_cast<T>(asInteger(static_cast<std::int64_t>(std::numeric_limits<T>::min()),
                                         static_cast<std::uint64_t>(std::numeric_limits<T>::max())));
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!m_value->is_number()) failHere("must be a number");
+        if (!m_value->is_number()) failType("a number");
         return m_value->get<T>();
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!m_value->is_string()) failHere("must be a string");
+        if (!m_value->is_string()) failType("a string");
         return m_value->get<std::string>();
     } else if constexpr (std::is_same_v<T, Date>) {
         return asDate();
@@ -185,7 +198,7 @@ nlohmann::json parseJSONText(std::string_view text);
 
 template <class T>
 T decodeJSON(const nlohmann::json& value, JSONCodingOptions options = {}) {
-    return JSONReader(value, "$", options).as<T>();
+    return JSONReader(value, options).as<T>();
 }
 
 template <class T>

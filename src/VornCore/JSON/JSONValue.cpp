@@ -318,13 +318,12 @@ JSONValue JSONValue::fromJSON(const JSONReader& in) {
     }
     case nlohmann::json::value_t::object: {
         Object members;
-        for (const auto& [key, member] : json.items())
-            members.emplace(key, fromJSON(JSONReader(member, in.pathOf(key), in.options())));
+        for (const auto& [key, member] : in.members()) members.emplace(key, fromJSON(member));
         return members;
     }
     default: break;
     }
-    throw VornError::invalidArgument(in.path() + ": Unsupported JSON value");
+    in.failHere("Unsupported JSON value");
 }
 
 std::string JSONValue::canonicalText() const {

@@ -81,6 +81,40 @@ TEST(JSONReaderTest, RejectsBadInputNamingThePath) {
     }
 }
 
+TEST(JSONReaderTest, FailuresCarryTheirKindPathAndWords) {
+    struct Case {
+        const char* json;
+        JSONDecodingError::Kind kind;
+        JSONPath path;
+        std::string expected;
+        std::string found;
+    };
+    using Kind = JSONDecodingError::Kind;
+    const Case cases[] = {
+        {R"({})", Kind::keyNotFound, {"baskets"}, "", ""},
+        {R"({"baskets":null})", Kind::valueNotFound, {"baskets"}, "", ""},
+        {R"({"baskets":"x"})", Kind::typeMismatch, {"baskets"}, "an array", "a string"},
+        {R"({"baskets":[{"fruit":"pear","count":"1","weights":[]}]})", Kind::typeMismatch,
+         {"baskets", std::size_t{0}, "count"}, "a number", "a string"},
+        {R"({"baskets":[{"fruit":"plum","count":1,"weights":[]}]})", Kind::dataCorrupted,
+         {"baskets", std::size_t{0}, "fruit"}, "", ""},
+        {R"({"baskets":)", Kind::dataCorrupted, {}, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        try {
+            decodeJSONText<Shelf>(c.json);
+            ADD_FAILURE() << "decoded without an error";
+        } catch (const JSONDecodingError& error) {
+            EXPECT_EQ(error.kind(), c.kind);
+            EXPECT_EQ(error.codingPath(), c.path);
+            EXPECT_EQ(error.expected(), c.expected);
+            EXPECT_EQ(error.found(), c.found);
+            EXPECT_EQ(error.message(), describeJSONPath(c.path) + " " + error.problem());
+        }
+    }
+}
+
 TEST(JSONReaderTest, QuotesKeysThatAreNotIdentifiers) {
     const auto json = nlohmann::json::parse(R"({"a b":{}})");
     EXPECT_EQ(JSONReader(json).member("a b").pathOf("c"), R"($["a b"].c)");
@@ -101,7 +135,7 @@ TEST(JSONReaderTest, DatesRoundTripInEveryCoding) {
         const JSONCodingOptions options{c.coding};
         EXPECT_EQ(encodeDate(date, options), c.encoded);
         const nlohmann::json wrapped = {{"at", c.encoded}};
-        EXPECT_EQ(JSONReader(wrapped, "$", options).required<Date>("at"), date);
+        EXPECT_EQ(JSONReader(wrapped, options).required<Date>("at"), date);
     }
     EXPECT_EQ(encodeDate(date), "2026-12-13T18:53:25Z");
 }

@@ -130,7 +130,7 @@ TEST(JSONValueTest, RejectsUnsupportedValuesNamingThePath) {
         ADD_FAILURE() << "decoded without an error";
     } catch (const VornError& error) {
         EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-        EXPECT_EQ(error.message(), "$.x: Unsupported JSON value");
+        EXPECT_EQ(error.message(), "$.x Unsupported JSON value");
     }
 }
 
