@@ -1,0 +1,100 @@
+#include "VornCore/Capture/CaptureTarget.hpp"
+
+#include "VornCore/DecodeFailure.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unordered_set>
+
+namespace vorn {
+namespace {
+
+constexpr const char* exactlyOne = "is invalid: a capture target has exactly one of display, "
+                                   "window, region, app, device";
+
+TEST(CaptureTargetTest, WritesOneKeyPerCaseAndReadsItBack) {
+    struct Case {
+        CaptureTarget target;
+        const char* json;
+    };
+    const Case cases[] = {
+        {CaptureTarget::display(4294967295U), R"({"display":{"id":4294967295}})"},
+        {CaptureTarget::window(42), R"({"window":{"id":42}})"},
+        {CaptureTarget::region({-1440, 0, 1440, 900.5}),
+         R"({"region":{"x":-1440,"y":0,"width":1440,"height":900.5}})"},
+        {CaptureTarget::app("org.example.Editor"),
+         R"({"app":{"bundleIdentifier":"org.example.Editor"}})"},
+        {CaptureTarget::device("00008110-0001"), R"({"device":{"id":"00008110-0001"}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(c.target.toJSON(), nlohmann::json::parse(c.json));
+        EXPECT_EQ(decodeJSONText<CaptureTarget>(c.json), c.target);
+    }
+}
+
+TEST(CaptureTargetTest, ReadsTheOlderWrappedRegionAndWritesItUnwrapped) {
+    const auto wrapped =
+        decodeJSONText<CaptureTarget>(R"({"region":{"_0":{"x":1,"y":2,"width":3,"height":4}}})");
+    EXPECT_EQ(wrapped, CaptureTarget::region({1, 2, 3, 4}));
+    EXPECT_EQ(wrapped.toJSON(),
+              nlohmann::json::parse(R"({"region":{"x":1,"y":2,"width":3,"height":4}})"));
+}
+
+TEST(CaptureTargetTest, IgnoresKeysOutsideTheFiveCases) {
+    EXPECT_EQ(decodeJSONText<CaptureTarget>(R"({"display":{"id":7,"name":"x"},"note":1})"),
+              CaptureTarget::display(7));
+}
+
+TEST(CaptureTargetTest, EqualityAndHashTellCasesApart) {
+    EXPECT_NE(CaptureTarget::display(1), CaptureTarget::window(1));
+    EXPECT_NE(CaptureTarget::app("a"), CaptureTarget::device("a"));
+    EXPECT_EQ(CaptureTarget::region({0.0, 0, 1, 1}), CaptureTarget::region({-0.0, 0, 1, 1}));
+    const std::unordered_set<CaptureTarget> set{
+        CaptureTarget::display(1), CaptureTarget::window(1), CaptureTarget::display(1),
+        CaptureTarget::region({0.0, 0, 1, 1}), CaptureTarget::region({-0.0, 0, 1, 1})};
+    EXPECT_EQ(set.size(), 3U);
+}
+
+TEST(CaptureTargetTest, RejectsMalformedTargetsNamingThePath) {
+    const std::pair<const char*, std::string> cases[] = {
+        {R"({})", std::string("$ ") + exactlyOne},
+        {R"({"other":{}})", std::string("$ ") + exactlyOne},
+        {R"({"display":{"id":1},"window":{"id":2}})", std::string("$ ") + exactlyOne},
+        {R"({"display":{"id":1},"region":null})", std::string("$ ") + exactlyOne},
+        {R"([{"display":{"id":1}}])", "$ must be an object"},
+        {R"({"display":3})", "$.display must be an object"},
+        {R"({"display":null})", "$.display must not be null"},
+        {R"({"display":{}})", "$.display.id is missing"},
+        {R"({"window":{"id":"42"}})", "$.window.id must be a whole number"},
+        {R"({"window":{"id":1.5}})", "$.window.id must be a whole number"},
+        {R"({"window":{"id":4294967296}})",
+         "$.window.id must be a whole number between 0 and 4294967295"},
+        {R"({"display":{"id":-1}})",
+         "$.display.id must be a whole number between 0 and 4294967295"},
+        {R"({"region":[1,2,3,4]})", "$.region must be an object"},
+        {R"({"region":{"x":1,"y":2,"width":3}})", "$.region.height is missing"},
+        {R"({"region":{"_0":{"x":1,"y":2,"width":3}}})", "$.region._0.height is missing"},
+        {R"({"app":{}})", "$.app.bundleIdentifier is missing"},
+        {R"({"app":{"bundleIdentifier":5}})", "$.app.bundleIdentifier must be a string"},
+        {R"({"device":{"id":5}})", "$.device.id must be a string"},
+    };
+    for (const auto& [json, message] : cases) {
+        SCOPED_TRACE(json);
+        EXPECT_EQ(decodeFailure<CaptureTarget>(json), message);
+    }
+}
+
+TEST(CaptureTargetTest, AFaultInsideARecordNamesTheFullPath) {
+    struct Request {
+        CaptureTarget target;
+        static Request fromJSON(const JSONReader& in) {
+            return {in.required<CaptureTarget>("target")};
+        }
+    };
+    EXPECT_EQ(decodeFailure<Request>(R"({"target":{}})"), std::string("$.target ") + exactlyOne);
+}
+
+} // namespace
+} // namespace vorn
