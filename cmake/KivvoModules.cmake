@@ -24,6 +24,15 @@ function(kivvo_add_test_suite name)
     target_compile_definitions(${name} PRIVATE
         KIVVO_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         KIVVO_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-    set(labels ${name} ${arg_LABELS})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+    if(arg_LABELS)
+        # gtest_discover_tests flattens its properties, so a list of labels cannot pass through
+        # it; they are set once ctest has read the discovered tests instead.
+        set(label_script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+        file(WRITE "${label_script}"
+             "if(${name}_TESTS)\n"
+             "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${name};${arg_LABELS}\")\n"
+             "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${label_script}")
+    endif()
 endfunction()

@@ -1,0 +1,389 @@
+#include "VornCore/Image/ParallelPNGEncoder.hpp"
+
+#include "VornCore/Image/ConcurrentLoop.hpp"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <memory>
+
+namespace vorn {
+
+namespace {
+
+constexpr int maxRowWorkers = 16;
+constexpr std::size_t idatChunkBytes = 1'048'576;
+constexpr std::size_t dictionaryBytes = 32'768;
+constexpr std::uint8_t signature[] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+using Layout = ParallelPNGEncoder::Layout;
+
+// (c × 255 + a ÷ 2) ÷ a, capped at 255, for every alpha a and component c: one lookup per
+// component instead of a division keeps the row pass memory-bound.
+const std::vector<std::uint8_t>& unpremultiplyTable() {
+    static const std::vector<std::uint8_t> table = [] {
+        std::vector<std::uint8_t> t(256 * 256, 0);
+        for (unsigned a = 1; a < 256; ++a)
+            for (unsigned c = 0; c < 256; ++c)
+                t[a * 256 + c] = static_cast<std::uint8_t>(std::min(255u, (c * 255 + a / 2) / a));
+        return t;
+    }();
+    return table;
+}
+
+void convertRow(const std::uint8_t* source, std::uint8_t* out, int width, const Layout& layout,
+                const std::uint8_t* table) {
+    const auto r = static_cast<std::size_t>(layout.redIndex);
+    const auto g = static_cast<std::size_t>(layout.greenIndex);
+    const auto b = static_cast<std::size_t>(layout.blueIndex);
+    const auto step = static_cast<std::size_t>(layout.bytesPerPixel);
+    if (layout.isOpaque) {
+        for (int x = 0; x < width; ++x, source += step, out += 3) {
+            out[0] = source[r];
+            out[1] = source[g];
+            out[2] = source[b];
+        }
+        return;
+    }
+    const auto a = static_cast<std::size_t>(layout.alphaIndex);
+    for (int x = 0; x < width; ++x, source += step, out += 4) {
+        const std::uint8_t alpha = source[a];
+        if (!layout.isPremultiplied || alpha == 255) {
+            out[0] = source[r];
+            out[1] = source[g];
+            out[2] = source[b];
+        } else {
+            const std::uint8_t* scale = table + std::size_t{alpha} * 256; // row 0 is all zeros
+            out[0] = scale[source[r]];
+            out[1] = scale[source[g]];
+            out[2] = scale[source[b]];
+        }
+        out[3] = alpha;
+    }
+}
+
+// A filtered byte read as signed, by magnitude (v when v < 128, else 256 − v): the usual
+// estimate of how well a row compresses. Written as a minimum so the loops vectorise.
+inline unsigned cost(std::uint8_t v) { return std::min<unsigned>(v, static_cast<std::uint8_t>(-v)); }
+
+// The Paeth predictor, written without branches for the same reason.
+inline std::uint8_t paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c);
+    const int pb = std::abs(a - c);
+    const int pc = std::abs(a + b - 2 * c);
+    const int bOrC = pb <= pc ? b : c;
+    return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : bOrC);
+}
+
+// Filters one converted row into `out` (the filter-type byte, then the row). All four
+// candidates come out of one pass over the row; `scratch` holds 4 × rowBytes. The first row of
+// the image compares only None and Sub.
+void filterRow(const std::uint8_t* __restrict current, const std::uint8_t* __restrict previous,
+               bool firstRow, std::size_t rowBytes, std::size_t bpp,
+               std::uint8_t* __restrict scratch, std::uint8_t* __restrict out) {
+    std::uint8_t* __restrict sub = scratch;
+    std::uint8_t* __restrict up = scratch + rowBytes;
+    std::uint8_t* __restrict pae = scratch + 2 * rowBytes;
+    const std::size_t lead = std::min(bpp, rowBytes);
+    unsigned long long costNone = 0, costSub = 0, costUp = 0, costPaeth = 0;
+
+    // The first pixel has no left neighbour: Sub copies it and Paeth predicts from above.
+    for (std::size_t i = 0; i < lead; ++i) {
+        const std::uint8_t x = current[i];
+        const std::uint8_t above = firstRow ? 0 : previous[i];
+        sub[i] = x;
+        up[i] = static_cast<std::uint8_t>(x - above);
+        pae[i] = static_cast<std::uint8_t>(x - above);
+        costNone += cost(x);
+        costSub += cost(x);
+        costUp += cost(up[i]);
+        costPaeth += cost(pae[i]);
+    }
+    if (firstRow) {
+        for (std::size_t i = lead; i < rowBytes; ++i) {
+            sub[i] = static_cast<std::uint8_t>(current[i] - current[i - bpp]);
+            costNone += cost(current[i]);
+            costSub += cost(sub[i]);
+        }
+        const bool useSub = costSub < costNone;
+        out[0] = useSub ? 1 : 0;
+        std::memcpy(out + 1, useSub ? sub : current, rowBytes);
+        return;
+    }
+    for (std::size_t i = lead; i < rowBytes; ++i) {
+        const int x = current[i];
+        const int left = current[i - bpp];
+        const int above = previous[i];
+        const int corner = previous[i - bpp];
+        const auto s = static_cast<std::uint8_t>(x - left);
+        const auto u = static_cast<std::uint8_t>(x - above);
+        const auto p = static_cast<std::uint8_t>(x - paeth(left, above, corner));
+        sub[i] = s;
+        up[i] = u;
+        pae[i] = p;
+        costNone += cost(static_cast<std::uint8_t>(x));
+        costSub += cost(s);
+        costUp += cost(u);
+        costPaeth += cost(p);
+    }
+
+    // A later candidate wins only when strictly cheaper.
+    std::uint8_t type = 0;
+    const std::uint8_t* chosen = current;
+    unsigned long long best = costNone;
+    if (costSub < best) best = costSub, type = 1, chosen = sub;
+    if (costUp < best) best = costUp, type = 2, chosen = up;
+    if (costPaeth < best) type = 4, chosen = pae;
+    out[0] = type;
+    std::memcpy(out + 1, chosen, rowBytes);
+}
+
+struct Job {
+    std::vector<std::uint8_t> output;
+    uLong adler = 1;
+};
+
+// Deflates filtered[start, end) as a piece of one raw deflate stream: the 32 KiB before it
+// serve as dictionary, and every piece but the last ends on a byte boundary with a sync flush
+// so the pieces can simply be joined. False when zlib reports a failure.
+bool compressJob(const std::uint8_t* filtered, std::size_t start, std::size_t end, bool last,
+                 int level, Job& job) {
+    z_stream stream{};
+    if (deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK) return false;
+    const auto finish = [&stream](bool ok) {
+        deflateEnd(&stream);
+        return ok;
+    };
+    if (start > 0) {
+        const std::size_t from = start > dictionaryBytes ? start - dictionaryBytes : 0;
+        if (deflateSetDictionary(&stream, filtered + from, static_cast<uInt>(start - from)) != Z_OK)
+            return finish(false);
+    }
+    const std::size_t length = end - start;
+    job.output.resize(deflateBound(&stream, length) + 64);
+    stream.next_in = const_cast<Bytef*>(filtered + start); // zlib never writes through next_in
+    stream.avail_in = static_cast<uInt>(length);
+    stream.next_out = job.output.data();
+    stream.avail_out = static_cast<uInt>(job.output.size());
+    const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+    // A sync flush that filled the whole buffer may still hold output back, so it only counts
+    // as complete when room was left over.
+    const bool ok = stream.avail_in == 0 &&
+                    (last ? result == Z_STREAM_END : result == Z_OK && stream.avail_out > 0);
+    job.output.resize(stream.total_out);
+    job.adler = adler32(adler32(0, nullptr, 0), filtered + start, static_cast<uInt>(length));
+    return finish(ok);
+}
+
+std::optional<std::uint32_t> pixelsPerMetre(double dpi) {
+    const double value = std::round(dpi / 0.0254); // halves away from zero
+    if (!std::isfinite(value) || value < 0 || value > 4'294'967'295.0) return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+void appendBytes(std::vector<std::uint8_t>& buffer, std::span<const std::uint8_t> bytes) {
+    buffer.insert(buffer.end(), bytes.begin(), bytes.end());
+}
+
+std::optional<std::vector<std::uint8_t>> encodeOrThrow(const platform::Image& image, double dpi,
+                                                       int threads, int level,
+                                                       std::size_t bandBytes) {
+    const auto layout = ParallelPNGEncoder::layout(image);
+    if (!layout) return std::nullopt;
+    const platform::ColorSpace& space = image.colorSpace();
+    if (!space.isRGB() || !space.iccData || space.iccData->empty()) return std::nullopt;
+    const std::uint8_t* pixels = image.pixels();
+    const int width = image.width();
+    const int height = image.height();
+    if (pixels == nullptr || width < 1 || height < 1 || bandBytes == 0) return std::nullopt;
+    const std::size_t sourceStride = image.stride();
+    const auto sourcePixelBytes = static_cast<std::size_t>(layout->bytesPerPixel);
+    if (image.byteCount() <
+        (static_cast<std::size_t>(height) - 1) * sourceStride + width * sourcePixelBytes)
+        return std::nullopt;
+    const auto ppm = pixelsPerMetre(dpi);
+    if (!ppm) return std::nullopt;
+
+    // Row pass: groups of rows of about bandBytes each, dealt round-robin to the workers.
+    const std::size_t bpp = layout->isOpaque ? 3 : 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * bpp;
+    const std::size_t stride = rowBytes + 1;
+    const std::size_t rows = static_cast<std::size_t>(height);
+    const std::size_t total = rows * stride;
+    // Every byte is written by the row pass, so the buffer needs no zero fill; its pages are
+    // first touched by the workers, in parallel.
+    const auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(total);
+    const std::size_t rowsPerGroup = std::clamp<std::size_t>(bandBytes / stride, 1, rows);
+    const std::size_t groups = (rows + rowsPerGroup - 1) / rowsPerGroup;
+    const std::size_t workers =
+        std::min<std::size_t>(groups, static_cast<std::size_t>(std::clamp(threads, 1, maxRowWorkers)));
+    const std::uint8_t* table = unpremultiplyTable().data();
+
+    concurrentPerform(
+        workers,
+        [&](std::size_t worker) {
+            const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(6 * rowBytes);
+            std::uint8_t* previous = scratch.get();
+            std::uint8_t* current = previous + rowBytes;
+            std::uint8_t* candidates = current + rowBytes;
+            for (std::size_t group = worker; group < groups; group += workers) {
+                const std::size_t first = group * rowsPerGroup;
+                const std::size_t end = std::min(first + rowsPerGroup, rows);
+                // Converting the row above again costs less than waiting for its group.
+                if (first > 0)
+                    convertRow(pixels + (first - 1) * sourceStride, previous, width, *layout, table);
+                for (std::size_t row = first; row < end; ++row) {
+                    convertRow(pixels + row * sourceStride, current, width, *layout, table);
+                    filterRow(current, previous, row == 0, rowBytes, bpp, candidates,
+                              filtered.get() + row * stride);
+                    std::swap(previous, current);
+                }
+            }
+        },
+        static_cast<unsigned>(workers));
+
+    // Compression pass: independent jobs, each primed with the 32 KiB before it.
+    const std::size_t count = (total + bandBytes - 1) / bandBytes;
+    const std::size_t jobCount = std::max<std::size_t>(count, 1);
+    const std::size_t jobSize = (total + jobCount - 1) / jobCount;
+    if (jobSize > std::numeric_limits<uInt>::max() / 2) return std::nullopt; // beyond zlib's sizes
+    std::vector<Job> jobs(jobCount);
+    std::atomic<bool> failed = false;
+    concurrentPerform(jobCount, [&](std::size_t j) {
+        const std::size_t start = std::min(j * jobSize, total);
+        const std::size_t end = std::min(start + jobSize, total);
+        if (!compressJob(filtered.get(), start, end, j + 1 == jobCount, level, jobs[j]))
+            failed = true;
+    });
+    if (failed) return std::nullopt;
+
+    uLong adler = jobs[0].adler;
+    for (std::size_t j = 1; j < jobCount; ++j) {
+        const std::size_t start = std::min(j * jobSize, total);
+        const std::size_t end = std::min(start + jobSize, total);
+        adler = adler32_combine(adler, jobs[j].adler, static_cast<z_off_t>(end - start));
+    }
+
+    // The file, in one buffer reserved at its final size.
+    const auto iccProfile = ParallelPNGEncoder::zlibCompress(*space.iccData);
+    std::size_t streamBytes = 2 + 4;
+    for (const Job& job : jobs) streamBytes += job.output.size();
+    const std::size_t idatCount = (streamBytes + idatChunkBytes - 1) / idatChunkBytes;
+    std::vector<std::uint8_t> file;
+    file.reserve(sizeof signature + 25 + (iccProfile ? iccProfile->size() + 25 : 0) + 21 +
+                 streamBytes + 12 * idatCount + 12 + 64);
+    appendBytes(file, signature);
+
+    std::vector<std::uint8_t> header;
+    ParallelPNGEncoder::appendUInt32(header, static_cast<std::uint32_t>(width));
+    ParallelPNGEncoder::appendUInt32(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, static_cast<std::uint8_t>(layout->isOpaque ? 2 : 6), 0, 0, 0});
+    ParallelPNGEncoder::appendChunk(file, "IHDR", header);
+
+    if (iccProfile) {
+        constexpr std::string_view keyword = "ICC Profile";
+        std::vector<std::uint8_t> data(keyword.begin(), keyword.end());
+        data.push_back(0); // ends the keyword
+        data.push_back(0); // compression method: deflate
+        appendBytes(data, *iccProfile);
+        ParallelPNGEncoder::appendChunk(file, "iCCP", data);
+    }
+
+    std::vector<std::uint8_t> physical;
+    ParallelPNGEncoder::appendUInt32(physical, *ppm);
+    ParallelPNGEncoder::appendUInt32(physical, *ppm);
+    physical.push_back(1); // unit: metre
+    ParallelPNGEncoder::appendChunk(file, "pHYs", physical);
+
+    // The zlib stream is never built on its own: its pieces are copied straight into IDAT
+    // chunks, and each chunk's CRC is taken over its bytes in place.
+    std::uint8_t trailer[4];
+    for (int i = 0; i < 4; ++i) trailer[i] = static_cast<std::uint8_t>(adler >> (24 - 8 * i));
+    constexpr std::uint8_t zlibHeader[] = {0x78, 0x9C};
+    std::vector<std::span<const std::uint8_t>> pieces{zlibHeader};
+    for (const Job& job : jobs) pieces.emplace_back(job.output);
+    pieces.emplace_back(trailer);
+    std::size_t piece = 0, offset = 0;
+    for (std::size_t left = streamBytes; left > 0;) {
+        const std::size_t chunkBytes = std::min(left, idatChunkBytes);
+        ParallelPNGEncoder::appendUInt32(file, static_cast<std::uint32_t>(chunkBytes));
+        const std::size_t typeAt = file.size();
+        file.insert(file.end(), {'I', 'D', 'A', 'T'});
+        for (std::size_t need = chunkBytes; need > 0;) {
+            const auto source = pieces[piece];
+            const std::size_t take = std::min(need, source.size() - offset);
+            appendBytes(file, source.subspan(offset, take));
+            need -= take;
+            offset += take;
+            if (offset == source.size()) ++piece, offset = 0;
+        }
+        ParallelPNGEncoder::appendUInt32(
+            file, static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), file.data() + typeAt,
+                                                   static_cast<uInt>(file.size() - typeAt))));
+        left -= chunkBytes;
+    }
+
+    ParallelPNGEncoder::appendChunk(file, "IEND", {});
+    return file;
+}
+
+} // namespace
+
+std::optional<ParallelPNGEncoder::Layout> ParallelPNGEncoder::layout(const platform::Image& image) {
+    // Cairo's 32-bit pixels are native-endian words 0xAARRGGBB (alpha unused in rgb24).
+    constexpr bool little = std::endian::native == std::endian::little;
+    const int r = little ? 2 : 1, g = little ? 1 : 2, b = little ? 0 : 3, a = little ? 3 : 0;
+    switch (image.format()) {
+    case platform::PixelFormat::argb32Premultiplied:
+        return Layout{r, g, b, a, false, true, 4};
+    case platform::PixelFormat::rgb24:
+        return Layout{r, g, b, 0, true, false, 4};
+    case platform::PixelFormat::a8:
+    case platform::PixelFormat::rgba64Premultiplied:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<std::uint8_t>> ParallelPNGEncoder::zlibCompress(
+    std::span<const std::uint8_t> bytes) {
+    uLongf size = compressBound(bytes.size());
+    std::vector<std::uint8_t> out(size);
+    if (compress2(out.data(), &size, bytes.data(), bytes.size(), 9) != Z_OK) return std::nullopt;
+    out.resize(size);
+    return out;
+}
+
+void ParallelPNGEncoder::appendUInt32(std::vector<std::uint8_t>& buffer, std::uint32_t value) {
+    buffer.insert(buffer.end(), {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                                 static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
+}
+
+void ParallelPNGEncoder::appendChunk(std::vector<std::uint8_t>& buffer, std::string_view type,
+                                     std::span<const std::uint8_t> data) {
+    appendUInt32(buffer, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = buffer.size();
+    buffer.insert(buffer.end(), type.begin(), type.end());
+    appendBytes(buffer, data);
+    appendUInt32(buffer, static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), buffer.data() + typeAt,
+                                                          static_cast<uInt>(buffer.size() - typeAt))));
+}
+
+std::optional<std::vector<std::uint8_t>> ParallelPNGEncoder::encode(const platform::Image& image,
+                                                                    double dpi, int threads,
+                                                                    int level, std::size_t bandBytes) {
+    // Failing quietly is the contract: the caller has a slower writer to fall back on.
+    try {
+        return encodeOrThrow(image, dpi, threads, level, bandBytes);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace vorn
