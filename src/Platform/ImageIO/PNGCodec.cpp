@@ -196,8 +196,11 @@ ImageMetadataBlocks pngMetadata(Bytes data) {
     return blocks;
 }
 
+} // namespace codecs
+
 std::optional<std::string> pngDescription(std::span<const std::uint8_t> data) {
     std::optional<std::string> found;
+    using codecs::readTextChunk;
     walkPNGChunks(data, [&](std::string_view type, std::span<const std::uint8_t> body) {
         if (type != "tEXt" && type != "zTXt" && type != "iTXt") return true;
         if (auto chunk = readTextChunk(type, body); chunk && chunk->keyword == "Description") {
@@ -208,6 +211,8 @@ std::optional<std::string> pngDescription(std::span<const std::uint8_t> data) {
     });
     return found;
 }
+
+namespace codecs {
 
 namespace {
 
