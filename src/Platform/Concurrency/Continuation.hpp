@@ -79,6 +79,8 @@ struct CancelContinuation {
 // The completing side of withContinuation: hand it to a thread or a C callback. Copyable; every
 // copy completes the same wait, from any thread. The first completion wins and later ones
 // return false. When the last copy goes away unfinished, the waiter gets CancellationError.
+// Completing (or dropping the last copy) posts to the waiter's executor, whose execution context
+// must therefore outlive that call.
 template <class T>
 class Continuation {
 public:

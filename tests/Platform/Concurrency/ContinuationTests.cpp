@@ -6,6 +6,8 @@
 #include "Platform/Concurrency/WorkPool.hpp"
 #include "VornCore/VornError.hpp"
 
+#include <asio/post.hpp>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -72,9 +74,10 @@ TEST(ContinuationTest, StartMayGoOnAfterTheWaiterHasResumed) {
 
 TEST(ContinuationTest, CompletesVoidWaits) {
     WorkPool pool(2);
-    auto waiter = []() -> asio::awaitable<void> {
-        co_await withContinuation<void>([](Continuation<void> c) {
-            std::thread([c] { c.resume(); }).detach();
+    WorkPool completers(1); // destroyed first: a completion still posting must find `pool` alive
+    auto waiter = [&]() -> asio::awaitable<void> {
+        co_await withContinuation<void>([&](Continuation<void> c) {
+            asio::post(completers.executor(), [c] { c.resume(); });
         });
     };
     EXPECT_NO_THROW(blockingWait(pool.executor(), waiter()));
@@ -101,16 +104,17 @@ TEST(ContinuationTest, FailuresReachTheWaiterUnchanged) {
 
 TEST(ContinuationTest, DroppingEveryCopyUnfinishedResumesTheWaiterWithCancellation) {
     WorkPool pool(2);
+    WorkPool completers(1);
     auto ignored = []() -> asio::awaitable<int> {
         co_return co_await withContinuation<int>([](Continuation<int>) {});
     };
-    auto droppedByAThread = []() -> asio::awaitable<int> {
-        co_return co_await withContinuation<int>([](Continuation<int> c) {
-            std::thread([c = std::move(c)] {}).detach();
+    auto droppedElsewhere = [&]() -> asio::awaitable<int> {
+        co_return co_await withContinuation<int>([&](Continuation<int> c) {
+            asio::post(completers.executor(), [c = std::move(c)] {});
         });
     };
     EXPECT_THROW(blockingWait(pool.executor(), ignored()), CancellationError);
-    EXPECT_THROW(blockingWait(pool.executor(), droppedByAThread()), CancellationError);
+    EXPECT_THROW(blockingWait(pool.executor(), droppedElsewhere()), CancellationError);
 }
 
 TEST(ContinuationTest, CancellingTheWaiterEndsTheWaitAndRequestsStop) {
