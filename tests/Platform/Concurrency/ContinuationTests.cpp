@@ -24,6 +24,14 @@ namespace {
 using namespace std::chrono_literals;
 using testing::CancellableRun;
 
+// The two pools post to each other, and a thread may still be inside a post when the waiter has
+// already resumed. Joining the waiter's pool first ends its threads, and with them every post
+// into `completers`; joining `completers` then waits for the posts they make into `pool`.
+void joinInOrder(WorkPool& pool, WorkPool& completers) {
+    pool.join();
+    completers.join();
+}
+
 TEST(ContinuationTest, AnotherThreadsResultResumesTheWaiterOnItsOwnExecutor) {
     ManualExecutor main;
     std::thread worker;
@@ -74,13 +82,14 @@ TEST(ContinuationTest, StartMayGoOnAfterTheWaiterHasResumed) {
 
 TEST(ContinuationTest, CompletesVoidWaits) {
     WorkPool pool(2);
-    WorkPool completers(1); // destroyed first: a completion still posting must find `pool` alive
+    WorkPool completers(1);
     auto waiter = [&]() -> asio::awaitable<void> {
         co_await withContinuation<void>([&](Continuation<void> c) {
             asio::post(completers.executor(), [c] { c.resume(); });
         });
     };
     EXPECT_NO_THROW(blockingWait(pool.executor(), waiter()));
+    joinInOrder(pool, completers);
 }
 
 TEST(ContinuationTest, FailuresReachTheWaiterUnchanged) {
@@ -115,6 +124,7 @@ TEST(ContinuationTest, DroppingEveryCopyUnfinishedResumesTheWaiterWithCancellati
     };
     EXPECT_THROW(blockingWait(pool.executor(), ignored()), CancellationError);
     EXPECT_THROW(blockingWait(pool.executor(), droppedElsewhere()), CancellationError);
+    joinInOrder(pool, completers);
 }
 
 TEST(ContinuationTest, CancellingTheWaiterEndsTheWaitAndRequestsStop) {

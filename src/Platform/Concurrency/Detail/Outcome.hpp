@@ -21,9 +21,10 @@ public:
     void setValue(T value) { m_value.emplace(std::move(value)); }
     void setError(std::exception_ptr error) { m_error = std::move(error); }
 
-    // The value, or the error rethrown. Once only.
+    // The value, or the error rethrown. Once only. The error leaves the outcome, so that the
+    // thread that takes it holds its last reference and nobody else touches it afterwards.
     T take() {
-        if (m_error) std::rethrow_exception(m_error);
+        if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
         return std::move(*m_value);
     }
 
@@ -40,7 +41,7 @@ public:
     void setError(std::exception_ptr error) { m_error = std::move(error); }
 
     void take() {
-        if (m_error) std::rethrow_exception(m_error);
+        if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
     }
 
 private:
