@@ -24,6 +24,16 @@ function(kivvo_add_test_suite name)
     target_compile_definitions(${name} PRIVATE
         KIVVO_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         KIVVO_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-    set(labels ${name} ${arg_LABELS})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+    if(arg_LABELS)
+        # The discovery script splits a list of labels into separate properties and drops all
+        # but the first, so the full list is set by a script that ctest runs right after it.
+        set(labels ${name} ${arg_LABELS})
+        set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+        file(WRITE "${script}"
+             "if(${name}_TESTS)\n"
+             "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\")\n"
+             "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
+    endif()
 endfunction()
