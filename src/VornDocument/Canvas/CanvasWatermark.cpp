@@ -291,6 +291,22 @@ CanvasWatermark CanvasWatermark::fromJSON(const JSONReader& in) {
     return watermark;
 }
 
+CanvasWatermark::Position JSONDecoding<CanvasWatermark::Position>::fromJSON(const JSONReader& in) {
+    return in.asEnum(watermarkPositionRawValues);
+}
+
+nlohmann::json JSONEncoding<CanvasWatermark::Position>::toJSON(CanvasWatermark::Position position) {
+    return rawValue(position);
+}
+
+CanvasWatermark::Anchor JSONDecoding<CanvasWatermark::Anchor>::fromJSON(const JSONReader& in) {
+    return in.asEnum(watermarkAnchorRawValues);
+}
+
+nlohmann::json JSONEncoding<CanvasWatermark::Anchor>::toJSON(CanvasWatermark::Anchor anchor) {
+    return rawValue(anchor);
+}
+
 } // namespace vorn
 
 std::size_t std::hash<vorn::CanvasWatermark>::operator()(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornCore/JSON/JSONCodingOptions.hpp"
+#include "VornCore/JSON/JSONCodingTraits.hpp"
 #include "VornCore/JSON/RawValues.hpp"
 #include "VornDocument/Markup/RGBAColor.hpp"
 
@@ -161,8 +162,7 @@ constexpr std::string_view rawValue(CanvasWatermark::Anchor anchor) {
     return rawValueIn(watermarkAnchorRawValues, anchor);
 }
 
-// Exact, case-sensitive raw values only; a stand-alone position or anchor in JSON is its raw
-// value, read with JSONReader::asEnum and these tables.
+// Exact, case-sensitive raw values only.
 constexpr std::optional<CanvasWatermark::Position>
 watermarkPositionFromRawValue(std::string_view raw) {
     return caseFromRawValue(watermarkPositionRawValues, raw);
@@ -171,6 +171,28 @@ watermarkPositionFromRawValue(std::string_view raw) {
 constexpr std::optional<CanvasWatermark::Anchor> watermarkAnchorFromRawValue(std::string_view raw) {
     return caseFromRawValue(watermarkAnchorRawValues, raw);
 }
+
+// A position or an anchor standing alone in JSON (as in a saved look) is its raw value; any
+// other string is refused, whatever the reading mode.
+template <>
+struct JSONDecoding<CanvasWatermark::Position> {
+    static CanvasWatermark::Position fromJSON(const JSONReader& in);
+};
+
+template <>
+struct JSONEncoding<CanvasWatermark::Position> {
+    static nlohmann::json toJSON(CanvasWatermark::Position position);
+};
+
+template <>
+struct JSONDecoding<CanvasWatermark::Anchor> {
+    static CanvasWatermark::Anchor fromJSON(const JSONReader& in);
+};
+
+template <>
+struct JSONEncoding<CanvasWatermark::Anchor> {
+    static nlohmann::json toJSON(CanvasWatermark::Anchor anchor);
+};
 
 } // namespace vorn
 

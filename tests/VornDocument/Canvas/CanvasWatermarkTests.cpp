@@ -288,12 +288,16 @@ TEST(CanvasWatermarkTest, RefusesUnknownKeysOnlyWhenLenient) {
 }
 
 TEST(CanvasWatermarkTest, CodesAStandAlonePositionAndAnchorAsRawValues) {
-    const nlohmann::json position = "topRight";
-    EXPECT_EQ(JSONReader(position).asEnum(watermarkPositionRawValues), Position::topRight);
-    EXPECT_EQ(rawValue(Anchor::image), "image");
-    EXPECT_EQ(watermarkAnchorFromRawValue("Image"), std::nullopt);
-    const nlohmann::json unknown = "middle";
-    EXPECT_THROW(JSONReader(unknown).asEnum(watermarkPositionRawValues), JSONDecodingError);
+    for (const bool lenient : {false, true}) {
+        EXPECT_EQ(readDocumentJSON<Position>(R"("topRight")", lenient), Position::topRight);
+        EXPECT_EQ(readDocumentJSON<Anchor>(R"("image")", lenient), Anchor::image);
+        EXPECT_EQ(documentReadFailure<Position>(R"("middle")", lenient),
+                  "invalid document: at (root): has an unknown value \"middle\"");
+        EXPECT_EQ(documentReadFailure<Anchor>(R"("Image")", lenient),
+                  "invalid document: at (root): has an unknown value \"Image\"");
+    }
+    EXPECT_EQ(jsonFrom(Position::bottomLeft), "bottomLeft");
+    EXPECT_EQ(jsonFrom(Anchor::frame), "frame");
 }
 
 TEST(CanvasWatermarkTest, HashesEqualWatermarksAlike) {
