@@ -139,12 +139,19 @@ struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 // How a null required value names what was wanted; empty for types that are not one JSON type.
 template <class T>
 constexpr std::string_view JSONReader::expectedJSONWord() {
-    if constexpr (std::is_same_v<T, bool>) return "a boolean";
-    else if constexpr (std::is_arithmetic_v<T>) return "a number";
-    else if constexpr (std::is_same_v<T, std::string>) return "a string";
-    else if constexpr (detail::IsVector<T>::value) return "an array";
-    else if constexpr (detail::IsStringMap<T>::value) return "an object";
-    else return {};
+    if constexpr (std::is_same_v<T, bool>) {
+        return "a boolean";
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return "a number";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return "a string";
+    } else if constexpr (detail::IsVector<T>::value) {
+        return "an array";
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        return "an object";
+    } else {
+        return {};
+    }
 }
 
 template <class T>
