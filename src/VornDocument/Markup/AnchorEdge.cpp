@@ -1,8 +1,5 @@
 #include "VornDocument/Markup/AnchorEdge.hpp"
 
-#include "VornCore/JSON/JSONReader.hpp"
-#include "VornCore/JSON/RawValues.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -10,19 +7,6 @@
 namespace vorn {
 
 namespace {
-
-constexpr RawValueTable<AnchorEdge::Case, 10> edgeRawValues{{
-    {AnchorEdge::center, "center"},
-    {AnchorEdge::left, "left"},
-    {AnchorEdge::right, "right"},
-    {AnchorEdge::top, "top"},
-    {AnchorEdge::bottom, "bottom"},
-    {AnchorEdge::topLeft, "top-left"},
-    {AnchorEdge::topRight, "top-right"},
-    {AnchorEdge::bottomLeft, "bottom-left"},
-    {AnchorEdge::bottomRight, "bottom-right"},
-    {AnchorEdge::automatic, "auto"},
-}};
 
 enum class Vertical { none, top, bottom };
 enum class Horizontal { none, left, right };
@@ -35,9 +19,7 @@ bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words
 } // namespace
 
 std::optional<AnchorEdge> AnchorEdge::fromRawValue(std::string_view rawValue) {
-    const auto found = caseFromRawValue(edgeRawValues, rawValue);
-    if (!found) return std::nullopt;
-    return AnchorEdge(*found);
+    return caseFromRawValue(LenientEnumTraits<AnchorEdge>::rawValues, rawValue);
 }
 
 std::optional<AnchorEdge> AnchorEdge::lenientValue(std::string_view normalized) {
@@ -91,7 +73,9 @@ std::optional<AnchorEdge> AnchorEdge::lenientValue(std::string_view normalized) 
     return center;
 }
 
-std::string_view AnchorEdge::rawValue() const { return rawValueIn(edgeRawValues, m_case); }
+std::string_view AnchorEdge::rawValue() const {
+    return rawValueIn(LenientEnumTraits<AnchorEdge>::rawValues, *this);
+}
 
 PixelPoint AnchorEdge::point(const PixelRect& frame) const {
     const double x = frame.x;
@@ -158,18 +142,6 @@ PixelPoint AnchorEdge::autoPoint(const PixelRect& frame, const PixelRect& target
     if (!(length > 0) || !(gap > 0) || !std::isfinite(gap)) return point;
     const double step = std::min(gap, length / 2) / length;
     return {point.x + direction.x * step, point.y + direction.y * step};
-}
-
-nlohmann::json AnchorEdge::toJSON() const { return std::string(rawValue()); }
-
-AnchorEdge AnchorEdge::fromJSON(const JSONReader& in) {
-    const auto raw = in.as<std::string>();
-    if (const auto edge = fromRawValue(raw)) return *edge;
-    std::string valid;
-    for (const auto candidate : allCases)
-        valid += (valid.empty() ? "\"" : ", \"") + std::string(candidate.rawValue()) + "\"";
-    in.failHere("\"" + raw + "\" is not a valid " + std::string(typeName) + "; use one of " +
-                valid);
 }
 
 } // namespace vorn

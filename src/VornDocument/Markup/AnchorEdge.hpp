@@ -2,8 +2,8 @@
 
 #include "VornCore/Geometry/PixelPoint.hpp"
 #include "VornCore/Geometry/PixelRect.hpp"
-
-#include <nlohmann/json_fwd.hpp>
+#include "VornCore/JSON/RawValues.hpp"
+#include "VornDocument/Coding/LenientStringEnum.hpp"
 
 #include <array>
 #include <compare>
@@ -15,10 +15,9 @@
 
 namespace vorn {
 
-class JSONReader;
-
 // Which point of an anchor's frame a position takes. The declaration order is the order of
-// allCases and of the valid values listed in messages. A plain value.
+// allCases and of the valid values listed in messages. Written as its raw value; lenient input
+// may also use free spellings ("upper left", "nearest edge"). A plain value.
 class AnchorEdge {
 public:
     enum Case : std::uint8_t {
@@ -36,10 +35,10 @@ public:
     };
 
     constexpr AnchorEdge(Case value) : m_case(value) {} // NOLINT: implicit by design
+    // The centre, so that the type can sit in containers and be read generically.
+    constexpr AnchorEdge() = default;
 
     static const std::array<AnchorEdge, 10> allCases;
-    // The noun that names the type in decoding messages.
-    static constexpr std::string_view typeName = "edge";
 
     // Exactly the JSON values ("top-left", "auto"), case-sensitive; nothing for other text.
     static std::optional<AnchorEdge> fromRawValue(std::string_view rawValue);
@@ -61,15 +60,32 @@ public:
 
     constexpr auto operator<=>(const AnchorEdge&) const = default;
 
-    nlohmann::json toJSON() const;
-    static AnchorEdge fromJSON(const JSONReader& in);
-
 private:
-    Case m_case;
+    Case m_case = center;
 };
 
 inline constexpr std::array<AnchorEdge, 10> AnchorEdge::allCases{
     center, left, right, top, bottom, topLeft, topRight, bottomLeft, bottomRight, automatic,
+};
+
+template <>
+struct LenientEnumTraits<AnchorEdge> {
+    static constexpr std::string_view typeName = "edge";
+    static constexpr RawValueTable<AnchorEdge, 10> rawValues{{
+        {AnchorEdge::center, "center"},
+        {AnchorEdge::left, "left"},
+        {AnchorEdge::right, "right"},
+        {AnchorEdge::top, "top"},
+        {AnchorEdge::bottom, "bottom"},
+        {AnchorEdge::topLeft, "top-left"},
+        {AnchorEdge::topRight, "top-right"},
+        {AnchorEdge::bottomLeft, "bottom-left"},
+        {AnchorEdge::bottomRight, "bottom-right"},
+        {AnchorEdge::automatic, "auto"},
+    }};
+    static std::optional<AnchorEdge> lenientValue(std::string_view normalized) {
+        return AnchorEdge::lenientValue(normalized);
+    }
 };
 
 } // namespace vorn

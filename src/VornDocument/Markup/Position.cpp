@@ -75,7 +75,7 @@ nlohmann::json Position::toJSON() const {
         return PointArray{point->x, point->y}.toJSON();
     const auto& anchored = std::get<Anchored>(m_value);
     nlohmann::json out = {{"anchor", anchored.anchor.toJSON()}};
-    if (anchored.edge) out["edge"] = anchored.edge->toJSON();
+    if (anchored.edge) out["edge"] = jsonFrom(*anchored.edge);
     if (anchored.offset)
         out["offset"] = PointArray{anchored.offset->x, anchored.offset->y}.toJSON();
     return out;

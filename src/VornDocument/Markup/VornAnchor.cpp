@@ -15,13 +15,6 @@ namespace vorn {
 
 namespace {
 
-constexpr RawValueTable<VornAnchor::TextMatch::Case, 4> matchRawValues{{
-    {VornAnchor::TextMatch::exact, "exact"},
-    {VornAnchor::TextMatch::contains, "contains"},
-    {VornAnchor::TextMatch::regex, "regex"},
-    {VornAnchor::TextMatch::line, "line"},
-}};
-
 struct MatchSpelling {
     std::string_view spelling;
     VornAnchor::TextMatch::Case match;
@@ -64,9 +57,7 @@ bool holds(const JSONReader& in, std::string_view key) { return in.json().contai
 
 std::optional<VornAnchor::TextMatch>
 VornAnchor::TextMatch::fromRawValue(std::string_view rawValue) {
-    const auto found = caseFromRawValue(matchRawValues, rawValue);
-    if (!found) return std::nullopt;
-    return TextMatch(*found);
+    return caseFromRawValue(LenientEnumTraits<TextMatch>::rawValues, rawValue);
 }
 
 std::optional<VornAnchor::TextMatch>
@@ -77,19 +68,7 @@ VornAnchor::TextMatch::lenientValue(std::string_view normalized) {
 }
 
 std::string_view VornAnchor::TextMatch::rawValue() const {
-    return rawValueIn(matchRawValues, m_case);
-}
-
-nlohmann::json VornAnchor::TextMatch::toJSON() const { return std::string(rawValue()); }
-
-VornAnchor::TextMatch VornAnchor::TextMatch::fromJSON(const JSONReader& in) {
-    const auto raw = in.as<std::string>();
-    if (const auto match = fromRawValue(raw)) return *match;
-    std::string valid;
-    for (const auto candidate : allCases)
-        valid += (valid.empty() ? "\"" : ", \"") + std::string(candidate.rawValue()) + "\"";
-    in.failHere("\"" + raw + "\" is not a valid " + std::string(typeName) + "; use one of " +
-                valid);
+    return rawValueIn(LenientEnumTraits<TextMatch>::rawValues, *this);
 }
 
 bool VornAnchor::AXQuery::isEmpty() const { return !role && !title && !identifier && !value; }
@@ -122,7 +101,7 @@ nlohmann::json VornAnchor::toJSON() const {
     nlohmann::json out = nlohmann::json::object();
     if (const auto* query = ocrQuery()) {
         out["ocr"] = query->text;
-        if (query->match != TextMatch::exact) out["match"] = query->match.toJSON();
+        if (query->match != TextMatch::exact) out["match"] = jsonFrom(query->match);
         if (query->occurrence != 0) out["occurrence"] = query->occurrence;
     } else if (const auto* element = axQuery()) {
         out["ax"] = element->toJSON();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "VornCore/Geometry/ScreenPoint.hpp"
+#include "VornCore/JSON/RawValues.hpp"
+#include "VornDocument/Coding/LenientStringEnum.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -26,7 +28,8 @@ class JSONReader;
 class VornAnchor {
 public:
     // How an anchor's text is compared with the recognised lines. The comparison itself, by
-    // default without regard to case, belongs to the resolver.
+    // default without regard to case, belongs to the resolver. Written as its raw value;
+    // lenient input may also use free spellings ("substring", "whole line").
     class TextMatch {
     public:
         enum Case : std::uint8_t {
@@ -37,9 +40,9 @@ public:
         };
 
         constexpr TextMatch(Case value) : m_case(value) {} // NOLINT: implicit by design
+        constexpr TextMatch() = default;
 
         static const std::array<TextMatch, 4> allCases;
-        static constexpr std::string_view typeName = "match mode";
 
         static std::optional<TextMatch> fromRawValue(std::string_view rawValue);
         // The further spellings of lenient input, given already normalised text.
@@ -50,11 +53,8 @@ public:
 
         constexpr auto operator<=>(const TextMatch&) const = default;
 
-        nlohmann::json toJSON() const;
-        static TextMatch fromJSON(const JSONReader& in);
-
     private:
-        Case m_case;
+        Case m_case = exact;
     };
 
     struct OCRQuery {
@@ -122,6 +122,20 @@ private:
 
 inline constexpr std::array<VornAnchor::TextMatch, 4> VornAnchor::TextMatch::allCases{
     exact, contains, regex, line};
+
+template <>
+struct LenientEnumTraits<VornAnchor::TextMatch> {
+    static constexpr std::string_view typeName = "match mode";
+    static constexpr RawValueTable<VornAnchor::TextMatch, 4> rawValues{{
+        {VornAnchor::TextMatch::exact, "exact"},
+        {VornAnchor::TextMatch::contains, "contains"},
+        {VornAnchor::TextMatch::regex, "regex"},
+        {VornAnchor::TextMatch::line, "line"},
+    }};
+    static std::optional<VornAnchor::TextMatch> lenientValue(std::string_view normalized) {
+        return VornAnchor::TextMatch::lenientValue(normalized);
+    }
+};
 
 } // namespace vorn
 

@@ -98,5 +98,40 @@ TEST(AnchorEdgeTest, LenientSpellingsCombineIntoCornersAndSides) {
     }
 }
 
+TEST(AnchorEdgeTest, StrictReadingTakesRawValuesOnlyAndLenientReadingAnySpelling) {
+    const struct {
+        const char* json;
+        std::optional<AnchorEdge> strict;
+        std::optional<AnchorEdge> lenient;
+    } cases[] = {
+        {R"("top-left")", AnchorEdge::topLeft, AnchorEdge::topLeft},
+        {R"("Top-Left")", std::nullopt, AnchorEdge::topLeft},
+        {R"("top_left")", std::nullopt, AnchorEdge::topLeft},
+        {R"("upper left")", std::nullopt, AnchorEdge::topLeft},
+        {R"("northWest")", std::nullopt, AnchorEdge::topLeft},
+        {R"("Nearest Edge")", std::nullopt, AnchorEdge::automatic},
+        {R"("auto")", AnchorEdge::automatic, AnchorEdge::automatic},
+        {R"("")", std::nullopt, AnchorEdge::center},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        for (const bool lenient : {false, true}) {
+            const auto expected = lenient ? c.lenient : c.strict;
+            if (expected) {
+                EXPECT_EQ(decodeMarkup<AnchorEdge>(c.json, lenient), *expected);
+            } else {
+                EXPECT_EQ(markupFailure<AnchorEdge>(c.json, lenient),
+                          std::string("$: ") + c.json +
+                              R"( is not a valid edge; use one of "center", "left", "right", )"
+                              R"("top", "bottom", "top-left", "top-right", "bottom-left", )"
+                              R"("bottom-right", "auto")");
+            }
+        }
+    }
+    // An unknown spelling fails alike in both modes.
+    EXPECT_EQ(markupFailure<AnchorEdge>(R"("top-corner")", true),
+              markupFailure<AnchorEdge>(R"("top-corner")", false));
+}
+
 } // namespace
 } // namespace vorn

@@ -74,6 +74,11 @@ TEST(PositionTest, RefusesMalformedInputNamingThePath) {
     }
 }
 
+TEST(PositionTest, LenientReadingTakesFreeEdgeSpellings) {
+    EXPECT_EQ(decodeMarkup<Position>(R"({"ocr": "Save", "edge": "Upper Left"})", true),
+              Position::anchored(save, AnchorEdge::topLeft));
+}
+
 TEST(PositionTest, UnknownKeysPassInStrictReading) {
     EXPECT_EQ(decodeMarkup<Position>(R"({"anchor": {"ocr": "Save", "zoom": 2}, "note": 1})"),
               Position::anchored(save));

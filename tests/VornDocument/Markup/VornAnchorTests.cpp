@@ -89,6 +89,27 @@ TEST(VornAnchorTest, RefusesMalformedAnchorsWithTheirOwnWords) {
     }
 }
 
+TEST(VornAnchorTest, LenientReadingTakesTheMatchModesSpellings) {
+    using TextMatch = VornAnchor::TextMatch;
+    const struct {
+        const char* spelling;
+        TextMatch match;
+    } cases[] = {
+        {"Substring", TextMatch::contains}, {"anywhere", TextMatch::contains},
+        {"REGEXP", TextMatch::regex},       {"regular expression", TextMatch::regex},
+        {"Whole Line", TextMatch::line},    {"entire_line", TextMatch::line},
+        {"wholeWords", TextMatch::exact},   {"default", TextMatch::exact},
+        {"LINE", TextMatch::line},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spelling);
+        const auto json = std::string(R"({"ocr": "Save", "match": ")") + c.spelling + "\"}";
+        EXPECT_EQ(decodeMarkup<VornAnchor>(json, true), VornAnchor::ocr("Save", c.match));
+        EXPECT_NE(markupFailure<VornAnchor>(json, false), "decoded without an error");
+    }
+    EXPECT_EQ(TextMatch::lenientValue("fuzzy-ish"), std::nullopt);
+}
+
 TEST(VornAnchorTest, AnAccessibilityQueryIsEmptyOnlyWithoutAttributes) {
     VornAnchor::AXQuery query;
     query.occurrence = 3;
