@@ -95,17 +95,6 @@ constexpr std::array<Spelling, 7> spotlightShapeSpellings{{
     {"round", "ellipse"},
 }};
 
-constexpr std::array<Spelling, 24> textMatchSpellings{{
-    {"substring", "contains"}, {"partial", "contains"},  {"includes", "contains"},
-    {"include", "contains"},   {"contain", "contains"},  {"fuzzy", "contains"},
-    {"loose", "contains"},     {"anywhere", "contains"}, {"regexp", "regex"},
-    {"re", "regex"},           {"pattern", "regex"},     {"regular-expression", "regex"},
-    {"full", "line"},          {"full-line", "line"},    {"whole", "line"},
-    {"whole-line", "line"},    {"exact-line", "line"},   {"entire-line", "line"},
-    {"word", "exact"},         {"words", "exact"},       {"whole-word", "exact"},
-    {"whole-words", "exact"},  {"equals", "exact"},      {"default", "exact"},
-}};
-
 constexpr std::array<Spelling, 4> lineCapSpellings{{
     {"flat", "butt"},
     {"none", "butt"},
@@ -143,26 +132,6 @@ constexpr std::array<Spelling, 16> fontWeightSpellings{{
     {"ultrabold", "black"},
 }};
 
-constexpr std::array<std::string_view, 6> automaticEdgeSpellings{
-    "automatic", "nearest", "closest", "nearest-edge", "closest-edge", "facing"};
-
-enum class Vertical { none, top, bottom };
-enum class Horizontal { none, left, right };
-
-template <std::size_t N>
-bool isOneOf(std::string_view word, const std::array<std::string_view, N>& words) {
-    for (const auto candidate : words)
-        if (candidate == word) return true;
-    return false;
-}
-
-constexpr std::array<std::string_view, 4> topWords{"top", "upper", "above", "north"};
-constexpr std::array<std::string_view, 4> bottomWords{"bottom", "lower", "below", "south"};
-constexpr std::array<std::string_view, 4> leftWords{"left", "leading", "west", "start"};
-constexpr std::array<std::string_view, 4> rightWords{"right", "trailing", "east", "end"};
-constexpr std::array<std::string_view, 6> centreWords{"center", "centre",   "middle",
-                                                      "mid",    "centered", "centred"};
-
 } // namespace
 
 std::optional<std::string_view> LenientMarkupSpellings::units(std::string_view normalized) {
@@ -185,50 +154,6 @@ LenientMarkupSpellings::calloutTailShape(std::string_view normalized) {
 std::optional<std::string_view>
 LenientMarkupSpellings::spotlightShape(std::string_view normalized) {
     return lookUp(spotlightShapeSpellings, normalized);
-}
-
-std::optional<std::string_view> LenientMarkupSpellings::anchorEdge(std::string_view normalized) {
-    if (isOneOf(normalized, automaticEdgeSpellings)) return "auto";
-
-    auto vertical = Vertical::none;
-    auto horizontal = Horizontal::none;
-    std::string_view rest = normalized;
-    while (!rest.empty()) {
-        const auto hyphen = rest.find('-');
-        const auto word = rest.substr(0, hyphen);
-        rest = hyphen == std::string_view::npos ? std::string_view() : rest.substr(hyphen + 1);
-        if (word.empty()) continue;
-        if (isOneOf(word, topWords))
-            vertical = Vertical::top;
-        else if (isOneOf(word, bottomWords))
-            vertical = Vertical::bottom;
-        else if (isOneOf(word, leftWords))
-            horizontal = Horizontal::left;
-        else if (isOneOf(word, rightWords))
-            horizontal = Horizontal::right;
-        else if (!isOneOf(word, centreWords))
-            return std::nullopt;
-    }
-
-    switch (vertical) {
-    case Vertical::top:
-        if (horizontal == Horizontal::left) return "top-left";
-        if (horizontal == Horizontal::right) return "top-right";
-        return "top";
-    case Vertical::bottom:
-        if (horizontal == Horizontal::left) return "bottom-left";
-        if (horizontal == Horizontal::right) return "bottom-right";
-        return "bottom";
-    case Vertical::none:
-        break;
-    }
-    if (horizontal == Horizontal::left) return "left";
-    if (horizontal == Horizontal::right) return "right";
-    return "center";
-}
-
-std::optional<std::string_view> LenientMarkupSpellings::textMatch(std::string_view normalized) {
-    return lookUp(textMatchSpellings, normalized);
 }
 
 std::optional<std::string_view> LenientMarkupSpellings::lineCap(std::string_view normalized) {

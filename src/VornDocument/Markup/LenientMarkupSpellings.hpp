@@ -9,8 +9,8 @@
 namespace vorn {
 
 // The free spellings that lenient input (agents, the command line, hand-edited documents) may
-// use for the small markup enumerations: "chevron" for an open arrow head, "upper left" for a
-// corner, "Semi Bold" for a font weight. Each function takes a spelling already normalised by
+// use for the small markup enumerations: "chevron" for an open arrow head, "screen points" for
+// the coordinate units, "Semi Bold" for a font weight. Each function takes a spelling already normalised by
 // LenientText::normalize and gives the raw JSON value of the case it stands for, or nothing.
 // The raw values themselves are not listed: the lenient enumeration reading matches those
 // before it asks here. Kept apart from the enumerations so that each owner's traits can answer
@@ -23,7 +23,7 @@ namespace vorn {
 //
 // Pure functions over constant tables; callable from any thread.
 struct LenientMarkupSpellings {
-    // Coordinate units of an annotation spec: "pixels", "screen".
+    // Coordinates of annotation input, image "pixels" or "screen" points.
     static std::optional<std::string_view> units(std::string_view normalized);
     // "none", "open", "filled", "dot", "bar".
     static std::optional<std::string_view> arrowHead(std::string_view normalized);
@@ -33,13 +33,6 @@ struct LenientMarkupSpellings {
     static std::optional<std::string_view> calloutTailShape(std::string_view normalized);
     // "rect", "ellipse".
     static std::optional<std::string_view> spotlightShape(std::string_view normalized);
-    // "center", "left", "right", "top", "bottom", the four corners "top-left"… and "auto". Any
-    // hyphen-separated mix of side words reads as the side or corner it names, a later word
-    // replacing an earlier one on its axis ("left-right" is "right"); centre words and no words
-    // at all are "center"; one word that is neither gives nothing.
-    static std::optional<std::string_view> anchorEdge(std::string_view normalized);
-    // How anchor text is matched: "exact", "contains", "regex", "line".
-    static std::optional<std::string_view> textMatch(std::string_view normalized);
     // "butt", "round", "square".
     static std::optional<std::string_view> lineCap(std::string_view normalized);
     // "left", "center", "right".
