@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornCore/Image/ImageFormat.hpp"
 #include "VornCore/JSON/JSONCodingOptions.hpp"
 
 #include <array>
@@ -50,6 +51,11 @@ struct CaptureFileNamer {
     // separator, cut to the byte budget at a character boundary; "capture" when nothing is left.
     std::string fileName(Date date, std::optional<std::span<const std::uint8_t>> content,
                          std::string_view fileExtension) const;
+    // The same with the format's own extension ("jpg" for JPEG).
+    std::string fileName(Date date, std::optional<std::span<const std::uint8_t>> content,
+                         ImageFormat format) const {
+        return fileName(date, content, fileExtension(format));
+    }
 
     // The first `length` lower-case hexadecimal digits of the content's SHA-256 digest, the
     // length clamped to 1...64.

@@ -126,6 +126,12 @@ TEST(CaptureFileNamerTest, BuildsNamesFromItsFields) {
     }
 }
 
+TEST(CaptureFileNamerTest, TakesTheExtensionFromAnImageFormat) {
+    const CaptureFileNamer namer{"Shot", "", berlin, 4, " "};
+    EXPECT_EQ(namer.fileName(captureDate, bytes("abc"), ImageFormat::jpeg), "Shot ba78.jpg");
+    EXPECT_EQ(namer.fileName(captureDate, std::nullopt, ImageFormat::heic), "Shot.heic");
+}
+
 TEST(CaptureFileNamerTest, CutsLongNamesToTheDecomposedByteBudget) {
     // "é" is 2 bytes composed and 3 decomposed: 239 - ".png" - " ba7816bf" leaves 226 bytes, room
     // for 75 of them.

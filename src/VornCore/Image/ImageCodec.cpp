@@ -1,0 +1,204 @@
+#include "VornCore/Image/ImageCodec.hpp"
+
+#include "Platform/Color/ColorProfiles.hpp"
+#include "Platform/ImageIO/ImageMetadata.hpp"
+#include "VornCore/Image/ImageDataCompleteness.hpp"
+#include "VornCore/Image/ParallelPNGEncoder.hpp"
+#include "VornCore/VornError.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vorn {
+
+namespace {
+
+// The shortest text that reads back to the same double, keeping ".0" on whole numbers.
+std::string scaleText(double scale) {
+    if (std::isnan(scale)) return "nan";
+    if (std::isinf(scale)) return scale > 0 ? "inf" : "-inf";
+    std::string text = fmt::format("{}", scale);
+    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
+    return text;
+}
+
+void checkWritable(const ImageEncodeOptions& options) {
+    const bool allowed = options.format == ImageFormat::png || options.format == ImageFormat::jpeg ||
+                         options.format == ImageFormat::tiff ||
+                         (options.format == ImageFormat::heic && isEncodable(ImageFormat::heic));
+    if (!allowed)
+        throw VornError::invalidArgument("Encoding to " + std::string(rawValue(options.format)) +
+                                         " is not supported on this system");
+    if (!(options.scale > 0) || !std::isfinite(options.scale))
+        throw VornError::invalidArgument("scale must be a positive number, got " + scaleText(options.scale));
+}
+
+// RGB and grey images are written as they are; anything else is redrawn in sRGB first, so a
+// written file is never in a model other than RGB or grey.
+platform::Image normalizedColorSpace(const platform::Image& image) {
+    const auto& space = image.colorSpace();
+    if (space.isRGB() || space.kind == platform::ColorSpace::Kind::grey) return image;
+    try {
+        return platform::convertedToSRGB(image);
+    } catch (const std::bad_alloc&) {
+        throw VornError::imageEncodeFailed("Could not allocate an sRGB conversion buffer");
+    } catch (const std::exception&) {
+        throw VornError::imageEncodeFailed("sRGB conversion failed");
+    }
+}
+
+// The one place where large PNGs meet the parallel encoder.
+std::optional<std::vector<std::uint8_t>> encodeInParallel(const platform::Image& image, double dpi) {
+    const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    constexpr int level = 2;
+    constexpr std::size_t bandBytes = 2'097'152;
+    platform::Image normalized = normalizedColorSpace(image);
+    // Untagged pixels are sRGB; the parallel encoder embeds the profile it is given, so it
+    // gets the sRGB one rather than giving up for want of a profile.
+    if (normalized.colorSpace().kind == platform::ColorSpace::Kind::sRGB && !normalized.colorSpace().iccData)
+        normalized.setColorSpace(platform::sRGBColorSpace());
+    return ParallelPNGEncoder::encode(normalized, dpi, cores, level, bandBytes);
+}
+
+std::string openSource(ImageCodec::Bytes data) {
+    if (data.empty()) throw VornError::imageDecodeFailed("Image data is empty");
+    auto type = platform::imageTypeIdentifier(data);
+    if (!type) throw VornError::imageDecodeFailed("Data is not an image format ImageIO can read");
+    return *type;
+}
+
+void checkComplete(ImageCodec::Bytes data, const std::string& type) {
+    if (ImageDataCompleteness::isTruncated(data, type))
+        throw VornError::imageDecodeFailed("Image data is truncated or corrupt");
+}
+
+platform::Image decodeFirstFrame(ImageCodec::Bytes data, bool applyOrientation) {
+    try {
+        return platform::decodeImage(data, {.applyOrientation = applyOrientation});
+    } catch (const platform::ImageIOError& error) {
+        if (error.kind() == platform::ImageIOError::Kind::notAnImage)
+            throw VornError::imageDecodeFailed("Data is not an image format ImageIO can read");
+        throw VornError::imageDecodeFailed("Image data is truncated or corrupt");
+    } catch (const std::length_error&) {
+        throw VornError::imageDecodeFailed("Image data is truncated or corrupt");
+    }
+}
+
+bool isEmpty(const platform::ImageMetadataBlocks& blocks) { return !blocks.exif && !blocks.xmp && !blocks.iptc; }
+
+} // namespace
+
+std::vector<std::uint8_t> ImageCodec::encode(const platform::Image& image, const ImageEncodeOptions& options) {
+    return encode(image, options, std::nullopt, true);
+}
+
+std::vector<std::uint8_t> ImageCodec::encode(const platform::Image& image, const ImageEncodeOptions& options,
+                                             const std::optional<platform::ImageMetadataBlocks>& sourceProperties,
+                                             bool parallelPNG) {
+    checkWritable(options);
+    const double dpi = options.scale * 72;
+    if (parallelPNG && options.format == ImageFormat::png && !sourceProperties &&
+        std::int64_t{image.width()} * image.height() >= parallelPNGPixelThreshold) {
+        if (auto bytes = encodeInParallel(image, dpi)) return std::move(*bytes);
+    }
+    platform::EncodeSettings settings;
+    settings.typeIdentifier = std::string(typeIdentifier(options.format));
+    settings.dpi = dpi;
+    if (isLossy(options.format)) settings.quality = std::clamp(options.quality, 0.0, 1.0);
+    if (sourceProperties) settings.metadata = *sourceProperties;
+    const platform::Image normalized = normalizedColorSpace(image);
+    try {
+        return platform::encodeImage(normalized, settings);
+    } catch (const platform::ImageIOError&) {
+        throw VornError::imageEncodeFailed("ImageIO failed to finalize " + std::string(rawValue(options.format)) +
+                                           " data");
+    }
+}
+
+std::vector<std::uint8_t> ImageCodec::transcode(Bytes data, const ImageEncodeOptions& options,
+                                                std::optional<bool> parallelPNGOverride) {
+    const std::string type = openSource(data);
+    checkComplete(data, type);
+    const platform::Image upright = decodeFirstFrame(data, true);
+    std::optional<platform::ImageMetadataBlocks> source;
+    if (options.metadata == ImageMetadataPolicy::preserveWithoutLocation) {
+        auto cleaned = platform::metadataWithoutLocation(platform::readMetadataBlocks(data));
+        if (!isEmpty(cleaned)) source = std::move(cleaned);
+    }
+    return encode(upright, options, source, parallelPNGOverride.value_or(true));
+}
+
+platform::Image ImageCodec::decode(Bytes data, bool applyOrientation) {
+    const std::string type = openSource(data);
+    checkComplete(data, type);
+    return decodeFirstFrame(data, applyOrientation);
+}
+
+platform::Image ImageCodec::decode(const std::filesystem::path& file, bool applyOrientation) {
+    const auto readFailure = [&](int number) {
+        return VornError::io("Could not read image at " + file.string() + ": " + std::strerror(number));
+    };
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) throw readFailure(errno);
+    std::vector<std::uint8_t> bytes;
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
+    std::uint8_t buffer[65536];
+    while (true) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            const int number = errno;
+            ::close(descriptor);
+            throw readFailure(number);
+        }
+        bytes.insert(bytes.end(), buffer, buffer + count);
+    }
+    ::close(descriptor);
+    return decode(Bytes(bytes), applyOrientation);
+}
+
+ImageInfo ImageCodec::inspect(Bytes data) {
+    const std::string type = openSource(data);
+    platform::ImageProperties properties;
+    try {
+        properties = platform::readImageProperties(data);
+    } catch (const platform::ImageIOError&) {
+        throw VornError::imageDecodeFailed("Image data has no readable first frame");
+    }
+    ImageInfo info;
+    info.typeIdentifier = properties.typeIdentifier;
+    info.format = imageFormatFromTypeIdentifier(properties.typeIdentifier);
+    info.pixelSize = {properties.pixelWidth, properties.pixelHeight};
+    info.orientation = properties.orientation.value_or(1);
+    info.frameCount = properties.frameCount;
+    info.dpi = properties.dpiWidth;
+    return info;
+}
+
+double ImageCodec::pointScale(std::optional<double> dpi, std::string_view name) {
+    if (name.ends_with("@2x")) return 2;
+    if (name.ends_with("@3x")) return 3;
+    if (!dpi || !std::isfinite(*dpi) || *dpi <= 0) return 1;
+    return std::clamp(std::round(*dpi / 72), 1.0, 4.0);
+}
+
+double ImageCodec::pointScale(Bytes data, std::string_view name) {
+    std::optional<double> dpi;
+    try {
+        dpi = inspect(data).dpi;
+    } catch (const VornError&) {
+    }
+    return pointScale(dpi, name);
+}
+
+} // namespace vorn

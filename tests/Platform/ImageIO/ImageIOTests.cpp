@@ -1,0 +1,312 @@
+#include "Platform/ImageIO/ImageIO.hpp"
+
+#include "Platform/Color/ColorProfiles.hpp"
+#include "Platform/ImageIO/PNGChunks.hpp"
+#include "TestImages.hpp"
+
+#include <gtest/gtest.h>
+#include <webp/encode.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+
+namespace vorn::platform {
+namespace {
+
+using testing::gradient;
+using testing::largestDifference;
+
+std::vector<std::uint8_t> encoded(const Image& image, const std::string& type, double dpi = 72,
+                                  std::optional<double> quality = std::nullopt) {
+    return encodeImage(image, {type, dpi, quality, {}});
+}
+
+bool canEncode(const std::string& type) {
+    const auto& types = encodableTypeIdentifiers();
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+std::vector<std::uint8_t> webp(const Image& image) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(image.width()) * image.height() * 4);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const RGBA8 p = pixelAt(image, x, y);
+            std::copy_n(&p.r, 0, rgba.begin());
+            const std::size_t at = (static_cast<std::size_t>(y) * image.width() + x) * 4;
+            rgba[at] = p.r, rgba[at + 1] = p.g, rgba[at + 2] = p.b, rgba[at + 3] = p.a;
+        }
+    std::uint8_t* out = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), image.width(), image.height(), image.width() * 4, &out);
+    std::vector<std::uint8_t> bytes(out, out + size);
+    WebPFree(out);
+    return bytes;
+}
+
+TEST(ImageIOTest, LosslessFormatsGiveBackTheSamePixels) {
+    const Image source = gradient(17, 9, true);
+    for (const std::string type : {"public.png", "public.tiff"}) {
+        SCOPED_TRACE(type);
+        const auto bytes = encoded(source, type);
+        EXPECT_EQ(imageTypeIdentifier(bytes), type);
+        const Image decoded = decodeImage(bytes);
+        ASSERT_EQ(decoded.width(), 17);
+        ASSERT_EQ(decoded.height(), 9);
+        EXPECT_LE(largestDifference(decoded, source), 1); // premultiplication rounding only
+    }
+    const Image fromWebP = decodeImage(webp(source));
+    EXPECT_LE(largestDifference(fromWebP, source), 1);
+}
+
+TEST(ImageIOTest, LossyFormatsGiveBackClosePixels) {
+    const Image source = gradient(32, 16, false);
+    for (const std::string type : {"public.jpeg", "public.heic", "public.avif"}) {
+        SCOPED_TRACE(type);
+        if (!canEncode(type)) continue;
+        const auto bytes = encoded(source, type, 72, 0.95);
+        EXPECT_EQ(imageTypeIdentifier(bytes), type);
+        const Image decoded = decodeImage(bytes);
+        ASSERT_EQ(decoded.width(), 32);
+        ASSERT_EQ(decoded.height(), 16);
+        EXPECT_LE(largestDifference(decoded, source), 40);
+    }
+}
+
+TEST(ImageIOTest, ThisMachineWritesHEIC) {
+    EXPECT_TRUE(canEncode("public.heic"));
+    EXPECT_TRUE(canEncode("public.png"));
+}
+
+TEST(ImageIOTest, ResolutionIsWrittenAndReadBack) {
+    const Image source = gradient(8, 8, false);
+    for (const std::string type : {"public.png", "public.jpeg", "public.tiff", "public.heic"}) {
+        SCOPED_TRACE(type);
+        if (!canEncode(type)) continue;
+        const auto properties = readImageProperties(encoded(source, type, 144));
+        ASSERT_TRUE(properties.dpiWidth.has_value());
+        EXPECT_NEAR(*properties.dpiWidth, 144, 0.01);
+        EXPECT_EQ(properties.pixelWidth, 8);
+        EXPECT_EQ(properties.frameCount, 1);
+    }
+}
+
+TEST(ImageIOTest, ExifOrientationTurnsTheImageUpright) {
+    const Image source = gradient(4, 2, false);
+    const auto jpeg = testing::withExifOrientation(encoded(source, "public.jpeg", 72, 1.0), 6);
+    const auto properties = readImageProperties(jpeg);
+    EXPECT_EQ(properties.pixelWidth, 4);
+    EXPECT_EQ(properties.pixelHeight, 2);
+    EXPECT_EQ(properties.orientation, 6);
+
+    const Image upright = decodeImage(jpeg);
+    ASSERT_EQ(upright.width(), 2);
+    ASSERT_EQ(upright.height(), 4);
+    EXPECT_EQ(decodeImage(jpeg, {.applyOrientation = false}).width(), 4);
+    // Orientation 6 means the stored image is shown turned clockwise.
+    EXPECT_EQ(orientedImage(source, 6).width(), 2);
+    EXPECT_TRUE(pixelAt(orientedImage(source, 6), 1, 0) == pixelAt(source, 0, 0));
+    EXPECT_TRUE(pixelAt(orientedImage(source, 6), 0, 3) == pixelAt(source, 3, 1));
+}
+
+TEST(ImageIOTest, EveryOrientationMovesTheCornersWhereEXIFSays) {
+    Image source(3, 2, PixelFormat::argb32Premultiplied);
+    setPixel(source, 0, 0, {255, 0, 0, 255}); // top-left marked red
+    struct Case {
+        int orientation;
+        int x, y; // where the red pixel lands
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 2, 0}, {3, 2, 1}, {4, 0, 1}, {5, 0, 0}, {6, 1, 0}, {7, 1, 2}, {8, 0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        const Image out = orientedImage(source, c.orientation);
+        EXPECT_EQ(pixelAt(out, c.x, c.y).r, 255);
+    }
+}
+
+TEST(ImageIOTest, EmbeddedProfilesTagTheDecodedImage) {
+    const Image p3 = gradient(4, 4, false, displayP3ColorSpace());
+    for (const std::string type : {"public.png", "public.jpeg", "public.tiff", "public.heic"}) {
+        SCOPED_TRACE(type);
+        if (!canEncode(type)) continue;
+        const Image decoded = decodeImage(encoded(p3, type, 72, 1.0));
+        EXPECT_EQ(decoded.colorSpace().kind, ColorSpace::Kind::displayP3);
+    }
+    EXPECT_EQ(decodeImage(encoded(gradient(2, 2, false), "public.png")).colorSpace().kind, ColorSpace::Kind::sRGB);
+}
+
+TEST(ImageIOTest, GreyImagesAreWrittenGrey) {
+    Image grey = gradient(5, 3, false, greyColorSpace());
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) setPixel(grey, x, y, {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(x * 50), 255});
+    for (const std::string type : {"public.png", "public.jpeg", "public.tiff"}) {
+        SCOPED_TRACE(type);
+        const auto bytes = encoded(grey, type, 72, 1.0);
+        EXPECT_EQ(readImageProperties(bytes).colorModel, ImageColorModel::grey);
+        const Image decoded = decodeImage(bytes);
+        EXPECT_EQ(decoded.colorSpace().kind, ColorSpace::Kind::grey);
+        EXPECT_LE(largestDifference(decoded, grey), 2);
+    }
+}
+
+TEST(ImageIOTest, SixteenBitPNGKeepsItsDepthWhenAsked) {
+    Image wide(3, 1, PixelFormat::rgba64Premultiplied);
+    auto* pixels = reinterpret_cast<std::uint16_t*>(wide.mutablePixels());
+    const std::uint16_t values[] = {1000, 30000, 65535, 65535, 0, 1, 2, 65535, 12345, 54321, 7, 65535};
+    std::copy(std::begin(values), std::end(values), pixels);
+    const auto bytes = encoded(wide, "public.png");
+    EXPECT_EQ(readImageProperties(bytes).bitsPerComponent, 16);
+    const Image kept = decodeImage(bytes, {.keepSixteenBit = true});
+    ASSERT_EQ(kept.format(), PixelFormat::rgba64Premultiplied);
+    EXPECT_TRUE(std::equal(std::begin(values), std::end(values), reinterpret_cast<const std::uint16_t*>(kept.pixels())));
+    EXPECT_EQ(decodeImage(bytes).format(), PixelFormat::argb32Premultiplied);
+}
+
+TEST(ImageIOTest, PropertiesOfGIFCountFramesWithoutDecoding) {
+    const auto gif = testing::tinyGIF(3);
+    const auto properties = readImageProperties(gif);
+    EXPECT_EQ(properties.typeIdentifier, "com.compuserve.gif");
+    EXPECT_EQ(properties.frameCount, 3);
+    EXPECT_FALSE(properties.dpiWidth.has_value());
+    EXPECT_EQ(pixelAt(decodeImage(gif), 0, 0), (RGBA8{255, 255, 255, 255}));
+}
+
+TEST(ImageIOTest, UnknownBytesAreNotAnImage) {
+    const std::vector<std::uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
+    EXPECT_FALSE(imageTypeIdentifier(text).has_value());
+    try {
+        decodeImage(text);
+        ADD_FAILURE() << "decoded text";
+    } catch (const ImageIOError& error) {
+        EXPECT_EQ(error.kind(), ImageIOError::Kind::notAnImage);
+    }
+}
+
+// --- hostile input -------------------------------------------------------------------------
+
+void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+
+// Sets the IHDR size and mends its CRC, so only the size is wrong.
+std::vector<std::uint8_t> pngDeclaring(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
+    putBigEndian32(png, 16, width);
+    putBigEndian32(png, 20, height);
+    putBigEndian32(png, 29, static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));
+    return png;
+}
+
+std::vector<std::uint8_t> jpegDeclaring(std::vector<std::uint8_t> jpeg, int width, int height) {
+    for (std::size_t at = 2; at + 9 < jpeg.size(); ++at)
+        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0) {
+            jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8), jpeg[at + 6] = static_cast<std::uint8_t>(height);
+            jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8), jpeg[at + 8] = static_cast<std::uint8_t>(width);
+            break;
+        }
+    return jpeg;
+}
+
+std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, double fraction) {
+    bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * fraction));
+    return bytes;
+}
+
+std::vector<std::uint8_t> garbageAfter(std::vector<std::uint8_t> bytes, std::size_t keep, unsigned seed) {
+    std::mt19937 random(seed);
+    for (std::size_t i = keep; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(random());
+    return bytes;
+}
+
+TEST(ImageIOTest, HostileInputFailsCleanly) {
+    const Image source = gradient(64, 48, true);
+    const auto png = encoded(source, "public.png");
+    const auto jpeg = encoded(source, "public.jpeg");
+    const auto tiff = encoded(source, "public.tiff");
+    const auto heic = canEncode("public.heic") ? encoded(source, "public.heic") : png;
+    const auto gif = testing::tinyGIF(1);
+    const auto webpBytes = webp(source);
+    auto wrongCRC = png;
+    wrongCRC[20] ^= 0xFF; // IHDR height changed, CRC left alone
+    auto gifGiant = gif;
+    gifGiant[6] = gifGiant[7] = gifGiant[8] = gifGiant[9] = 0xFF;
+    auto gifZero = gif;
+    gifZero[6] = gifZero[7] = 0;
+    auto tiffGiant = tiff;
+    std::vector<std::uint8_t> garbage(4096);
+    std::mt19937 random(7);
+    std::generate(garbage.begin(), garbage.end(), [&] { return static_cast<std::uint8_t>(random()); });
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"png cut in half", cut(png, 0.5)},
+        {"png header only", cut(png, 0.0) = std::vector<std::uint8_t>(png.begin(), png.begin() + 33)},
+        {"png wrong CRC", wrongCRC},
+        {"png giant size", pngDeclaring(png, 1'000'000, 1'000'000)},
+        {"png large size in few bytes", pngDeclaring(png, 16000, 16000)},
+        {"png zero size", pngDeclaring(png, 0, 0)},
+        {"png garbage body", garbageAfter(png, 33, 1)},
+        {"jpeg cut in half", cut(jpeg, 0.5)},
+        {"jpeg header only", cut(jpeg, 0.1)},
+        {"jpeg zero size", jpegDeclaring(jpeg, 0, 0)},
+        {"jpeg garbage body", garbageAfter(jpeg, 2, 2)},
+        {"tiff cut", cut(tiff, 0.3)},
+        {"tiff garbage body", garbageAfter(tiff, 4, 3)},
+        {"heif cut", cut(heic, 0.5)},
+        {"heif garbage body", garbageAfter(heic, 12, 4)},
+        {"gif giant size", gifGiant},
+        {"gif zero size", gifZero},
+        {"gif cut", cut(gif, 0.6)},
+        {"webp cut", cut(webpBytes, 0.5)},
+        {"webp garbage body", garbageAfter(webpBytes, 16, 5)},
+        {"random garbage", garbage},
+        {"empty", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Properties may still read from a damaged file; decoding must either fail with our
+        // error or give an image of the declared size. Never a crash or another exception.
+        try {
+            const Image image = decodeImage(c.bytes);
+            EXPECT_FALSE(image.isNull());
+        } catch (const ImageIOError&) {
+        }
+        try {
+            readImageProperties(c.bytes);
+        } catch (const ImageIOError&) {
+        }
+        (void)readMetadataBlocks(c.bytes);
+    }
+    // Sizes beyond the limit are refused before anything is allocated.
+    for (const auto& bytes : {pngDeclaring(png, 1'000'000, 1'000'000), jpegDeclaring(jpeg, 65535, 65535), gifGiant}) {
+        try {
+            decodeImage(bytes);
+            ADD_FAILURE() << "decoded a giant image of type " << imageTypeIdentifier(bytes).value_or("?");
+        } catch (const ImageIOError& error) {
+            EXPECT_TRUE(error.kind() == ImageIOError::Kind::tooLarge || error.kind() == ImageIOError::Kind::corrupt);
+        }
+    }
+}
+
+TEST(ImageIOTest, PNGChunkWalkStopsAtDamage) {
+    const auto png = encoded(gradient(2, 2, false), "public.png");
+    std::vector<std::string> types;
+    walkPNGChunks(png, [&](std::string_view type, std::span<const std::uint8_t>) {
+        types.emplace_back(type);
+        return true;
+    });
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(types.front(), "IHDR");
+    EXPECT_EQ(types.back(), "IEND");
+    types.clear();
+    walkPNGChunks(cut(png, 0.9), [&](std::string_view type, std::span<const std::uint8_t>) {
+        types.emplace_back(type);
+        return true;
+    });
+    EXPECT_TRUE(std::find(types.begin(), types.end(), "IEND") == types.end());
+}
+
+} // namespace
+} // namespace vorn::platform
