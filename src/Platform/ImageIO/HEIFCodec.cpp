@@ -220,3 +220,8 @@ std::vector<std::uint8_t> encodeHEIF(const Image& image, const EncodeSettings& s
 }
 
 } // namespace vorn::platform::codecs
+
+// x265 keeps process-lifetime allocations after its encoder is released (thread pools and
+// tables it never frees), which LeakSanitizer would report from every program that writes a
+// HEIC. Only consulted in sanitizer builds.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\nleak:libaom.so\n"; }

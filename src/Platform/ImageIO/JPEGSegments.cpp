@@ -60,13 +60,16 @@ std::optional<std::vector<std::uint8_t>> iptcFromPhotoshop(std::span<const std::
 }
 
 std::vector<std::uint8_t> photoshopWithIPTC(std::span<const std::uint8_t> iptc) {
-    std::vector<std::uint8_t> out(jpegPhotoshopPrefix, jpegPhotoshopPrefix + sizeof jpegPhotoshopPrefix);
-    const std::uint8_t header[] = {'8', 'B', 'I', 'M', 0x04, 0x04, 0, 0};
-    out.insert(out.end(), std::begin(header), std::end(header));
+    // Prefix with its zero byte, "8BIM", resource 0x0404, an empty padded name, the size.
+    constexpr std::size_t prefix = sizeof jpegPhotoshopPrefix;
+    std::vector<std::uint8_t> out(prefix + 12 + iptc.size() + (iptc.size() & 1), 0);
+    std::memcpy(out.data(), jpegPhotoshopPrefix, prefix);
+    std::memcpy(out.data() + prefix, "8BIM", 4);
+    out[prefix + 4] = 0x04;
+    out[prefix + 5] = 0x04;
     const auto size = static_cast<std::uint32_t>(iptc.size());
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(size >> shift));
-    out.insert(out.end(), iptc.begin(), iptc.end());
-    if (iptc.size() & 1) out.push_back(0);
+    for (int i = 0; i < 4; ++i) out[prefix + 8 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+    if (!iptc.empty()) std::memcpy(out.data() + prefix + 12, iptc.data(), iptc.size());
     return out;
 }
 

@@ -241,23 +241,16 @@ TEST(ImageDataCompletenessTest, WalksJPEGSegmentsAndScans) {
 
 // EXIF with a Make text, a GPS directory and a maker note, to see what re-encoding keeps.
 std::vector<std::uint8_t> exifWithLocation() {
-    std::vector<std::uint8_t> tiff = {'I', 'I', 42, 0, 8, 0, 0, 0,
-                                      3, 0,                                         // IFD0: 3 entries
-                                      0x0F, 0x01, 2, 0, 8, 0, 0, 0, 50, 0, 0, 0,    // Make, ASCII[8] at 50
-                                      0x69, 0x87, 4, 0, 1, 0, 0, 0, 58, 0, 0, 0,    // Exif IFD at 58
-                                      0x25, 0x88, 4, 0, 1, 0, 0, 0, 76, 0, 0, 0,    // GPS IFD at 76
-                                      0, 0, 0, 0};
-    const char make[8] = {'K', 'i', 'v', 'v', 'o', 'C', 'o', 0};
-    tiff.insert(tiff.end(), make, make + 8); // offset 50
-    // Exif IFD at 58: maker note, UNDEFINED[8] at 94.
-    const std::uint8_t exifIFD[] = {1, 0, 0x7C, 0x92, 7, 0, 8, 0, 0, 0, 94, 0, 0, 0, 0, 0, 0, 0};
-    tiff.insert(tiff.end(), std::begin(exifIFD), std::end(exifIFD));
-    // GPS IFD at 76: latitude ref "N".
-    const std::uint8_t gpsIFD[] = {1, 0, 0x01, 0x00, 2, 0, 2, 0, 0, 0, 'N', 0, 0, 0, 0, 0, 0, 0};
-    tiff.insert(tiff.end(), std::begin(gpsIFD), std::end(gpsIFD));
-    const char note[8] = {'S', 'E', 'C', 'R', 'E', 'T', '!', '!'};
-    tiff.insert(tiff.end(), note, note + 8); // offset 94
-    return tiff;
+    return {'I', 'I', 42, 0, 8, 0, 0, 0,
+            3, 0,                                         // IFD0 at 8: three entries
+            0x0F, 0x01, 2, 0, 8, 0, 0, 0, 50, 0, 0, 0,    // Make, ASCII[8] at 50
+            0x69, 0x87, 4, 0, 1, 0, 0, 0, 58, 0, 0, 0,    // Exif IFD at 58
+            0x25, 0x88, 4, 0, 1, 0, 0, 0, 76, 0, 0, 0,    // GPS IFD at 76
+            0, 0, 0, 0,
+            'K', 'i', 'v', 'v', 'o', 'C', 'o', 0,         // 50: the Make text
+            1, 0, 0x7C, 0x92, 7, 0, 8, 0, 0, 0, 94, 0, 0, 0, 0, 0, 0, 0, // 58: maker note at 94
+            1, 0, 0x01, 0x00, 2, 0, 2, 0, 0, 0, 'N', 0, 0, 0, 0, 0, 0, 0, // 76: latitude ref "N"
+            'S', 'E', 'C', 'R', 'E', 'T', '!', '!'};      // 94: the maker note
 }
 
 bool contains(const std::vector<std::uint8_t>& haystack, std::string_view needle) {
