@@ -3,6 +3,7 @@
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorn {
@@ -15,6 +16,26 @@ double usableScale(double scale) { return std::isfinite(scale) && scale > 0 ? sc
 CaptureTarget regionCovering(const PixelSize& pixelSize, double scale) {
     return CaptureTarget::region({0, 0, static_cast<double>(pixelSize.width) / scale,
                                   static_cast<double>(pixelSize.height) / scale});
+}
+
+bool isPositiveFinite(double value) { return std::isfinite(value) && value > 0; }
+
+double notBelowZero(double length) { return length <= 0 ? 0 : length; }
+
+// The band that owns a rectangle's right or bottom edge: an edge exactly on a seam belongs to
+// the band that ends there, so a rectangle ending at a seam never reaches into the screen
+// position of the next band.
+double trailingScreen(double pixel, const std::vector<ScreenSegments::Band>& bands,
+                      double scale) {
+    const ScreenSegments::Band* used = nullptr;
+    for (const auto& band : bands) {
+        if (band.start < pixel && pixel <= band.end) {
+            used = &band;
+            break;
+        }
+    }
+    if (used == nullptr) used = pixel <= bands.front().start ? &bands.front() : &bands.back();
+    return used->screenStart + (pixel - used->start) / scale;
 }
 
 } // namespace
@@ -53,6 +74,104 @@ CaptureMetadata CaptureMetadata::webPage(WebSourceInfo web, const PixelSize& pix
     const double scale = usableScale(web.scale);
     CaptureMetadata out(regionCovering(pixelSize, scale), {0, 0}, scale, pixelSize, capturedAt);
     out.web = std::move(web);
+    return out;
+}
+
+// Band positions are global, so screenOrigin plays no part once the bands apply. Both axes need
+// bands: with one list empty the whole image maps as one block.
+PixelPoint CaptureMetadata::pixelPoint(const ScreenPoint& point) const {
+    if (segments) {
+        const auto x = ScreenSegments::pixel(point.x, segments->columns, scaleX());
+        const auto y = ScreenSegments::pixel(point.y, segments->rows, scaleY());
+        if (x && y) return {*x, *y};
+    }
+    return {(point.x - screenOrigin.x) * scaleX(), (point.y - screenOrigin.y) * scaleY()};
+}
+
+ScreenPoint CaptureMetadata::screenPoint(const PixelPoint& point) const {
+    if (segments && !segments->columns.empty() && !segments->rows.empty())
+        return {*ScreenSegments::screen(point.x, segments->columns, scaleX()),
+                *ScreenSegments::screen(point.y, segments->rows, scaleY())};
+    return {screenOrigin.x + point.x / scaleX(), screenOrigin.y + point.y / scaleY()};
+}
+
+PixelRect CaptureMetadata::pixelRect(const ScreenRect& rect) const {
+    const double minX = std::min(rect.x, rect.x + rect.width);
+    const double minY = std::min(rect.y, rect.y + rect.height);
+    const double width = std::abs(rect.width);
+    const double height = std::abs(rect.height);
+    const PixelPoint origin = pixelPoint({minX, minY});
+    if (segments) {
+        // The far corner maps on its own: a rectangle across a seam spans more or fewer pixels
+        // than its screen size says.
+        const PixelPoint far = pixelPoint({minX + width, minY + height});
+        return {origin.x, origin.y, notBelowZero(far.x - origin.x),
+                notBelowZero(far.y - origin.y)};
+    }
+    return {origin.x, origin.y, width * scaleX(), height * scaleY()};
+}
+
+ScreenRect CaptureMetadata::screenRect(const PixelRect& rect) const {
+    const double minX = std::min(rect.x, rect.x + rect.width);
+    const double maxX = std::max(rect.x, rect.x + rect.width);
+    const double minY = std::min(rect.y, rect.y + rect.height);
+    const double maxY = std::max(rect.y, rect.y + rect.height);
+    if (segments && !segments->columns.empty() && !segments->rows.empty()) {
+        const double x0 = *ScreenSegments::screen(minX, segments->columns, scaleX());
+        const double x1 = trailingScreen(maxX, segments->columns, scaleX());
+        const double y0 = *ScreenSegments::screen(minY, segments->rows, scaleY());
+        const double y1 = trailingScreen(maxY, segments->rows, scaleY());
+        return {x0, y0, notBelowZero(x1 - x0), notBelowZero(y1 - y0)};
+    }
+    const ScreenPoint origin = screenPoint({minX, minY});
+    return {origin.x, origin.y, std::abs(rect.width) / scaleX(), std::abs(rect.height) / scaleY()};
+}
+
+ScreenRect CaptureMetadata::screenFrame() const {
+    const auto width = static_cast<double>(pixelSize.width);
+    const auto height = static_cast<double>(pixelSize.height);
+    if (segments) return screenRect({0, 0, width, height});
+    return {screenOrigin.x, screenOrigin.y, width / scaleX(), height / scaleY()};
+}
+
+void CaptureMetadata::setScales(double x, double y) {
+    if (!isPositiveFinite(x) || !isPositiveFinite(y)) return;
+    const auto width = static_cast<double>(pixelSize.width);
+    const auto height = static_cast<double>(pixelSize.height);
+    scale = width < height ? y : x;
+    // How far one uniform scale would put the far edge from where it belongs, in pixels. A
+    // hair over half a pixel is allowed so that an exact half survives rounding in the division.
+    const double errorX = std::abs(1 - scale / x) * width;
+    const double errorY = std::abs(1 - scale / y) * height;
+    if (std::max(errorX, errorY) <= 0.500000001)
+        axisScales.reset();
+    else
+        axisScales = AxisScales{x, y};
+}
+
+CaptureMetadata CaptureMetadata::resampled(const PixelSize& newSize) const {
+    CaptureMetadata out = *this;
+    out.pixelSize = newSize;
+    if (pixelSize.width <= 0 || pixelSize.height <= 0) return out;
+    const double oldX = axisScales ? axisScales->x : scale;
+    const double oldY = axisScales ? axisScales->y : scale;
+    if (!isPositiveFinite(oldX) || !isPositiveFinite(oldY)) return out;
+    // The screen area stays what it was; only the pixels covering it changed.
+    const double pointsWide = static_cast<double>(pixelSize.width) / oldX;
+    const double pointsHigh = static_cast<double>(pixelSize.height) / oldY;
+    out.setScales(static_cast<double>(newSize.width) / pointsWide,
+                  static_cast<double>(newSize.height) / pointsHigh);
+    if (segments) out.segments = segments->resampled(pixelSize, newSize);
+    return out;
+}
+
+CaptureMetadata CaptureMetadata::resized(const PixelSize& newSize, double newScale) const {
+    CaptureMetadata out = *this;
+    if (segments && pixelSize.width > 0 && pixelSize.height > 0)
+        out.segments = segments->resampled(pixelSize, newSize);
+    out.pixelSize = newSize;
+    out.scale = newScale;
+    out.axisScales.reset();
     return out;
 }
 

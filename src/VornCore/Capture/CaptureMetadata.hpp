@@ -6,8 +6,11 @@
 #include "VornCore/Capture/ScreenSegments.hpp"
 #include "VornCore/Capture/WebSourceInfo.hpp"
 #include "VornCore/Capture/WindowInfo.hpp"
+#include "VornCore/Geometry/PixelPoint.hpp"
+#include "VornCore/Geometry/PixelRect.hpp"
 #include "VornCore/Geometry/PixelSize.hpp"
 #include "VornCore/Geometry/ScreenPoint.hpp"
+#include "VornCore/Geometry/ScreenRect.hpp"
 #include "VornCore/JSON/JSONCodingOptions.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -77,6 +80,33 @@ struct CaptureMetadata {
 
     // Whether the image came from the screen rather than from a file or a web page.
     bool isFromScreen() const { return !source && !web; }
+
+    // Image pixels per screen point along each axis.
+    double scaleX() const { return axisScales ? axisScales->x : scale; }
+    double scaleY() const { return axisScales ? axisScales->y : scale; }
+
+    // Between global screen points and this image's pixels. A scrolling capture maps band by
+    // band through its segments, otherwise the image is one block at screenOrigin. Nothing is
+    // rounded or checked: a scale of 0 gives infinite or NaN coordinates, never an error.
+    PixelPoint pixelPoint(const ScreenPoint& point) const;
+    ScreenPoint screenPoint(const PixelPoint& point) const;
+    // A rectangle of either sign maps as the same area with positive sizes.
+    PixelRect pixelRect(const ScreenRect& rect) const;
+    ScreenRect screenRect(const PixelRect& rect) const;
+    // The screen area the whole image shows.
+    ScreenRect screenFrame() const;
+
+    // Sets scale and axisScales from the per-axis scales of the current pixel size. The longer
+    // side's scale becomes the uniform one; per-axis scales are kept only when that uniform
+    // scale would misplace the image's far edge by more than half a pixel. Scales that are not
+    // finite and above 0 change nothing.
+    void setScales(double x, double y);
+    // For the same content resampled to another size: the scales follow so that the same
+    // screen area spans the new pixels, and the segments' pixel positions are scaled with it.
+    // Metadata without a usable old size or scale only gets the new size.
+    CaptureMetadata resampled(const PixelSize& newSize) const;
+    // For an image of another size at a uniform scale, taken as given.
+    CaptureMetadata resized(const PixelSize& newSize, double newScale) const;
 
     bool operator==(const CaptureMetadata&) const = default;
 

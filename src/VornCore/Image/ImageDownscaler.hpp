@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Image/Image.hpp"
+#include "VornCore/Geometry/AxisFactors.hpp"
 #include "VornCore/Geometry/PixelSize.hpp"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ struct DownscaleResult {
 
     PixelSize pixelSize() const { return {image.width(), image.height()}; }
     bool didResize() const { return factor != 1; }
+    AxisFactors axisFactors() const { return {factorX, factorY}; }
 };
 
 // Reduces images so that their longer side is at most a given number of pixels, never
