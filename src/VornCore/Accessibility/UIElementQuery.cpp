@@ -3,6 +3,7 @@
 #include "VornCore/Accessibility/UINode.hpp"
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include <nlohmann/json.hpp>
 #include <unicode/locid.h>
@@ -13,20 +14,9 @@
 namespace vorn {
 namespace {
 
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
 // The locale-independent default mapping: no Turkish dotless i, whatever the user's locale.
 icu::UnicodeString lowerCased(std::string_view text) {
-    return unicode(text).toLower(icu::Locale::getRoot());
+    return unicodeFromUTF8(text).toLower(icu::Locale::getRoot());
 }
 
 // Equal as Unicode text: canonically equivalent spellings ("é" precomposed or as e plus an
@@ -36,8 +26,8 @@ bool sameText(std::string_view a, std::string_view b) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) return false;
-    const auto left = nfc->normalize(unicode(a), status);
-    const auto right = nfc->normalize(unicode(b), status);
+    const auto left = nfc->normalize(unicodeFromUTF8(a), status);
+    const auto right = nfc->normalize(unicodeFromUTF8(b), status);
     return U_SUCCESS(status) && left == right;
 }
 
@@ -76,13 +66,13 @@ std::string UIElementQuery::normalize(std::string_view text) {
         pendingBlank = false;
         joined.append(c);
     }
-    return utf8(joined);
+    return utf8FromUnicode(joined);
 }
 
 bool UIElementQuery::roleMatches(std::string_view wanted, std::string_view actual) {
-    const std::string w = utf8(trimmedOfHorizontalSpace(unicode(wanted)).toLower(icu::Locale::getRoot()));
+    const std::string w = utf8FromUnicode(trimmedOfHorizontalSpace(unicodeFromUTF8(wanted)).toLower(icu::Locale::getRoot()));
     if (w.empty()) return false;
-    const std::string a = utf8(lowerCased(actual));
+    const std::string a = utf8FromUnicode(lowerCased(actual));
     return sameText(a, w) || sameText(a, "ax" + w);
 }
 

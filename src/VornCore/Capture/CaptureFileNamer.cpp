@@ -2,6 +2,7 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include <openssl/evp.h>
 #include <unicode/brkiter.h>
@@ -22,29 +23,18 @@ namespace vorn {
 
 namespace {
 
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
 // The size a file system that stores names decomposed would count. Should the normaliser be
 // unavailable, the text's own size is the best remaining estimate.
 std::int64_t decomposedSize(const icu::UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
-    if (U_FAILURE(status)) return static_cast<std::int64_t>(utf8(text).size());
+    if (U_FAILURE(status)) return static_cast<std::int64_t>(utf8FromUnicode(text).size());
     const icu::UnicodeString decomposed = nfd->normalize(text, status);
-    if (U_FAILURE(status)) return static_cast<std::int64_t>(utf8(text).size());
-    return static_cast<std::int64_t>(utf8(decomposed).size());
+    if (U_FAILURE(status)) return static_cast<std::int64_t>(utf8FromUnicode(text).size());
+    return static_cast<std::int64_t>(utf8FromUnicode(decomposed).size());
 }
 
-std::int64_t decomposedSize(std::string_view text) { return decomposedSize(unicode(text)); }
+std::int64_t decomposedSize(std::string_view text) { return decomposedSize(unicodeFromUTF8(text)); }
 
 // Path separators, controls and the invisible marks that can make a name display differently
 // from what it is (reversed extensions, hidden text).
@@ -54,7 +44,7 @@ bool isUnsafe(UChar32 c) {
 }
 
 std::string sanitized(std::string_view text) {
-    const icu::UnicodeString in = unicode(text);
+    const icu::UnicodeString in = unicodeFromUTF8(text);
     icu::UnicodeString out;
     for (std::int32_t i = 0; i < in.length(); i = in.moveIndex32(i, 1)) {
         const UChar32 c = in.char32At(i);
@@ -63,7 +53,7 @@ std::string sanitized(std::string_view text) {
         else
             out.append(c);
     }
-    return utf8(out);
+    return utf8FromUnicode(out);
 }
 
 std::string withoutLeadingDots(std::string text) {
@@ -123,8 +113,8 @@ icu::UnicodeString lineBreaksAsSpaces(const icu::UnicodeString& text) {
 std::string formatted(Date date, const std::string& pattern, const std::string& timeZone) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Locale posix("en_US_POSIX");
-    icu::SimpleDateFormat format(unicode(pattern), posix, status);
-    icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone(unicode(timeZone)), posix,
+    icu::SimpleDateFormat format(unicodeFromUTF8(pattern), posix, status);
+    icu::GregorianCalendar calendar(icu::TimeZone::createTimeZone(unicodeFromUTF8(timeZone)), posix,
                                     status);
     if (U_FAILURE(status)) return {};
     format.setCalendar(calendar);
@@ -132,7 +122,7 @@ std::string formatted(Date date, const std::string& pattern, const std::string& 
         std::chrono::duration_cast<std::chrono::milliseconds>(date.time_since_epoch()).count();
     icu::UnicodeString out;
     format.format(static_cast<UDate>(milliseconds), out);
-    return utf8(out);
+    return utf8FromUnicode(out);
 }
 
 // The name as the folder's last component: a leading slash must not swap the folder for the root.
@@ -154,8 +144,8 @@ std::string expanded(std::string_view nameTemplate, Date date, std::string_view 
     // After the date and time, so that a mode title is never searched for tokens.
     replaceAll(text, "{mode}", modeTitle);
     replaceAll(text, "\\", "-");
-    const icu::UnicodeString once = trimmed(lineBreaksAsSpaces(unicode(text)));
-    return utf8(trimmed(unicode(withoutLeadingDots(utf8(once)))));
+    const icu::UnicodeString once = trimmed(lineBreaksAsSpaces(unicodeFromUTF8(text)));
+    return utf8FromUnicode(trimmed(unicodeFromUTF8(withoutLeadingDots(utf8FromUnicode(once)))));
 }
 
 } // namespace
@@ -216,7 +206,7 @@ std::string CaptureFileNamer::shortHash(std::span<const std::uint8_t> content,
 }
 
 std::string CaptureFileNamer::truncated(std::string_view text, std::int64_t limitBytes) {
-    const icu::UnicodeString whole = unicode(text);
+    const icu::UnicodeString whole = unicodeFromUTF8(text);
     if (decomposedSize(whole) <= limitBytes) return std::string(text);
     const auto breaks = characterBreaks(whole);
     if (!breaks) return {};
@@ -229,7 +219,7 @@ std::string CaptureFileNamer::truncated(std::string_view text, std::int64_t limi
         if (used > limitBytes) break;
         kept.append(character);
     }
-    return utf8(kept);
+    return utf8FromUnicode(kept);
 }
 
 std::filesystem::path

@@ -1,5 +1,6 @@
 #include "VornCore/Files/AtomicFileWriter.hpp"
 
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <fmt/format.h>
@@ -52,8 +53,7 @@ std::string canonicalUUID() {
 // UTF-8 length stays within the budget. A name's bytes on Linux are stored as given, not
 // decomposed, so a character counts with the larger of its two lengths.
 std::string stemOf(std::string_view fileName) {
-    const icu::UnicodeString name = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(fileName.data(), static_cast<std::int32_t>(fileName.size())));
+    const icu::UnicodeString name = unicodeFromUTF8(fileName);
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
     std::unique_ptr<icu::BreakIterator> characters(

@@ -2,6 +2,7 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Coding/LenientText.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
 
@@ -24,30 +25,15 @@ namespace vorn {
 
 namespace {
 
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-std::string lowerCased(std::string_view text) {
-    return utf8(unicode(text).toLower(icu::Locale::getRoot()));
-}
-
 // Keeps the letters of any script: a name with a stray foreign letter must not match.
 std::string lettersOnly(std::string_view text) {
-    const icu::UnicodeString in = unicode(text);
+    const icu::UnicodeString in = unicodeFromUTF8(text);
     icu::UnicodeString out;
     for (std::int32_t i = 0; i < in.length(); i = in.moveIndex32(i, 1)) {
         const UChar32 c = in.char32At(i);
         if (u_isalpha(c)) out.append(c);
     }
-    return utf8(out);
+    return utf8FromUnicode(out);
 }
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -93,7 +79,7 @@ std::string doubleText(double value) {
 
 // User-perceived characters: an emoji with its modifiers or a letter with its accents is one.
 std::size_t characterCount(std::string_view text) {
-    const icu::UnicodeString in = unicode(text);
+    const icu::UnicodeString in = unicodeFromUTF8(text);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> characters(
         icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
@@ -125,7 +111,7 @@ CanvasWatermark::ColorChoice readColor(const JSONReader& in) {
     using ColorChoice = CanvasWatermark::ColorChoice;
     const auto given = in.optional<std::string>("color");
     if (!given) return ColorChoice::automatic();
-    const std::string lowered = lowerCased(*given);
+    const std::string lowered = rootLowerCased(*given);
     if (lowered == "auto" || lowered == "automatic") return ColorChoice::automatic();
     if (lowered == "theme") return ColorChoice::theme();
     const auto color =
@@ -207,19 +193,19 @@ CanvasWatermark::Position CanvasWatermark::positionAt(int row, int column) {
 }
 
 std::optional<CanvasWatermark::Position> CanvasWatermark::positionNamed(std::string_view name) {
-    std::string lowered = lowerCased(name);
+    std::string lowered = rootLowerCased(name);
     replaceAll(lowered, "centre", "center");
     replaceAll(lowered, "middle", "center");
     const std::string letters = lettersOnly(lowered);
     for (const auto& [candidate, raw] : watermarkPositionRawValues)
-        if (letters == lowerCased(raw)) return candidate;
+        if (letters == rootLowerCased(raw)) return candidate;
     const auto& aliases = positionAliases();
     if (const auto found = aliases.find(letters); found != aliases.end()) return found->second;
     return std::nullopt;
 }
 
 std::optional<CanvasWatermark::Anchor> CanvasWatermark::anchorNamed(std::string_view name) {
-    const std::string letters = lettersOnly(lowerCased(name));
+    const std::string letters = lettersOnly(rootLowerCased(name));
     for (const std::string_view word :
          {"image", "screenshot", "picture", "photo", "capture", "onimage"})
         if (letters == word) return Anchor::image;

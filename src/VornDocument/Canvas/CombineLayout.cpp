@@ -2,6 +2,7 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Canvas/WallpaperCatalog.hpp"
 #include "VornDocument/Coding/LenientText.hpp"
@@ -21,21 +22,10 @@ namespace vorn {
 
 namespace {
 
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-}
-
-std::string utf8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
 // Trims the characters for which `drop` holds from both ends.
 template <class Predicate>
 std::string trimmed(std::string_view text, Predicate drop) {
-    const icu::UnicodeString in = unicode(text);
+    const icu::UnicodeString in = unicodeFromUTF8(text);
     std::int32_t start = 0;
     std::int32_t end = in.length();
     while (start < end && drop(in.char32At(start))) start = in.moveIndex32(start, 1);
@@ -44,7 +34,7 @@ std::string trimmed(std::string_view text, Predicate drop) {
         if (!drop(in.char32At(before))) break;
         end = before;
     }
-    return utf8(in.tempSubStringBetween(start, end));
+    return utf8FromUnicode(in.tempSubStringBetween(start, end));
 }
 
 bool isSpaceOrTab(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE_SEPARATOR; }
@@ -67,17 +57,17 @@ std::vector<std::int32_t> characterEnds(const icu::UnicodeString& text) {
     return ends;
 }
 
-std::size_t characterCount(std::string_view text) { return characterEnds(unicode(text)).size(); }
+std::size_t characterCount(std::string_view text) { return characterEnds(unicodeFromUTF8(text)).size(); }
 
 std::string firstCharacters(std::string_view text, std::size_t count) {
-    const icu::UnicodeString in = unicode(text);
+    const icu::UnicodeString in = unicodeFromUTF8(text);
     const auto ends = characterEnds(in);
     if (ends.size() <= count) return std::string(text);
-    return utf8(in.tempSubStringBetween(0, ends[count - 1]));
+    return utf8FromUnicode(in.tempSubStringBetween(0, ends[count - 1]));
 }
 
 std::string lowerCased(std::string_view text) {
-    return utf8(unicode(text).toLower(icu::Locale::getRoot()));
+    return utf8FromUnicode(unicodeFromUTF8(text).toLower(icu::Locale::getRoot()));
 }
 
 bool isWithin(double value, double low, double high) { return value >= low && value <= high; }

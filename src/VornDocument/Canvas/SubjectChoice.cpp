@@ -1,6 +1,7 @@
 #include "VornDocument/Canvas/SubjectChoice.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -20,17 +21,13 @@ namespace {
 // Lower-cased, with every character that is not a letter (of any script) dropped.
 std::string lowerCasedLetters(std::string_view text) {
     const icu::UnicodeString lowered =
-        icu::UnicodeString::fromUTF8(
-            icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-            .toLower(icu::Locale::getRoot());
+        unicodeFromUTF8(text).toLower(icu::Locale::getRoot());
     icu::UnicodeString letters;
     for (std::int32_t i = 0; i < lowered.length(); i = lowered.moveIndex32(i, 1)) {
         const UChar32 c = lowered.char32At(i);
         if (u_isalpha(c)) letters.append(c);
     }
-    std::string out;
-    letters.toUTF8String(out);
-    return out;
+    return utf8FromUnicode(letters);
 }
 
 constexpr std::array<std::pair<std::string_view, SubjectChoice>, 21> choiceWords{{

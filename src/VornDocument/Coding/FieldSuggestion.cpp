@@ -1,5 +1,6 @@
 #include "VornDocument/Coding/FieldSuggestion.hpp"
 
+#include "VornCore/Text/UnicodeText.hpp"
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -43,13 +44,8 @@ Characters charactersOf(const icu::UnicodeString& text) {
     return out;
 }
 
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
 Characters lowerCasedCharacters(std::string_view text) {
-    return charactersOf(unicode(text).toLower(icu::Locale::getRoot()));
+    return charactersOf(unicodeFromUTF8(text).toLower(icu::Locale::getRoot()));
 }
 
 std::size_t levenshtein(const Characters& first, const Characters& second) {
@@ -92,7 +88,7 @@ std::size_t FieldSuggestion::Query::distanceTo(std::string_view candidate) const
 }
 
 std::size_t FieldSuggestion::distance(std::string_view first, std::string_view second) {
-    return levenshtein(charactersOf(unicode(first)), charactersOf(unicode(second)));
+    return levenshtein(charactersOf(unicodeFromUTF8(first)), charactersOf(unicodeFromUTF8(second)));
 }
 
 } // namespace vorn

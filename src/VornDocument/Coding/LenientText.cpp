@@ -1,5 +1,6 @@
 #include "VornDocument/Coding/LenientText.hpp"
 
+#include "VornCore/Text/UnicodeText.hpp"
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -32,19 +33,8 @@ std::vector<CodePoint> codePoints(std::string_view text) {
     return out;
 }
 
-std::string toUTF8(const icu::UnicodeString& text) {
-    std::string out;
-    text.toUTF8String(out);
-    return out;
-}
-
-icu::UnicodeString unicode(std::string_view text) {
-    return icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-}
-
 std::string lowerCased(std::string_view text) {
-    return toUTF8(unicode(text).toLower(icu::Locale::getRoot()));
+    return utf8FromUnicode(unicodeFromUTF8(text).toLower(icu::Locale::getRoot()));
 }
 
 bool isNumeric(UChar32 c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; }
@@ -98,7 +88,7 @@ std::string LenientText::camelCase(std::string_view text) {
     std::string out = lowerCased(pieces.front());
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const auto first = codePoints(pieces[i]).front().bytes;
-        out += toUTF8(unicode(first).toUpper(icu::Locale::getRoot()));
+        out += utf8FromUnicode(unicodeFromUTF8(first).toUpper(icu::Locale::getRoot()));
         out += lowerCased(pieces[i].substr(first.size()));
     }
     return out;

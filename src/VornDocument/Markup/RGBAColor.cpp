@@ -2,6 +2,7 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include <fmt/format.h>
 #include <unicode/locid.h>
@@ -120,11 +121,7 @@ std::optional<RGBAColor> RGBAColor::fromHex(std::string_view text) {
 std::optional<RGBAColor> RGBAColor::fromLenientText(std::string_view text) {
     if (const auto hexColor = fromHex(text)) return hexColor;
     const auto trimmed = trimSpacesAndTabs(text);
-    std::string lower;
-    icu::UnicodeString::fromUTF8(
-        icu::StringPiece(trimmed.data(), static_cast<int32_t>(trimmed.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(lower);
+    const std::string lower = rootLowerCased(trimmed);
 
     std::string name = lower;
     std::erase(name, ' ');

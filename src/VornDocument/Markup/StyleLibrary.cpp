@@ -1,6 +1,7 @@
 #include "VornDocument/Markup/StyleLibrary.hpp"
 
 #include "VornCore/Hashing.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Coding/LenientText.hpp"
 
@@ -16,14 +17,6 @@ namespace {
 
 // Full Unicode lower-casing, independent of the user's locale, so a name folds the same way
 // on every machine.
-std::string lowerCased(std::string_view text) {
-    auto unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-    std::string out;
-    unicode.toLower(icu::Locale::getRoot()).toUTF8String(out);
-    return out;
-}
-
 Stroke stroke(double width, std::optional<std::vector<double>> dash, Stroke::LineCap cap) {
     return {.width = width, .dash = std::move(dash), .cap = cap};
 }
@@ -75,7 +68,7 @@ std::map<std::string, Style> builtInPresets() {
 } // namespace
 
 StyleLibrary::StyleLibrary(const std::map<std::string, Style>& presets) {
-    for (const auto& [name, style] : presets) m_presets.insert_or_assign(lowerCased(name), style);
+    for (const auto& [name, style] : presets) m_presets.insert_or_assign(rootLowerCased(name), style);
 }
 
 const StyleLibrary& StyleLibrary::builtIn() {
@@ -99,7 +92,7 @@ const std::map<std::string, std::string, std::less<>>& StyleLibrary::aliases() {
 StyleLibrary StyleLibrary::adding(const std::map<std::string, Style>& presets) const {
     StyleLibrary out = *this;
     for (const auto& [name, style] : presets)
-        out.m_presets.insert_or_assign(lowerCased(name), style);
+        out.m_presets.insert_or_assign(rootLowerCased(name), style);
     return out;
 }
 
@@ -111,7 +104,7 @@ std::vector<std::string> StyleLibrary::names() const {
 }
 
 std::optional<std::string> StyleLibrary::canonicalName(std::string_view name) const {
-    const std::string lower = lowerCased(name);
+    const std::string lower = rootLowerCased(name);
     if (m_presets.contains(lower)) return lower;
 
     std::string normalized(LenientText::trimmed(lower));
