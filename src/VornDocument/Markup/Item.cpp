@@ -82,17 +82,18 @@ Item Item::fromJSON(const JSONReader& in) {
     const auto type = in.required<std::string>("type");
     const bool lenient = in.isLenient();
     const auto kindName = kindNamed(type, lenient);
-    if (!kindName) in.fail("type", "unknown item type '" + type + "'; known types: " + knownTypes());
+    if (!kindName)
+        in.fail("type", "unknown item type '" + type + "'; known types: " + knownTypes());
 
     FieldNames allowed = commonFieldNames();
     const auto& payloadFields = ItemKind::fieldNames(*kindName);
     allowed.insert(payloadFields.begin(), payloadFields.end());
-    rejectUnknownKeys(in, allowed, "item type '" + std::string(kindName->rawValue()) + "'",
-                      styleSuggestions(), [kindName](std::string_view key) {
-                          return SpecAliases::hint(key, *kindName);
-                      });
+    rejectUnknownKeys(
+        in, allowed, "item type '" + std::string(kindName->rawValue()) + "'", styleSuggestions(),
+        [kindName](std::string_view key) { return SpecAliases::hint(key, *kindName); });
 
-    auto id = lenient ? in.optional<std::string>("id").value_or("") : in.required<std::string>("id");
+    auto id =
+        lenient ? in.optional<std::string>("id").value_or("") : in.required<std::string>("id");
     auto name = in.optional<std::string>("name");
     const auto hidden = in.optional<bool>("hidden").value_or(false);
     const auto locked = in.optional<bool>("locked").value_or(false);

@@ -36,8 +36,8 @@ struct Item {
     Item(std::string identifier, ItemKind itemKind, std::optional<Style> itemStyle = std::nullopt,
          std::optional<std::string> itemName = std::nullopt, bool hidden = false,
          bool locked = false)
-        : id(std::move(identifier)), name(std::move(itemName)), isHidden(hidden),
-          isLocked(locked), style(std::move(itemStyle)), kind(std::move(itemKind)) {}
+        : id(std::move(identifier)), name(std::move(itemName)), isHidden(hidden), isLocked(locked),
+          style(std::move(itemStyle)), kind(std::move(itemKind)) {}
 
     // The six envelope keys.
     static const FieldNames& commonFieldNames();

@@ -19,8 +19,8 @@ ItemArrow::ItemArrow(Position start, Position end, std::optional<Path> shaft,
       control(std::move(controlPoint)), startHead(head), endHead(tip), rotation(turn) {}
 
 const FieldNames& ItemArrow::fieldNames() {
-    static const FieldNames names{"from", "to", "path", "control", "startHead", "endHead",
-                                  "rotation"};
+    static const FieldNames names{"from",      "to",      "path",    "control",
+                                  "startHead", "endHead", "rotation"};
     return names;
 }
 

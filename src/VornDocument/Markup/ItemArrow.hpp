@@ -27,9 +27,9 @@ struct ItemArrow {
 
     static const std::array<Path, 2> allPaths;
 
-    Position from;                 // the start head is drawn here
-    Position to;                   // the end head is drawn here
-    Path path;                     // straight shaft or a curve
+    Position from;                   // the start head is drawn here
+    Position to;                     // the end head is drawn here
+    Path path;                       // straight shaft or a curve
     std::optional<Position> control; // the curve's control point; a straight arrow ignores it
     ItemArrowHead startHead = ItemArrowHead::none;
     ItemArrowHead endHead = ItemArrowHead::filled;
@@ -38,8 +38,8 @@ struct ItemArrow {
     // Without a path the arrow is curved when it has a control point, straight otherwise.
     ItemArrow(Position start, Position end, std::optional<Path> shaft = std::nullopt,
               std::optional<Position> controlPoint = std::nullopt,
-              ItemArrowHead head = ItemArrowHead::none,
-              ItemArrowHead tip = ItemArrowHead::filled, double turn = 0);
+              ItemArrowHead head = ItemArrowHead::none, ItemArrowHead tip = ItemArrowHead::filled,
+              double turn = 0);
 
     // The path reading gives when none is written: curved exactly when there is a control.
     Path defaultPath() const { return control ? Path::curved : Path::straight; }
@@ -57,7 +57,7 @@ struct ItemArrow {
 };
 
 inline constexpr std::array<ItemArrow::Path, 2> ItemArrow::allPaths{ItemArrow::Path::straight,
-                                                                   ItemArrow::Path::curved};
+                                                                    ItemArrow::Path::curved};
 
 // Written as its raw value; read through the lenient enumeration rule, so lenient input may
 // also say "bezier" or "direct".

@@ -39,7 +39,8 @@ nlohmann::json ItemBlur::toJSON() const {
 ItemBlur ItemBlur::fromJSON(const JSONReader& in) {
     auto blurType = in.isLenient() ? lenientBlurType(in) : std::nullopt;
     if (!blurType)
-        blurType = in.optionalEnum("blurType", itemBlurTypeRawValues).value_or(ItemBlurType::smooth);
+        blurType =
+            in.optionalEnum("blurType", itemBlurTypeRawValues).value_or(ItemBlurType::smooth);
     auto rect = in.required<Region>("rect");
     const auto radius = in.optional<double>("radius").value_or(12);
     const auto rotation = in.optional<double>("rotation").value_or(0);

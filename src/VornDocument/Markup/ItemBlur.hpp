@@ -18,8 +18,8 @@ class JSONReader;
 // whole rectangle where no text is recognised). A plain value.
 struct ItemBlur {
     Region rect;
-    double radius = 12;   // pixels
-    double rotation = 0;  // degrees, clockwise on screen, about the rectangle's centre
+    double radius = 12;  // pixels
+    double rotation = 0; // degrees, clockwise on screen, about the rectangle's centre
     ItemBlurType blurType = ItemBlurType::smooth;
     bool textOnly = false;
 

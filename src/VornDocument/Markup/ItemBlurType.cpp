@@ -32,9 +32,9 @@ std::optional<ItemBlurType> blurTypeFromLenientText(std::string_view text) {
     constexpr std::array<std::string_view, 9> secureWords{
         "irreversible", "safe",   "private",     "privacy",  "redact",
         "redaction",    "strong", "destructive", "pixelated"};
-    constexpr std::array<std::string_view, 9> smoothWords{
-        "gaussian", "soft",  "normal",  "pretty",  "cosmetic",
-        "looks",    "default", "standard", "regular"};
+    constexpr std::array<std::string_view, 9> smoothWords{"gaussian", "soft",     "normal",
+                                                          "pretty",   "cosmetic", "looks",
+                                                          "default",  "standard", "regular"};
     const auto word = trimmedLowerCased(text);
     if (const auto exact = blurTypeFromRawValue(word)) return exact;
     for (const auto secure : secureWords)

@@ -14,7 +14,7 @@ namespace vorn {
 enum class ItemBlurType : std::uint8_t { smooth, secure };
 
 inline constexpr std::array<ItemBlurType, 2> allItemBlurTypes{ItemBlurType::smooth,
-                                                             ItemBlurType::secure};
+                                                              ItemBlurType::secure};
 
 inline constexpr RawValueTable<ItemBlurType, 2> itemBlurTypeRawValues{{
     {ItemBlurType::smooth, "smooth"},

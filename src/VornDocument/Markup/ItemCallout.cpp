@@ -28,8 +28,8 @@ nlohmann::json ItemCallout::toJSON() const {
 ItemCallout ItemCallout::fromJSON(const JSONReader& in) {
     auto at = in.required<Position>("at");
     // Agents often write a bubble with nothing to point at; a tail on the bubble draws none.
-    auto tail = in.isLenient() ? in.optional<Position>("tail").value_or(at)
-                               : in.required<Position>("tail");
+    auto tail =
+        in.isLenient() ? in.optional<Position>("tail").value_or(at) : in.required<Position>("tail");
     auto text = in.required<std::string>("text");
     const auto maxWidth = in.optional<double>("maxWidth");
     const auto rotation = in.optional<double>("rotation").value_or(0);

@@ -50,8 +50,7 @@ struct ItemCallout {
 };
 
 inline constexpr std::array<ItemCallout::TailShape, 3> ItemCallout::allTailShapes{
-    ItemCallout::TailShape::automatic, ItemCallout::TailShape::wedge,
-    ItemCallout::TailShape::line};
+    ItemCallout::TailShape::automatic, ItemCallout::TailShape::wedge, ItemCallout::TailShape::line};
 
 // Written as its raw value; read through the lenient enumeration rule, so lenient input may
 // also say "speech" or "leader line".

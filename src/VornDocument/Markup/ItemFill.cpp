@@ -12,7 +12,8 @@ const FieldNames& ItemFill::fieldNames() {
 
 nlohmann::json ItemFill::toJSON() const {
     nlohmann::json out = {{"at", at.toJSON()}};
-    if (tolerance != defaultTolerance) out["tolerance"] = encodeFiniteNumber(tolerance, "tolerance");
+    if (tolerance != defaultTolerance)
+        out["tolerance"] = encodeFiniteNumber(tolerance, "tolerance");
     if (!contiguous) out["contiguous"] = false;
     return out;
 }

@@ -38,8 +38,8 @@ ItemHighlighter ItemHighlighter::fromJSON(const JSONReader& in) {
     const bool hasRect = in.json().contains("rect");
     const bool hasPoints = in.json().contains("points");
     if (hasRect == hasPoints) in.failHere("a highlighter takes exactly one of 'rect' or 'points'");
-    Shape shape = hasRect ? Shape(in.required<Region>("rect"))
-                          : Shape(decodePointList(in, "points"));
+    Shape shape =
+        hasRect ? Shape(in.required<Region>("rect")) : Shape(decodePointList(in, "points"));
     const bool textOnly = in.optional<bool>("textOnly").value_or(false);
     if (textOnly && hasPoints)
         in.fail("textOnly", "'textOnly' works on a highlighter 'rect', not on freehand 'points'");

@@ -13,9 +13,8 @@ ItemKind read(const JSONReader& in) {
 }
 
 template <class P>
-constexpr bool takesTextOnly =
-    std::is_same_v<P, ItemBlur> || std::is_same_v<P, ItemPixelate> ||
-    std::is_same_v<P, ItemRedact> || std::is_same_v<P, ItemSpotlight>;
+constexpr bool takesTextOnly = std::is_same_v<P, ItemBlur> || std::is_same_v<P, ItemPixelate> ||
+                               std::is_same_v<P, ItemRedact> || std::is_same_v<P, ItemSpotlight>;
 
 } // namespace
 
@@ -23,9 +22,13 @@ bool ItemKind::isTextOnly() const {
     return std::visit(
         [](const auto& payload) {
             using P = std::decay_t<decltype(payload)>;
-            if constexpr (std::is_same_v<P, ItemHighlighter>) return payload.isTextOnly();
-            else if constexpr (takesTextOnly<P>) return payload.textOnly;
-            else return false;
+            if constexpr (std::is_same_v<P, ItemHighlighter>) {
+                return payload.isTextOnly();
+            } else if constexpr (takesTextOnly<P>) {
+                return payload.textOnly;
+            } else {
+                return false;
+            }
         },
         m_payload);
 }
@@ -73,25 +76,44 @@ const std::map<std::string, ItemKindName, std::less<>>& ItemKind::nameAliases() 
 
 const FieldNames& ItemKind::fieldNames(ItemKindName name) {
     switch (name.value()) {
-    case ItemKindName::arrow: return ItemArrow::fieldNames();
-    case ItemKindName::line: return ItemLine::fieldNames();
-    case ItemKindName::rectangle: return ItemRectangle::fieldNames();
-    case ItemKindName::ellipse: return ItemEllipse::fieldNames();
-    case ItemKindName::text: return ItemText::fieldNames();
-    case ItemKindName::callout: return ItemCallout::fieldNames();
-    case ItemKindName::step: return ItemStep::fieldNames();
-    case ItemKindName::highlighter: return ItemHighlighter::fieldNames();
-    case ItemKindName::pen: return ItemPen::fieldNames();
-    case ItemKindName::blur: return ItemBlur::fieldNames();
-    case ItemKindName::pixelate: return ItemPixelate::fieldNames();
-    case ItemKindName::redact: return ItemRedact::fieldNames();
-    case ItemKindName::spotlight: return ItemSpotlight::fieldNames();
-    case ItemKindName::magnifier: return ItemMagnifier::fieldNames();
-    case ItemKindName::image: return ItemImage::fieldNames();
-    case ItemKindName::stamp: return ItemStamp::fieldNames();
-    case ItemKindName::star: return ItemStar::fieldNames();
-    case ItemKindName::polygon: return ItemPolygon::fieldNames();
-    case ItemKindName::fill: return ItemFill::fieldNames();
+    case ItemKindName::arrow:
+        return ItemArrow::fieldNames();
+    case ItemKindName::line:
+        return ItemLine::fieldNames();
+    case ItemKindName::rectangle:
+        return ItemRectangle::fieldNames();
+    case ItemKindName::ellipse:
+        return ItemEllipse::fieldNames();
+    case ItemKindName::text:
+        return ItemText::fieldNames();
+    case ItemKindName::callout:
+        return ItemCallout::fieldNames();
+    case ItemKindName::step:
+        return ItemStep::fieldNames();
+    case ItemKindName::highlighter:
+        return ItemHighlighter::fieldNames();
+    case ItemKindName::pen:
+        return ItemPen::fieldNames();
+    case ItemKindName::blur:
+        return ItemBlur::fieldNames();
+    case ItemKindName::pixelate:
+        return ItemPixelate::fieldNames();
+    case ItemKindName::redact:
+        return ItemRedact::fieldNames();
+    case ItemKindName::spotlight:
+        return ItemSpotlight::fieldNames();
+    case ItemKindName::magnifier:
+        return ItemMagnifier::fieldNames();
+    case ItemKindName::image:
+        return ItemImage::fieldNames();
+    case ItemKindName::stamp:
+        return ItemStamp::fieldNames();
+    case ItemKindName::star:
+        return ItemStar::fieldNames();
+    case ItemKindName::polygon:
+        return ItemPolygon::fieldNames();
+    case ItemKindName::fill:
+        return ItemFill::fieldNames();
     }
     return ItemArrow::fieldNames(); // unreachable while every case has a row
 }
@@ -101,8 +123,10 @@ int ItemKind::introducedInSchema(ItemKindName name) {
     case ItemKindName::stamp:
     case ItemKindName::star:
     case ItemKindName::polygon:
-    case ItemKindName::fill: return 2;
-    default: return 1;
+    case ItemKindName::fill:
+        return 2;
+    default:
+        return 1;
     }
 }
 
@@ -113,25 +137,44 @@ nlohmann::json ItemKind::toJSON() const {
 
 ItemKind ItemKind::fromJSON(const JSONReader& in, ItemKindName name) {
     switch (name.value()) {
-    case ItemKindName::arrow: return read<ItemArrow>(in);
-    case ItemKindName::line: return read<ItemLine>(in);
-    case ItemKindName::rectangle: return read<ItemRectangle>(in);
-    case ItemKindName::ellipse: return read<ItemEllipse>(in);
-    case ItemKindName::text: return read<ItemText>(in);
-    case ItemKindName::callout: return read<ItemCallout>(in);
-    case ItemKindName::step: return read<ItemStep>(in);
-    case ItemKindName::highlighter: return read<ItemHighlighter>(in);
-    case ItemKindName::pen: return read<ItemPen>(in);
-    case ItemKindName::blur: return read<ItemBlur>(in);
-    case ItemKindName::pixelate: return read<ItemPixelate>(in);
-    case ItemKindName::redact: return read<ItemRedact>(in);
-    case ItemKindName::spotlight: return read<ItemSpotlight>(in);
-    case ItemKindName::magnifier: return read<ItemMagnifier>(in);
-    case ItemKindName::image: return read<ItemImage>(in);
-    case ItemKindName::stamp: return read<ItemStamp>(in);
-    case ItemKindName::star: return read<ItemStar>(in);
-    case ItemKindName::polygon: return read<ItemPolygon>(in);
-    case ItemKindName::fill: return read<ItemFill>(in);
+    case ItemKindName::arrow:
+        return read<ItemArrow>(in);
+    case ItemKindName::line:
+        return read<ItemLine>(in);
+    case ItemKindName::rectangle:
+        return read<ItemRectangle>(in);
+    case ItemKindName::ellipse:
+        return read<ItemEllipse>(in);
+    case ItemKindName::text:
+        return read<ItemText>(in);
+    case ItemKindName::callout:
+        return read<ItemCallout>(in);
+    case ItemKindName::step:
+        return read<ItemStep>(in);
+    case ItemKindName::highlighter:
+        return read<ItemHighlighter>(in);
+    case ItemKindName::pen:
+        return read<ItemPen>(in);
+    case ItemKindName::blur:
+        return read<ItemBlur>(in);
+    case ItemKindName::pixelate:
+        return read<ItemPixelate>(in);
+    case ItemKindName::redact:
+        return read<ItemRedact>(in);
+    case ItemKindName::spotlight:
+        return read<ItemSpotlight>(in);
+    case ItemKindName::magnifier:
+        return read<ItemMagnifier>(in);
+    case ItemKindName::image:
+        return read<ItemImage>(in);
+    case ItemKindName::stamp:
+        return read<ItemStamp>(in);
+    case ItemKindName::star:
+        return read<ItemStar>(in);
+    case ItemKindName::polygon:
+        return read<ItemPolygon>(in);
+    case ItemKindName::fill:
+        return read<ItemFill>(in);
     }
     in.failHere("names no item kind"); // unreachable while every case has a row
 }

@@ -48,8 +48,9 @@ public:
                                  ItemStamp, ItemStar, ItemPolygon, ItemFill>;
 
     template <class P>
-    requires(!std::is_same_v<std::decay_t<P>, ItemKind> && std::is_constructible_v<Payload, P &&>)
-    ItemKind(P&& payload) : m_payload(std::forward<P>(payload)) {} // NOLINT: implicit by design
+    requires(!std::is_same_v<std::decay_t<P>, ItemKind> && std::is_constructible_v<Payload, P&&>)
+        ItemKind(P&& payload)
+        : m_payload(std::forward<P>(payload)) {} // NOLINT: implicit by design
 
     // The kind's JSON type name.
     ItemKindName name() const { return static_cast<ItemKindName::Case>(m_payload.index()); }

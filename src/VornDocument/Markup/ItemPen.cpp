@@ -26,7 +26,8 @@ ItemPen ItemPen::fromJSON(const JSONReader& in) {
 
 std::size_t std::hash<vorn::ItemPen>::operator()(const vorn::ItemPen& pen) const noexcept {
     std::size_t seed = pen.points.size();
-    for (const auto& point : pen.points) vorn::hashCombine(seed, std::hash<vorn::PixelPoint>{}(point));
+    for (const auto& point : pen.points)
+        vorn::hashCombine(seed, std::hash<vorn::PixelPoint>{}(point));
     vorn::hashCombine(seed, vorn::hashDouble(pen.smoothing));
     return seed;
 }

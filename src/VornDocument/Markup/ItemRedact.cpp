@@ -30,8 +30,7 @@ ItemRedact ItemRedact::fromJSON(const JSONReader& in) {
 
 } // namespace vorn
 
-std::size_t
-std::hash<vorn::ItemRedact>::operator()(const vorn::ItemRedact& redact) const noexcept {
+std::size_t std::hash<vorn::ItemRedact>::operator()(const vorn::ItemRedact& redact) const noexcept {
     std::size_t seed = vorn::hashValues(redact.rect, redact.color);
     vorn::hashCombine(seed, redact.reason ? std::hash<std::string>{}(*redact.reason) : 1);
     vorn::hashCombine(seed, vorn::hashDouble(redact.rotation));

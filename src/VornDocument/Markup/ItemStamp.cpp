@@ -87,7 +87,8 @@ std::size_t std::hash<vorn::ItemStamp>::operator()(const vorn::ItemStamp& stamp)
     if (const auto* name = std::get_if<vorn::ItemStampName>(&stamp.symbol)) {
         vorn::hashCombine(seed, std::hash<vorn::ItemStampName>{}(*name));
     } else {
-        vorn::hashCombine(seed, std::hash<std::string>{}(std::get<vorn::ItemStamp::Emoji>(stamp.symbol).text));
+        vorn::hashCombine(
+            seed, std::hash<std::string>{}(std::get<vorn::ItemStamp::Emoji>(stamp.symbol).text));
     }
     vorn::hashCombine(seed, stamp.placement.index());
     if (const auto* at = std::get_if<vorn::Position>(&stamp.placement)) {

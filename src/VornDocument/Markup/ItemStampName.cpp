@@ -17,17 +17,28 @@ LenientEnumTraits<ItemStampName>::lenientValueAsWritten(std::string_view trimmed
 
 RGBAColor naturalColor(ItemStampName name) {
     switch (name) {
-    case ItemStampName::checkmark: return {0x34, 0xC7, 0x59, 0xFF};
-    case ItemStampName::cross: return {0xFF, 0x3B, 0x30, 0xFF};
-    case ItemStampName::question: return {0x0A, 0x84, 0xFF, 0xFF};
-    case ItemStampName::exclamation: return {0xFF, 0x95, 0x00, 0xFF};
-    case ItemStampName::star: return {0xFF, 0xCC, 0x00, 0xFF};
-    case ItemStampName::heart: return {0xFF, 0x2D, 0x55, 0xFF};
-    case ItemStampName::thumbsUp: return {0x0A, 0x84, 0xFF, 0xFF};
-    case ItemStampName::thumbsDown: return {0xFF, 0x3B, 0x30, 0xFF};
-    case ItemStampName::warning: return {0xFF, 0xCC, 0x00, 0xFF};
-    case ItemStampName::info: return {0x0A, 0x84, 0xFF, 0xFF};
-    case ItemStampName::pointer: return {0x1C, 0x1C, 0x1E, 0xFF};
+    case ItemStampName::checkmark:
+        return {0x34, 0xC7, 0x59, 0xFF};
+    case ItemStampName::cross:
+        return {0xFF, 0x3B, 0x30, 0xFF};
+    case ItemStampName::question:
+        return {0x0A, 0x84, 0xFF, 0xFF};
+    case ItemStampName::exclamation:
+        return {0xFF, 0x95, 0x00, 0xFF};
+    case ItemStampName::star:
+        return {0xFF, 0xCC, 0x00, 0xFF};
+    case ItemStampName::heart:
+        return {0xFF, 0x2D, 0x55, 0xFF};
+    case ItemStampName::thumbsUp:
+        return {0x0A, 0x84, 0xFF, 0xFF};
+    case ItemStampName::thumbsDown:
+        return {0xFF, 0x3B, 0x30, 0xFF};
+    case ItemStampName::warning:
+        return {0xFF, 0xCC, 0x00, 0xFF};
+    case ItemStampName::info:
+        return {0x0A, 0x84, 0xFF, 0xFF};
+    case ItemStampName::pointer:
+        return {0x1C, 0x1C, 0x1E, 0xFF};
     }
     return RGBAColors::black; // unreachable while every case has a colour
 }

@@ -29,10 +29,10 @@ enum class ItemStampName : std::uint8_t {
 };
 
 inline constexpr std::array<ItemStampName, 11> allItemStampNames{
-    ItemStampName::checkmark, ItemStampName::cross,      ItemStampName::question,
-    ItemStampName::exclamation, ItemStampName::star,     ItemStampName::heart,
-    ItemStampName::thumbsUp,  ItemStampName::thumbsDown, ItemStampName::warning,
-    ItemStampName::info,      ItemStampName::pointer};
+    ItemStampName::checkmark,   ItemStampName::cross,      ItemStampName::question,
+    ItemStampName::exclamation, ItemStampName::star,       ItemStampName::heart,
+    ItemStampName::thumbsUp,    ItemStampName::thumbsDown, ItemStampName::warning,
+    ItemStampName::info,        ItemStampName::pointer};
 
 // Written as its raw value; read through the lenient enumeration rule, so lenient input may
 // also use any alias of stampNameSynonyms() ("tick", "+1", "-1", "Mouse Pointer").

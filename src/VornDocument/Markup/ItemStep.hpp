@@ -19,11 +19,11 @@ class JSONReader;
 // steps; a hand-numbered one keeps it. No range is checked here: a number below 1 is the
 // document validation's to report. A plain value.
 struct ItemStep {
-    Position at;                       // centre of the badge
-    std::int64_t number = 0;           // what the badge shows
-    bool isAutoNumbered = false;       // JSON key "auto"
-    std::optional<Position> target{};  // end of the leader line
-    double rotation = 0;               // degrees, clockwise on screen, about the badge centre
+    Position at;                      // centre of the badge
+    std::int64_t number = 0;          // what the badge shows
+    bool isAutoNumbered = false;      // JSON key "auto"
+    std::optional<Position> target{}; // end of the leader line
+    double rotation = 0;              // degrees, clockwise on screen, about the badge centre
 
     bool operator==(const ItemStep&) const = default;
 

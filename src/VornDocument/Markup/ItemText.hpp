@@ -18,10 +18,10 @@ class JSONReader;
 // alignment and the pill behind come from the item's style. An empty text or a width that is
 // not positive is kept as given (the document validation reports it). A plain value.
 struct ItemText {
-    Position at;                     // top-left corner of the text
-    std::string text;                // line breaks included, stored as given
+    Position at;                      // top-left corner of the text
+    std::string text;                 // line breaks included, stored as given
     std::optional<double> maxWidth{}; // wrap width in pixels
-    double rotation = 0;             // degrees, clockwise on screen, about the text box's centre
+    double rotation = 0;              // degrees, clockwise on screen, about the text box's centre
 
     bool operator==(const ItemText&) const = default;
 

@@ -24,16 +24,21 @@ const FieldNames& SpecAliases::regionFields() {
 std::optional<std::string_view> SpecAliases::anchorField(ItemKindName kind) {
     switch (kind.value()) {
     case ItemKindName::arrow:
-    case ItemKindName::line: return "to";
+    case ItemKindName::line:
+        return "to";
     case ItemKindName::text:
     case ItemKindName::callout:
     case ItemKindName::step:
     case ItemKindName::stamp:
-    case ItemKindName::fill: return "at";
-    case ItemKindName::magnifier: return "source";
+    case ItemKindName::fill:
+        return "at";
+    case ItemKindName::magnifier:
+        return "source";
     case ItemKindName::pen:
-    case ItemKindName::image: return std::nullopt;
-    default: return "rect";
+    case ItemKindName::image:
+        return std::nullopt;
+    default:
+        return "rect";
     }
 }
 
@@ -56,8 +61,9 @@ std::optional<std::string> SpecAliases::hint(std::string_view unknownField, Item
         return std::nullopt;
     }
     if (isOneOf(unknownField, {"edge", "offset"})) {
-        if (anchorsARegion) return "an anchored rect takes 'padding'; 'edge' and 'offset' are for "
-                                   "positions";
+        if (anchorsARegion)
+            return "an anchored rect takes 'padding'; 'edge' and 'offset' are for "
+                   "positions";
         return std::nullopt;
     }
     if (isOneOf(unknownField, {"x", "y", "width", "height", "w", "h"})) {

@@ -26,9 +26,7 @@ std::string failure(std::string_view item, bool lenient) {
     return documentReadFailure<Items>(R"({"items": [)" + std::string(item) + "]}", lenient);
 }
 
-Item readItem(std::string_view json, bool lenient) {
-    return readDocumentJSON<Item>(json, lenient);
-}
+Item readItem(std::string_view json, bool lenient) { return readDocumentJSON<Item>(json, lenient); }
 
 constexpr std::string_view allTypes =
     "arrow, line, rectangle, ellipse, text, callout, step, highlighter, pen, blur, pixelate, "
@@ -212,9 +210,8 @@ TEST(ItemTest, ReportsFaultsInAFixedOrderWithTheirPaths) {
 }
 
 TEST(ItemTest, StrictReadingIgnoresUnknownKeysAndLenientReadingMayLeaveOutTheIdentifier) {
-    const auto item =
-        readItem(R"({"id": "a", "type": "arrow", "from": [0, 0], "to": [1, 1], "colour": "red"})",
-                 false);
+    const auto item = readItem(
+        R"({"id": "a", "type": "arrow", "from": [0, 0], "to": [1, 1], "colour": "red"})", false);
     expectWrites(item, R"({"id": "a", "type": "arrow", "from": [0, 0], "to": [1, 1]})");
 
     const auto anonymous = readItem(R"({"type": "box", "rect": [0, 0, 1, 1]})", true);
