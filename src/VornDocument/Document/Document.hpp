@@ -1,0 +1,69 @@
+#pragma once
+
+#include "VornCore/Geometry/PixelRect.hpp"
+#include "VornDocument/Document/DocumentCanvas.hpp"
+#include "VornDocument/Document/DocumentMetadata.hpp"
+#include "VornDocument/Document/DocumentSource.hpp"
+#include "VornDocument/Markup/Item.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vorn {
+
+class JSONReader;
+
+// The editable markup document behind every capture: the canvas with its frame, where the
+// image came from, an optional export crop, the items drawn in list order and free metadata.
+// A plain value: every edit makes a new one. Construction and reading renumber the automatic
+// steps, so their stored numbers are never trusted.
+struct Document {
+    static constexpr std::string_view schema = "vornhold.document/5";
+    static constexpr int schemaVersion = 5;
+    static constexpr int oldestWrittenSchemaVersion = 2;
+
+    DocumentCanvas canvas;
+    std::optional<DocumentSource> source{};
+    std::optional<PixelRect> crop{}; // image pixels, top-left origin
+    std::vector<Item> items{};
+    DocumentMetadata metadata{};
+
+    explicit Document(DocumentCanvas documentCanvas,
+                      std::optional<DocumentSource> documentSource = std::nullopt,
+                      std::optional<PixelRect> documentCrop = std::nullopt,
+                      std::vector<Item> documentItems = {}, DocumentMetadata documentMetadata = {});
+
+    // The lowest version that holds the content, 2 to 5; the written "schema" carries it.
+    int writtenSchemaVersion() const;
+
+    // Automatic steps count on from the step before them; a hand-numbered step keeps its
+    // number and restarts the count from it.
+    void renumberSteps();
+
+    // The first item with the identifier, or nothing.
+    const Item* item(std::string_view id) const;
+    std::optional<std::size_t> indexOfItem(std::string_view id) const;
+    // The prefix followed by the smallest number from 1 that no item uses and `avoiding` lacks.
+    std::string uniqueItemID(std::string_view prefix,
+                             const std::set<std::string, std::less<>>& avoiding = {}) const;
+
+    bool operator==(const Document&) const = default;
+
+    nlohmann::json toJSON() const;
+    // Reads only the written versions 2 to 5; older files go through the codec's migrations.
+    static Document fromJSON(const JSONReader& in);
+};
+
+} // namespace vorn
+
+template <>
+struct std::hash<vorn::Document> {
+    std::size_t operator()(const vorn::Document& document) const noexcept;
+};
