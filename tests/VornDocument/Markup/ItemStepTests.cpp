@@ -1,0 +1,67 @@
+#include "VornDocument/Markup/ItemStep.hpp"
+
+#include "VornDocument/Markup/MarkupCoding.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unordered_set>
+
+namespace vorn {
+namespace {
+
+TEST(ItemStepTest, IsAutomaticExactlyWhenNumberedByNoOneAndWritesBothFactsBack) {
+    const struct {
+        const char* json;
+        std::int64_t number;
+        bool isAuto;
+        const char* written;
+    } cases[] = {
+        {R"({"at": [1, 2]})", 0, true, R"({"at": [1, 2], "number": 0, "auto": true})"},
+        {R"({"at": [1, 2], "number": null})", 0, true,
+         R"({"at": [1, 2], "number": 0, "auto": true})"},
+        {R"({"at": [1, 2], "number": 4})", 4, false, R"({"at": [1, 2], "number": 4})"},
+        {R"({"at": [1, 2], "number": 4, "auto": true})", 4, true,
+         R"({"at": [1, 2], "number": 4, "auto": true})"},
+        {R"({"at": [1, 2], "auto": false})", 0, false, R"({"at": [1, 2], "number": 0})"},
+        {R"({"at": [1, 2], "number": -3, "target": [5, 5], "rotation": -0.0})", -3, false,
+         R"({"at": [1, 2], "number": -3, "target": [5, 5]})"},
+        {R"({"at": [1, 2], "number": 1, "rotation": 30})", 1, false,
+         R"({"at": [1, 2], "number": 1, "rotation": 30})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto step = decodeMarkup<ItemStep>(c.json);
+        EXPECT_EQ(step.number, c.number);
+        EXPECT_EQ(step.isAutoNumbered, c.isAuto);
+        expectWrites(step, c.written);
+        EXPECT_EQ(decodeMarkup<ItemStep>(jsonFrom(step).dump()), step);
+    }
+}
+
+TEST(ItemStepTest, RefusesFractionsTextsAndAMissingCentre) {
+    const struct {
+        const char* json;
+        const char* failure;
+    } cases[] = {
+        {R"({"at": [1, 2], "number": 2.5})", "$.number: must be a whole number"},
+        {R"({"number": 2.5})", "$.number: must be a whole number"},
+        {R"({"number": 2})", "$.at: is missing"},
+        {R"({"at": [1, 2], "auto": "yes"})", "(type) $.auto: must be a boolean"},
+        {R"({"at": [1, 2], "target": [1]})", "$.target: a point is [x, y] (2 numbers), got 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(markupFailure<ItemStep>(c.json), c.failure);
+    }
+}
+
+TEST(ItemStepTest, ComparesAndHashesEveryField) {
+    const ItemStep step{PixelPoint{0, 0}, 1, false};
+    auto automatic = step;
+    automatic.isAutoNumbered = true;
+    EXPECT_EQ((std::unordered_set<ItemStep>{step, automatic, step}.size()), 2u);
+    EXPECT_EQ(ItemStep::fieldNames(), (FieldNames{"at", "number", "auto", "target", "rotation"}));
+}
+
+} // namespace
+} // namespace vorn
