@@ -155,7 +155,9 @@ bool JSONReader::contains(std::string_view key) const {
     return found != m_value->end() && !found->is_null();
 }
 
-JSONReader JSONReader::member(std::string_view key) const {
+JSONReader JSONReader::member(std::string_view key) const { return memberExpecting(key, {}); }
+
+JSONReader JSONReader::memberExpecting(std::string_view key, std::string_view expected) const {
     requireObject();
     const auto found = m_value->find(key);
     JSONPath path = m_path;
@@ -164,7 +166,7 @@ JSONReader JSONReader::member(std::string_view key) const {
         throw JSONDecodingError(JSONDecodingError::Kind::keyNotFound, std::move(path), "is missing");
     if (found->is_null())
         throw JSONDecodingError(JSONDecodingError::Kind::valueNotFound, std::move(path),
-                                "must not be null");
+                                "must not be null", std::string(expected));
     return JSONReader(*found, std::move(path), m_options);
 }
 
@@ -272,6 +274,8 @@ nlohmann::json encodeFiniteNumber(double value, std::string_view name) {
             fmt::format("{} must be a finite number to be written as JSON", name));
     return value;
 }
+
+std::optional<Date> parseISO8601Date(std::string_view text) { return parseISO8601(text); }
 
 nlohmann::json parseJSONText(std::string_view text) {
     try {

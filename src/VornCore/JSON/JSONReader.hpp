@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornCore/JSON/JSONCodingOptions.hpp"
+#include "VornCore/JSON/JSONCodingTraits.hpp"
 #include "VornCore/JSON/JSONDecodingError.hpp"
 #include "VornCore/JSON/RawValues.hpp"
 
@@ -54,7 +55,7 @@ public:
 
     template <class T>
     T required(std::string_view key) const {
-        return member(key).as<T>();
+        return memberExpecting(key, expectedJSONWord<T>()).template as<T>();
     }
 
     template <class T>
@@ -111,6 +112,10 @@ public:
 private:
     JSONReader(const nlohmann::json& value, JSONPath path, JSONCodingOptions options);
     JSONReader child(const nlohmann::json& value, JSONPathElement step) const;
+    // member(), naming the wanted JSON type in the failure for a null value.
+    JSONReader memberExpecting(std::string_view key, std::string_view expected) const;
+    template <class T>
+    static constexpr std::string_view expectedJSONWord();
     void requireObject() const;
     Date asDate() const;
     std::int64_t asInteger(std::int64_t minimum, std::uint64_t maximum) const;
@@ -130,6 +135,24 @@ struct IsStringMap : std::false_type {};
 template <class T, class C, class A>
 struct IsStringMap<std::map<std::string, T, C, A>> : std::true_type {};
 } // namespace detail
+
+// How a null required value names what was wanted; empty for types that are not one JSON type.
+template <class T>
+constexpr std::string_view JSONReader::expectedJSONWord() {
+    if constexpr (std::is_same_v<T, bool>) {
+        return "a boolean";
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        return "a number";
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return "a string";
+    } else if constexpr (detail::IsVector<T>::value) {
+        return "an array";
+    } else if constexpr (detail::IsStringMap<T>::value) {
+        return "an object";
+    } else {
+        return {};
+    }
+}
 
 template <class T>
 T JSONReader::as() const {
@@ -160,6 +183,8 @@ T JSONReader::as() const {
             out.emplace(key,
                         JSONReader(value, pathOf(key), m_options).as<typename T::mapped_type>());
         return out;
+    } else if constexpr (JSONDecodableByTraits<T>) {
+        return JSONDecoding<T>::fromJSON(*this);
     } else {
         static_assert(JSONDecodable<T>, "T needs a static fromJSON(const JSONReader&)");
         return T::fromJSON(*this);
@@ -171,6 +196,8 @@ template <class T>
 nlohmann::json jsonFrom(const T& value) {
     if constexpr (JSONEncodable<T>) {
         return value.toJSON();
+    } else if constexpr (JSONEncodableByTraits<T>) {
+        return JSONEncoding<T>::toJSON(value);
     } else if constexpr (detail::IsVector<T>::value) {
         nlohmann::json out = nlohmann::json::array();
         for (const auto& element : value) out.push_back(jsonFrom(element));
@@ -187,6 +214,9 @@ void putIfPresent(nlohmann::json& object, const std::string& key, const std::opt
 }
 
 nlohmann::json encodeDate(Date date, const JSONCodingOptions& options = {});
+
+// Reads "YYYY-MM-DDTHH:MM:SS[.fraction](Z|±HH:MM)"; nothing for any other text.
+std::optional<Date> parseISO8601Date(std::string_view text);
 
 // A floating-point number for writing. JSON has no form for infinities or not-a-number, and
 // writing them as null would lose the value silently, so they are refused: invalid_argument

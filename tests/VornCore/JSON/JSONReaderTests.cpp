@@ -92,7 +92,7 @@ TEST(JSONReaderTest, FailuresCarryTheirKindPathAndWords) {
     using Kind = JSONDecodingError::Kind;
     const Case cases[] = {
         {R"({})", Kind::keyNotFound, {"baskets"}, "", ""},
-        {R"({"baskets":null})", Kind::valueNotFound, {"baskets"}, "", ""},
+        {R"({"baskets":null})", Kind::valueNotFound, {"baskets"}, "an array", ""},
         {R"({"baskets":"x"})", Kind::typeMismatch, {"baskets"}, "an array", "a string"},
         {R"({"baskets":[{"fruit":"pear","count":"1","weights":[]}]})", Kind::typeMismatch,
          {"baskets", std::size_t{0}, "count"}, "a number", "a string"},
@@ -113,6 +113,31 @@ TEST(JSONReaderTest, FailuresCarryTheirKindPathAndWords) {
             EXPECT_EQ(error.message(), describeJSONPath(c.path) + " " + error.problem());
         }
     }
+}
+
+enum class Size { small, large };
+
+} // namespace
+
+template <>
+struct JSONDecoding<Size> {
+    static Size fromJSON(const JSONReader& in) {
+        return in.as<std::string>() == "large" ? Size::large : Size::small;
+    }
+};
+
+template <>
+struct JSONEncoding<Size> {
+    static nlohmann::json toJSON(Size size) { return size == Size::large ? "large" : "small"; }
+};
+
+namespace {
+
+TEST(JSONReaderTest, TypesWithoutMembersCodeThroughTheirTraits) {
+    const auto json = nlohmann::json::parse(R"({"sizes":["large","small"]})");
+    const auto sizes = JSONReader(json).required<std::vector<Size>>("sizes");
+    EXPECT_EQ(sizes, (std::vector<Size>{Size::large, Size::small}));
+    EXPECT_EQ(jsonFrom(sizes), json["sizes"]);
 }
 
 TEST(JSONReaderTest, QuotesKeysThatAreNotIdentifiers) {

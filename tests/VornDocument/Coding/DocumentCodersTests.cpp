@@ -1,0 +1,43 @@
+#include "VornDocument/Coding/DocumentCoders.hpp"
+
+#include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/VornError.hpp"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace vorn {
+namespace {
+
+TEST(DocumentCodersTest, WritesMembersSortedAndSlashesUnescaped) {
+    const auto value = nlohmann::json::parse(R"({"b": {"z": 1, "a": "a/b"}, "a": [true]})");
+    EXPECT_EQ(
+        DocumentCoders::encode(value),
+        "{\n  \"a\": [\n    true\n  ],\n  \"b\": {\n    \"a\": \"a/b\",\n    \"z\": 1\n  }\n}");
+}
+
+TEST(DocumentCodersTest, RefusesNumbersThatAreNotFinite) {
+    for (const double bad :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        nlohmann::json value = {{"items", {{{"x", 1}}, {{"x", bad}}}}};
+        try {
+            DocumentCoders::encode(value);
+            ADD_FAILURE() << "wrote a number that is not finite";
+        } catch (const VornError& error) {
+            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
+            EXPECT_EQ(error.message(),
+                      "$.items[1].x must be a finite number to be written as JSON");
+        }
+    }
+}
+
+TEST(DocumentCodersTest, ReadersCarryTheLenientFlag) {
+    const auto json = nlohmann::json::parse(R"({"a": [1]})");
+    EXPECT_FALSE(JSONReader(json, DocumentCoders::decodingOptions(false)).isLenient());
+    const JSONReader lenient(json, DocumentCoders::decodingOptions(true));
+    EXPECT_TRUE(lenient.member("a").elements()[0].isLenient());
+}
+
+} // namespace
+} // namespace vorn
