@@ -1,0 +1,51 @@
+#pragma once
+
+#include "VornCore/Geometry/PixelRect.hpp"
+#include "VornDocument/Markup/TextWordBox.hpp"
+
+#include <optional>
+#include <vector>
+
+namespace vorn {
+
+// What a text-only item covers: instead of its whole rectangle, one padded band per run of
+// recognised words inside it on each text line, so that the gaps between lines stay clean.
+// Whenever no band results the item covers its whole rectangle, so a text-only redaction never
+// leaves text uncovered for lack of recognition. Pure functions.
+namespace TextOnlyCoverage {
+
+// When a word counts as inside the item: blur, pixelate and redact take any overlap, since
+// they must not leave part of a word readable; highlighter and spotlight take a word only when
+// at least half of it is inside, so that they do not mark neighbours they barely touch.
+enum class Selection { touching, mostlyInside };
+
+// The padding around each band, in points.
+inline constexpr double paddingPoints = 2;
+
+// The padding in pixels at a canvas scale (pixels per point); a scale that is not a positive
+// finite number counts as 1.
+double padding(double canvasScale);
+
+struct Outcome {
+    enum class Kind {
+        noRecognition, // no word list: recognition did not run
+        noText,        // a rectangle without positive finite size, or no word counts
+        bands,
+    };
+
+    Kind kind = Kind::noRecognition;
+    std::vector<PixelRect> bands; // only for Kind::bands: in line order, left to right
+
+    bool operator==(const Outcome&) const = default;
+};
+
+// The bands of an item's rectangle over the given words. Words without a positive finite size
+// are skipped. Lines come in the order in which they first appear, words within a line from
+// left to right; every run of consecutive counting words becomes one band, grown on every side
+// by the padding when it is a positive finite number.
+Outcome outcome(const PixelRect& rect, const std::optional<std::vector<TextWordBox>>& words,
+                double padding, Selection selection);
+
+} // namespace TextOnlyCoverage
+
+} // namespace vorn
