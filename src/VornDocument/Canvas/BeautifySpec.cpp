@@ -221,7 +221,11 @@ std::size_t std::hash<vorn::BeautifySpec::ShadowChoice>::operator()(
     const vorn::BeautifySpec::ShadowChoice& choice) const noexcept {
     if (choice.isStandard()) return 1;
     if (choice.isNone()) return 2;
-    if (const auto radius = choice.radiusValue()) return vorn::hashValues(3, *radius);
+    if (const auto radius = choice.radiusValue()) {
+        std::size_t seed = 3;
+        vorn::hashCombine(seed, vorn::hashDouble(*radius));
+        return seed;
+    }
     return vorn::hashValues(4, *choice.customShadow());
 }
 
