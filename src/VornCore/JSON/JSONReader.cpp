@@ -72,6 +72,10 @@ std::optional<Date> parseISO8601(std::string_view text) {
         return std::nullopt;
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
         return std::nullopt;
+    // timegm would roll 2026-02-31 into March; a day the month lacks is no date at all.
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (day > monthDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
     double fraction = 0;
     if (pos < text.size() && text[pos] == '.') {
         ++pos;

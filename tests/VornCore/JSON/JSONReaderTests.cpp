@@ -165,6 +165,12 @@ TEST(JSONReaderTest, DatesRoundTripInEveryCoding) {
     EXPECT_EQ(encodeDate(date), "2026-12-13T18:53:25Z");
 }
 
+TEST(JSONReaderTest, RefusesDaysTheMonthDoesNotHave) {
+    EXPECT_TRUE(parseISO8601Date("2028-02-29T00:00:00Z").has_value());
+    for (const char* text : {"2026-02-29T00:00:00Z", "2026-04-31T00:00:00Z", "2100-02-29T00:00:00Z"})
+        EXPECT_FALSE(parseISO8601Date(text).has_value()) << text;
+}
+
 TEST(JSONReaderTest, ReadsISO8601WithOffsets) {
     const nlohmann::json json = {{"a", "2026-12-14T20:53:25+02:00"}, {"b", "2026-12-14T18:53:25Z"}};
     const JSONReader in(json);
