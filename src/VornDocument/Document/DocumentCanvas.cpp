@@ -71,7 +71,7 @@ PixelRect DocumentCanvas::contentBounds() const {
 }
 
 bool DocumentCanvas::usesSchema3Fields() const {
-    return size || mark || (background && background->isWallpaper());
+    return size || mark || (background && background->kind() == CanvasBackground::Kind::wallpaper);
 }
 
 nlohmann::json DocumentCanvas::toJSON() const {

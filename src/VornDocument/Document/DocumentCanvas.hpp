@@ -12,7 +12,7 @@
 #include "VornDocument/Canvas/CutoutMap.hpp"
 #include "VornDocument/Canvas/EdgeEffect.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
-#include "VornDocument/Document/CanvasBackground.hpp"
+#include "VornDocument/Canvas/CanvasBackground.hpp"
 #include "VornDocument/Markup/Shadow.hpp"
 
 #include <nlohmann/json_fwd.hpp>
