@@ -99,6 +99,12 @@ asio::awaitable<CapturedImage> ScreenCaptureKitSession::captureOnStrand(CaptureR
 
 asio::awaitable<LoadedContent> ScreenCaptureKitSession::load(bool forceRefresh,
                                                              OwnWindows ownWindows) {
+    co_return co_await platform::runOn<LoadedContent>(
+        m_strand, loadOnStrand(forceRefresh, std::move(ownWindows)));
+}
+
+asio::awaitable<LoadedContent> ScreenCaptureKitSession::loadOnStrand(bool forceRefresh,
+                                                                     OwnWindows ownWindows) {
     auto loaded = co_await m_content->load(forceRefresh);
     // A window the app has just opened is not in older content.
     if (!forceRefresh && !containsAll(ownWindows.content(), loaded.scene))
@@ -111,14 +117,14 @@ asio::awaitable<CapturedImage> ScreenCaptureKitSession::captureMapped(const Capt
                                                                       const OwnWindows& ownWindows) {
     if (auto image = co_await speculativeComposite(request, ownWindows)) co_return std::move(*image);
 
-    auto loaded = co_await load(false, ownWindows);
+    auto loaded = co_await loadOnStrand(false, ownWindows);
     std::optional<WindowServerSnapshot> snapshot;
     if (const auto* window = std::get_if<CaptureTarget::Window>(&request.target.value())) {
         snapshot = m_windowServer->snapshot(window->id);
         std::optional<ScreenRect> current;
         if (snapshot && snapshot->target) current = snapshot->target->frame;
         if (WindowListing::needsRefresh(loaded.scene.window(window->id), current))
-            loaded = co_await load(true, ownWindows);
+            loaded = co_await loadOnStrand(true, ownWindows);
     } else if (const auto* app = std::get_if<CaptureTarget::App>(&request.target.value())) {
         const std::optional<std::string> wanted = app->bundleIdentifier;
         const bool listed = std::any_of(
@@ -126,7 +132,7 @@ asio::awaitable<CapturedImage> ScreenCaptureKitSession::captureMapped(const Capt
                 return BundleIdentifierMatching::matches(w.bundleIdentifier, wanted);
             });
         // The app may have opened its first window since the content was loaded.
-        if (!listed) loaded = co_await load(true, ownWindows);
+        if (!listed) loaded = co_await loadOnStrand(true, ownWindows);
     }
     checkCancelled(co_await asio::this_coro::cancellation_state);
 
@@ -191,7 +197,7 @@ asio::awaitable<std::optional<CapturedImage>> ScreenCaptureKitSession::speculati
     start(jobs, collector);
 
     // The pictures are under way; meanwhile fetch the content they must agree with.
-    const auto loaded = co_await load(false, ownWindows);
+    const auto loaded = co_await loadOnStrand(false, ownWindows);
     std::optional<CompositePlan> second;
     try {
         auto plan = CapturePlanner::plan(request, loaded.scene);
