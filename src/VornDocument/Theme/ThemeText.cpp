@@ -49,6 +49,18 @@ std::size_t characterCount(std::string_view text) {
     return count;
 }
 
+std::vector<std::string> characters(std::string_view text) {
+    const auto unicode = unicodeFromUTF8(text);
+    std::vector<std::string> out;
+    int32_t start = 0;
+    forEachCharacterEnd(unicode, [&](int32_t end) {
+        out.push_back(utf8FromUnicode(unicode.tempSubString(start, end - start)));
+        start = end;
+        return true;
+    });
+    return out;
+}
+
 std::string prefix(std::string_view text, std::size_t count) {
     const auto unicode = unicodeFromUTF8(text);
     if (count == 0) return {};

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text rules that theme names, ids, keys and messages share: lengths and cuts counted in
 // user-perceived characters, the letters-and-digits matching key, and the ascending order
@@ -10,6 +11,8 @@
 namespace vorn::ThemeText {
 
 std::size_t characterCount(std::string_view text);
+// The user-perceived characters in order, each as its UTF-8 text.
+std::vector<std::string> characters(std::string_view text);
 // The first `count` user-perceived characters.
 std::string prefix(std::string_view text, std::size_t count);
 // Lower-cased, keeping only letters and numbers of any script: "Night Shift" → "nightshift".
