@@ -67,11 +67,15 @@ OptionalRole memberOf(Role role) {
 
 } // namespace
 
-std::string_view rawValue(MarkupTheme::Source::Kind kind) { return rawValueIn(kindRawValues, kind); }
+std::string_view rawValue(MarkupTheme::Source::Kind kind) {
+    return rawValueIn(kindRawValues, kind);
+}
 std::optional<MarkupTheme::Source::Kind> sourceKindFromRawValue(std::string_view raw) {
     return caseFromRawValue(kindRawValues, raw);
 }
-std::string_view rawValue(MarkupTheme::Colors::Role role) { return rawValueIn(roleRawValues, role); }
+std::string_view rawValue(MarkupTheme::Colors::Role role) {
+    return rawValueIn(roleRawValues, role);
+}
 std::optional<MarkupTheme::Colors::Role> colorRoleFromRawValue(std::string_view raw) {
     return caseFromRawValue(roleRawValues, raw);
 }
@@ -136,7 +140,8 @@ MarkupTheme::Colors MarkupTheme::Colors::fromJSON(const JSONReader& in) {
     colors.accent = in.required<RGBAColor>("accent");
     for (const auto& [role, member] : optionalRoles)
         colors.*member = in.optional<RGBAColor>(rawValue(role));
-    colors.palette = in.optional<std::vector<RGBAColor>>("palette").value_or(std::vector<RGBAColor>{});
+    colors.palette =
+        in.optional<std::vector<RGBAColor>>("palette").value_or(std::vector<RGBAColor>{});
     return colors;
 }
 
@@ -223,7 +228,8 @@ MarkupTheme MarkupTheme::fromJSON(const JSONReader& in) {
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::MarkupTheme>::operator()(const vorn::MarkupTheme& theme) const noexcept {
+std::size_t
+std::hash<vorn::MarkupTheme>::operator()(const vorn::MarkupTheme& theme) const noexcept {
     using vorn::hashCombine;
     std::size_t seed = 0;
     hashCombine(seed, std::hash<std::string>{}(theme.id));

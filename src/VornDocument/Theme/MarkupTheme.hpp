@@ -214,9 +214,9 @@ struct MarkupTheme {
 inline constexpr std::array<MarkupTheme::Source::Kind, 4> MarkupTheme::Source::allKinds{
     Kind::builtIn, Kind::agent, Kind::user, Kind::imported};
 inline constexpr std::array<MarkupTheme::Colors::Role, 11> MarkupTheme::Colors::allRoles{
-    Role::accent,      Role::secondary, Role::highlight, Role::text,
-    Role::textBackground, Role::calloutFill, Role::calloutText, Role::stepFill,
-    Role::stepText,    Role::redact,    Role::spotlightRing};
+    Role::accent,         Role::secondary,   Role::highlight,    Role::text,
+    Role::textBackground, Role::calloutFill, Role::calloutText,  Role::stepFill,
+    Role::stepText,       Role::redact,      Role::spotlightRing};
 inline constexpr std::array<MarkupTheme::Variant, 3> MarkupTheme::allVariants{
     Variant::bold, Variant::soft, Variant::ink};
 inline constexpr Shadow MarkupTheme::strokeShadow{RGBAColor{0, 0, 0, 85}, 6, 0, 2};

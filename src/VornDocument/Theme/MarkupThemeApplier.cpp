@@ -99,8 +99,7 @@ std::optional<Variant> matchedVariant(const Item& item, const std::vector<Markup
     return Variant::bold;
 }
 
-bool isThemed(const Item& item, const std::vector<MarkupTheme>& known,
-              const StyleLibrary& styles) {
+bool isThemed(const Item& item, const std::vector<MarkupTheme>& known, const StyleLibrary& styles) {
     return matchedVariant(item, known, styles, true).has_value();
 }
 

@@ -59,7 +59,8 @@ MarkupTheme::Fonts::Font parseFont(const JSONValue& value, MarkupTheme::Fonts::F
     }
     const auto* object = value.objectValue();
     if (object == nullptr)
-        fail(fmt::format(R"(fonts.{} is a family name or {{"family": ..., "weight": ...}})", field));
+        fail(
+            fmt::format(R"(fonts.{} is a family name or {{"family": ..., "weight": ...}})", field));
     if (const auto* family = value["family"]; family && family->stringValue())
         base.family = cleanFamily(*family->stringValue(), field);
     if (const auto* weight = value["weight"]; weight && weight->stringValue()) {
@@ -101,8 +102,8 @@ const std::map<std::string, Role, std::less<>>& roleAliases() {
 
 const std::set<std::string, std::less<>>& ignoredRoles() {
     static const std::set<std::string, std::less<>> names{
-        "background", "bg",     "surface", "page",    "pagebackground", "canvas",
-        "backgroundcolor", "border", "calloutborder", "outline", "muted", "light"};
+        "background",      "bg",     "surface",       "page",    "pagebackground", "canvas",
+        "backgroundcolor", "border", "calloutborder", "outline", "muted",          "light"};
     return names;
 }
 
@@ -185,8 +186,9 @@ std::map<Role, std::optional<RGBAColor>> rolePatch(const std::map<std::string, J
         } else if (value.kind() == JSONValue::Kind::null) {
             patch[*target] = std::nullopt;
         } else {
-            fail(fmt::format(R"(colors.{} must be a color string such as "#E4572E" (or null to derive it))",
-                             key));
+            fail(fmt::format(
+                R"(colors.{} must be a color string such as "#E4572E" (or null to derive it))",
+                key));
         }
         if (key != rawValue(*target))
             notes.push_back(fmt::format("'{}' read as {}", key, rawValue(*target)));
@@ -208,8 +210,7 @@ std::vector<RGBAColor> parsePalette(const std::optional<std::vector<std::string>
 
 std::vector<RGBAColor> defaultPalette(const MarkupTheme::Colors& colors) {
     std::vector<RGBAColor> candidates{colors.accent};
-    for (const auto& given :
-         {colors.secondary, colors.highlight, colors.calloutFill, colors.text})
+    for (const auto& given : {colors.secondary, colors.highlight, colors.calloutFill, colors.text})
         if (given) candidates.push_back(*given);
     candidates.push_back(MarkupTheme::ink);
     candidates.push_back(RGBAColors::white);

@@ -81,10 +81,11 @@ std::vector<MarkupThemeAdjustment> fix(MarkupTheme& theme) {
         after.alpha = pair.fg.alpha;
         theme.colors.set(pair.role, after);
         const auto reason =
-            before ? fmt::format("{} on {} is {:.2f}:1, under {:.2f}:1; lightness changed, hue kept",
-                                 before->hex(), pair.bg.hex(),
-                                 truncated(before->contrastRatio(pair.bg)), truncated(pair.target))
-                   : fmt::format("derived text didn't reach {:.2f}:1", truncated(pair.target));
+            before
+                ? fmt::format("{} on {} is {:.2f}:1, under {:.2f}:1; lightness changed, hue kept",
+                              before->hex(), pair.bg.hex(),
+                              truncated(before->contrastRatio(pair.bg)), truncated(pair.target))
+                : fmt::format("derived text didn't reach {:.2f}:1", truncated(pair.target));
         adjustments.push_back({.role = std::string(rawValue(pair.role)),
                                .before = before,
                                .after = after,

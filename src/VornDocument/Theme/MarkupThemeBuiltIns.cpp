@@ -47,10 +47,9 @@ const MarkupTheme& MarkupTheme::classic() {
          .stepText = rgba(0xFFFFFFFF),
          .redact = rgba(0x000000FF),
          .spotlightRing = rgba(0xFFFFFFFF),
-         .palette = palette({0xFF3B30FF, 0xFF9500FF, 0xFFCC00FF, 0x34C759FF, 0x007AFFFF,
-                             0xAF52DEFF, 0x000000FF, 0xFFFFFFFF})},
-        {{"SF Pro", FontWeight::semibold}, {"SF Pro", FontWeight::regular}, "SF Pro"}, 4, false,
-        0);
+         .palette = palette({0xFF3B30FF, 0xFF9500FF, 0xFFCC00FF, 0x34C759FF, 0x007AFFFF, 0xAF52DEFF,
+                             0x000000FF, 0xFFFFFFFF})},
+        {{"SF Pro", FontWeight::semibold}, {"SF Pro", FontWeight::regular}, "SF Pro"}, 4, false, 0);
     return theme;
 }
 
@@ -68,8 +67,8 @@ const MarkupTheme& MarkupTheme::nightShift() {
          .stepText = std::nullopt,
          .redact = rgba(0x1C1F22FF),
          .spotlightRing = rgba(0xA3FC05FF),
-         .palette = palette({0xA3FC05FF, 0x1C1F22FF, 0x2B2F33FF, 0x8A939BFF, 0xF2F4F5FF,
-                             0xFFFFFFFF})},
+         .palette =
+             palette({0xA3FC05FF, 0x1C1F22FF, 0x2B2F33FF, 0x8A939BFF, 0xF2F4F5FF, 0xFFFFFFFF})},
         {{"SF Pro", FontWeight::bold}, {"SF Pro", FontWeight::medium}, "SF Pro"}, 5, true, 6);
     return theme;
 }
@@ -88,8 +87,8 @@ const MarkupTheme& MarkupTheme::reradeza() {
          .stepText = std::nullopt,
          .redact = rgba(0x1A1410FF),
          .spotlightRing = rgba(0xFF6A13FF),
-         .palette = palette({0xFF6A13FF, 0xA3FC05FF, 0xFFD23FFF, 0x1A1410FF, 0x6B4E3DFF,
-                             0xFFFFFFFF})},
+         .palette =
+             palette({0xFF6A13FF, 0xA3FC05FF, 0xFFD23FFF, 0x1A1410FF, 0x6B4E3DFF, 0xFFFFFFFF})},
         {{"SF Pro Rounded", FontWeight::heavy}, {"SF Pro Rounded", FontWeight::semibold}, "SF Pro"},
         6, true, 10);
     return theme;

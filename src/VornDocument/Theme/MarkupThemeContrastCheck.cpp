@@ -8,10 +8,14 @@
 namespace vorn {
 
 nlohmann::json MarkupThemeContrastCheck::toJSON() const {
-    return {{"pair", pair},       {"foreground", foreground.toJSON()},
-            {"background", background.toJSON()}, {"ratio", ratio},
-            {"target", target},   {"passes", passes},
-            {"apca", apca},       {"fixable", fixable}};
+    return {{"pair", pair},
+            {"foreground", foreground.toJSON()},
+            {"background", background.toJSON()},
+            {"ratio", ratio},
+            {"target", target},
+            {"passes", passes},
+            {"apca", apca},
+            {"fixable", fixable}};
 }
 
 MarkupThemeContrastCheck MarkupThemeContrastCheck::fromJSON(const JSONReader& in) {

@@ -19,10 +19,10 @@ struct MarkupThemeContrastCheck {
     std::string pair; // "calloutText on calloutFill", "accent on a dark screenshot", …
     RGBAColor foreground;
     RGBAColor background;
-    double ratio = 1;  // WCAG ratio truncated to two decimals
-    double target = 0; // the ratio the pair must reach
-    bool passes = false; // the untruncated ratio reaches the target
-    double apca = 0;     // APCA Lc of the foreground as text, one decimal
+    double ratio = 1;     // WCAG ratio truncated to two decimals
+    double target = 0;    // the ratio the pair must reach
+    bool passes = false;  // the untruncated ratio reaches the target
+    double apca = 0;      // APCA Lc of the foreground as text, one decimal
     bool fixable = false; // one of the three text pairs that fixing adjusts
 
     bool operator==(const MarkupThemeContrastCheck&) const = default;

@@ -27,16 +27,15 @@ namespace fs = std::filesystem;
 constexpr std::size_t sniffedBytes = 256;
 constexpr std::size_t quotedFormatLength = 60;
 
-[[noreturn]] void refuse(const std::string& message) {
-    throw VornError::invalidArgument(message);
-}
+[[noreturn]] void refuse(const std::string& message) { throw VornError::invalidArgument(message); }
 
 // The version after the format prefix when it is an integer above the one this build reads.
 std::optional<long long> newerVersion(std::string_view rest) {
     if (rest.starts_with('+')) rest.remove_prefix(1);
     long long version = 0;
     const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), version);
-    if (rest.empty() || error != std::errc() || end != rest.data() + rest.size()) return std::nullopt;
+    if (rest.empty() || error != std::errc() || end != rest.data() + rest.size())
+        return std::nullopt;
     if (version <= MarkupThemeFormat::version) return std::nullopt;
     return version;
 }
@@ -51,8 +50,8 @@ Decoded decodeColorList(const nlohmann::json& list, const std::optional<std::str
     draft.name = name.value_or("Imported");
     draft.palette = list.get<std::vector<std::string>>();
     draft.fixContrast = true;
-    auto build = MarkupThemeBuilder::create(draft, "imported",
-                                            MarkupTheme::Source{MarkupTheme::Source::Kind::imported});
+    auto build = MarkupThemeBuilder::create(
+        draft, "imported", MarkupTheme::Source{MarkupTheme::Source::Kind::imported});
     return {std::move(build.theme), {}};
 }
 
@@ -128,7 +127,8 @@ Decoded decode(std::string_view bytes, const std::optional<std::string>& name,
             "made with theme format {}, newer than this version's {}; anything new in it is "
             "skipped",
             *newer, MarkupThemeFormat::version));
-    for (auto& warning : MarkupThemeFileCheck::unknownKeys(root)) warnings.push_back(std::move(warning));
+    for (auto& warning : MarkupThemeFileCheck::unknownKeys(root))
+        warnings.push_back(std::move(warning));
 
     MarkupTheme theme;
     try {

@@ -38,8 +38,7 @@ bool isPositiveVersion(std::string_view digits) {
 }
 
 bool isInternetDate(const std::string& text) {
-    static const std::regex form(
-        R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2}))");
+    static const std::regex form(R"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(Z|[+-]\d{2}:\d{2}))");
     return std::regex_match(text, form) && parseISO8601Date(text).has_value();
 }
 
@@ -52,12 +51,13 @@ std::optional<std::string> checkText(const nlohmann::json& value, std::size_t ma
 }
 
 std::optional<std::string> checkColorList(const nlohmann::json& value, std::size_t max) {
-    if (!value.is_array())
-        return shown(value) + R"( isn't a list; use ["#E4572E", "#1B998B"])";
+    if (!value.is_array()) return shown(value) + R"( isn't a list; use ["#E4572E", "#1B998B"])";
     std::vector<std::string> faults;
-    if (value.size() > max) faults.push_back(fmt::format("has {} colors; use at most {}", value.size(), max));
+    if (value.size() > max)
+        faults.push_back(fmt::format("has {} colors; use at most {}", value.size(), max));
     for (std::size_t i = 0; i < value.size(); ++i)
-        if (auto fault = color(value[i], false)) faults.push_back(fmt::format("[{}] {}", i, *fault));
+        if (auto fault = color(value[i], false))
+            faults.push_back(fmt::format("[{}] {}", i, *fault));
     if (faults.empty()) return std::nullopt;
     std::string out;
     for (std::size_t i = 0; i < faults.size(); ++i) out += (i > 0 ? "; " : "") + faults[i];
@@ -148,11 +148,11 @@ std::optional<std::string> check(const nlohmann::json& value,
         if (value.is_object()) return std::nullopt;
         return shown(value) + " isn't an object; use {…} with the fields listed for it";
     case Case::format: {
-        if (!value.is_string())
-            return shown(value) + R"( isn't text; use "kivvo.markup-theme/1")";
+        if (!value.is_string()) return shown(value) + R"( isn't text; use "kivvo.markup-theme/1")";
         const auto& text = value.get_ref<const std::string&>();
         if (text.starts_with(MarkupThemeFormat::formatPrefix) &&
-            isPositiveVersion(std::string_view(text).substr(MarkupThemeFormat::formatPrefix.size())))
+            isPositiveVersion(
+                std::string_view(text).substr(MarkupThemeFormat::formatPrefix.size())))
             return std::nullopt;
         return shown(value) + R"( isn't a theme format; use "kivvo.markup-theme/1")";
     }
@@ -164,7 +164,8 @@ std::optional<std::string> check(const nlohmann::json& value,
             } catch (const VornError&) {
             }
         }
-        return shown(value) + " isn't an id; use lowercase letters, digits and dashes, or leave it out";
+        return shown(value) +
+               " isn't an id; use lowercase letters, digits and dashes, or leave it out";
     case Case::name: {
         if (!value.is_string()) return shown(value) + R"( isn't text; use a name such as "Acme")";
         const auto count =
@@ -223,8 +224,9 @@ std::vector<std::string> unknownKeys(const nlohmann::json& object) {
             if (std::any_of(known.begin(), known.end(),
                             [&](const auto& field) { return field.key() == key; }))
                 continue;
-            auto warning = fmt::format("ignored unknown {} '{}'", place == "colors" ? "color" : "key",
-                                       place.empty() ? key : place + "." + key);
+            auto warning =
+                fmt::format("ignored unknown {} '{}'", place == "colors" ? "color" : "key",
+                            place.empty() ? key : place + "." + key);
             const auto matching = MarkupThemeStore::key(key);
             for (const auto& field : known)
                 if (MarkupThemeStore::key(field.key()) == matching) {
@@ -237,7 +239,8 @@ std::vector<std::string> unknownKeys(const nlohmann::json& object) {
     return warnings;
 }
 
-std::string message(const std::vector<std::string>& problems, std::optional<long long> newerVersion) {
+std::string message(const std::vector<std::string>& problems,
+                    std::optional<long long> newerVersion) {
     const auto& product = ProductIdentity::name();
     std::string out;
     if (newerVersion) {

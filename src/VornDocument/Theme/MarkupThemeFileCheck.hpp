@@ -35,7 +35,8 @@ Parts parts(std::string_view message);
 std::string notAThemeFile();
 
 // The fault of one value against one row, or none.
-std::optional<std::string> check(const nlohmann::json& value, const MarkupThemeFormat::Field& field);
+std::optional<std::string> check(const nlohmann::json& value,
+                                 const MarkupThemeFormat::Field& field);
 // The nested object at the dotted path ("" for the top), or null.
 const nlohmann::json* container(std::string_view path, const nlohmann::json& object);
 std::optional<std::string> color(const nlohmann::json& value, bool nullable);

@@ -120,8 +120,7 @@ const std::vector<Field>& fields() {
         {"colors.calloutFill", Kind::color(true), false, "the accent",
          "The fill of callout bubbles."},
         {"colors.calloutText", Kind::color(true), false,
-         "black or white, whichever reads better on the callout fill",
-         "The text inside callouts."},
+         "black or white, whichever reads better on the callout fill", "The text inside callouts."},
         {"colors.stepFill", Kind::color(true), false, "the accent", "The numbered step badges."},
         {"colors.stepText", Kind::color(true), false,
          "black or white, whichever reads better on the step fill", "The numbers on step badges."},
@@ -178,14 +177,22 @@ std::vector<Field> children(std::string_view path) {
 
 std::string values(const Kind& kind) {
     switch (kind.kind) {
-    case Case::object: return "an object";
-    case Case::format: return "`\"kivvo.markup-theme/1\"`";
-    case Case::id: return "lowercase letters, digits and dashes";
-    case Case::name: return "text, 1 to 80 characters";
-    case Case::text: return fmt::format("text, up to {} characters", kind.count);
-    case Case::fontFamily: return "a font family name";
-    case Case::color: return kind.nullable ? "a color, or `null` for automatic" : "a color";
-    case Case::colorList: return fmt::format("a list of up to {} colors", kind.count);
+    case Case::object:
+        return "an object";
+    case Case::format:
+        return "`\"kivvo.markup-theme/1\"`";
+    case Case::id:
+        return "lowercase letters, digits and dashes";
+    case Case::name:
+        return "text, 1 to 80 characters";
+    case Case::text:
+        return fmt::format("text, up to {} characters", kind.count);
+    case Case::fontFamily:
+        return "a font family name";
+    case Case::color:
+        return kind.nullable ? "a color, or `null` for automatic" : "a color";
+    case Case::colorList:
+        return fmt::format("a list of up to {} colors", kind.count);
     case Case::choice: {
         std::vector<std::string> quoted;
         for (const auto& option : kind.options) quoted.push_back("`\"" + option + "\"`");
@@ -193,9 +200,12 @@ std::string values(const Kind& kind) {
     }
     case Case::number:
         return fmt::format("a number from {} to {}", number(kind.lower), number(kind.upper));
-    case Case::boolean: return "`true` or `false`";
-    case Case::date: return "an ISO 8601 date, such as `\"2026-11-25T14:00:00Z\"`";
-    case Case::note: return "any text";
+    case Case::boolean:
+        return "`true` or `false`";
+    case Case::date:
+        return "an ISO 8601 date, such as `\"2026-11-25T14:00:00Z\"`";
+    case Case::note:
+        return "any text";
     }
     return {};
 }

@@ -33,10 +33,10 @@ struct Kind {
     };
 
     Case kind = Case::note;
-    std::size_t count = 0;            // text: the longest length; colorList: the most colours
-    bool nullable = false;            // color: null means automatic
+    std::size_t count = 0;              // text: the longest length; colorList: the most colours
+    bool nullable = false;              // color: null means automatic
     std::vector<std::string> options{}; // choice
-    double lower = 0;                 // number: the closed range
+    double lower = 0;                   // number: the closed range
     double upper = 0;
 
     static Kind plain(Case kind) { return {.kind = kind}; }
@@ -57,7 +57,7 @@ struct Kind {
 struct Field {
     std::string path; // dotted from the top of the file: "colors.accent"
     Kind kind;
-    bool required = false; // must be present when its parent object is
+    bool required = false;    // must be present when its parent object is
     std::string defaultValue; // what the guide shows; empty for none
     std::string meaning;
 

@@ -61,9 +61,8 @@ std::array<std::uint8_t, N> randomBytes() {
 std::string base(std::string_view name) {
     std::string dashed;
     for (const auto& character : ThemeText::characters(rootLowerCased(name))) {
-        const bool keep = character.size() == 1 &&
-                          ((character[0] >= 'a' && character[0] <= 'z') ||
-                           (character[0] >= '0' && character[0] <= '9'));
+        const bool keep = character.size() == 1 && ((character[0] >= 'a' && character[0] <= 'z') ||
+                                                    (character[0] >= '0' && character[0] <= '9'));
         dashed += keep ? character : "-";
     }
     std::string collapsed;
@@ -108,11 +107,10 @@ std::filesystem::path MarkupThemeStore::defaultDirectory(const platform::Environ
 std::string MarkupThemeStore::key(std::string_view text) { return ThemeText::matchingKey(text); }
 
 void MarkupThemeStore::validateID(std::string_view id) {
-    const bool valid =
-        !id.empty() && id.size() <= maximumIDLength &&
-        std::all_of(id.begin(), id.end(), [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
-        });
+    const bool valid = !id.empty() && id.size() <= maximumIDLength &&
+                       std::all_of(id.begin(), id.end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+                       });
     if (!valid)
         throw VornError::invalidArgument(
             fmt::format("'{}' is not a theme id (lowercase letters, digits and dashes)", id));
@@ -229,9 +227,9 @@ void MarkupThemeStore::save(const MarkupTheme& theme) const {
             "'{}' is built in and can't be changed; make a new theme instead", theme.name));
     std::error_code error;
     if (!fs::exists(url(theme.id), error) && saved().themes.size() >= maximumThemes)
-        throw VornError(VornError::Code::conflict,
-                        fmt::format("there are already {} saved themes; delete some first",
-                                    maximumThemes));
+        throw VornError(
+            VornError::Code::conflict,
+            fmt::format("there are already {} saved themes; delete some first", maximumThemes));
     std::string bytes;
     try {
         bytes = MarkupThemeFile::encode(theme);
@@ -243,8 +241,8 @@ void MarkupThemeStore::save(const MarkupTheme& theme) const {
 
 void MarkupThemeStore::remove(std::string_view id) const {
     if (isBuiltInID(id)) throw VornError::invalidArgument("built-in themes can't be deleted");
-    const auto notFound = VornError(VornError::Code::notFound,
-                                    fmt::format("no saved theme '{}'", id));
+    const auto notFound =
+        VornError(VornError::Code::notFound, fmt::format("no saved theme '{}'", id));
     try {
         validateID(id);
     } catch (const VornError&) {

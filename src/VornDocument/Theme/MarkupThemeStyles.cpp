@@ -23,8 +23,8 @@ bool sameRGB(const RGBAColor& first, const RGBAColor& second) {
 
 // Highlighter opacity in two decimals; a fully opaque highlight counts as the default alpha.
 double highlighterOpacity(const RGBAColor& highlight) {
-    const double alpha = highlight.alpha == 255 ? MarkupTheme::defaultHighlightAlpha
-                                                : highlight.alpha;
+    const double alpha =
+        highlight.alpha == 255 ? MarkupTheme::defaultHighlightAlpha : highlight.alpha;
     return std::round(alpha / 255 * 100) / 100;
 }
 

@@ -39,8 +39,7 @@ ResolvedMarkupTheme resolve(const MarkupTheme& t, std::vector<MarkupTheme> known
 }
 
 Item arrow(std::string id, std::optional<Style> style = std::nullopt) {
-    return Item(std::move(id),
-                ItemArrow(Position::at(0, 0), Position::at(10, 10)),
+    return Item(std::move(id), ItemArrow(Position::at(0, 0), Position::at(10, 10)),
                 std::move(style));
 }
 
@@ -105,9 +104,9 @@ TEST(MarkupThemeApplierTest, ScopesDecideWhatChanges) {
     };
     for (const auto& [scope, only] : untouchedCases) {
         auto untouched = documentWith(items);
-        EXPECT_EQ(MarkupThemeApplier::apply(resolved, untouched, scope, StyleLibrary::builtIn(),
-                                            only),
-                  MarkupThemeApplier::Report{});
+        EXPECT_EQ(
+            MarkupThemeApplier::apply(resolved, untouched, scope, StyleLibrary::builtIn(), only),
+            MarkupThemeApplier::Report{});
         EXPECT_EQ(untouched, documentWith(items));
     }
 }
@@ -128,19 +127,21 @@ TEST(MarkupThemeApplierTest, MatchesOnlyExactColours) {
 }
 
 TEST(MarkupThemeApplierTest, BakingKeepsWhatTheThemeDoesNotSet) {
-    const Style own{.preset = "tutorial",
-                    .color = hex("#FF00FF"),
-                    .stroke = Stroke{.width = 9, .dash = std::vector<double>{4, 2},
-                                     .cap = Stroke::LineCap::butt},
-                    .size = 31,
-                    .align = Style::TextAlign::center};
+    const Style own{
+        .preset = "tutorial",
+        .color = hex("#FF00FF"),
+        .stroke =
+            Stroke{.width = 9, .dash = std::vector<double>{4, 2}, .cap = Stroke::LineCap::butt},
+        .size = 31,
+        .align = Style::TextAlign::center};
     const auto baked = MarkupThemeApplier::baked(arrow("1", own), resolve(themeA, {}));
     EXPECT_EQ(baked.style->preset, "tutorial");
     EXPECT_EQ(baked.style->size, 31);
     EXPECT_EQ(baked.style->align, Style::TextAlign::center);
     EXPECT_EQ(baked.style->color, hex("#3366FF"));
-    EXPECT_EQ(baked.style->stroke,
-              (Stroke{.width = 4, .dash = std::vector<double>{4, 2}, .cap = Stroke::LineCap::round}));
+    EXPECT_EQ(
+        baked.style->stroke,
+        (Stroke{.width = 4, .dash = std::vector<double>{4, 2}, .cap = Stroke::LineCap::round}));
     EXPECT_EQ(baked.id, "1");
     EXPECT_EQ(baked.kind, arrow("1").kind);
 
@@ -152,7 +153,8 @@ TEST(MarkupThemeApplierTest, RectanglesLoseOnlyRadiiAThemeGave) {
     const auto square = theme("square", "#3366FF", "#22AA44", 0);
     const auto resolved = resolve(square, {themeB}, Variant::bold, 2);
     const auto radiusAfter = [&](double radius) {
-        const Item box("r", ItemRectangle{.rect = Region::rect(0, 0, 9, 9), .cornerRadius = radius});
+        const Item box("r",
+                       ItemRectangle{.rect = Region::rect(0, 0, 9, 9), .cornerRadius = radius});
         return MarkupThemeApplier::baked(box, resolved).kind.as<ItemRectangle>()->cornerRadius;
     };
     EXPECT_EQ(radiusAfter(12), 0); // themeB's 6 points at 2 pixels per point

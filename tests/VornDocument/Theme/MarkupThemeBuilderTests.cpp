@@ -135,10 +135,13 @@ TEST(MarkupThemeBuilderTest, StopsAtTheFirstFaultWithItsMessage) {
          "a theme needs an accent color (its main brand color): give colors.accent (or primary) "
          "or a palette"},
         {draftWith({}, std::vector<std::string>(13, "blu")), "palette has at most 12 colors"},
-        {draftWith({}, std::vector<std::string>{"#FFF", "nope"}), "palette[1]: 'nope' is not a color"},
+        {draftWith({}, std::vector<std::string>{"#FFF", "nope"}),
+         "palette[1]: 'nope' is not a color"},
         {withStyle([](auto& d) { d.fonts = JSONValue(3); }),
          R"(fonts is a family name or {"label": ..., "body": ...})"},
-        {withStyle([](auto& d) { d.fonts = JSONValue::object({{"label", true}}); }),
+        {withStyle([](auto& d) {
+             d.fonts = JSONValue::object({{"label", true}});
+         }),
          R"(fonts.label is a family name or {"family": ..., "weight": ...})"},
         {withStyle([](auto& d) { d.fonts = JSONValue(", ' \"',"); }),
          R"(fonts.label: ', ' "',' is not a font family name)"},
@@ -149,7 +152,9 @@ TEST(MarkupThemeBuilderTest, StopsAtTheFirstFaultWithItsMessage) {
          "heavy, black"},
         {withStyle([](auto& d) { d.stroke = JSONValue(nullptr); }),
          R"(stroke is a width or {"width": 5, "cap": "round"})"},
-        {withStyle([](auto& d) { d.stroke = JSONValue::object({{"cap", "pointy"}}); }),
+        {withStyle([](auto& d) {
+             d.stroke = JSONValue::object({{"cap", "pointy"}});
+         }),
          "stroke.cap is butt, round or square"},
         {withStyle([](auto& d) { d.stroke = JSONValue(0.5); }), "stroke width is 1 to 40 pixels"},
         {withStyle([](auto& d) { d.cornerRadius = 64.5; }), "corner_radius is 0 to 64 pixels"},
@@ -204,7 +209,9 @@ TEST(MarkupThemeBuilderTest, UpdatesOnlyWhatTheDraftGives) {
     EXPECT_EQ(updated.id, original.id);
     EXPECT_EQ(updated.name, original.name);
 
-    EXPECT_EQ(failure([&] { MarkupThemeBuilder::update(original, draftWith({{"accent", nullptr}})); }),
+    EXPECT_EQ(failure([&] {
+                  MarkupThemeBuilder::update(original, draftWith({{"accent", nullptr}}));
+              }),
               "accent can't be cleared; give a color");
     auto blank = nothing;
     blank.name = "   ";

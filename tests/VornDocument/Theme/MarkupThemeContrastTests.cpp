@@ -128,8 +128,13 @@ TEST(MarkupThemeContrastTest, FinishFixesOnlyWhenAsked) {
 TEST(MarkupThemeContrastTest, RecordsTravelAsJSON) {
     const auto check = MarkupThemeBuilder::checks(MarkupTheme::classic())[0];
     EXPECT_EQ(decodeJSON<MarkupThemeContrastCheck>(check.toJSON()), check);
-    const MarkupThemeAdjustment adjustment{"text",  std::nullopt, hex("#FFFFFF"), 5.1, 4.5,
-                                           "textBackground", "derived text didn't reach 4.50:1"};
+    const MarkupThemeAdjustment adjustment{"text",
+                                           std::nullopt,
+                                           hex("#FFFFFF"),
+                                           5.1,
+                                           4.5,
+                                           "textBackground",
+                                           "derived text didn't reach 4.50:1"};
     EXPECT_FALSE(adjustment.toJSON().contains("before"));
     EXPECT_EQ(decodeJSON<MarkupThemeAdjustment>(adjustment.toJSON()), adjustment);
     EXPECT_THROW(decodeJSONText<MarkupThemeContrastCheck>(R"({"pair": "x"})"), VornError);

@@ -24,7 +24,8 @@ TEST(MarkupThemeFormatTest, TableNamesEveryFieldInOrder) {
     EXPECT_EQ(keysOf(Format::children("")),
               (std::vector<std::string>{"$help", "format", "name", "id", "colors", "fonts",
                                         "stroke", "shadow", "cornerRadius", "source"}));
-    EXPECT_EQ(keysOf(Format::children("fonts.label")), (std::vector<std::string>{"family", "weight"}));
+    EXPECT_EQ(keysOf(Format::children("fonts.label")),
+              (std::vector<std::string>{"family", "weight"}));
     EXPECT_TRUE(Format::children("colors.palette").empty());
     const Format::Field weight{"fonts.label.weight", Format::Kind::choice(Format::weights()), true,
                                "", ""};
@@ -44,8 +45,8 @@ TEST(MarkupThemeFormatTest, DescribesValuesAndNumbers) {
         double value;
         std::string text;
     };
-    for (const auto& c : {Case{4, "4"}, Case{-3, "-3"}, Case{0.5, "0.5"}, Case{41, "41"},
-                          Case{0.1, "0.1"}}) {
+    for (const auto& c :
+         {Case{4, "4"}, Case{-3, "-3"}, Case{0.5, "0.5"}, Case{41, "41"}, Case{0.1, "0.1"}}) {
         EXPECT_EQ(Format::number(c.value), c.text);
     }
     EXPECT_FALSE(Format::number(1e300).empty());
@@ -78,7 +79,8 @@ TEST(MarkupThemeFormatTest, WritesInTableOrderWithShortColours) {
 
 TEST(MarkupThemeFormatTest, StarterFileIsTheStockThemeInTableOrder) {
     const auto text = Format::starterFileData();
-    EXPECT_THAT(text, StartsWith("{\n  \"$help\": " + Format::scalar(Format::starterHelp()) + ",\n  \"format\": "
+    EXPECT_THAT(text, StartsWith("{\n  \"$help\": " + Format::scalar(Format::starterHelp()) +
+                                 ",\n  \"format\": "
                                  "\"kivvo.markup-theme/1\",\n  \"name\": \"My Theme\",\n  \"id\": "
                                  "\"my-theme\",\n  \"colors\": {\n    \"accent\": \"#FF3B30\",\n"));
     EXPECT_THAT(text, ::testing::EndsWith("  \"source\": {\n    \"kind\": \"user\"\n  }\n}\n"));

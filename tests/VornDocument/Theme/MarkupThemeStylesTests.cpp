@@ -86,8 +86,8 @@ TEST(MarkupThemeStylesTest, GivesLinesTheLooksColourWidthAndShadow) {
         double soft;
         double softMagnifier;
     };
-    for (const auto& w : {Width{1, 1, 2}, Width{3, 2, 2}, Width{2.5, 2, 2}, Width{4, 2, 2},
-                          Width{5, 3, 2.25}}) {
+    for (const auto& w :
+         {Width{1, 1, 2}, Width{3, 2, 2}, Width{2.5, 2, 2}, Width{4, 2, 2}, Width{5, 3, 2.25}}) {
         theme.stroke.width = w.theme;
         EXPECT_EQ(theme.style(ItemKindName::line, Variant::soft)->stroke->width, w.soft) << w.theme;
         EXPECT_EQ(theme.style(ItemKindName::magnifier, Variant::soft)->stroke->width,
@@ -118,11 +118,12 @@ TEST(MarkupThemeStylesTest, StylesTextCalloutsStepsAndTheRest) {
     EXPECT_EQ(step.color, hex("#000000"));
     EXPECT_EQ(step.weight, FontWeight::bold);
 
-    for (const ItemKindName kind : {ItemKindName::blur, ItemKindName::pixelate, ItemKindName::redact,
-                            ItemKindName::image})
+    for (const ItemKindName kind :
+         {ItemKindName::blur, ItemKindName::pixelate, ItemKindName::redact, ItemKindName::image})
         for (const auto variant : MarkupTheme::allVariants)
             EXPECT_EQ(theme.style(kind, variant), std::nullopt) << kind.rawValue();
-    EXPECT_EQ(theme.style(ItemKindName::spotlight, Variant::bold), (Style{.color = hex("#FFFFFF")}));
+    EXPECT_EQ(theme.style(ItemKindName::spotlight, Variant::bold),
+              (Style{.color = hex("#FFFFFF")}));
     EXPECT_EQ(theme.style(ItemKindName::fill, Variant::bold), (Style{.color = hex("#FFCC00")}));
 }
 
@@ -139,7 +140,8 @@ TEST(MarkupThemeStylesTest, HighlighterOpacityComesFromTheAlpha) {
         std::string highlight;
         double opacity;
     };
-    for (const auto& c : {Case{"#FFEB3BFF", 0.45}, Case{"#FFEB3B80", 0.5}, Case{"#FFEB3B66", 0.4}}) {
+    for (const auto& c :
+         {Case{"#FFEB3BFF", 0.45}, Case{"#FFEB3B80", 0.5}, Case{"#FFEB3B66", 0.4}}) {
         auto theme = themeWith("#3366FF");
         theme.colors.highlight = hex(c.highlight);
         const auto style = *theme.style(ItemKindName::highlighter, Variant::bold);

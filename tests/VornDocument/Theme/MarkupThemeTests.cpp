@@ -70,10 +70,13 @@ TEST(MarkupThemeTest, ReadsWhatIsPresentStrictly) {
          R"($.colors.text: expected a color like "#FF3B30" or "#FF3B30CC", got "blu")"},
         {R"({"name": "T", "colors": {"accent": "#E4572E", "palette": ["#FFF", null]}})",
          "$.colors.palette[1]: must be a string"},
-        {with(R"(, "source": {"kind": "builtin"})"), R"($.source.kind: has an unknown value "builtin")"},
-        {with(R"(, "source": {"kind": "Import"})"), R"($.source.kind: has an unknown value "Import")"},
+        {with(R"(, "source": {"kind": "builtin"})"),
+         R"($.source.kind: has an unknown value "builtin")"},
+        {with(R"(, "source": {"kind": "Import"})"),
+         R"($.source.kind: has an unknown value "Import")"},
         {with(R"(, "source": {"kind": "import", "createdAt": "2026-11-25T14:00:00Z"})"), "decoded"},
-        {with(R"(, "fonts": {"label": {"family": "Avenir Next"}})"), "$.fonts.label.weight: is missing"},
+        {with(R"(, "fonts": {"label": {"family": "Avenir Next"}})"),
+         "$.fonts.label.weight: is missing"},
         {with(R"(, "stroke": {"width": "4"})"), "$.stroke.width: must be a number"},
         {with(R"(, "shadow": "yes")"), "$.shadow: must be a boolean"},
         {with(R"(, "unknown": {"deep": 1}, "$help": "note")"), "decoded"},
@@ -150,8 +153,8 @@ TEST(MarkupThemeTest, RolesAreAddressedByName) {
 }
 
 TEST(MarkupThemeTest, FamiliesDropRepeatsIgnoringCase) {
-    const MarkupTheme::Fonts fonts{{"Avenir Next", FontWeight::bold},
-                                   {"avenir next", FontWeight::regular}, "SF Pro"};
+    const MarkupTheme::Fonts fonts{
+        {"Avenir Next", FontWeight::bold}, {"avenir next", FontWeight::regular}, "SF Pro"};
     EXPECT_EQ(fonts.families(), (std::vector<std::string>{"Avenir Next", "SF Pro"}));
 }
 
