@@ -112,8 +112,10 @@ public:
     void clipToRect(const Rect& rect);
     // The union of the rectangles.
     void clipToRects(std::span<const Rect> rects);
-    // The a8 image (its bytes are coverage: 255 draws fully, 0 not at all), stretched into
-    // `rect`, masks every later drawing. Throws GraphicsError for other formats.
+    // The mask image, stretched into `rect`, masks every later drawing; outside `rect` nothing
+    // is drawn. An a8 image's bytes are coverage (255 draws fully, 0 not at all; a grey level
+    // image thus masks by its greys); an argb32 image masks by its alpha. Throws GraphicsError
+    // for other formats.
     void clipToMask(const Image& mask, const Rect& rect);
     // The clip area's bounds in user space (masks ignored).
     Rect clipBoundingBox() const;
@@ -132,8 +134,8 @@ public:
     void addDestination(const std::string& name, Point point);
 
     // Runs drawing code of another Cairo-based layer (text) through the state: `draw` gets a
-    // context with the current transform, clip and antialiasing; it sets its own source and
-    // must leave the context's state as it found it (save/restore). Its output is composited
+    // context with the current transform, clip and antialiasing and the fill colour as its
+    // source, and must leave the context's state as it found it (save/restore). Its output is composited
     // with the shadow, alpha, blend mode and masks like any other drawing.
     void drawWithCairo(const std::function<void(_cairo*)>& draw);
 

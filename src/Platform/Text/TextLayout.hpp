@@ -62,8 +62,8 @@ public:
     const std::string& text() const;
     const ParagraphStyle& style() const;
 
-    // The laid-out size: the widest line's logical width (the wrap width when justified) and
-    // the height of all lines.
+    // The laid-out size: the widest line's logical width and the height of all lines kept.
+    // With a width, lines are aligned within that width, so a line may start right of 0.
     Size size() const;
     const std::vector<TextLine>& lines() const;
     int lineCount() const { return static_cast<int>(lines().size()); }
