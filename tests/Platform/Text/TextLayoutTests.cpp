@@ -203,6 +203,24 @@ TEST(TextLayoutTest, InkBoundsCoverTheGlyphsOnly) {
     EXPECT_GT(ink->minY(), 0); // an x has no ascender
 }
 
+TEST(TextDrawingTest, DrawsIntoAGreyBitmapWithinItsInk) {
+    const TextLayout layout("Hello", styleOf("system-ui", 30));
+    const auto ink = layout.inkBounds();
+    ASSERT_TRUE(ink);
+    GraphicsContext context(120, 60, BitmapFormat::grey8);
+    context.setFillColor(Color::grey(1));
+    context.fillRect({0, 0, 120, 60});
+    layout.draw(context, {5, 5}, Color::sRGB(0, 0, 0));
+    const Image grey = context.makeImage();
+    const Rect inked = ink->offsetBy(5, 5).integral();
+    int dark = 0, strayDark = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (grey.row(y)[x] < 128) (inked.contains({x + 0.5, y + 0.5}) ? dark : strayDark)++;
+    EXPECT_GT(dark, 50);
+    EXPECT_EQ(strayDark, 0);
+}
+
 namespace {
 
 Image drawText() {
