@@ -43,7 +43,7 @@ Array requiredSets(std::initializer_list<std::initializer_list<const char*>> set
     for (const auto& names : sets) {
         Array required;
         for (const char* name : names) required.emplace_back(name);
-        out.push_back(Object{{"required", std::move(required)}});
+        out.emplace_back(Object{{"required", std::move(required)}});
     }
     return out;
 }
