@@ -1,12 +1,12 @@
 #include "VornRender/Effects.hpp"
 
+#include "Platform/Graphics/ImageFilters.hpp"
 #include "VornRender/ShadowCompositing.hpp"
 #include "VornRender/SplitMix64.hpp"
 
 #include <sys/random.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -98,39 +98,6 @@ std::uint32_t jittered(std::uint32_t mean, std::uint64_t output, int jitter, std
     const auto offset = static_cast<std::int64_t>(output % span) - jitter;
     return static_cast<std::uint32_t>(
         std::clamp<std::int64_t>(static_cast<std::int64_t>(mean) + offset, 0, alpha));
-}
-
-std::vector<double> gaussianKernel(double sigma) {
-    const int radius = std::max(1, static_cast<int>(std::ceil(3 * sigma)));
-    std::vector<double> kernel(static_cast<std::size_t>(2 * radius + 1));
-    double sum = 0;
-    for (int i = -radius; i <= radius; ++i) {
-        const double weight = std::exp(-(i * i) / (2 * sigma * sigma));
-        kernel[static_cast<std::size_t>(i + radius)] = weight;
-        sum += weight;
-    }
-    for (double& weight : kernel) weight /= sum;
-    return kernel;
-}
-
-// One pass of the separable blur over premultiplied channels, edges clamped.
-void blurPass(const std::vector<float>& in, std::vector<float>& out, int width, int height,
-              const std::vector<double>& kernel, bool horizontal) {
-    const int radius = static_cast<int>(kernel.size() / 2);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::array<double, 4> sum{};
-            for (int k = -radius; k <= radius; ++k) {
-                const int sx = horizontal ? std::clamp(x + k, 0, width - 1) : x;
-                const int sy = horizontal ? y : std::clamp(y + k, 0, height - 1);
-                const double weight = kernel[static_cast<std::size_t>(k + radius)];
-                const std::size_t at = (static_cast<std::size_t>(sy) * width + sx) * 4;
-                for (std::size_t c = 0; c < 4; ++c) sum[c] += weight * in[at + c];
-            }
-            const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
-            for (std::size_t c = 0; c < 4; ++c) out[at + c] = static_cast<float>(sum[c]);
-        }
-    }
 }
 
 } // namespace
@@ -231,7 +198,7 @@ std::optional<Image> Effects::secureBlur(const Image& source, const PixelRect& a
     if (!tiles) return std::nullopt;
     Image blurred;
     // A slow filter that touches no render bitmap: let exclusive steps of other renders go on.
-    ShadowCompositing::withoutHold([&] { blurred = gaussianBlur(*tiles, secureBlurSigma(cell)); });
+    ShadowCompositing::withoutHold([&] { blurred = platform::gaussianBlur(*tiles, secureBlurSigma(cell), platform::FilterEdges::clamp); });
     if (blurred.isNull() || blurred.width() <= 0 || blurred.height() <= 0) return std::nullopt;
     blurred.setColorSpace(space);
 
@@ -254,43 +221,6 @@ std::optional<Image> Effects::secureBlur(const Image& source, const PixelRect& a
         }
     }
     return blurred;
-}
-
-Image Effects::gaussianBlur(const Image& image, double sigma) {
-    if (image.isNull() || image.format() != PixelFormat::argb32Premultiplied || !(sigma > 0))
-        return image;
-    const int width = image.width();
-    const int height = image.height();
-    std::vector<float> planes(static_cast<std::size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = image.row(y);
-        for (int x = 0; x < width; ++x) {
-            const Channels p = split(readWord(row, x));
-            const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
-            planes[at] = static_cast<float>(p.a);
-            planes[at + 1] = static_cast<float>(p.r);
-            planes[at + 2] = static_cast<float>(p.g);
-            planes[at + 3] = static_cast<float>(p.b);
-        }
-    }
-    const auto kernel = gaussianKernel(sigma);
-    std::vector<float> between(planes.size());
-    blurPass(planes, between, width, height, kernel, true);
-    blurPass(between, planes, width, height, kernel, false);
-    Image out(width, height, PixelFormat::argb32Premultiplied, image.colorSpace());
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = out.mutableRow(y);
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * width + x) * 4;
-            const auto level = [&](std::size_t c) {
-                return static_cast<std::uint32_t>(std::clamp(std::lround(planes[at + c]), 0L, 255L));
-            };
-            const std::uint32_t a = level(0);
-            writeWord(row, x, join(a, std::min(level(1), a), std::min(level(2), a),
-                                   std::min(level(3), a)));
-        }
-    }
-    return out;
 }
 
 } // namespace vorn

@@ -43,10 +43,6 @@ public:
     // The cell size a secure blur of this radius uses, and the blur's standard deviation.
     static int secureBlurCell(double radius);
     static double secureBlurSigma(int cell);
-
-    // A Gaussian blur of a 32-bit premultiplied image with its edges repeated outwards, same
-    // size as the input.
-    static platform::Image gaussianBlur(const platform::Image& image, double sigma);
 };
 
 } // namespace vorn
