@@ -663,16 +663,14 @@ void GraphicsContext::endTransparencyLayer() {
     impl.state = std::move(impl.saved.back());
     impl.saved.pop_back();
     impl.state.beginsLayer = false;
-    // The group was drawn in device space; paint it there whatever the transform is now.
-    cairo_matrix_t identity;
-    cairo_matrix_init_identity(&identity);
-    cairo_pattern_set_matrix(group.get(), &identity);
+    // The group holds device pixels. Its matrix maps user space through the current transform
+    // to those pixels, so it lands in place both here and on the shadow's own surface, whose
+    // transform is this one moved.
+    const cairo_matrix_t toDevice = cairoMatrix(impl.state.ctm);
+    cairo_pattern_set_matrix(group.get(), &toDevice);
     impl.perform([&](cairo_t* target) {
-        cairo_save(target);
-        cairo_identity_matrix(target);
         cairo_set_source(target, group.get());
         cairo_paint(target);
-        cairo_restore(target);
     });
 }
 
