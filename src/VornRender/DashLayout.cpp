@@ -32,6 +32,40 @@ double sum(const DashLayout::Pattern& pattern) {
 
 DashLayout::PolylineRun solidWhole() { return {true, {}, {}}; }
 
+PixelPoint pixel(platform::Point point) { return {point.x, point.y}; }
+
+// How many samples flatten a curve: about one per two pixels of its control polygon.
+int flatteningSteps(const std::vector<platform::Point>& controls) {
+    double length = 0;
+    for (std::size_t i = 1; i < controls.size(); ++i)
+        length += std::hypot(controls[i].x - controls[i - 1].x, controls[i].y - controls[i - 1].y);
+    const double steps = std::ceil(0.5 * length);
+    if (!(steps >= 4)) return 4; // also NaN
+    return static_cast<int>(std::min(steps, 128.0));
+}
+
+PixelPoint bezier(const std::vector<platform::Point>& c, double t) {
+    const double u = 1 - t;
+    if (c.size() == 3) {
+        return {u * u * c[0].x + 2 * u * t * c[1].x + t * t * c[2].x,
+                u * u * c[0].y + 2 * u * t * c[1].y + t * t * c[2].y};
+    }
+    return {u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x,
+            u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y};
+}
+
+platform::Path polylinePath(const std::vector<PixelPoint>& points) {
+    platform::Path path;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const platform::Point point{points[i].x, points[i].y};
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    return path;
+}
+
 } // namespace
 
 Polyline::Polyline(const std::vector<PixelPoint>& input, const std::vector<bool>& curvedFlags,
@@ -277,6 +311,85 @@ std::vector<DashLayout::PolylineRun> DashLayout::closedRuns(const Polyline& poly
     }
     runs.insert(runs.end(), dashRuns.begin(), dashRuns.end());
     return runs;
+}
+
+std::vector<Subpath> Subpath::split(const platform::Path& path) {
+    using Kind = platform::PathElement::Kind;
+    std::vector<Subpath> result;
+    platform::Path current;
+    std::vector<PixelPoint> points;
+    std::vector<bool> flags;
+    platform::Point first{}, at{};
+
+    const auto finish = [&](bool closed) {
+        if (points.size() > 1)
+            result.push_back({current, closed, Polyline(points, flags, closed)});
+    };
+    const auto start = [&](platform::Point point) {
+        current = {};
+        current.moveTo(point);
+        points = {pixel(point)};
+        flags = {false};
+        first = at = point;
+    };
+
+    for (const platform::PathElement& element : path.elements()) {
+        switch (element.kind) {
+        case Kind::moveTo:
+            finish(false);
+            start(element.points[0]);
+            break;
+        case Kind::lineTo:
+            if (points.empty()) start(element.points[0]);
+            current.lineTo(element.points[0]);
+            points.push_back(pixel(element.points[0]));
+            flags.push_back(false);
+            at = element.points[0];
+            break;
+        case Kind::quadCurveTo:
+        case Kind::curveTo: {
+            const int count = element.pointCount();
+            if (points.empty()) start(at);
+            if (element.kind == Kind::quadCurveTo)
+                current.quadCurveTo(element.points[0], element.points[1]);
+            else
+                current.curveTo(element.points[0], element.points[1], element.points[2]);
+            std::vector<platform::Point> controls{at};
+            for (int i = 0; i < count; ++i) controls.push_back(element.points[i]);
+            const int steps = flatteningSteps(controls);
+            for (int k = 1; k <= steps; ++k) {
+                points.push_back(k == steps ? pixel(controls.back()) : bezier(controls, double(k) / steps));
+                flags.push_back(true);
+            }
+            at = controls.back();
+            break;
+        }
+        case Kind::closeSubpath:
+            if (points.empty()) break;
+            current.closeSubpath();
+            if (points.size() > 1) finish(true);
+            start(first);
+            break;
+        }
+    }
+    finish(false);
+    return result;
+}
+
+std::vector<DashLayout::Run> DashLayout::runs(const platform::Path& path, const Pattern& dash,
+                                              double capExtension) {
+    const auto pattern = visible(dash, capExtension);
+    if (!pattern) return {{path, 0, {}}};
+    const double e = std::isfinite(capExtension) && capExtension > 0 ? capExtension : 0;
+    std::vector<Run> result;
+    for (const Subpath& subpath : Subpath::split(path)) {
+        const auto pieces = subpath.closed ? closedRuns(subpath.polyline, *pattern, e)
+                                           : openRuns(subpath.polyline, *pattern, e);
+        for (const PolylineRun& piece : pieces)
+            result.push_back({piece.whole ? subpath.path : polylinePath(piece.points),
+                              piece.dash.phase, piece.dash.lengths});
+    }
+    return result;
 }
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Graphics/Path.hpp"
 #include "VornCore/Geometry/PixelPoint.hpp"
 
 #include <optional>
@@ -41,6 +42,18 @@ struct Polyline {
     std::vector<PixelPoint> trace(double from, double to) const;
 };
 
+// One sub-path of a path to stroke: the sub-path alone (starting with its move, ending with its
+// close when closed) and its flattened form.
+struct Subpath {
+    platform::Path path;
+    bool closed = false;
+    Polyline polyline;
+
+    // The sub-paths of a path in order; sub-paths of a single point are dropped. Curves stay
+    // curves in `path` and are flattened into 4 to 128 samples each for the polyline.
+    static std::vector<Subpath> split(const platform::Path& path);
+};
+
 // Composed dashes: visible dash lengths include the caps, open strokes start and end with a
 // whole dash, closed curves hold whole periods with the seam in a gap, and every corner of a
 // closed shape carries a dash. Pure functions: any thread.
@@ -64,7 +77,19 @@ public:
         bool operator==(const PolylineRun&) const = default;
     };
 
+    // A stretch of the stroke with the dash to stroke it with (no lengths: solid).
+    struct Run {
+        platform::Path path;
+        double phase = 0;
+        Pattern lengths;
+    };
+
     DashLayout() = delete;
+
+    // The runs that stroke the path with the pattern, sub-path by sub-path; one solid run of
+    // the whole path when the pattern draws nothing visible, none when the path has only moves.
+    static std::vector<Run> runs(const platform::Path& path, const Pattern& dash,
+                                 double capExtension);
 
     // The usable pattern: nothing for an empty, negative, infinite or all-zero one; an odd
     // count is repeated once so that dashes and gaps alternate.

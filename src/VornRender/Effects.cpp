@@ -1,5 +1,7 @@
 #include "VornRender/Effects.hpp"
 
+#include "Platform/Graphics/GraphicsContext.hpp"
+#include "Platform/Graphics/GraphicsError.hpp"
 #include "Platform/Graphics/ImageFilters.hpp"
 #include "VornRender/ShadowCompositing.hpp"
 #include "VornRender/SplitMix64.hpp"
@@ -221,6 +223,45 @@ std::optional<Image> Effects::secureBlur(const Image& source, const PixelRect& a
         }
     }
     return blurred;
+}
+
+std::optional<Image> Effects::dimMask(const PixelRect& visible, const std::vector<Hole>& holes,
+                                      double scale) {
+    const double wide = std::ceil(scale * visible.width);
+    const double high = std::ceil(scale * visible.height);
+    // The renderer keeps masks to 4096 pixels a side; anything past the output limits is a
+    // caller's mistake and gets no mask rather than a huge allocation.
+    constexpr double largestSide = 32768;
+    if (!(wide <= largestSide && high <= largestSide)) return std::nullopt;
+    try {
+        platform::GraphicsContext context(std::max(1, static_cast<int>(wide)),
+                                          std::max(1, static_cast<int>(high)),
+                                          platform::BitmapFormat::grey8);
+        context.setFillColor(platform::Color::grey(1, 1));
+        context.fillRect({0, 0, double(context.width()), double(context.height())});
+        context.scaleBy(scale, scale);
+        context.translateBy(-visible.minX(), -visible.minY());
+        context.setFillColor(platform::Color::grey(0, 1));
+        for (const Hole& hole : holes) {
+            if (!(hole.feather > 0.5)) {
+                context.fillPath(hole.path);
+                continue;
+            }
+            // Only the blurred shadow of the hole lands on its place: the hole itself is drawn
+            // far enough to the right to fall outside the mask.
+            const double d = 8 * hole.feather + visible.width + hole.path.boundingBox().width;
+            ShadowCompositing::serialized([&] {
+                context.saveState();
+                context.setShadow(platform::Shadow{-d * scale, 0, 2 * hole.feather * scale,
+                                                   platform::Color::grey(0, 1)});
+                context.fillPath(hole.path.transformed(platform::AffineTransform::translation(d, 0)));
+                context.restoreState();
+            });
+        }
+        return context.makeImage();
+    } catch (const platform::GraphicsError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace vorn

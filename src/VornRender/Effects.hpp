@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Platform/Graphics/Path.hpp"
 #include "Platform/Image/Image.hpp"
 #include "VornCore/Geometry/PixelRect.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace vorn {
 
@@ -39,6 +41,19 @@ public:
                                                      const PixelRect& area, double radius,
                                                      const platform::ColorSpace& space,
                                                      std::uint64_t seed);
+
+    // A hole of a dim mask: its outline in render coordinates and the width of its soft edge
+    // (0.5 or less: a hard edge).
+    struct Hole {
+        platform::Path path;
+        double feather = 0;
+    };
+
+    // The mask a spotlight dims through, covering `visible` at `scale` mask pixels per render
+    // pixel: white where the picture is dimmed, black in the holes, grey along soft edges.
+    // An a8 image of grey levels; nothing when the bitmap cannot be made.
+    static std::optional<platform::Image> dimMask(const PixelRect& visible,
+                                                  const std::vector<Hole>& holes, double scale);
 
     // The cell size a secure blur of this radius uses, and the blur's standard deviation.
     static int secureBlurCell(double radius);

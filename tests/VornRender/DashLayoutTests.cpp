@@ -123,5 +123,62 @@ TEST(DashLayoutTest, SquaresCarryADashOnEveryCorner) {
     EXPECT_TRUE(tiny[0].dash.lengths.empty());
 }
 
+TEST(DashLayoutTest, SplitsPathsIntoSubpathsWithTheirPolylines) {
+    platform::Path path;
+    path.moveTo({0, 0}); // a lone move is dropped
+    path.moveTo({10, 10});
+    path.lineTo({30, 10});
+    path.lineTo({30, 30});
+    path.closeSubpath();
+    path.moveTo({0, 50});
+    path.quadCurveTo({50, 0}, {100, 50}); // control polygon ~141 long: 71 samples
+    path.moveTo({5, 5});
+    path.curveTo({5, 5}, {6, 5}, {6, 5}); // tiny: at least 4 samples
+
+    const auto subpaths = Subpath::split(path);
+    ASSERT_EQ(subpaths.size(), 3u);
+    EXPECT_TRUE(subpaths[0].closed);
+    EXPECT_EQ(subpaths[0].polyline.points.size(), 3u);
+    EXPECT_NEAR(subpaths[0].polyline.length(), 20 + 20 + std::hypot(20, 20), 1e-9);
+    EXPECT_EQ(subpaths[0].path.elements().size(), 4u);
+    EXPECT_EQ(subpaths[0].path.elements().back().kind, platform::PathElement::Kind::closeSubpath);
+
+    EXPECT_FALSE(subpaths[1].closed);
+    EXPECT_EQ(subpaths[1].polyline.points.size(), 1u + 71u);
+    EXPECT_EQ(subpaths[1].polyline.points.back(), (PixelPoint{100, 50}));
+    EXPECT_TRUE(subpaths[1].polyline.curved.front());
+    EXPECT_NEAR(subpaths[1].polyline.point(subpaths[1].polyline.length() / 2).y, 25, 0.5);
+    EXPECT_EQ(subpaths[1].path.elements()[1].kind, platform::PathElement::Kind::quadCurveTo);
+
+    EXPECT_EQ(subpaths[2].polyline.points.size(), 5u);
+}
+
+TEST(DashLayoutTest, RunsStrokeEverySubpathWithItsOwnDash) {
+    platform::Path path;
+    path.moveTo({0, 0});
+    path.lineTo({100, 0});
+    path.addRect({0, 20, 100, 100});
+
+    // No visible pattern: the whole path in one solid run.
+    const auto solid = DashLayout::runs(path, {}, 0);
+    ASSERT_EQ(solid.size(), 1u);
+    EXPECT_EQ(solid[0].path, path);
+    EXPECT_TRUE(solid[0].lengths.empty());
+
+    const auto dashed = DashLayout::runs(path, {10, 5}, 0);
+    // The open line first (one run over its own elements), then the square's corner pieces
+    // and sides.
+    ASSERT_EQ(dashed.size(), 1u + 8u);
+    EXPECT_EQ(dashed[0].path.elements().size(), 2u);
+    EXPECT_FALSE(dashed[0].lengths.empty());
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_TRUE(dashed[i].lengths.empty());
+    EXPECT_NEAR(dashed[5].path.boundingBox().minY(), 20, 1e-9);
+
+    platform::Path moves;
+    moves.moveTo({1, 1});
+    moves.moveTo({2, 2});
+    EXPECT_TRUE(DashLayout::runs(moves, {10, 5}, 0).empty());
+}
+
 } // namespace
 } // namespace vorn

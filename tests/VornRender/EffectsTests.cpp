@@ -137,5 +137,34 @@ TEST(EffectsTest, SecureBlurHidesDetailAndIsStableWithinAProcess) {
     EXPECT_LE(bigSteps, 2);
 }
 
+TEST(EffectsTest, DimMaskIsWhiteOutsideAndBlackInHardAndSoftHoles) {
+    const PixelRect visible{100, 50, 200, 100};
+    std::vector<Effects::Hole> holes{
+        {platform::Path::rect({110, 60, 40, 40}), 0},      // hard
+        {platform::Path::ellipse({200, 60, 80, 80}), 8}}; // soft
+    const auto mask = Effects::dimMask(visible, holes, 0.5);
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->width(), 100);
+    EXPECT_EQ(mask->height(), 50);
+    EXPECT_EQ(mask->format(), PixelFormat::a8);
+    const auto grey = [&](double x, double y) { // render coordinates
+        return int(mask->row(int((y - 50) * 0.5))[int((x - 100) * 0.5)]);
+    };
+    EXPECT_EQ(grey(102, 52), 255);
+    EXPECT_EQ(grey(130, 80), 0);
+    EXPECT_EQ(grey(170, 80), 255);
+    EXPECT_LT(grey(240, 100), 20);      // the soft hole's middle
+    const int edge = grey(202, 100);    // its rim: part way
+    EXPECT_GT(edge, 40);
+    EXPECT_LT(edge, 230);
+    EXPECT_EQ(grey(298, 148), 255);
+
+    // Each side is at least one pixel; absurd sizes give no mask instead of an allocation.
+    const auto tiny = Effects::dimMask({0, 0, 0.2, 0.2}, {}, 1);
+    ASSERT_TRUE(tiny);
+    EXPECT_EQ(tiny->width(), 1);
+    EXPECT_FALSE(Effects::dimMask({0, 0, 100000, 100000}, {}, 1));
+}
+
 } // namespace
 } // namespace vorn
