@@ -17,8 +17,9 @@ using testing::DrawnCode;
 using ZXing::BarcodeFormat;
 
 std::vector<DetectedBarcode> detect(const BarcodeDetecting& detector, const platform::Image& image) {
-    platform::WorkPool pool(2);
-    return platform::blockingWait(pool.executor(), detector.detect(image));
+    // The detector's engine runs on the shared pool, which completes the call by posting to the
+    // caller's executor: that executor must outlive the post, so it is the shared pool too.
+    return platform::blockingWait(platform::WorkPool::shared().executor(), detector.detect(image));
 }
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }

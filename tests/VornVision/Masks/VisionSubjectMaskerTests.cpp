@@ -13,8 +13,10 @@ namespace vorn {
 namespace {
 
 SubjectMaskResult masksOf(const platform::Image& image) {
-    platform::WorkPool pool(2);
-    return platform::blockingWait(pool.executor(), VisionSubjectMasker(VisionSubjectMasker::defaultTimeout).masks(image));
+    // The engine runs on the shared pool, which completes the call by posting to the caller's
+    // executor: that executor must outlive the post, so it is the shared pool too.
+    const VisionSubjectMasker masker(VisionSubjectMasker::defaultTimeout);
+    return platform::blockingWait(platform::WorkPool::shared().executor(), masker.masks(image));
 }
 
 TEST(VisionSubjectMaskerTest, InstancesScaleTheirCellsToTheImage) {
