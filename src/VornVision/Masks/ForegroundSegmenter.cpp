@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 
 namespace vorn::ForegroundSegmenter {
@@ -84,6 +85,13 @@ cv::Mat seedMask(const cv::Size& size) {
     return seed;
 }
 
+// Requests already run side by side on the work pool; OpenCV's own worker threads on top of that
+// would only crowd the cores (and hide their hand-offs from the race checker).
+void runOpenCVOnTheCallersThread() {
+    static std::once_flag once;
+    std::call_once(once, [] { cv::setNumThreads(0); });
+}
+
 void checkStop(const std::stop_token& stop) {
     if (stop.stop_requested()) throw platform::CancellationError();
 }
@@ -98,6 +106,7 @@ platform::Image a8ImageOf(const cv::Mat& plane) {
 
 std::optional<Segmentation> segment(const platform::Image& image, std::stop_token stop) {
     if (image.isNull() || image.width() < 1 || image.height() < 1) return std::nullopt;
+    runOpenCVOnTheCallersThread();
     const auto colour = workingCopy(image);
     // GrabCut needs room for a border and a centre; a flat image has no subject to find.
     if (colour.cols < 8 || colour.rows < 8 || isFlat(colour)) return std::nullopt;

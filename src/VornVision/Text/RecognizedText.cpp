@@ -64,17 +64,17 @@ std::optional<PixelRect> RecognizedText::boundingBoxForCharacterRange(
 std::vector<CharacterRange> RecognizedText::wordRanges(std::string_view text) {
     std::vector<CharacterRange> ranges;
     std::int64_t position = 0;
-    std::optional<std::int64_t> wordStart;
+    std::int64_t wordStart = -1; // -1: between words
     for (const auto character : graphemeClusters(text)) {
         if (isWhitespaceCharacter(character)) {
-            if (wordStart) ranges.push_back({*wordStart, position});
-            wordStart.reset();
-        } else if (!wordStart) {
+            if (wordStart >= 0) ranges.push_back({wordStart, position});
+            wordStart = -1;
+        } else if (wordStart < 0) {
             wordStart = position;
         }
         ++position;
     }
-    if (wordStart) ranges.push_back({*wordStart, position});
+    if (wordStart >= 0) ranges.push_back({wordStart, position});
     return ranges;
 }
 
