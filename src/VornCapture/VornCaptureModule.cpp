@@ -1,0 +1,1 @@
+#include "VornCapture/VornCaptureModule.hpp"
