@@ -2,6 +2,7 @@
 
 #include "Platform/Screen/ScreenError.hpp"
 #include "support/ScreenTestClient/TestClient.hpp"
+#include "support/ScreenTestClient/TwoMonitors.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,24 @@ TEST(MonitorsTest, ListsMonitorsInsideTheRootWithOnePrimary) {
         EXPECT_EQ(monitor.box.intersection(connection->rootBox()), monitor.box);
     }
     EXPECT_EQ(primaries, 1);
+}
+
+TEST(MonitorsTest, ListsTheRandRMonitorsThatSplitTheScreen) {
+    KIVVO_REQUIRE_DISPLAY();
+    auto connection = XConnection::open();
+    testing::TwoMonitors split(*connection);
+    if (!split.active) GTEST_SKIP() << "the X server cannot define RandR 1.5 monitors";
+    const auto monitors = listMonitors(*connection);
+    const PixelBox root = connection->rootBox();
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors[0].name, "KIVVO-LEFT");
+    EXPECT_TRUE(monitors[0].isPrimary);
+    EXPECT_EQ(monitors[0].box, (PixelBox{0, 0, split.leftWidth, root.height}));
+    EXPECT_EQ(monitors[1].name, "KIVVO-RIGHT");
+    EXPECT_FALSE(monitors[1].isPrimary);
+    EXPECT_EQ(monitors[1].box, (PixelBox{split.leftWidth, 0, root.width - split.leftWidth,
+                                         root.height}));
+    EXPECT_NE(monitors[0].id, monitors[1].id);
 }
 
 } // namespace
