@@ -3,8 +3,10 @@
 #include "Platform/Screen/Detail/XReply.hpp"
 
 #include <xcb/xcb.h>
-#include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
+
+#include <string>
+#include <vector>
 
 namespace vorn::platform {
 
@@ -13,27 +15,40 @@ XkbLayout::XkbLayout(xkb_keymap* keymap, std::uint32_t group) : m_keymap(keymap)
 XkbLayout::~XkbLayout() { xkb_keymap_unref(m_keymap); }
 
 std::shared_ptr<const XkbLayout> XkbLayout::read(XConnection& connection) {
+    // The server publishes the names its keymap was compiled from; compiling the same names
+    // here gives the same key codes without copying the whole keymap over the wire (and
+    // without libxkbcommon-x11, whose keymap reader reads past the server's atom names).
     xcb_connection_t* c = connection.get();
-    if (xkb_x11_setup_xkb_extension(c, XKB_X11_MIN_MAJOR_XKB_VERSION,
-                                    XKB_X11_MIN_MINOR_XKB_VERSION,
-                                    XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr,
-                                    nullptr, nullptr) == 0)
-        return nullptr;
-    const std::int32_t device = xkb_x11_get_core_keyboard_device_id(c);
-    if (device < 0) return nullptr;
-    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_DEFAULT_INCLUDES);
+    const XID namesAtom = connection.atom("_XKB_RULES_NAMES");
+    if (namesAtom == XCB_ATOM_NONE) return nullptr;
+    detail::XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, connection.root(), namesAtom, XCB_ATOM_STRING, 0, 1024),
+        nullptr));
+    if (!reply || reply->format != 8) return nullptr;
+    const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    const std::string all(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+    // rules, model, layout, variant, options: each ended by a zero byte.
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (start <= all.size() && fields.size() < 5) {
+        const auto end = all.find('\0', start);
+        fields.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    fields.resize(5);
+    if (fields[2].empty()) return nullptr;
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     if (context == nullptr) return nullptr;
-    xkb_keymap* keymap =
-        xkb_x11_keymap_new_from_device(context, c, device, XKB_KEYMAP_COMPILE_NO_FLAGS);
-    std::uint32_t group = 0;
-    if (keymap != nullptr)
-        if (xkb_state* state = xkb_x11_state_new_from_device(keymap, c, device)) {
-            group = xkb_state_serialize_layout(state, XKB_STATE_LAYOUT_EFFECTIVE);
-            xkb_state_unref(state);
-        }
+    const xkb_rule_names names{.rules = fields[0].empty() ? "evdev" : fields[0].c_str(),
+                               .model = fields[1].c_str(),
+                               .layout = fields[2].c_str(),
+                               .variant = fields[3].c_str(),
+                               .options = fields[4].c_str()};
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     xkb_context_unref(context);
     if (keymap == nullptr) return nullptr;
-    return std::shared_ptr<const XkbLayout>(new XkbLayout(keymap, group));
+    return std::shared_ptr<const XkbLayout>(new XkbLayout(keymap, 0));
 }
 
 std::shared_ptr<const XkbLayout> XkbLayout::fromNames(const std::string& layout,

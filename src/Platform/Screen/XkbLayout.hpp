@@ -15,7 +15,8 @@ namespace vorn::platform {
 // Immutable once made; share it between threads freely.
 class XkbLayout {
 public:
-    // The keyboard layout the X server uses now; none without the XKB extension.
+    // The keyboard layout the X server uses now, compiled from the rule names it publishes
+    // (_XKB_RULES_NAMES), its first layout in use; none when the server publishes none.
     static std::shared_ptr<const XkbLayout> read(XConnection& connection);
     // A layout compiled from XKB names ("us", "de" with variant "nodeadkeys"), the first of a
     // comma-separated list being in use; none when the system's XKB data lacks it.
