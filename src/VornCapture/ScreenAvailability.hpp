@@ -8,7 +8,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <set>
+#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +24,7 @@ public:
     static constexpr std::string_view guidance =
         "The screen is locked or asleep; unlock the Mac and retry.";
     // The codes a capture gives when in truth the screen was unavailable.
-    static const std::set<VornError::Code>& maskedCodes();
+    static const std::unordered_set<VornError::Code>& maskedCodes();
 
     const ScreenSessionStateProviding& provider() const { return *m_provider; }
 

@@ -75,6 +75,7 @@ private:
         StreamConfiguration configuration;
     };
 
+    asio::awaitable<LoadedContent> loadOnStrand(bool forceRefresh, OwnWindows ownWindows);
     asio::awaitable<CapturedImage> captureOnStrand(CaptureRequest request, OwnWindows ownWindows);
     asio::awaitable<CapturedImage> captureMapped(const CaptureRequest& request,
                                                  const OwnWindows& ownWindows);

@@ -1,0 +1,104 @@
+#include "VornCapture/ScreenRecordingSignature.hpp"
+
+#include "VornCapture/VornCaptureModule.hpp"
+#include "VornCore/Capture/CaptureFileNamer.hpp"
+#include "VornCore/Files/AtomicFileWriter.hpp"
+#include "VornCore/Identity/ProductIdentity.hpp"
+#include "VornCore/Identity/VornLog.hpp"
+#include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/VornError.hpp"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/logger.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+namespace vorn {
+
+nlohmann::json LastGoodSignature::toJSON() const {
+    // nlohmann keeps object keys sorted, which the file form wants.
+    return {{"cdhash", cdhash}, {"recordedAt", encodeDate(recordedAt, {DateCoding::iso8601})}};
+}
+
+LastGoodSignature LastGoodSignature::fromJSON(const JSONReader& in) {
+    return {in.required<std::string>("cdhash"), in.required<Date>("recordedAt")};
+}
+
+LiveSigningIdentity::LiveSigningIdentity(std::filesystem::path executable)
+    : m_executable(std::move(executable)) {}
+
+std::optional<std::string> LiveSigningIdentity::currentCDHash() const {
+    std::ifstream in(m_executable, std::ios::binary);
+    if (!in) return std::nullopt;
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    if (in.bad() || bytes.empty()) return std::nullopt;
+    return CaptureFileNamer::shortHash(bytes, 64);
+}
+
+ScreenRecordingSignatureTracker::ScreenRecordingSignatureTracker(
+    std::filesystem::path fileURL, std::shared_ptr<const SigningIdentityReading> reader, Clock now)
+    : m_fileURL(std::move(fileURL)), m_reader(std::move(reader)),
+      m_now(now ? std::move(now) : Clock([] { return std::chrono::system_clock::now(); })),
+      m_current(NotYet{}), m_stored(NotYet{}) {}
+
+std::filesystem::path ScreenRecordingSignatureTracker::defaultFileURL() {
+    return ProductIdentity::supportDirectory() / "screen-recording-signature.json";
+}
+
+std::optional<std::string> ScreenRecordingSignatureTracker::currentCDHash() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto* known = std::get_if<std::optional<std::string>>(&m_current)) return *known;
+    }
+    auto hash = m_reader->currentCDHash(); // outside the lock: it reads a file
+    std::lock_guard lock(m_mutex);
+    m_current = hash;
+    return hash;
+}
+
+std::optional<LastGoodSignature> ScreenRecordingSignatureTracker::lastGood() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto* known = std::get_if<std::optional<LastGoodSignature>>(&m_stored)) return *known;
+    }
+    std::optional<LastGoodSignature> record;
+    try {
+        std::ifstream in(m_fileURL, std::ios::binary);
+        if (in) {
+            std::stringstream text;
+            text << in.rdbuf();
+            record = decodeJSONText<LastGoodSignature>(text.str());
+        }
+    } catch (const std::exception&) {
+        record.reset(); // an undecodable record is no record; the next success replaces it
+    }
+    std::lock_guard lock(m_mutex);
+    m_stored = record;
+    return record;
+}
+
+void ScreenRecordingSignatureTracker::recordSuccess() {
+    const auto hash = currentCDHash();
+    if (!hash) return;
+    const auto previous = lastGood();
+    if (previous && previous->cdhash == *hash) return;
+    const auto log = VornLog::logger(VornCaptureModule::name);
+    log->info("Screen Recording works with a new code signature ({})",
+              previous ? "the app was re-signed or updated" : "first capture recorded");
+    try {
+        const LastGoodSignature record{*hash, m_now()};
+        AtomicFileWriter::write(record.toJSON().dump(), m_fileURL,
+                                AtomicFileWriter::Options::privateFile);
+        std::lock_guard lock(m_mutex);
+        m_stored = std::optional<LastGoodSignature>(record);
+    } catch (const std::exception& error) {
+        log->error("Could not store the last good signature: {}",
+                   VornError::wrapping(error).code().rawValue());
+    }
+}
+
+} // namespace vorn
