@@ -2,6 +2,7 @@
 
 #include "Platform/Screen/Detail/XReply.hpp"
 
+#include <xcb/dpms.h>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
 
@@ -122,6 +123,15 @@ double screenScale(XConnection& connection) {
     const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
     return scaleFromResources(
         std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get()))));
+}
+
+bool displaysPoweredDown(XConnection& connection) {
+    xcb_connection_t* c = connection.get();
+    XReply<xcb_dpms_capable_reply_t> capable(
+        xcb_dpms_capable_reply(c, xcb_dpms_capable(c), nullptr));
+    if (!capable || !capable->capable) return false;
+    XReply<xcb_dpms_info_reply_t> info(xcb_dpms_info_reply(c, xcb_dpms_info(c), nullptr));
+    return info && info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON;
 }
 
 } // namespace vorn::platform

@@ -33,6 +33,10 @@ std::vector<XMonitor> listMonitors(XConnection& connection);
 // many real screens report made-up sizes.
 double screenScale(XConnection& connection);
 
+// Whether the server has powered its displays down through DPMS (standby, suspend or off).
+// False when DPMS is missing or disabled: nothing then puts the displays to sleep.
+bool displaysPoweredDown(XConnection& connection);
+
 // The same rule applied to a resource-manager string ("Xft.dpi:\t144\n..."); for tests.
 double scaleFromResources(const std::string& resources);
 

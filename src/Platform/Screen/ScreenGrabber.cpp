@@ -3,6 +3,7 @@
 #include "Platform/Screen/Detail/PixelLayout.hpp"
 #include "Platform/Screen/Detail/XReply.hpp"
 #include "Platform/Screen/ScreenError.hpp"
+#include "Platform/Screen/WindowList.hpp"
 
 #include <xcb/composite.h>
 #include <xcb/shm.h>
@@ -106,6 +107,23 @@ Image ScreenGrabber::grabWindow(XID window) {
         xcb_free_pixmap(connection, pixmap);
         xcb_flush(connection);
         throw;
+    }
+}
+
+std::optional<Image> ScreenGrabber::grabRootBackground(const PixelBox& box) {
+    const auto pixmap = rootBackgroundPixmap(*m_connection);
+    if (!pixmap || box.isEmpty()) return std::nullopt;
+    xcb_connection_t* connection = m_connection->get();
+    XReply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, *pixmap), nullptr));
+    if (!geometry) return std::nullopt;
+    const PixelBox whole{0, 0, geometry->width, geometry->height};
+    if (whole.intersection(box) != box) return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    try {
+        return grabDrawable(*pixmap, box, geometry->depth, m_connection->screen().root_visual);
+    } catch (const ScreenError&) {
+        return std::nullopt; // the desktop replaced its picture meanwhile
     }
 }
 

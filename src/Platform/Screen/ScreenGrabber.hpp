@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace vorn::platform {
 
@@ -29,6 +30,10 @@ public:
     // cover it or it reaches past the screen's edge. Throws ScreenError notFound when the window
     // does not exist or is not mapped, unavailable without Composite.
     Image grabWindow(XID window);
+
+    // The pixels of `box` of the root's published background picture (rootBackgroundPixmap);
+    // none when there is no such picture or it does not cover the box.
+    std::optional<Image> grabRootBackground(const PixelBox& box);
 
     // Whether pictures go through shared memory (false after the server refused it once).
     bool usesSharedMemory() const;

@@ -188,3 +188,50 @@ std::vector<XWindowRecord> listWindows(XConnection& connection) {
 }
 
 } // namespace vorn::platform
+
+namespace vorn::platform {
+
+std::vector<XStackedWindow> listStackedWindows(XConnection& connection) {
+    connection.checkAlive();
+    xcb_connection_t* c = connection.get();
+    XReply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(c, xcb_query_tree(c, connection.root()), nullptr));
+    if (!tree) connection.checkAlive();
+    std::vector<XStackedWindow> stacked;
+    if (!tree) return stacked;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    const int count = xcb_query_tree_children_length(tree.get());
+    // Ask for everything first, then read the answers: one round trip for the whole list.
+    std::vector<xcb_get_window_attributes_cookie_t> attributeCookies;
+    std::vector<xcb_get_geometry_cookie_t> geometryCookies;
+    for (int i = 0; i < count; ++i) {
+        attributeCookies.push_back(xcb_get_window_attributes(c, children[i]));
+        geometryCookies.push_back(xcb_get_geometry(c, children[i]));
+    }
+    for (int i = 0; i < count; ++i) {
+        XReply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(c, attributeCookies[i], nullptr));
+        XReply<xcb_get_geometry_reply_t> geometry(
+            xcb_get_geometry_reply(c, geometryCookies[i], nullptr));
+        if (!attributes || !geometry) continue;
+        if (attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
+            attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY)
+            continue;
+        const int border = geometry->border_width;
+        stacked.push_back({children[i],
+                           {geometry->x, geometry->y, geometry->width + 2 * border,
+                            geometry->height + 2 * border}});
+    }
+    return stacked;
+}
+
+std::optional<XID> rootBackgroundPixmap(XConnection& connection) {
+    const XID name = connection.atom("_XROOTPMAP_ID");
+    if (name == 0) return std::nullopt;
+    const auto reply = property(connection.get(), connection.root(), name, XCB_ATOM_PIXMAP, 1);
+    const auto values = cardinals(reply);
+    if (values.empty() || values.front() == XCB_NONE) return std::nullopt;
+    return values.front();
+}
+
+} // namespace vorn::platform

@@ -55,4 +55,21 @@ std::vector<XWindowRecord> listWindows(XConnection& connection);
 // a frame.
 std::optional<XWindowRecord> describeWindow(XConnection& connection, XID id);
 
+// One child of the root window as the screen shows it: a frame, an unmanaged (override-redirect)
+// window such as a menu, or the desktop.
+struct XStackedWindow {
+    XID id = 0;
+    PixelBox box; // border included, in root pixels
+
+    bool operator==(const XStackedWindow&) const = default;
+};
+
+// The viewable children of the root, bottom to top: the order in which the screen paints them.
+// Windows that vanish while being read are left out. Throws ScreenError (failed) only when the
+// connection has broken.
+std::vector<XStackedWindow> listStackedWindows(XConnection& connection);
+
+// The pixmap of the root's background that desktops publish (_XROOTPMAP_ID); none without one.
+std::optional<XID> rootBackgroundPixmap(XConnection& connection);
+
 } // namespace vorn::platform
