@@ -62,11 +62,6 @@ Prepared prepare(const Document& document, const platform::Image& original,
     return out;
 }
 
-double styleScaleFor(const Document& content, const RenderOptions& options) {
-    const double scale = options.styleScale.value_or(content.canvas.scale);
-    return std::isfinite(scale) && scale > 0 ? scale : 1;
-}
-
 template <class Work>
 auto translatingErrors(Work&& work) {
     try {
@@ -115,8 +110,7 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
     bitmap->scaleBy(layout.scale, layout.scale);
 
     RenderSession session(*bitmap, prepared.document, prepared.image, prepared.resolver, options,
-                          layout, space, layout.scale, layout.scale,
-                          styleScaleFor(prepared.document, options), std::move(prepared.warnings));
+                          layout, space, layout.scale, layout.scale, std::move(prepared.warnings));
     std::vector<ResolvedItem> items = session.draw();
 
     platform::Image image;
@@ -217,8 +211,7 @@ DocumentRenderer::watermarkPlan(const Document& document, const platform::Image&
         context.setInterpolationQuality(platform::InterpolationQuality::high);
         const double raster = std::isfinite(rasterScale) && rasterScale > 0 ? rasterScale : 1;
         RenderSession session(context, prepared.document, prepared.image, prepared.resolver, copied,
-                              layout, platform::ColorSpaceName::sRGB, raster, raster,
-                              styleScaleFor(prepared.document, copied), {});
+                              layout, platform::ColorSpaceName::sRGB, raster, raster, {});
         auto plan = session.watermarkPlan();
         return {std::move(plan), session.warnings};
     } catch (const std::exception&) {
