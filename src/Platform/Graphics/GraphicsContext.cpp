@@ -663,14 +663,24 @@ void GraphicsContext::endTransparencyLayer() {
     impl.state = std::move(impl.saved.back());
     impl.saved.pop_back();
     impl.state.beginsLayer = false;
-    // The group holds device pixels. Its matrix maps user space through the current transform
-    // to those pixels, so it lands in place both here and on the shadow's own surface, whose
-    // transform is this one moved.
-    const cairo_matrix_t toDevice = cairoMatrix(impl.state.ctm);
-    cairo_pattern_set_matrix(group.get(), &toDevice);
+    // The group holds device pixels, so it is painted untransformed: on this surface as it is,
+    // on the shadow's own surface (whose transform is this one moved) moved the same way. A
+    // scaling pattern matrix over a group with a device offset made Cairo 1.16 paint nothing
+    // onto the shadow's surface, and the layer cast no shadow.
+    cairo_matrix_t fromDevice = cairoMatrix(impl.state.ctm);
+    cairo_matrix_invert(&fromDevice); // a degenerate transform never gets here: perform skips it
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_pattern_set_matrix(group.get(), &identity);
     impl.perform([&](cairo_t* target) {
+        cairo_matrix_t current, move;
+        cairo_get_matrix(target, &current);
+        cairo_matrix_multiply(&move, &fromDevice, &current);
+        cairo_save(target);
+        cairo_set_matrix(target, &move);
         cairo_set_source(target, group.get());
         cairo_paint(target);
+        cairo_restore(target);
     });
 }
 
