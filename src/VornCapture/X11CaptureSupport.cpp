@@ -2,15 +2,44 @@
 
 #include "Platform/Screen/XConnection.hpp"
 #include "VornCapture/LiveX11.hpp"
+#include "VornCapture/CleanDeskFilterRules.hpp"
 #include "VornCapture/ScreenAvailability.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <map>
+#include <string_view>
 
 namespace vorn {
 namespace {
 
 int roundHalfAway(double value) { return static_cast<int>(std::llround(value)); }
+
+// The one table between EWMH window types and the owners the clean-desk rules look for, in the
+// order in which one process's several kinds are decided.
+struct ShellRole {
+    std::string_view windowType;
+    std::string_view bundleIdentifier;
+};
+constexpr ShellRole shellRoles[] = {
+    {"_NET_WM_WINDOW_TYPE_DESKTOP", CleanDeskFilterRules::finderBundleID},
+    {"_NET_WM_WINDOW_TYPE_DOCK", CleanDeskFilterRules::dockBundleID},
+    {"_NET_WM_WINDOW_TYPE_NOTIFICATION", CleanDeskFilterRules::notificationCenterBundleID},
+};
+
+// The rank in shellRoles of a window's first standard type, the one window managers act on
+// (vendor types listed before it are hints for their own desktops).
+std::optional<std::size_t> shellRank(const platform::XWindowRecord& record) {
+    const auto type = std::find_if(record.windowTypes.begin(), record.windowTypes.end(),
+                                   [](const std::string& t) {
+                                       return t.rfind("_NET_WM_WINDOW_TYPE_", 0) == 0;
+                                   });
+    if (type == record.windowTypes.end()) return std::nullopt;
+    for (std::size_t i = 0; i < std::size(shellRoles); ++i)
+        if (shellRoles[i].windowType == *type) return i;
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -48,18 +77,35 @@ bool x11IsBuiltInOutput(const std::string& outputName) {
     return false;
 }
 
+std::optional<std::string> x11ShellBundleIdentifier(const std::string& windowType) {
+    for (const auto& role : shellRoles)
+        if (role.windowType == windowType) return std::string(role.bundleIdentifier);
+    return std::nullopt;
+}
+
 ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
                                       const std::vector<platform::XMonitor>& monitors,
                                       const std::vector<platform::XWindowRecord>& windows) {
     ShareableContent content;
     for (const auto& monitor : monitors)
         content.displays.push_back({monitor.id, geometry.points(monitor.box)});
+    std::map<std::int32_t, std::size_t> roleOfProcess;
+    for (const auto& record : windows) {
+        const auto rank = shellRank(record);
+        if (!record.processID || !rank) continue;
+        const auto [entry, added] = roleOfProcess.emplace(*record.processID, *rank);
+        if (!added) entry->second = std::min(entry->second, *rank);
+    }
     for (const auto& record : windows) {
         ShareableContent::Window window;
         window.windowID = record.id;
         window.title = record.title;
         if (record.processID) {
-            ShareableContent::Application app{*record.processID, record.className,
+            auto bundleIdentifier = record.className;
+            if (const auto role = roleOfProcess.find(*record.processID);
+                role != roleOfProcess.end())
+                bundleIdentifier = std::string(shellRoles[role->second].bundleIdentifier);
+            ShareableContent::Application app{*record.processID, std::move(bundleIdentifier),
                                               record.className};
             window.owningApplication = app;
             const bool known = std::any_of(

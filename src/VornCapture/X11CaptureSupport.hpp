@@ -39,8 +39,17 @@ struct X11ScreenGeometry {
 // Whether a RandR output is a laptop's own panel: its name starts with eDP, LVDS or DSI.
 bool x11IsBuiltInOutput(const std::string& outputName);
 
+// The design's owner of the desktop furniture that a window type stands for on X11: the file
+// manager's desktop window (_NET_WM_WINDOW_TYPE_DESKTOP) plays the Finder, panels (DOCK) the
+// Dock and notification bubbles (NOTIFICATION) the notification centre. None for other types.
+std::optional<std::string> x11ShellBundleIdentifier(const std::string& windowType);
+
 // The screen's content as the capture side lists it. WM_CLASS's class part stands in for the
-// bundle identifier and the application name; windows without _NET_WM_PID have no owner.
+// bundle identifier and the application name; windows without _NET_WM_PID have no owner. A
+// process that maps a desktop, panel or notification window takes that furniture's identifier
+// (x11ShellBundleIdentifier) for all its windows, the way one application owns all its windows
+// in the design; when one process maps several kinds, the desktop wins over panels and panels
+// over notifications.
 ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
                                       const std::vector<platform::XMonitor>& monitors,
                                       const std::vector<platform::XWindowRecord>& windows);
