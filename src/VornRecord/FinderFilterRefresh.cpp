@@ -62,12 +62,12 @@ asio::awaitable<Outcome> run(FinderWindowUpdates& updates, Callbacks callbacks) 
     };
 
     for (;;) {
-        // 1. Stop with the recording or the task.
+        // Stop with the recording or the task.
         if (!callbacks.isLive() || cancelled(co_await asio::this_coro::cancellation_state)) {
             outcome.interrupted = true;
             co_return outcome;
         }
-        // 2. Nothing posted since the last finished refresh.
+        // Nothing posted since the last finished refresh.
         const auto [snapshot, generation] = updates.latest();
         if (updates.covered() >= generation) co_return outcome;
         if (retryGeneration != generation) {
@@ -75,7 +75,7 @@ asio::awaitable<Outcome> run(FinderWindowUpdates& updates, Callbacks callbacks) 
             retries = 0;
         }
 
-        // 3-5. Fetch and measure.
+        // Fetch and measure.
         ++outcome.fetches;
         const auto fetchNumber = outcome.fetches;
         if (trace) trace->record(Kind::fetchStart, {.generation = generation, .fetch = fetchNumber});
@@ -88,16 +88,15 @@ asio::awaitable<Outcome> run(FinderWindowUpdates& updates, Callbacks callbacks) 
             if (trace)
                 trace->record(Kind::fetchEnd,
                               {.generation = generation, .missing = *passGap, .fetch = fetchNumber});
-            // 6. A re-fetch that found the same gap for the same snapshot changes nothing.
+            // A re-fetch that found the same gap for the same snapshot changes nothing.
             const bool unchanged = lastHandled && lastHandled->first == generation &&
                                    lastHandled->second == *passGap;
             if (!unchanged) {
-                // 7. No filter goes onto a stream that has stopped.
+                // No filter goes onto a stream that has stopped.
                 if (!callbacks.isLive() ||
                     cancelled(co_await asio::this_coro::cancellation_state)) {
                     stopped = true;
                 } else if (callbacks.isCurrent(value.get())) {
-                    // 8.
                     if (trace)
                         trace->record(Kind::applySkipped,
                                       {.generation = generation, .missing = *passGap});
@@ -138,16 +137,16 @@ asio::awaitable<Outcome> run(FinderWindowUpdates& updates, Callbacks callbacks) 
             callbacks.onError(failure);
             if (updates.latest().second != generation) continue;
         } else {
-            // 9. The content caught up with this snapshot.
+            // The content caught up with this snapshot.
             if (passGap->isEmpty()) {
                 updates.markCovered(generation);
                 continue;
             }
-            // 10. A newer snapshot is fetched at once.
+            // A newer snapshot is fetched at once.
             if (updates.latest().second != generation) continue;
         }
 
-        // 11. Sleep and retry, or give up on what is still missing.
+        // Sleep and retry, or give up on what is still missing.
         if (retries < retryDelays.size()) {
             bool sleepFailed = false;
             try {
