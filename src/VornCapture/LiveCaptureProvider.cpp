@@ -3,6 +3,7 @@
 #include "Platform/Concurrency/CancellationError.hpp"
 #include "VornCapture/WindowListing.hpp"
 #include "VornCapture/X11CaptureSupport.hpp"
+#include "VornCapture/X11ShareableContentSource.hpp"
 #include "VornCapture/X11ScreenshotTaker.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 
@@ -24,16 +25,23 @@ LiveCaptureProvider::LiveCaptureProvider(asio::any_io_executor executor, Depende
       m_preflight(d.preflight ? d.preflight : std::function<bool()>(ScreenCaptureAccess::isGranted)),
       m_confirmation(d.confirmation ? *d.confirmation : ScreenCaptureConfirmation::shared()) {
     const std::int32_t ownProcessID = d.ownProcessID > 0 ? d.ownProcessID : ::getpid();
-    auto fetch = d.fetchContent ? std::move(d.fetchContent)
-                                : std::function<LoadedContent()>([ownProcessID,
-                                                                  bundle = d.ownBundleIdentifier] {
-                                      return loadX11Content(ownProcessID, bundle);
-                                  });
-    m_cache = std::make_shared<LiveShareableContentCache>(LiveShareableContentCache::Dependencies{
-        d.cachePolicy, std::move(fetch),
-        d.displayGeneration ? std::move(d.displayGeneration)
-                            : std::function<std::uint64_t()>(x11DisplayGeneration),
-        m_preflight, &m_confirmation, {}});
+    if (d.noteDisplayChanges) {
+        m_noteDisplayChanges = std::move(d.noteDisplayChanges);
+    } else {
+        auto detector = std::make_shared<X11DisplayChangeDetector>(
+            X11DisplayChangeDetector::MonitorReader{}, d.reconfiguration);
+        m_noteDisplayChanges = [detector] { detector->check(); };
+    }
+    if (!d.windowServer) d.windowServer = std::make_shared<LiveWindowServerSnapshot>();
+    ShareableContentCache::Dependencies content;
+    content.source = d.contentSource ? std::move(d.contentSource)
+                                     : std::make_shared<X11ShareableContentSource>();
+    content.windowServer = d.windowServer;
+    content.confirmation = &m_confirmation;
+    content.monitor = d.reconfiguration;
+    content.preflight = m_preflight;
+    m_cache = std::make_shared<ShareableContentCache>(d.cachePolicy, ownProcessID,
+                                                      d.ownBundleIdentifier, std::move(content));
     ScreenCaptureKitSession::Dependencies session;
     session.content = m_cache;
     session.screenshots = d.screenshots ? std::move(d.screenshots)
@@ -68,12 +76,9 @@ asio::awaitable<ScreenCapturePermission> LiveCaptureProvider::permissionStatus()
 asio::awaitable<std::vector<DisplayInfo>> LiveCaptureProvider::displays() {
     std::vector<DisplayInfo> list;
     std::exception_ptr failure;
+    m_noteDisplayChanges();
     try {
-        if (auto cached = m_cache->cachedDisplays()) {
-            list = std::move(*cached);
-        } else {
-            list = (co_await m_session->load(false, OwnWindows::none)).scene.displays;
-        }
+        list = co_await m_cache->displays();
         if (list.empty()) list = (co_await m_session->load(true, OwnWindows::none)).scene.displays;
     } catch (...) {
         failure = passCancellation(std::current_exception());
@@ -90,6 +95,7 @@ asio::awaitable<OwnWindows> LiveCaptureProvider::ownWindows() {
 
 asio::awaitable<std::vector<WindowInfo>> LiveCaptureProvider::windows(WindowListOptions options) {
     const auto own = co_await ownWindows();
+    m_noteDisplayChanges();
     std::optional<LoadedContent> loaded;
     std::exception_ptr failure;
     try {
@@ -104,6 +110,7 @@ asio::awaitable<std::vector<WindowInfo>> LiveCaptureProvider::windows(WindowList
 }
 
 asio::awaitable<CapturedImage> LiveCaptureProvider::capture(CaptureRequest request) {
+    m_noteDisplayChanges();
     std::optional<ScreenRect> windowFrame;
     if (const auto* window = std::get_if<CaptureTarget::Window>(&request.target.value())) {
         try {
@@ -140,6 +147,7 @@ asio::awaitable<void> LiveCaptureProvider::invalidate() {
 
 asio::awaitable<void> LiveCaptureProvider::prewarm() {
     if (!m_preflight() && !m_confirmation.isConfirmed()) co_return;
+    m_noteDisplayChanges();
     try {
         co_await m_session->load(false, OwnWindows::none);
     } catch (...) {

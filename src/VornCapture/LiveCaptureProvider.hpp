@@ -1,10 +1,10 @@
 #pragma once
 
 #include "VornCapture/CaptureProviding.hpp"
-#include "VornCapture/LiveShareableContentCache.hpp"
 #include "VornCapture/ScreenAvailability.hpp"
 #include "VornCapture/ScreenCaptureKitSession.hpp"
 #include "VornCapture/ScreenRecordingSignature.hpp"
+#include "VornCapture/ShareableContentCache.hpp"
 
 #include <asio/any_io_executor.hpp>
 
@@ -28,8 +28,11 @@ public:
         std::shared_ptr<OwnWindowCataloging> ownWindows;            // optional
         std::shared_ptr<WindowServerSnapshotProviding> windowServer;
         // The platform seams; empty ones take the X server's.
-        std::function<LoadedContent()> fetchContent;
-        std::function<std::uint64_t()> displayGeneration;
+        std::shared_ptr<ShareableContentSource> contentSource;
+        // Runs before every operation and tells the reconfiguration monitor of display changes;
+        // empty: X11DisplayChangeDetector over the server's monitors.
+        std::function<void()> noteDisplayChanges;
+        DisplayReconfigurationMonitor* reconfiguration = nullptr; // null: the process-wide one
         std::shared_ptr<ScreenshotTaking> screenshots;
         std::function<bool()> preflight;                  // empty: ScreenCaptureAccess::isGranted
         ScreenCaptureConfirmation* confirmation = nullptr; // null: the process-wide one
@@ -66,7 +69,8 @@ private:
     std::shared_ptr<ScreenRecordingSignatureTracker> m_signature;
     std::function<bool()> m_preflight;
     ScreenCaptureConfirmation& m_confirmation;
-    std::shared_ptr<LiveShareableContentCache> m_cache;
+    std::function<void()> m_noteDisplayChanges;
+    std::shared_ptr<ShareableContentCache> m_cache;
     std::unique_ptr<ScreenCaptureKitSession> m_session;
 };
 

@@ -1,33 +1,44 @@
 #include "VornCapture/X11CaptureSupport.hpp"
 
 #include "Platform/Screen/XConnection.hpp"
-#include "VornCapture/LiveShareableContentCache.hpp"
 #include "VornCapture/LiveX11.hpp"
+#include "VornCapture/CleanDeskFilterRules.hpp"
 #include "VornCapture/ScreenAvailability.hpp"
-#include "VornCapture/WindowListing.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
-#include <mutex>
+#include <string_view>
 
 namespace vorn {
 namespace {
 
 int roundHalfAway(double value) { return static_cast<int>(std::llround(value)); }
 
-bool isBuiltInOutput(const std::string& name) {
-    for (const char* prefix : {"eDP", "LVDS", "DSI"})
-        if (name.rfind(prefix, 0) == 0) return true;
-    return false;
-}
+// The one table between EWMH window types and the owners the clean-desk rules look for, in the
+// order in which one process's several kinds are decided.
+struct ShellRole {
+    std::string_view windowType;
+    std::string_view bundleIdentifier;
+};
+constexpr ShellRole shellRoles[] = {
+    {"_NET_WM_WINDOW_TYPE_DESKTOP", CleanDeskFilterRules::finderBundleID},
+    {"_NET_WM_WINDOW_TYPE_DOCK", CleanDeskFilterRules::dockBundleID},
+    {"_NET_WM_WINDOW_TYPE_NOTIFICATION", CleanDeskFilterRules::notificationCenterBundleID},
+};
 
-std::shared_ptr<platform::XConnection> connectionOrThrow() {
-    try {
-        return LiveX11::connection();
-    } catch (const platform::ScreenError& error) {
-        throw mapScreenError(error);
-    }
+// The rank in shellRoles of a window's first standard type, the one window managers act on
+// (vendor types listed before it are hints for their own desktops).
+std::optional<std::size_t> shellRank(const platform::XWindowRecord& record) {
+    const auto type = std::find_if(record.windowTypes.begin(), record.windowTypes.end(),
+                                   [](const std::string& t) {
+                                       return t.rfind("_NET_WM_WINDOW_TYPE_", 0) == 0;
+                                   });
+    if (type == record.windowTypes.end()) return std::nullopt;
+    for (std::size_t i = 0; i < std::size(shellRoles); ++i)
+        if (shellRoles[i].windowType == *type) return i;
+    return std::nullopt;
 }
 
 } // namespace
@@ -60,9 +71,16 @@ platform::PixelBox X11ScreenGeometry::pixels(const ScreenRect& rect) const {
     return {left, top, right - left, bottom - top};
 }
 
-std::string x11DisplayName(const platform::XMonitor& monitor) {
-    if (isBuiltInOutput(monitor.name)) return "Built-in Display";
-    return "Display " + std::to_string(monitor.id);
+bool x11IsBuiltInOutput(const std::string& outputName) {
+    for (const char* prefix : {"eDP", "LVDS", "DSI"})
+        if (outputName.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+std::optional<std::string> x11ShellBundleIdentifier(const std::string& windowType) {
+    for (const auto& role : shellRoles)
+        if (role.windowType == windowType) return std::string(role.bundleIdentifier);
+    return std::nullopt;
 }
 
 ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
@@ -71,12 +89,23 @@ ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
     ShareableContent content;
     for (const auto& monitor : monitors)
         content.displays.push_back({monitor.id, geometry.points(monitor.box)});
+    std::map<std::int32_t, std::size_t> roleOfProcess;
+    for (const auto& record : windows) {
+        const auto rank = shellRank(record);
+        if (!record.processID || !rank) continue;
+        const auto [entry, added] = roleOfProcess.emplace(*record.processID, *rank);
+        if (!added) entry->second = std::min(entry->second, *rank);
+    }
     for (const auto& record : windows) {
         ShareableContent::Window window;
         window.windowID = record.id;
         window.title = record.title;
         if (record.processID) {
-            ShareableContent::Application app{*record.processID, record.className,
+            auto bundleIdentifier = record.className;
+            if (const auto role = roleOfProcess.find(*record.processID);
+                role != roleOfProcess.end())
+                bundleIdentifier = std::string(shellRoles[role->second].bundleIdentifier);
+            ShareableContent::Application app{*record.processID, std::move(bundleIdentifier),
                                               record.className};
             window.owningApplication = app;
             const bool known = std::any_of(
@@ -90,88 +119,6 @@ ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
         content.windows.push_back(std::move(window));
     }
     return content;
-}
-
-CaptureScene makeX11Scene(const ShareableContent& content,
-                          const std::vector<platform::XMonitor>& monitors,
-                          const X11ScreenGeometry& geometry, std::int32_t ownProcessID,
-                          const std::optional<std::string>& ownBundleIdentifier) {
-    CaptureScene scene;
-    for (const auto& display : content.displays) {
-        const auto monitor = std::find_if(
-            monitors.begin(), monitors.end(),
-            [&](const platform::XMonitor& m) { return m.id == display.displayID; });
-        DisplayInfo info;
-        info.id = display.displayID;
-        info.frame = display.frame;
-        info.name = monitor != monitors.end() ? x11DisplayName(*monitor)
-                                              : "Display " + std::to_string(display.displayID);
-        info.scale = geometry.scale;
-        info.isPrimary = monitor != monitors.end() && monitor->isPrimary;
-        scene.displays.push_back(std::move(info));
-    }
-    std::stable_sort(scene.displays.begin(), scene.displays.end(),
-                     [](const DisplayInfo& a, const DisplayInfo& b) {
-                         if (a.isPrimary != b.isPrimary) return a.isPrimary;
-                         if (a.frame.minX() != b.frame.minX()) return a.frame.minX() < b.frame.minX();
-                         return a.frame.minY() < b.frame.minY();
-                     });
-    std::vector<std::uint32_t> zOrder;
-    for (const auto& window : content.windows) {
-        WindowInfo info;
-        info.id = window.windowID;
-        info.title = window.title;
-        if (window.owningApplication) {
-            info.appName = window.owningApplication->applicationName;
-            info.bundleIdentifier = window.owningApplication->bundleIdentifier;
-            info.processID = window.owningApplication->processID;
-        } else {
-            info.processID = -1;
-        }
-        info.frame = window.frame;
-        info.layer = window.windowLayer;
-        info.isOnScreen = window.isOnScreen;
-        if (window.isOnScreen) zOrder.push_back(window.windowID);
-        scene.windows.push_back(std::move(info));
-    }
-    scene.windows = WindowListing::frontToBack(std::move(scene.windows), zOrder);
-    scene.ownProcessID = ownProcessID;
-    scene.ownBundleIdentifier = ownBundleIdentifier;
-    return scene;
-}
-
-LoadedContent loadX11Content(std::int32_t ownProcessID,
-                             const std::optional<std::string>& ownBundleIdentifier) {
-    const auto connection = connectionOrThrow();
-    try {
-        const auto monitors = platform::listMonitors(*connection);
-        const auto geometry = X11ScreenGeometry::of(monitors, platform::screenScale(*connection));
-        auto content = makeShareableContent(geometry, monitors, platform::listWindows(*connection));
-        auto scene = makeX11Scene(content, monitors, geometry, ownProcessID, ownBundleIdentifier);
-        return {std::move(content), std::move(scene)};
-    } catch (const platform::ScreenError& error) {
-        throw mapScreenError(error);
-    }
-}
-
-std::uint64_t x11DisplayGeneration() {
-    static std::mutex mutex;
-    static std::optional<std::vector<platform::XMonitor>> lastSeen; // guarded by mutex
-    std::vector<platform::XMonitor> monitors;
-    try {
-        monitors = platform::listMonitors(*LiveX11::connection());
-    } catch (const platform::ScreenError&) {
-        // No display: nothing to compare; the load itself reports the failure.
-        return DisplayReconfigurationMonitor::shared().counter();
-    }
-    bool changed = false;
-    {
-        std::lock_guard lock(mutex);
-        changed = lastSeen && *lastSeen != monitors;
-        lastSeen = std::move(monitors);
-    }
-    if (changed) DisplayReconfigurationMonitor::shared().notify(0);
-    return DisplayReconfigurationMonitor::shared().counter();
 }
 
 VornError mapScreenError(const platform::ScreenError& error) {

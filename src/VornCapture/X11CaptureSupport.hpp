@@ -6,7 +6,6 @@
 #include "Platform/Screen/WindowList.hpp"
 #include "VornCapture/ScreenSessionState.hpp"
 #include "VornCapture/ShareableContent.hpp"
-#include "VornCapture/ShareableContentCaching.hpp"
 #include "VornCapture/WindowServerSnapshot.hpp"
 #include "VornCore/Geometry/ScreenRect.hpp"
 #include "VornCore/VornError.hpp"
@@ -37,31 +36,23 @@ struct X11ScreenGeometry {
     platform::PixelBox pixels(const ScreenRect& rect) const;
 };
 
-// The English name of a monitor: "Built-in Display" for a laptop panel (its output is named
-// eDP, LVDS or DSI), otherwise "Display <id>".
-std::string x11DisplayName(const platform::XMonitor& monitor);
+// Whether a RandR output is a laptop's own panel: its name starts with eDP, LVDS or DSI.
+bool x11IsBuiltInOutput(const std::string& outputName);
+
+// The design's owner of the desktop furniture that a window type stands for on X11: the file
+// manager's desktop window (_NET_WM_WINDOW_TYPE_DESKTOP) plays the Finder, panels (DOCK) the
+// Dock and notification bubbles (NOTIFICATION) the notification centre. None for other types.
+std::optional<std::string> x11ShellBundleIdentifier(const std::string& windowType);
 
 // The screen's content as the capture side lists it. WM_CLASS's class part stands in for the
-// bundle identifier and the application name; windows without _NET_WM_PID have no owner.
+// bundle identifier and the application name; windows without _NET_WM_PID have no owner. A
+// process that maps a desktop, panel or notification window takes that furniture's identifier
+// (x11ShellBundleIdentifier) for all its windows, the way one application owns all its windows
+// in the design; when one process maps several kinds, the desktop wins over panels and panels
+// over notifications.
 ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
                                       const std::vector<platform::XMonitor>& monitors,
                                       const std::vector<platform::XWindowRecord>& windows);
-// The scene of that content: displays with their names and scale, the primary first, then by
-// left and top edge; windows front to back.
-CaptureScene makeX11Scene(const ShareableContent& content,
-                          const std::vector<platform::XMonitor>& monitors,
-                          const X11ScreenGeometry& geometry, std::int32_t ownProcessID,
-                          const std::optional<std::string>& ownBundleIdentifier);
-
-// Reads content and scene from the live X server. Throws VornError: screen_unavailable when no
-// X11 display can be reached.
-LoadedContent loadX11Content(std::int32_t ownProcessID,
-                             const std::optional<std::string>& ownBundleIdentifier);
-
-// A display-configuration generation for the content cache: the shared reconfiguration counter,
-// first moved on when the server's monitors differ from the ones seen at the last reading.
-std::uint64_t x11DisplayGeneration();
-
 // The screen layer's failures as the capture side's errors: unavailable becomes
 // screen_unavailable in the "<guidance> (<detail>.)" form; the rest keep their words.
 VornError mapScreenError(const platform::ScreenError& error);

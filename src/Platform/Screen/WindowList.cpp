@@ -139,6 +139,7 @@ std::optional<XWindowRecord> describeWindow(XConnection& connection, XID id) {
     const auto states = atomNames(
         connection, cardinals(property(c, id, connection.atom("_NET_WM_STATE"), XCB_ATOM_ATOM)));
     record.layer = windowLayer(types, states);
+    record.windowTypes = types;
     record.isHidden =
         std::find(states.begin(), states.end(), "_NET_WM_STATE_HIDDEN") != states.end();
     return record;

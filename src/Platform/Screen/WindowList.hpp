@@ -28,6 +28,7 @@ struct XWindowRecord {
     std::optional<std::string> title;     // _NET_WM_NAME, else WM_NAME
     std::optional<std::string> className; // WM_CLASS's class part ("Firefox")
     std::optional<std::int32_t> processID; // _NET_WM_PID
+    std::vector<std::string> windowTypes;  // _NET_WM_WINDOW_TYPE's atom names, most specific first
     PixelBox frameBox;  // the frame, border included, in root pixels
     PixelBox clientBox; // the client window alone, in root pixels
     std::int64_t layer = XWindowLayers::normal;

@@ -1,7 +1,10 @@
 // A small X11 client for the screen tests: it maps windows of known colours, titles, process
 // and positions, paints them on every expose, and reports what input reaches them.
 //
-//   ScreenTestClient --window TITLE X Y WIDTH HEIGHT RRGGBB [normal|dialog|dock|override] ...
+//   ScreenTestClient --window TITLE X Y WIDTH HEIGHT RRGGBB [TYPE] ...
+//
+// TYPE is "override" (an unmanaged window) or any _NET_WM_WINDOW_TYPE in lower case: normal
+// (the default), dialog, dock, desktop, notification...
 //
 // It prints "window TITLE ID" for each window once mapped and painted, then "ready". Afterwards
 // it prints "key press CODE STATE", "key release CODE STATE" and "button N" for the input its
