@@ -170,6 +170,38 @@ TEST_F(VornPackageReadingTest, RefusesABrokenLayoutNamingTheMember) {
     }
 }
 
+// A malformed document.json fails the whole read with the codec's code and the JSON path of
+// the member at fault, whichever member it is.
+TEST_F(VornPackageReadingTest, RefusesAMalformedDocumentNamingTheJSONPath) {
+    const auto document = [](std::string_view members) {
+        return R"({"schema": "vornhold.document/5", "canvas": {"width": 4, "height": 3})" +
+               std::string(members) + "}";
+    };
+    const std::tuple<std::string, std::string> cases[] = {
+        {R"({"schema": "vornhold.document/5", "canvas": {"width": "4", "height": 3}})",
+         "at canvas.width: expected a number but found a string instead"},
+        {R"({"schema": "vornhold.document/5", "canvas": []})",
+         "at canvas: expected an object but found an array instead"},
+        {document(R"(, "crop": [0, 0, 1])"),
+         "at crop: a rect is [x, y, width, height] (4 numbers), got 3"},
+        {document(R"(, "source": {"kind": "screen"})"),
+         R"(at source.kind: has an unknown value "screen")"},
+        {document(R"(, "items": [{"id": "a", "type": "arrow", "from": [0, 0], "to": "x"}])"),
+         "at items[0].to: expected an object but found a string instead (a position is [x, y] or "
+         R"({"anchor": {"ocr": "text"}, "edge": "left"}))"},
+        {document(R"(, "items": [{"type": "arrow", "from": [0, 0], "to": [1, 1]}])"),
+         "at items[0].id: required field 'id' is missing"},
+        {document(R"(, "metadata": {"createdAt": "now"})"),
+         "at metadata.createdAt: expected an ISO 8601 date like 2026-10-17T13:02:11Z, got 'now'"},
+    };
+    const auto folder = makePackage();
+    for (const auto& [json, detail] : cases) {
+        SCOPED_TRACE(json);
+        writeFile(folder / "document.json", json);
+        EXPECT_EQ(failureOf([&] { read(folder); }), "invalid_document: invalid document: " + detail);
+    }
+}
+
 TEST_F(VornPackageReadingTest, RefusesAPathThatIsNotAFolder) {
     const auto missing = m_folder.path() / "Missing.kivvo";
     const auto link = m_folder.path() / "Link.kivvo";
