@@ -2,6 +2,7 @@
 
 #include "VornDocument/Canvas/CutoutMap.hpp"
 #include "VornDocument/Document/Document.hpp"
+#include "VornDocument/Document/VornPackage.hpp"
 #include "VornDocument/Markup/StyleLibrary.hpp"
 
 #include <fmt/format.h>
@@ -21,17 +22,6 @@ namespace {
 using Code = ValidationProblem::Code;
 
 std::string itemPath(std::size_t index) { return fmt::format("items[{}]", index); }
-
-// The rule of package asset names: one ASCII path component that cannot be hidden.
-bool isValidAssetName(std::string_view name) {
-    if (name.empty() || name.size() > 255 || name.front() == '.') return false;
-    for (const char c : name) {
-        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                             (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
-        if (!allowed) return false;
-    }
-    return true;
-}
 
 // A cut-out that removes something inside the image: the rows of the third and fourth steps of
 // the per-cut-out check pass.
@@ -162,7 +152,7 @@ void Validator::checkCrop(const PixelRect& crop) {
 void Validator::checkAsset(const std::string& reference, const std::string& path) {
     constexpr std::string_view prefix = "assets/";
     const bool wellFormed = reference.starts_with(prefix) &&
-                            isValidAssetName(std::string_view(reference).substr(prefix.size()));
+                            VornPackage::isValidAssetName(std::string_view(reference).substr(prefix.size()));
     if (!wellFormed) {
         error(Code::invalidAssetPath, path,
               "'" + reference + "' is not a valid asset reference; use \"assets/<file name>\"");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <set>
 #include <string>
 
 #include <sys/stat.h>
@@ -92,6 +93,12 @@ std::optional<std::string> VornPackage::assetName(std::string_view reference) {
     const auto name = reference.substr(assetPrefix.size());
     if (!isValidAssetName(name)) return std::nullopt;
     return std::string(name);
+}
+
+std::vector<ValidationProblem> VornPackage::validate(const StyleLibrary& styles) const {
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : assets) names.insert(name);
+    return document.validate(styles, names);
 }
 
 VornPackage::FileType VornPackage::fileType(const std::filesystem::path& path) {

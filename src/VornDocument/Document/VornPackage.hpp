@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornDocument/Document/Document.hpp"
+#include "VornDocument/Document/ValidationProblem.hpp"
 
 #include <array>
 #include <cstddef>
@@ -94,6 +95,9 @@ struct VornPackage {
     static std::string assetReference(std::string_view name);
     // The valid asset name after an exact "assets/" prefix, or nothing.
     static std::optional<std::string> assetName(std::string_view reference);
+
+    // The document's problems, its asset references checked against this package's assets.
+    std::vector<ValidationProblem> validate(const StyleLibrary& styles) const;
 
     // The type of the item at the path without following a final symbolic link. Throws
     // VornError (io_error) when the item cannot be examined, most often because nothing is

@@ -1,6 +1,7 @@
 #include "VornDocument/Document/VornPackage.hpp"
 
 #include "PackageSamples.hpp"
+#include "VornDocument/Markup/StyleLibrary.hpp"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,20 @@ TEST(VornPackageTest, ComparesEveryFieldAndTellsAnAbsentThumbnailFromAnEmptyOne)
     EXPECT_NE(std::hash<VornPackage>{}(samplePackage()), std::hash<VornPackage>{}(emptyThumbnail));
     const auto copy = withAsset;
     EXPECT_EQ(std::hash<VornPackage>{}(withAsset), std::hash<VornPackage>{}(copy));
+}
+
+TEST(VornPackageTest, ValidatesItsDocumentAgainstItsOwnAssets) {
+    auto package = samplePackage();
+    package.document.canvas.background = CanvasBackground::image("assets/paper.png");
+    const auto codes = [](const std::vector<ValidationProblem>& problems) {
+        std::vector<ValidationProblem::Code> out;
+        for (const auto& problem : problems) out.push_back(problem.code);
+        return out;
+    };
+    EXPECT_EQ(codes(package.validate(StyleLibrary::builtIn())),
+              std::vector{ValidationProblem::Code::missingAsset});
+    package.assets["paper.png"] = bytes("png");
+    EXPECT_TRUE(package.validate(StyleLibrary::builtIn()).empty());
 }
 
 } // namespace
