@@ -729,33 +729,3 @@ void GraphicsContext::drawWithCairo(const std::function<void(_cairo*)>& draw) {
 }
 
 } // namespace vorn::platform
-
-#if defined(__SANITIZE_THREAD__)
-// Cairo, pixman, GLib, fontconfig, Pango, HarfBuzz and FreeType are not built for
-// ThreadSanitizer: their own locks and atomics (GLib's futex mutexes, Cairo's lock-free object
-// pools) are invisible to it, so it reports their internal hand-overs as races. Separate
-// contexts on separate threads are what these libraries support. Weak, so that a program with
-// suppressions of its own keeps them.
-extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
-    return "called_from_lib:libcairo.so.2\n"
-           "called_from_lib:libpixman-1.so.0\n"
-           "called_from_lib:libglib-2.0.so.0\n"
-           "called_from_lib:libgobject-2.0.so.0\n"
-           "called_from_lib:libfontconfig.so.1\n"
-           "called_from_lib:libpango-1.0.so.0\n"
-           "called_from_lib:libpangoft2-1.0.so.0\n"
-           "called_from_lib:libpangocairo-1.0.so.0\n"
-           "called_from_lib:libharfbuzz.so.0\n"
-           "called_from_lib:libfreetype.so.6\n"
-           "race:libcairo.so.2\n"
-           "race:libpixman-1.so.0\n"
-           "race:libglib-2.0.so.0\n"
-           "race:libgobject-2.0.so.0\n"
-           "race:libfontconfig.so.1\n"
-           "race:libpango-1.0.so.0\n"
-           "race:libpangoft2-1.0.so.0\n"
-           "race:libpangocairo-1.0.so.0\n"
-           "race:libharfbuzz.so.0\n"
-           "race:libfreetype.so.6\n";
-}
-#endif

@@ -100,7 +100,10 @@ Image gaussianBlur(const Image& image, double sigma, FilterEdges edges) {
         }
     });
 
-    Image result = image; // keeps format, tag and any unused byte; the copy is unshared below
+    // A copy keeps format, tag and any unused byte. Its pixels are unshared here, once: left
+    // to the row workers, each would make a copy of its own and the others' rows would be lost.
+    Image result = image;
+    std::uint8_t* const resultPixels = result.mutablePixels();
     forEachRowBlock(height, double(width) * kernel.size() * channels, [&](int from, int to) {
         std::vector<double> sums(static_cast<std::size_t>(width) * channels);
         for (int y = from; y < to; ++y) {
@@ -115,7 +118,7 @@ Image gaussianBlur(const Image& image, double sigma, FilterEdges edges) {
                 const float* in = across.data() + static_cast<std::size_t>(sy) * width * channels;
                 for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += w * in[i];
             }
-            std::uint8_t* out = result.mutablePixels() + result.stride() * static_cast<std::size_t>(y);
+            std::uint8_t* out = resultPixels + result.stride() * static_cast<std::size_t>(y);
             for (int x = 0; x < width; ++x)
                 for (int ch = 0; ch < channels; ++ch)
                     out[x * step + ch] = toByte(sums[static_cast<std::size_t>(x * channels + ch)]);

@@ -19,6 +19,8 @@
 namespace vorn {
 
 class JSONReader;
+class StyleLibrary;
+struct ValidationProblem;
 
 // The editable markup document behind every capture: the canvas with its frame, where the
 // image came from, an optional export crop, the items drawn in list order and free metadata.
@@ -53,6 +55,13 @@ struct Document {
     // The prefix followed by the smallest number from 1 that no item uses and `avoiding` lacks.
     std::string uniqueItemID(std::string_view prefix,
                              const std::set<std::string, std::less<>>& avoiding = {}) const;
+
+    // Every value that cannot be drawn, or would be drawn differently from what it says, in
+    // the order found: the canvas, the crop, then each item. Style presets are looked up in
+    // `styles`; asset references are checked against `assets` (names without "assets/") when
+    // given. Never throws and never stops at the first finding.
+    std::vector<ValidationProblem> validate(const StyleLibrary& styles,
+                                            const std::optional<std::set<std::string>>& assets) const;
 
     bool operator==(const Document&) const = default;
 

@@ -16,6 +16,60 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 
 } // namespace
 
+const SpecAliases::Table& SpecAliases::specSynonyms() {
+    static const Table table = [] {
+        Table out;
+        for (const char* name : {"annotations", "shapes", "elements", "marks", "markup"})
+            out[name] = "items";
+        out["unit"] = "units";
+        out["preset"] = "style";
+        for (const char* name :
+             {"markupTheme", "markup_theme", "markup-theme", "brandTheme", "brand_theme"})
+            out[name] = "theme";
+        for (const char* name : {"themeScope", "theme_scope", "reTheme", "re_theme"})
+            out[name] = "retheme";
+        for (const char* name : {"theme_variant", "theme-variant", "themevariant"})
+            out[name] = "themeVariant";
+        for (const char* name : {"background", "beautifier", "beautified", "backdrop", "wallpaper"})
+            out[name] = "beautify";
+        for (const char* name : {"removeBackground", "remove_background", "remove-background",
+                                 "removeBg", "remove_bg", "liftSubject", "lift_subject"})
+            out[name] = "subject";
+        return out;
+    }();
+    return table;
+}
+
+const SpecAliases::Table& SpecAliases::canvasSynonyms() {
+    static const Table table = [] {
+        Table out;
+        for (const char* name :
+             {"cut_outs", "cutOuts", "cut-outs", "cuts", "cutout", "cutOut", "cut_out", "cut"})
+            out[name] = "cutouts";
+        for (const char* name :
+             {"edge", "edges", "edge_effect", "edge-effect", "edgeEffects", "effect"})
+            out[name] = "edgeEffect";
+        for (const char* name : {"corner_radius", "corner-radius", "radius"})
+            out[name] = "cornerRadius";
+        return out;
+    }();
+    return table;
+}
+
+const SpecAliases::Table& SpecAliases::itemTypeFieldAliases() {
+    static const Table table{{"kind", "type"}, {"tool", "type"}};
+    return table;
+}
+
+const SpecAliases::Table& SpecAliases::inStyle() {
+    static const Table table{{"colour", "color"},
+                             {"fontWeight", "weight"},
+                             {"font_weight", "weight"},
+                             {"textAlign", "align"},
+                             {"text_align", "align"}};
+    return table;
+}
+
 const FieldNames& SpecAliases::regionFields() {
     static const FieldNames fields{"rect", "source", "display"};
     return fields;

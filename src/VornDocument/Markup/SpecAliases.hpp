@@ -3,6 +3,8 @@
 #include "VornDocument/Coding/UnknownKeys.hpp"
 #include "VornDocument/Markup/ItemKindName.hpp"
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,18 @@ namespace vorn {
 // What annotation input from agents and the command line gets wrong about item fields, and
 // where those fields belong. Pure functions over constant tables; any thread.
 struct SpecAliases {
+    using Table = std::map<std::string, std::string, std::less<>>;
+
+    // Other names of the annotation input's top-level members, to the canonical name
+    // ("shapes" to "items", "wallpaper" to "beautify").
+    static const Table& specSynonyms();
+    // Other names of canvas members ("cuts" to "cutouts", "radius" to "cornerRadius").
+    static const Table& canvasSynonyms();
+    // Other names of an item's "type" member.
+    static const Table& itemTypeFieldAliases();
+    // Other names of members inside a style object ("colour" to "color").
+    static const Table& inStyle();
+
     // The item fields that hold a region: "rect", "source", "display".
     static const FieldNames& regionFields();
 

@@ -77,6 +77,23 @@ TEST(GaussianBlurTest, MatchesADirectTwoDimensionalGaussian) {
     }
 }
 
+TEST(GaussianBlurTest, BlursEveryRowOfAnImageLargeEnoughToSplitAmongThreads) {
+    // 400 rows of a8 at sigma 3 is enough work to be shared among several threads; every row
+    // of the result must be blurred, and the source must stay as it was.
+    Image source(300, 400, PixelFormat::a8);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x)
+            source.mutableRow(y)[x] = static_cast<std::uint8_t>((x * 37 + y * 91) % 256);
+    const Image before = source;
+    const Image blurred = gaussianBlur(source, 3, FilterEdges::clamp);
+    EXPECT_TRUE(source.samePixels(before));
+    for (int y = 0; y < source.height(); y += 7) {
+        SCOPED_TRACE(y);
+        for (int x : {0, 150, 299})
+            EXPECT_NEAR(blurred.row(y)[x], referenceBlur(source, x, y, 0, 3, true), 0.5 + 1e-4);
+    }
+}
+
 TEST(GaussianBlurTest, KeepsUniformImagesAndIgnoresNonPositiveSigmas) {
     Image flat(20, 20, PixelFormat::argb32Premultiplied);
     for (int y = 0; y < 20; ++y)

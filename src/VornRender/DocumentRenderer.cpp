@@ -1,0 +1,229 @@
+#include "VornRender/DocumentRenderer.hpp"
+
+#include "Platform/Graphics/GraphicsContext.hpp"
+#include "Platform/Graphics/GraphicsError.hpp"
+#include "VornCore/Identity/VornLog.hpp"
+#include "VornCore/Image/ImageCodec.hpp"
+#include "VornCore/Image/ImageDownscaler.hpp"
+#include "VornCore/VornError.hpp"
+#include "VornDocument/Canvas/CutoutResolver.hpp"
+#include "VornRender/CutoutCompositor.hpp"
+#include "VornRender/DocumentLayout.hpp"
+#include "VornRender/RenderSession.hpp"
+#include "VornRender/ShadowCompositing.hpp"
+#include "VornRender/WorkingColorSpace.hpp"
+
+#include <fmt/format.h>
+#include <spdlog/logger.h>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace vorn {
+
+namespace {
+
+const std::shared_ptr<spdlog::logger>& log() {
+    static const auto logger = VornLog::logger("VornRender");
+    return logger;
+}
+
+// What every render and the watermark planning share: the picture and document after the
+// lifted subject and the cut-outs, and the resolver that lands anchors in the cut image.
+struct Prepared {
+    Document document;
+    platform::Image image;
+    const AnchorResolving* resolver = nullptr;
+    std::shared_ptr<const AnchorResolving> cutResolver; // owns the wrapper when there is one
+    std::vector<RenderWarning> warnings;
+};
+
+Prepared prepare(const Document& document, const platform::Image& original,
+                 const AnchorResolving* resolver, const RenderOptions& options) {
+    // The lifted subject is not composited yet: the original is drawn as it is.
+    Prepared out{document, original, resolver, nullptr, {}};
+    const DocumentCanvas& canvas = document.canvas;
+    if (canvas.cutouts.empty()) return out;
+    if (original.width() != canvas.width || original.height() != canvas.height) {
+        throw VornError::invalidArgument(fmt::format("original image is {}x{} but the canvas is {}x{}",
+                                                     original.width(), original.height(),
+                                                     canvas.width, canvas.height));
+    }
+    const CutoutMap map = canvas.cutoutMap();
+    out.document = DocumentLayout::contentDocument(document);
+    if (map.isIdentity()) return out;
+    out.image = CutoutCompositor::contentImage(canvas, original, options.styleScale);
+    if (resolver) {
+        const std::shared_ptr<const AnchorResolving> base(resolver, [](const AnchorResolving*) {});
+        out.cutResolver = std::make_shared<CutoutResolver>(base, map);
+        out.resolver = out.cutResolver.get();
+    }
+    return out;
+}
+
+double styleScaleFor(const Document& content, const RenderOptions& options) {
+    const double scale = options.styleScale.value_or(content.canvas.scale);
+    return std::isfinite(scale) && scale > 0 ? scale : 1;
+}
+
+template <class Work>
+auto translatingErrors(Work&& work) {
+    try {
+        return work();
+    } catch (const VornError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw VornError::wrapping(error);
+    }
+}
+
+} // namespace
+
+RenderResult DocumentRenderer::render(const Document& document, const platform::Image& original,
+                                      const AnchorResolving* resolver, const RenderOptions& options) {
+    return translatingErrors([&] {
+        return ShadowCompositing::hold([&] { return renderDrawing(document, original, resolver, options); });
+    });
+}
+
+RenderResult DocumentRenderer::renderDrawing(const Document& document,
+                                             const platform::Image& original,
+                                             const AnchorResolving* resolver,
+                                             const RenderOptions& options) {
+    Prepared prepared = prepare(document, original, resolver, options);
+    auto [layout, layoutWarnings] = DocumentLayout::makeLayout(
+        prepared.document, PixelSize{prepared.image.width(), prepared.image.height()}, options);
+    prepared.warnings.insert(prepared.warnings.end(), layoutWarnings.begin(), layoutWarnings.end());
+
+    const platform::ColorSpaceName space = WorkingColorSpace::forImage(prepared.image);
+    const std::int64_t width = layout.outputSize.width, height = layout.outputSize.height;
+    const std::string allocationFailure = fmt::format("could not allocate a {}x{} bitmap", width, height);
+    // The layout has refused anything past the limits, so this never asks for more than 1 GiB.
+    if (width <= 0 || height <= 0 || width > maxOutputDimension || height > maxOutputDimension ||
+        width * height > maxOutputPixels)
+        throw VornError::internalError(allocationFailure);
+    std::optional<platform::GraphicsContext> bitmap;
+    try {
+        bitmap.emplace(int(width), int(height), platform::BitmapFormat::argb32Premultiplied, space);
+    } catch (const platform::GraphicsError&) {
+        throw VornError::internalError(allocationFailure);
+    } catch (const std::bad_alloc&) {
+        throw VornError::internalError(allocationFailure);
+    }
+    bitmap->setInterpolationQuality(platform::InterpolationQuality::high);
+    bitmap->scaleBy(layout.scale, layout.scale);
+
+    RenderSession session(*bitmap, prepared.document, prepared.image, prepared.resolver, options,
+                          layout, space, layout.scale, layout.scale,
+                          styleScaleFor(prepared.document, options), std::move(prepared.warnings));
+    std::vector<ResolvedItem> items = session.draw();
+
+    platform::Image image;
+    try {
+        image = bitmap->makeImage();
+    } catch (const std::exception&) {
+        throw VornError::internalError("could not finish the render");
+    }
+    log()->debug("rendered {} items to {}x{}, {} warnings", prepared.document.items.size(), width,
+                 height, session.warnings.size());
+    return {std::move(image), layout, std::move(items), std::move(session.warnings)};
+}
+
+RenderResult DocumentRenderer::thumbnail(const Document& document, const platform::Image& original,
+                                         const AnchorResolving* resolver,
+                                         const RenderOptions& options, std::int64_t maxDimension) {
+    return translatingErrors([&] {
+        if (maxDimension < 1) throw VornError::invalidArgument("maxDimension must be positive");
+        const RenderLayout full =
+            DocumentLayout::makeLayout(DocumentLayout::contentDocument(document), std::nullopt, options)
+                .first;
+        RenderOptions adjusted = options;
+        const std::int64_t larger = std::max(full.outputSize.width, full.outputSize.height);
+        if (larger > maxDimension) adjusted.scale = options.scale * double(maxDimension) / double(larger);
+        RenderResult result = ShadowCompositing::hold(
+            [&] { return renderDrawing(document, original, resolver, adjusted); });
+        if (std::max(result.image.width(), result.image.height()) > maxDimension)
+            result.image = ImageDownscaler::downscale(result.image, maxDimension, 1).image;
+        return result;
+    });
+}
+
+std::vector<std::uint8_t> DocumentRenderer::encode(const RenderResult& result, ImageFormat format,
+                                                   double quality, const RGBAColor& matte) {
+    return translatingErrors([&] {
+        platform::Image image = result.image;
+        if (format == ImageFormat::jpeg && image.format() != platform::PixelFormat::rgb24)
+            image = flatten(image, matte);
+        return ImageCodec::encode(image, ImageEncodeOptions{format, quality, result.layout.pixelsPerPoint,
+                                                            ImageMetadataPolicy::strip});
+    });
+}
+
+platform::Image DocumentRenderer::flatten(const platform::Image& image, const RGBAColor& matte) {
+    return translatingErrors([&] { return ShadowCompositing::hold([&] { return flattenDrawing(image, matte); }); });
+}
+
+platform::Image DocumentRenderer::flattenDrawing(const platform::Image& image, const RGBAColor& matte) {
+    const platform::ColorSpaceName space = WorkingColorSpace::forImage(image);
+    std::optional<platform::GraphicsContext> bitmap;
+    try {
+        bitmap.emplace(std::max(1, image.width()), std::max(1, image.height()),
+                       platform::BitmapFormat::argb32Premultiplied, space);
+    } catch (const std::exception&) {
+        throw VornError::internalError("could not allocate a matte bitmap");
+    }
+    try {
+        bitmap->setFillColor(platform::Color::sRGB(matte.red / 255.0, matte.green / 255.0,
+                                                   matte.blue / 255.0, 1));
+        bitmap->fillRect({0, 0, double(bitmap->width()), double(bitmap->height())});
+        bitmap->drawImage(image, {0, 0, double(image.width()), double(image.height())});
+        const platform::Image drawn = bitmap->makeImage();
+        // Same bytes, read as opaque: the result carries no alpha channel.
+        platform::Image opaque(drawn.width(), drawn.height(), platform::PixelFormat::rgb24,
+                               image.colorSpace().isRGB() ? image.colorSpace() : platform::ColorSpace::sRGB());
+        for (int y = 0; y < drawn.height(); ++y)
+            std::memcpy(opaque.mutableRow(y), drawn.row(y), std::size_t(drawn.width()) * 4);
+        return opaque;
+    } catch (const std::exception&) {
+        throw VornError::internalError("could not flatten the image");
+    }
+}
+
+RenderLayout DocumentRenderer::outputLayout(const Document& document, const RenderOptions& options) {
+    return DocumentLayout::outputLayout(document, options);
+}
+
+PixelRect DocumentRenderer::itemFitRect(const Document& document) {
+    return DocumentLayout::itemFitRect(document);
+}
+
+std::pair<std::optional<WatermarkPlan>, std::vector<RenderWarning>>
+DocumentRenderer::watermarkPlan(const Document& document, const platform::Image& original,
+                                const AnchorResolving* resolver, const RenderOptions& options,
+                                double rasterScale) {
+    if (!document.canvas.watermark) return {};
+    try {
+        RenderOptions copied = options;
+        copied.appliesCrop = true;
+        copied.drawsFrame = true;
+        copied.watermarkPlan.reset();
+        Prepared prepared = prepare(document, original, resolver, copied);
+        const RenderLayout layout =
+            DocumentLayout::makeLayout(prepared.document,
+                                       PixelSize{prepared.image.width(), prepared.image.height()}, copied)
+                .first;
+        platform::GraphicsContext context(1, 1);
+        context.setInterpolationQuality(platform::InterpolationQuality::high);
+        const double raster = std::isfinite(rasterScale) && rasterScale > 0 ? rasterScale : 1;
+        RenderSession session(context, prepared.document, prepared.image, prepared.resolver, copied,
+                              layout, platform::ColorSpaceName::sRGB, raster, raster,
+                              styleScaleFor(prepared.document, copied), {});
+        auto plan = session.watermarkPlan();
+        return {std::move(plan), session.warnings};
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace vorn
