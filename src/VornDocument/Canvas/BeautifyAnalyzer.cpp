@@ -72,9 +72,14 @@ struct Truncated {
     int minX, maxX, minY, maxY;
 };
 
-Truncated truncated(const PixelRect& region) {
-    return {static_cast<int>(std::trunc(region.minX())), static_cast<int>(std::trunc(region.maxX())),
-            static_cast<int>(std::trunc(region.minY())), static_cast<int>(std::trunc(region.maxY()))};
+// Kept within the pixels as well: a region reaching past the picture reads only what is there.
+Truncated truncated(const PixelRect& region, int width, int height) {
+    const auto cut = [](double value, int limit) {
+        if (std::isnan(value)) return 0;
+        return static_cast<int>(std::trunc(std::clamp(value, 0.0, static_cast<double>(limit))));
+    };
+    return {cut(region.minX(), width), cut(region.maxX(), width), cut(region.minY(), height),
+            cut(region.maxY(), height)};
 }
 
 } // namespace
@@ -183,7 +188,7 @@ PixelRect BeautifyAnalyzer::integral(const PixelRect& rect, const PixelRect& bou
 
 std::optional<PixelRect> BeautifyAnalyzer::contentBounds(const Pixels& pixels,
                                                          const PixelRect& region) {
-    const auto [minX, maxX, minY, maxY] = truncated(region);
+    const auto [minX, maxX, minY, maxY] = truncated(region, pixels.width, pixels.height);
     const int width = maxX - minX;
     const int height = maxY - minY;
     if (width < minimumRegionSide || height < minimumRegionSide) return std::nullopt;
@@ -227,7 +232,7 @@ std::optional<PixelRect> BeautifyAnalyzer::contentBounds(const Pixels& pixels,
 
 BeautifyAnalyzer::EdgeColors BeautifyAnalyzer::edgeColors(const Pixels& pixels,
                                                           const PixelRect& region) {
-    const auto [firstColumn, maxX, firstRow, maxY] = truncated(region);
+    const auto [firstColumn, maxX, firstRow, maxY] = truncated(region, pixels.width, pixels.height);
     const int lastColumn = maxX - 1;
     const int lastRow = maxY - 1;
     const auto stepFor = [](int first, int last) {
