@@ -28,6 +28,10 @@ TEST(LookWatermarkTest, FillsInDefaultsThatFollowOtherKeys) {
     EXPECT_EQ(empty.opacity, 0.85);
     EXPECT_EQ(read(R"({"logo": "anything"})").size, 0.06);
     EXPECT_EQ(read(R"({"tile": true})").opacity, 0.15);
+    // Null counts as absent, for every key.
+    EXPECT_EQ(read(R"({"text": null, "logo": null, "position": null, "anchor": null, "margin": null,
+                      "size": null, "opacity": null, "tile": null, "color": null})"),
+              LookWatermark());
 }
 
 TEST(LookWatermarkTest, ClampsAndFallsBackSilently) {
