@@ -3,6 +3,7 @@
 #include "RenderFixtures.hpp"
 #include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/WorkingColorSpace.hpp"
+#include "Support/ImageCompare.hpp"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,16 @@ TEST(EdgeOverlayTest, MaskShowsTheTornOrFadedOutline) {
     EXPECT_LT(fadedMask.row(50)[5], 250);
     EXPECT_EQ(fadedMask.row(50)[60], 255);
     EXPECT_EQ(fadedMask.row(0)[99], 0); // the rounded corner
+}
+
+TEST(EdgeOverlayTest, DrawsTornEdgesWithTheirBorder) {
+    Document document = framed(240, 160);
+    document.canvas.edgeEffect = EdgeEffect::torn(EdgeSides{EdgeSides::top, EdgeSides::bottom}, 10);
+    document.canvas.border = CanvasBorder{3, RGBAColor(20, 90, 200, 255)};
+    const auto overlay = DocumentRenderer::edgeOverlay(document, 240);
+    ASSERT_TRUE(overlay && overlay->mask && overlay->border);
+    test::expectMatchesGolden(*overlay->mask, "render/edge-mask", 2, 0);
+    test::expectMatchesGolden(*overlay->border, "render/edge-border", 2, 0);
 }
 
 TEST(WorkingColorSpaceTest, PicksDisplayP3ForWideImagesAndSRGBOtherwise) {
