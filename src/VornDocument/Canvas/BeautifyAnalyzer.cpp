@@ -1,11 +1,13 @@
 #include "VornDocument/Canvas/BeautifyAnalyzer.hpp"
 
+#include "Platform/Color/ColorProfiles.hpp"
 #include "Platform/Image/Image.hpp"
 #include "VornDocument/Canvas/BeautifyLook.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace vorn {
 
@@ -84,8 +86,15 @@ Truncated truncated(const PixelRect& region, int width, int height) {
 
 } // namespace
 
-std::optional<BeautifyAnalyzer::Pixels> BeautifyAnalyzer::Pixels::of(const platform::Image& image) {
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0) return std::nullopt;
+std::optional<BeautifyAnalyzer::Pixels> BeautifyAnalyzer::Pixels::of(const platform::Image& given) {
+    if (given.isNull() || given.width() <= 0 || given.height() <= 0) return std::nullopt;
+    // Colours are judged in sRGB whatever space the picture was captured in.
+    platform::Image image;
+    try {
+        image = platform::convertedToSRGB(given);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     Pixels out{image.width(), image.height(), {}};
     out.bytes.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
     auto* to = out.bytes.data();

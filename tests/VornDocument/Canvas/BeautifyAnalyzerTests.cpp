@@ -1,5 +1,6 @@
 #include "VornDocument/Canvas/BeautifyAnalyzer.hpp"
 
+#include "Platform/Color/ColorProfiles.hpp"
 #include "Platform/Image/Image.hpp"
 #include "VornDocument/Canvas/BeautifyLook.hpp"
 
@@ -132,6 +133,18 @@ TEST(BeautifyAnalyzerTest, TakesEdgeColoursAndSpreadsMatchStops) {
     const auto clear = BeautifyAnalyzer::analyze(filled(10, 10, {0, 0, 0, 100}),
                                                  lookWith(false, false, false, 2));
     EXPECT_EQ(clear.edgeColor, RGBAColors::white);
+}
+
+TEST(BeautifyAnalyzerTest, JudgesColoursInSRGB) {
+    // A muted Display P3 green lies outside sRGB's reach in red: in sRGB its red is 0, not 51.
+    Image wide(6, 6, PixelFormat::argb32Premultiplied, platform::displayP3ColorSpace());
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) platform::setPixel(wide, x, y, {51, 153, 51, 255});
+    const auto pixels = BeautifyAnalyzer::Pixels::of(wide);
+    ASSERT_TRUE(pixels);
+    EXPECT_LT(pixels->bytes[0], 8);
+    EXPECT_GT(pixels->bytes[1], 150);
+    EXPECT_EQ(pixels->bytes[3], 255);
 }
 
 TEST(BeautifyAnalyzerTest, TrimmingTakesThePlaceOfBalancing) {
