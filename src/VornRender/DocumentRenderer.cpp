@@ -272,4 +272,76 @@ DocumentRenderer::watermarkPlan(const Document& document, const platform::Image&
     }
 }
 
+std::optional<EdgeOverlay> DocumentRenderer::edgeOverlay(const Document& document,
+                                                         std::int64_t maxDimension) {
+    const DocumentCanvas& canvas = document.canvas;
+    if (canvas.hasLiftedSubject() || (!canvas.border && !canvas.edgeEffect)) return std::nullopt;
+    const PixelRect content = document.crop ? *document.crop : canvas.contentBounds();
+    const double cw = content.width, ch = content.height;
+    if (!(cw > 0) || !(ch > 0) || !std::isfinite(cw) || !std::isfinite(ch)) return std::nullopt;
+
+    const double k = std::min(double(std::max<std::int64_t>(maxDimension, 1)) / std::max(cw, ch), 1.0);
+    const double pw = std::max(1.0, std::round(cw * k)), ph = std::max(1.0, std::round(ch * k));
+    const double radius = std::max(0.0, std::min(std::min(cw, ch) / 2, canvas.cornerRadius));
+    const platform::Rect bounds{0, 0, cw, ch};
+
+    const std::optional<EdgeEffect>& effect = canvas.edgeEffect;
+    const auto positiveFinite = [](std::optional<double> value) {
+        return value && std::isfinite(*value) && *value > 0;
+    };
+    const platform::Path outline =
+        effect && effect->kind() == EdgeEffect::Kind::torn && !effect->sides().isEmpty() &&
+                positiveFinite(effect->jaggedness())
+            ? EdgeGeometry::tornPath(bounds, effect->sides(), *effect->jaggedness())
+            : platform::Path::roundedRect(bounds, radius, radius);
+
+    try {
+        return ShadowCompositing::hold([&]() -> std::optional<EdgeOverlay> {
+            EdgeOverlay overlay;
+            if (effect) {
+                try {
+                    platform::GraphicsContext mask{int(pw), int(ph), platform::BitmapFormat::grey8,
+                                                   platform::ColorSpaceName::deviceGrey};
+                    mask.scaleBy(pw / cw, ph / ch);
+                    if (effect->kind() == EdgeEffect::Kind::fade && !effect->sides().isEmpty() &&
+                        positiveFinite(effect->width())) {
+                        if (auto fade = EdgeGeometry::fadeMask({cw, ch}, effect->sides(), *effect->width(), k))
+                            mask.clipToMask(*fade, bounds);
+                    }
+                    mask.setFillColor(platform::Color::grey(1));
+                    mask.fillPath(outline, platform::FillRule::winding);
+                    overlay.mask = mask.makeImage();
+                } catch (const std::exception&) {
+                    // The overlay goes without a mask.
+                }
+            }
+            if (canvas.border && std::isfinite(canvas.border->width) && canvas.border->width > 0) {
+                try {
+                    const CanvasBorder& border = *canvas.border;
+                    platform::GraphicsContext picture{int(pw), int(ph)};
+                    picture.scaleBy(pw / cw, ph / ch);
+                    if (border.color.alpha != 0) {
+                        picture.saveState();
+                        picture.clipToPath(outline);
+                        picture.setStrokeColor(platform::Color::sRGB8(border.color.red, border.color.green,
+                                                                      border.color.blue, border.color.alpha));
+                        // Half the line falls outside the clip, so the visible border is its width.
+                        picture.setLineWidth(2 * border.width);
+                        picture.setLineJoin(platform::LineJoin::miter);
+                        picture.strokePath(outline);
+                        picture.restoreState();
+                    }
+                    overlay.border = picture.makeImage();
+                } catch (const std::exception&) {
+                    // The overlay goes without a border.
+                }
+            }
+            if (!overlay.mask && !overlay.border) return std::nullopt;
+            return overlay;
+        });
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace vorn

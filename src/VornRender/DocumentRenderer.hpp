@@ -5,6 +5,7 @@
 #include "VornDocument/Document/Document.hpp"
 #include "VornDocument/Markup/AnchorResolving.hpp"
 #include "VornDocument/Markup/RGBAColor.hpp"
+#include "VornRender/EdgeGeometry.hpp"
 #include "VornRender/RenderTypes.hpp"
 
 #include <cstdint>
@@ -60,6 +61,12 @@ public:
     watermarkPlan(const Document& document, const platform::Image& original,
                   const AnchorResolving* resolver, const RenderOptions& options,
                   double rasterScale);
+
+    // The edge mask and border the editor shows over its canvas view, at most maxDimension
+    // pixels on the longer side (never enlarged). None for a canvas with a lifted subject or
+    // with neither border nor edge effect, and in place of any failure.
+    static std::optional<EdgeOverlay> edgeOverlay(const Document& document,
+                                                  std::int64_t maxDimension);
 
     // The pipeline without the render hold (callers that already hold it).
     static RenderResult renderDrawing(const Document& document, const platform::Image& original,

@@ -1,5 +1,8 @@
 #include "VornRender/ArrowGeometry.hpp"
 
+#include "Platform/Graphics/GraphicsContext.hpp"
+#include "Support/ImageCompare.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -73,6 +76,62 @@ TEST(ArrowGeometryTest, WithoutHeadsTheBoundsAreTheShaftGrownByHalfTheWidth) {
                                ItemArrowHead::filled, 2);
     EXPECT_EQ(dotted.shaft.elements()[0].points[0], (Point{0, 0}));
     EXPECT_NEAR(dotted.shaft.elements()[1].points[0].x, 10 - 0.7 * 3, 1e-12);
+}
+
+// Draws the geometry as the arrow item does: shaft stroked, outline stroked with round caps,
+// fill filled and softened with a thin stroke.
+void drawArrow(platform::GraphicsContext& context, const ArrowGeometry& arrow, double thickness,
+               platform::Color color) {
+    context.saveState();
+    context.setStrokeColor(color);
+    context.setFillColor(color);
+    context.setLineWidth(thickness);
+    context.setLineJoin(platform::LineJoin::round);
+    context.setLineCap(platform::LineCap::butt);
+    context.strokePath(arrow.shaft);
+    context.setLineCap(platform::LineCap::round);
+    context.strokePath(arrow.outline);
+    context.fillPath(arrow.fill);
+    context.setLineWidth(0.3 * thickness);
+    context.strokePath(arrow.fill);
+    context.restoreState();
+}
+
+TEST(ArrowGeometryTest, DrawsEveryHeadStyleWithinItsBounds) {
+    struct Case {
+        Point from, to;
+        std::optional<Point> control;
+        ItemArrowHead start, end;
+        double thickness;
+    };
+    const Case cases[] = {
+        {{10, 15}, {150, 15}, std::nullopt, ItemArrowHead::none, ItemArrowHead::filled, 4},
+        {{10, 45}, {150, 45}, std::nullopt, ItemArrowHead::open, ItemArrowHead::open, 3},
+        {{10, 75}, {150, 75}, std::nullopt, ItemArrowHead::dot, ItemArrowHead::bar, 3},
+        {{20, 150}, {150, 110}, Point{40, 90}, ItemArrowHead::none, ItemArrowHead::filled, 5},
+        {{170, 20}, {185, 170}, std::nullopt, ItemArrowHead::filled, ItemArrowHead::filled, 2},
+    };
+    platform::GraphicsContext context(200, 180);
+    context.setFillColor(platform::Color::sRGB(1, 1, 1));
+    context.fillRect({0, 0, 200, 180});
+    for (const Case& c : cases) {
+        const ArrowGeometry arrow(c.from, c.to, c.control, c.start, c.end, c.thickness);
+        drawArrow(context, arrow, c.thickness, platform::Color::sRGB(0.85, 0.1, 0.2));
+
+        // Nothing drawn for this arrow alone reaches past its bounds.
+        platform::GraphicsContext alone(200, 180);
+        drawArrow(alone, arrow, c.thickness, platform::Color::sRGB(0, 0, 0));
+        const platform::Image image = alone.makeImage();
+        const platform::Rect outer = arrow.bounds.insetBy(-1, -1); // grown by a pixel of antialiasing
+        for (int y = 0; y < 180; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                if (platform::pixelAt(image, x, y).a > 0) {
+                    ASSERT_TRUE(outer.contains({x + 0.5, y + 0.5})) << x << ", " << y;
+                }
+            }
+        }
+    }
+    test::expectMatchesGolden(context.makeImage(), "render/arrows", 2, 0);
 }
 
 } // namespace

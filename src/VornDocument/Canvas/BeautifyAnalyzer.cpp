@@ -1,11 +1,13 @@
 #include "VornDocument/Canvas/BeautifyAnalyzer.hpp"
 
+#include "Platform/Color/ColorProfiles.hpp"
 #include "Platform/Image/Image.hpp"
 #include "VornDocument/Canvas/BeautifyLook.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 namespace vorn {
 
@@ -72,15 +74,27 @@ struct Truncated {
     int minX, maxX, minY, maxY;
 };
 
-Truncated truncated(const PixelRect& region) {
-    return {static_cast<int>(std::trunc(region.minX())), static_cast<int>(std::trunc(region.maxX())),
-            static_cast<int>(std::trunc(region.minY())), static_cast<int>(std::trunc(region.maxY()))};
+// Kept within the pixels as well: a region reaching past the picture reads only what is there.
+Truncated truncated(const PixelRect& region, int width, int height) {
+    const auto cut = [](double value, int limit) {
+        if (std::isnan(value)) return 0;
+        return static_cast<int>(std::trunc(std::clamp(value, 0.0, static_cast<double>(limit))));
+    };
+    return {cut(region.minX(), width), cut(region.maxX(), width), cut(region.minY(), height),
+            cut(region.maxY(), height)};
 }
 
 } // namespace
 
-std::optional<BeautifyAnalyzer::Pixels> BeautifyAnalyzer::Pixels::of(const platform::Image& image) {
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0) return std::nullopt;
+std::optional<BeautifyAnalyzer::Pixels> BeautifyAnalyzer::Pixels::of(const platform::Image& given) {
+    if (given.isNull() || given.width() <= 0 || given.height() <= 0) return std::nullopt;
+    // Colours are judged in sRGB whatever space the picture was captured in.
+    platform::Image image;
+    try {
+        image = platform::convertedToSRGB(given);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
     Pixels out{image.width(), image.height(), {}};
     out.bytes.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
     auto* to = out.bytes.data();
@@ -184,7 +198,7 @@ PixelRect BeautifyAnalyzer::integral(const PixelRect& rect, const PixelRect& bou
 std::optional<PixelRect> BeautifyAnalyzer::contentBounds(const Pixels& pixels,
                                                          const PixelRect& region) {
     // Plain variables, not a structured binding: clang 14 cannot capture bindings in lambdas.
-    const Truncated edges = truncated(region);
+    const Truncated edges = truncated(region, pixels.width, pixels.height);
     const int minX = edges.minX, maxX = edges.maxX, minY = edges.minY, maxY = edges.maxY;
     const int width = maxX - minX;
     const int height = maxY - minY;
@@ -230,7 +244,7 @@ std::optional<PixelRect> BeautifyAnalyzer::contentBounds(const Pixels& pixels,
 BeautifyAnalyzer::EdgeColors BeautifyAnalyzer::edgeColors(const Pixels& pixels,
                                                           const PixelRect& region) {
     // Plain variables, not a structured binding: clang 14 cannot capture bindings in lambdas.
-    const Truncated edges = truncated(region);
+    const Truncated edges = truncated(region, pixels.width, pixels.height);
     const int firstColumn = edges.minX, firstRow = edges.minY;
     const int lastColumn = edges.maxX - 1;
     const int lastRow = edges.maxY - 1;

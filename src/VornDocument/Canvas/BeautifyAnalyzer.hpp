@@ -24,13 +24,13 @@ struct BeautifyLook;
 // functions: any thread.
 class BeautifyAnalyzer {
 public:
-    // The picture as 8-bit premultiplied red, green, blue, alpha, rows from the top.
+    // The picture in sRGB as 8-bit premultiplied red, green, blue, alpha, rows from the top.
     struct Pixels {
         int width = 0;
         int height = 0;
         std::vector<std::uint8_t> bytes; // width × height × 4
 
-        // Nothing for an image without pixels.
+        // Nothing for an image without pixels or one whose colours cannot be brought into sRGB.
         static std::optional<Pixels> of(const platform::Image& image);
         // White for a pixel of alpha below 9, else its un-premultiplied colour.
         ColorContrast::OKLab lab(int x, int y) const;

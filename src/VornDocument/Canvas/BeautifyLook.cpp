@@ -183,6 +183,60 @@ BeautifyFrame BeautifyLook::applied(BeautifyFrame frame,
     return applied(std::move(frame), BeautifyAnalysis{.opaqueBounds = opaqueBounds});
 }
 
+Document BeautifyLook::applied(Document document, const BeautifyAnalysis& analysis) const {
+    DocumentCanvas& canvas = document.canvas;
+    BeautifyFrame frame{canvas.width, canvas.height, canvas.scale, canvas.cutouts, canvas.subject,
+                        document.crop, canvas.background, canvas.padding, canvas.cornerRadius,
+                        canvas.shadow, canvas.size, canvas.mark, canvas.inset, canvas.grain,
+                        canvas.watermark};
+    frame = applied(std::move(frame), analysis);
+    document.crop = frame.crop;
+    canvas.background = std::move(frame.background);
+    canvas.padding = frame.padding;
+    canvas.cornerRadius = frame.cornerRadius;
+    canvas.shadow = frame.shadow;
+    canvas.size = std::move(frame.size);
+    canvas.mark = std::move(frame.mark);
+    canvas.inset = frame.inset;
+    canvas.grain = frame.grain;
+    canvas.watermark = std::move(frame.watermark);
+    return document;
+}
+
+BeautifyLook::Application BeautifyLook::applying(Document document,
+                                                 const BeautifyAnalysis& analysis,
+                                                 const BrandAssetResolving* brand) const {
+    Application out{applied(std::move(document), analysis)};
+    if (!watermark) {
+        out.document.canvas.watermark.reset();
+        return out;
+    }
+    std::optional<std::string> image;
+    std::optional<std::string> imageDark;
+    if (const auto id = watermark->logoID()) {
+        std::optional<std::vector<std::uint8_t>> light;
+        if (brand) light = brand->logoPNG(*id, false);
+        if (light) {
+            const std::string name = LookWatermark::assetName(*id, false);
+            out.assets[name] = std::move(*light);
+            image = "assets/" + name;
+            if (auto dark = brand->logoPNG(*id, true)) {
+                const std::string darkName = LookWatermark::assetName(*id, true);
+                out.assets[darkName] = std::move(*dark);
+                imageDark = "assets/" + darkName;
+            }
+        } else {
+            out.warnings.emplace_back(missingLogoWarning);
+        }
+    }
+    CanvasWatermark made = watermark->canvasWatermark(std::move(image), std::move(imageDark));
+    if (made.hasContent())
+        out.document.canvas.watermark = std::move(made);
+    else
+        out.document.canvas.watermark.reset();
+    return out;
+}
+
 nlohmann::json BeautifyLook::toJSON() const {
     nlohmann::json out = nlohmann::json::object();
     putIfPresent(out, "name", name);
@@ -238,6 +292,19 @@ std::hash<vorn::BeautifyAnalysis>::operator()(const vorn::BeautifyAnalysis& anal
         for (const auto& color : *analysis.matchColors)
             vorn::hashCombine(seed, std::hash<vorn::RGBAColor>{}(color));
     }
+    return seed;
+}
+
+std::size_t std::hash<vorn::BeautifyLook::Application>::operator()(
+    const vorn::BeautifyLook::Application& application) const noexcept {
+    std::size_t seed = std::hash<vorn::Document>{}(application.document);
+    for (const auto& [name, data] : application.assets) {
+        vorn::hashCombine(seed, std::hash<std::string>{}(name));
+        vorn::hashCombine(seed, std::hash<std::string_view>{}(
+                                    std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
+    }
+    for (const auto& warning : application.warnings)
+        vorn::hashCombine(seed, std::hash<std::string>{}(warning));
     return seed;
 }
 

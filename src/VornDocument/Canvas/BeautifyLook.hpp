@@ -2,19 +2,25 @@
 
 #include "VornDocument/Canvas/BeautifyAnalysis.hpp"
 #include "VornDocument/Canvas/BeautifyFrame.hpp"
+#include "VornDocument/Canvas/BrandAssetResolving.hpp"
 #include "VornDocument/Canvas/CanvasBackground.hpp"
 #include "VornDocument/Canvas/CanvasMark.hpp"
 #include "VornDocument/Canvas/CanvasSize.hpp"
 #include "VornDocument/Canvas/LookWatermark.hpp"
 #include "VornDocument/Canvas/SubjectChoice.hpp"
+#include "VornDocument/Document/Document.hpp"
 #include "VornDocument/Markup/RGBAColor.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vorn {
 
@@ -32,6 +38,19 @@ struct BeautifyLook {
     static constexpr double maximumGrain = 0.2;
     static constexpr double standardCornerRadius = 12;
     static constexpr double standardShadowRadius = 28;
+    // The warning code of a look whose brand logo could not be fetched: the watermark was made
+    // without it. The renderer uses the same code for a logo missing from a package.
+    static constexpr std::string_view missingLogoWarning = "watermark_missing_logo";
+
+    // A document framed with a look, the logo files to add to its package (asset file name to
+    // contents) and the warning codes of the step, in the order they arose.
+    struct Application {
+        Document document;
+        std::map<std::string, std::vector<std::uint8_t>> assets = {};
+        std::vector<std::string> warnings = {};
+
+        bool operator==(const Application&) const = default;
+    };
 
     std::optional<std::string> name = {}; // absent for the built-in standard look
     std::optional<CanvasBackground> background = {}; // absent: a transparent frame
@@ -77,6 +96,13 @@ struct BeautifyLook {
     // pixels of the canvas. The brand logo and the subject are the callers' work.
     BeautifyFrame applied(BeautifyFrame frame, const BeautifyAnalysis& analysis) const;
     BeautifyFrame applied(BeautifyFrame frame, std::optional<PixelRect> opaqueBounds) const;
+    // The same on a document's canvas and crop; items and everything else stay as they are.
+    Document applied(Document document, const BeautifyAnalysis& analysis) const;
+    // The look applied with its brand logo fetched from `brand` (which may be null), light and,
+    // when the brand has one, dark. A logo that cannot be fetched leaves the rest of the
+    // watermark in place and adds `missingLogoWarning`. Never fails.
+    Application applying(Document document, const BeautifyAnalysis& analysis,
+                         const BrandAssetResolving* brand) const;
 
     // Only what differs from the reader's defaults is left out; a look without a background
     // writes an explicit null so that it reads back without one.
@@ -87,6 +113,11 @@ struct BeautifyLook {
 };
 
 } // namespace vorn
+
+template <>
+struct std::hash<vorn::BeautifyLook::Application> {
+    std::size_t operator()(const vorn::BeautifyLook::Application& application) const noexcept;
+};
 
 template <>
 struct std::hash<vorn::BeautifyLook> {

@@ -120,6 +120,21 @@ nlohmann::json LookWatermark::toJSON() const {
     return out;
 }
 
+nlohmann::json LookWatermark::agentValue() const {
+    nlohmann::json out = {
+        {"position", rawValue(position)},
+        {"anchor", rawValue(anchor)},
+        {"margin", margin},
+        {"size", size},
+        {"opacity", opacity},
+        {"tile", tile},
+        {"color", colorText(color)},
+    };
+    putIfPresent(out, "text", text);
+    if (logo) out["image"] = {{"brand", true}};
+    return out;
+}
+
 LookWatermark LookWatermark::fromJSON(const JSONReader& in) {
     if (!in.json().is_object()) in.failType("an object");
     LookWatermark out;

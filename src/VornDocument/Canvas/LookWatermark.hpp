@@ -56,6 +56,10 @@ struct LookWatermark {
     // "watermark-<id>.png", or "watermark-<id>-dark.png" for the dark variant.
     static std::string assetName(std::string_view logoID, bool dark);
 
+    // What agents are shown for a look's watermark: placement, looks and colour always, the
+    // text when present, and {"brand": true} as "image" when a logo is named (never its id).
+    nlohmann::json agentValue() const;
+
     // Every key but the absent texts.
     nlohmann::json toJSON() const;
     // Forgiving: missing or unknown values fall back to the defaults and numbers are clamped;

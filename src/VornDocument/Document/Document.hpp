@@ -49,6 +49,12 @@ struct Document {
     // number and restarts the count from it.
     void renumberSteps();
 
+    // Stores the cut-out list as given and re-expresses the items and the crop so that they
+    // keep pointing at the same content of the original image. Geometry inside a newly removed
+    // strip collapses onto its seam; nothing is removed or reported. Never fails.
+    void setCutouts(std::vector<Cutout> cutouts);
+    Document settingCutouts(std::vector<Cutout> cutouts) const;
+
     // The first item with the identifier, or nothing.
     const Item* item(std::string_view id) const;
     std::optional<std::size_t> indexOfItem(std::string_view id) const;

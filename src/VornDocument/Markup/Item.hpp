@@ -46,6 +46,14 @@ struct Item {
     // highlighter, blur, pixelate, redaction or spotlight, or a secure blur.
     bool usesSchema4Fields() const;
 
+    using PointMap = std::function<PixelPoint(PixelPoint)>;
+    using RectMap = std::function<PixelRect(PixelRect)>;
+    // A copy whose pixel positions went through `point` and whose pixel rectangles through
+    // `rect`, each called once per value in field order. Anchored positions and regions and
+    // every length (widths, radii, sizes) are copied unchanged. A turned redaction whose
+    // rectangle the map reshapes becomes an upright box over what it covered.
+    Item mappingPixelGeometry(const PointMap& point, const RectMap& rect) const;
+
     bool operator==(const Item&) const = default;
 
     // One object: "id" always, "type" as the raw kind name, "name" and "style" when present,

@@ -1,5 +1,6 @@
 #include "VornDocument/Canvas/BeautifyAnalyzer.hpp"
 
+#include "Platform/Color/ColorProfiles.hpp"
 #include "Platform/Image/Image.hpp"
 #include "VornDocument/Canvas/BeautifyLook.hpp"
 
@@ -87,6 +88,10 @@ TEST(BeautifyAnalyzerTest, NeedsARegionOfAtLeastFourPixels) {
     const auto pixels = *BeautifyAnalyzer::Pixels::of(image);
     EXPECT_EQ(BeautifyAnalyzer::contentBounds(pixels, {0, 0, 4, 4}), (PixelRect{1, 1, 2, 2}));
     EXPECT_EQ(BeautifyAnalyzer::contentBounds(pixels, {0, 0, 3, 4}), std::nullopt);
+    // A region reaching past the picture measures only the picture.
+    EXPECT_EQ(BeautifyAnalyzer::contentBounds(pixels, {-10, -10, 40, 40}), (PixelRect{1, 1, 2, 2}));
+    EXPECT_EQ(BeautifyAnalyzer::edgeColors(pixels, {-10, -10, 40, 40}).all, RGBAColors::white);
+    EXPECT_EQ(BeautifyAnalyzer::edgeColors(pixels, {50, 50, 10, 10}).all, RGBAColors::white);
 }
 
 TEST(BeautifyAnalyzerTest, ToleratesHalfAPercentOfStrayPixels) {
@@ -116,11 +121,30 @@ TEST(BeautifyAnalyzerTest, TakesEdgeColoursAndSpreadsMatchStops) {
     const RGBAColor black{0, 0, 0, 255};
     const RGBAColor grey{128, 128, 128, 255};
     EXPECT_EQ(BeautifyAnalyzer::matchStops(black, grey), (std::vector<RGBAColor>{grey, black}));
+    EXPECT_EQ(BeautifyAnalyzer::matchStops(grey, black), (std::vector<RGBAColor>{grey, black}));
+
+    // Half-transparent pixels are never samples: the scan goes on to the opaque ones within.
+    auto framed = filled(30, 20, {0, 0, 0, 127});
+    paint(framed, 2, 2, 26, 16, orange);
+    EXPECT_EQ(BeautifyAnalyzer::analyze(framed, lookWith(false, false, false, 1)).edgeColor,
+              RGBAColor(200, 100, 50, 255));
 
     // An edge without opaque pixels gives white.
     const auto clear = BeautifyAnalyzer::analyze(filled(10, 10, {0, 0, 0, 100}),
                                                  lookWith(false, false, false, 2));
     EXPECT_EQ(clear.edgeColor, RGBAColors::white);
+}
+
+TEST(BeautifyAnalyzerTest, JudgesColoursInSRGB) {
+    // A muted Display P3 green lies outside sRGB's reach in red: in sRGB its red is 0, not 51.
+    Image wide(6, 6, PixelFormat::argb32Premultiplied, platform::displayP3ColorSpace());
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) platform::setPixel(wide, x, y, {51, 153, 51, 255});
+    const auto pixels = BeautifyAnalyzer::Pixels::of(wide);
+    ASSERT_TRUE(pixels);
+    EXPECT_LT(pixels->bytes[0], 8);
+    EXPECT_GT(pixels->bytes[1], 150);
+    EXPECT_EQ(pixels->bytes[3], 255);
 }
 
 TEST(BeautifyAnalyzerTest, TrimmingTakesThePlaceOfBalancing) {

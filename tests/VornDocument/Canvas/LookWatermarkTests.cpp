@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace vorn {
 namespace {
 
@@ -24,6 +28,10 @@ TEST(LookWatermarkTest, FillsInDefaultsThatFollowOtherKeys) {
     EXPECT_EQ(empty.opacity, 0.85);
     EXPECT_EQ(read(R"({"logo": "anything"})").size, 0.06);
     EXPECT_EQ(read(R"({"tile": true})").opacity, 0.15);
+    // Null counts as absent, for every key.
+    EXPECT_EQ(read(R"({"text": null, "logo": null, "position": null, "anchor": null, "margin": null,
+                      "size": null, "opacity": null, "tile": null, "color": null})"),
+              LookWatermark());
 }
 
 TEST(LookWatermarkTest, ClampsAndFallsBackSilently) {
@@ -102,6 +110,30 @@ TEST(LookWatermarkTest, ConvertsToAndFromTheCanvasForm) {
     EXPECT_EQ(both.image, "assets/a.png");
     EXPECT_EQ(both.imageDark, "assets/b.png");
     EXPECT_EQ(both.position, Position::left);
+}
+
+TEST(LookWatermarkTest, ShowsAgentsABrandLogoWithoutItsID) {
+    LookWatermark logoOnly;
+    logoOnly.logo = "acme"; // not a brand id, yet a logo all the same
+    logoOnly.color = CanvasWatermark::ColorChoice::custom(RGBAColor(255, 0, 0, 255));
+    const nlohmann::json value = logoOnly.agentValue();
+    std::vector<std::string> keys;
+    for (const auto& [key, member] : value.items()) keys.push_back(key);
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::string>{"anchor", "color", "image", "margin", "opacity",
+                                              "position", "size", "tile"}));
+    EXPECT_EQ(value["image"], nlohmann::json({{"brand", true}}));
+    EXPECT_EQ(value["color"], "#FF0000FF");
+    EXPECT_EQ(value["size"], CanvasWatermark::defaultTextSize);
+    EXPECT_EQ(value["position"], "bottomRight");
+
+    LookWatermark textOnly;
+    textOnly.text = "© {year}";
+    const nlohmann::json text = textOnly.agentValue();
+    EXPECT_EQ(text["text"], "© {year}");
+    EXPECT_FALSE(text.contains("image"));
+    EXPECT_FALSE(text.contains("logo"));
+    EXPECT_EQ(text["color"], "auto");
 }
 
 } // namespace
