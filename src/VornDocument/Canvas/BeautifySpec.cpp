@@ -215,6 +215,20 @@ BeautifyFrame BeautifySpec::applied(BeautifyFrame frame,
     return applied(std::move(frame), BeautifyAnalysis{.opaqueBounds = opaqueBounds});
 }
 
+BeautifyLook::Application BeautifySpec::applying(Document document,
+                                                 const BeautifyAnalysis& analysis,
+                                                 const BrandAssetResolving* brand) const {
+    if (!isEnabled) return {std::move(document)};
+    const double scale = document.canvas.scale;
+    auto application = look(scale).applying(std::move(document), analysis, brand);
+    DocumentCanvas& canvas = application.document.canvas;
+    if (const auto custom = shadow.customShadow()) canvas.shadow = *custom;
+    if (insetColor && canvas.inset) canvas.inset->color = *insetColor;
+    if (watermark && watermark->kind() == WatermarkChoice::Kind::custom)
+        canvas.watermark = watermark->customWatermark();
+    return application;
+}
+
 } // namespace vorn
 
 std::size_t std::hash<vorn::BeautifySpec::ShadowChoice>::operator()(

@@ -143,6 +143,11 @@ struct BeautifySpec {
     // canvas scale, then a custom shadow, the inset colour and a custom watermark as given.
     BeautifyFrame applied(BeautifyFrame frame, const BeautifyAnalysis& analysis) const;
     BeautifyFrame applied(BeautifyFrame frame, std::optional<PixelRect> opaqueBounds) const;
+    // The same on a document, with the look's brand logo fetched from `brand` (which may be
+    // null) as the look's own application does: a disabled request gives the document back
+    // with no asset files and no warnings.
+    BeautifyLook::Application applying(Document document, const BeautifyAnalysis& analysis,
+                                       const BrandAssetResolving* brand) const;
 
     // false for a disabled request, else an object of the stated fields.
     nlohmann::json toJSON() const;

@@ -1,4 +1,5 @@
 #include "VornDocument/Canvas/BeautifyLook.hpp"
+#include "VornDocument/Canvas/BeautifySpec.hpp"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,24 @@ TEST(BeautifyLookApplicationTest, MissingLogosKeepTheRestOfTheWatermark) {
         for (const auto& question : darkOnly.asked) EXPECT_FALSE(question.second) << c.name;
     }
     EXPECT_EQ(BeautifyLook::missingLogoWarning, "watermark_missing_logo");
+}
+
+TEST(BeautifyLookApplicationTest, ARequestAppliesItsLookWithTheBrandAndThenItsOwnChoices) {
+    FakeBrand brand;
+    brand.logos[{"acme", false}] = Bytes{1, 2, 3};
+    const BeautifySpec request =
+        BeautifySpec(BeautifySpec::Parameters{}).resolving(lookWith("hello", "brand:acme"));
+    const auto application = request.applying(captureDocument(), {}, &brand);
+    EXPECT_EQ(application.assets.size(), 1u);
+    EXPECT_TRUE(application.warnings.empty());
+    ASSERT_TRUE(application.document.canvas.watermark);
+    EXPECT_EQ(application.document, request.base->applying(captureDocument(), {}, &brand).document);
+
+    const BeautifySpec disabled(false);
+    const auto untouched = disabled.applying(captureDocument(), {}, &brand);
+    EXPECT_EQ(untouched.document, captureDocument());
+    EXPECT_TRUE(untouched.assets.empty());
+    EXPECT_TRUE(untouched.warnings.empty());
 }
 
 } // namespace
