@@ -3,10 +3,10 @@
 #include "Platform/Graphics/GraphicsContext.hpp"
 #include "Platform/Graphics/GraphicsError.hpp"
 #include "Platform/Graphics/ImageFilters.hpp"
+#include "VornCore/SecureRandom.hpp"
 #include "VornRender/ShadowCompositing.hpp"
 #include "VornRender/SplitMix64.hpp"
 
-#include <sys/random.h>
 
 #include <algorithm>
 #include <cmath>
@@ -105,20 +105,7 @@ std::uint32_t jittered(std::uint32_t mean, std::uint64_t output, int jitter, std
 } // namespace
 
 std::uint64_t Effects::processSecret() {
-    static const std::uint64_t secret = [] {
-        std::uint64_t value = 0;
-        auto* bytes = reinterpret_cast<unsigned char*>(&value);
-        std::size_t filled = 0;
-        while (filled < sizeof value) {
-            const ssize_t got = getrandom(bytes + filled, sizeof value - filled, 0);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                throw std::runtime_error("the system's secure random source failed");
-            }
-            filled += static_cast<std::size_t>(got);
-        }
-        return value;
-    }();
+    static const std::uint64_t secret = SecureRandom::number();
     return secret;
 }
 

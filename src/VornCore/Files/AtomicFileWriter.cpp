@@ -1,5 +1,6 @@
 #include "VornCore/Files/AtomicFileWriter.hpp"
 
+#include "VornCore/SecureRandom.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -27,27 +28,6 @@ namespace fs = std::filesystem;
 
 // Leaves room in a 255-byte name for the two dots, the 36-character UUID and ".tmp".
 constexpr std::size_t maximumStemBytes = 213;
-
-std::string canonicalUUID() {
-    std::array<unsigned char, 16> bytes{};
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const auto got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw VornError::posix(errno, "getrandom");
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4: random
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += fmt::format("{:02X}", bytes[i]);
-    }
-    return text;
-}
 
 // Whole characters (grapheme clusters) from the start of the name while their decomposed
 // UTF-8 length stays within the budget. A name's bytes on Linux are stored as given, not
@@ -139,7 +119,7 @@ void syncFolder(const std::string& folder) {
 } // namespace
 
 std::string AtomicFileWriter::temporaryName(std::string_view fileName) {
-    return fmt::format(".{}.{}.tmp", stemOf(fileName), canonicalUUID());
+    return fmt::format(".{}.{}.tmp", stemOf(fileName), SecureRandom::uuid());
 }
 
 void AtomicFileWriter::write(std::string_view data, const std::filesystem::path& target,

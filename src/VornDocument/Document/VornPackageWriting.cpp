@@ -1,5 +1,6 @@
 #include "VornDocument/Document/VornPackage.hpp"
 
+#include "VornCore/SecureRandom.hpp"
 #include "VornDocument/Document/DocumentCodec.hpp"
 #include "VornDocument/Document/ImageSignature.hpp"
 #include "VornDocument/Document/PackageDirectory.hpp"
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include <sys/random.h>
 
 namespace vorn {
 namespace {
@@ -23,27 +23,6 @@ using FileType = VornPackage::FileType;
 
 std::span<const std::uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
-std::string randomUUID() {
-    std::array<unsigned char, 16> bytes{};
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const auto got = ::getrandom(bytes.data() + filled, bytes.size() - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw VornError::posix(errno, "getrandom");
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40); // version 4: random
-    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80); // RFC 4122 variant
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += fmt::format("{:02X}", bytes[i]);
-    }
-    return text;
 }
 
 // What must hold before the disk is touched: everything reading would refuse or drop.
@@ -163,7 +142,7 @@ void VornPackage::write(const std::filesystem::path& target) const {
     // Hidden and uniquely named beside the target: on the same file system for the rename,
     // never shared by two writes, and never taken for the package by a reader. A crash may
     // leave one behind; it is never read, and the next save does not depend on it.
-    const std::string stagingName = "." + name + ".tmp-" + randomUUID();
+    const std::string stagingName = "." + name + ".tmp-" + SecureRandom::uuid();
     if (const int error = stage(*parent, stagingName, documentBytes, *this)) {
         (void)parent->remove(stagingName);
         throw VornError::io(fmt::format("cannot save {}: {}", name, errorDescription(error)));

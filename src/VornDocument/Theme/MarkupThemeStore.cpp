@@ -4,6 +4,7 @@
 #include "Platform/Folders/UserFolders.hpp"
 #include "VornCore/Environment/EnvironmentAliases.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
+#include "VornCore/SecureRandom.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Theme/MarkupThemeFile.hpp"
@@ -18,7 +19,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <sys/random.h>
 
 namespace vorn {
 namespace {
@@ -43,19 +43,6 @@ std::string extension() { return "." + std::string(MarkupTheme::fileExtension); 
 bool isBuiltInID(std::string_view id) {
     const auto& themes = MarkupTheme::builtIns();
     return std::any_of(themes.begin(), themes.end(), [&](const auto& t) { return t.id == id; });
-}
-
-// Bytes from the system's secure random source. getrandom only falls short on a signal or
-// before the pool is ready, so it is asked again until it delivers.
-template <std::size_t N>
-std::array<std::uint8_t, N> randomBytes() {
-    std::array<std::uint8_t, N> bytes{};
-    std::size_t filled = 0;
-    while (filled < N) {
-        const auto got = ::getrandom(bytes.data() + filled, N - filled, 0);
-        if (got > 0) filled += static_cast<std::size_t>(got);
-    }
-    return bytes;
 }
 
 std::string base(std::string_view name) {
@@ -199,12 +186,12 @@ MarkupTheme MarkupThemeStore::defaultTheme() const {
 std::string MarkupThemeStore::newID(std::string_view name) const {
     const auto stem = base(name);
     for (int attempt = 0; attempt < suffixAttempts; ++attempt) {
-        const auto bytes = randomBytes<2>();
+        const auto bytes = SecureRandom::bytes<2>();
         const auto candidate = fmt::format("{}-{:04x}", stem, (bytes[0] << 8) | bytes[1]);
         std::error_code error;
         if (!fs::exists(url(candidate), error) && !isBuiltInID(candidate)) return candidate;
     }
-    const auto bytes = randomBytes<4>();
+    const auto bytes = SecureRandom::bytes<4>();
     return fmt::format("{}-{:02x}{:02x}{:02x}{:02x}", stem, bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
