@@ -101,7 +101,7 @@ public:
         if (object == nullptr) return {};
         // Without an event loop the library's cache would never learn of changes: ask the
         // application every time.
-        atspi_accessible_set_cache_mask(object, ATSPI_CACHE_NONE);
+        if (AtspiApplication* application = ATSPI_OBJECT(object)->app) application->cache = ATSPI_CACHE_NONE;
         std::shared_ptr<void> owner(object, [](void* pointer) {
             std::lock_guard lock(busMutex());
             g_object_unref(pointer);
@@ -174,6 +174,18 @@ std::string Accessible::role() const {
     // Toolkits give single- and multi-line editors the same role; the state tells them apart.
     const bool needsStates = role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_ENTRY;
     const bool multiLine = needsStates && states().multiLine;
+    // An application's direct children are its top-level windows, whatever role the toolkit
+    // gives them (Qt calls a plain top-level widget a filler).
+    if (role == ATSPI_ROLE_FILLER || role == ATSPI_ROLE_PANEL) {
+        AtspiAccessible* parent = atspi_accessible_get_parent(Access::object(*this), &error);
+        if (error != nullptr) g_clear_error(&error);
+        if (parent != nullptr) {
+            const AtspiRole parentRole = atspi_accessible_get_role(parent, &error);
+            if (error != nullptr) g_clear_error(&error);
+            g_object_unref(parent);
+            if (parentRole == ATSPI_ROLE_APPLICATION) return "AXWindow";
+        }
+    }
     return std::string(axRole(static_cast<int>(role), multiLine));
 }
 
