@@ -41,7 +41,7 @@ bool enableAccessibilityBus() {
 
 } // namespace
 
-std::string LiveAccessibilityApp::start() {
+std::string LiveAccessibilityApp::start(const std::string& argument) {
     if (std::getenv("DISPLAY") == nullptr) return "needs an X display (run under scripts/with-display)";
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
         return "needs a session bus (run under scripts/with-display)";
@@ -63,7 +63,8 @@ std::string LiveAccessibilityApp::start() {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     std::string path = KIVVO_ACCESSIBILITY_TEST_APP;
-    char* arguments[] = {path.data(), nullptr};
+    std::string extra = argument;
+    char* arguments[] = {path.data(), extra.empty() ? nullptr : extra.data(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, arguments, environment.data());
     posix_spawn_file_actions_destroy(&actions);

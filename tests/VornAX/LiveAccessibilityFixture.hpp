@@ -20,7 +20,7 @@ public:
     LiveAccessibilityApp& operator=(const LiveAccessibilityApp&) = delete;
 
     // Empty on success, else the reason to skip.
-    std::string start();
+    std::string start(const std::string& argument = {});
 
     std::int32_t processID() const { return m_pid; }
     platform::Accessible application() const { return m_application; }

@@ -44,7 +44,13 @@ int main(int argc, char** argv) {
 
     window.show();
     window.activateWindow();
-    editor->setFocus();
+    // "--focus-password" puts the focus in the password field, with its text selected.
+    if (app.arguments().contains("--focus-password")) {
+        password->setFocus();
+        password->selectAll();
+    } else {
+        editor->setFocus();
+    }
     QTimer::singleShot(200, [] {
         std::puts("ready");
         std::fflush(stdout);
