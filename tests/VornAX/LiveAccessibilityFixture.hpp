@@ -37,12 +37,20 @@ inline constexpr double fixtureHeight = 400;
 inline constexpr const char* fixtureTitle = "Kivvo Accessibility Fixture";
 
 class LiveAccessibilityTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
-        const std::string reason = app.start();
-        if (!reason.empty()) GTEST_SKIP() << reason;
+        checkStarted(app.start());
     }
 
+    // A missing desktop is a reason to skip; an application of ours that fails to come up on a
+    // working desktop is a failure.
+    static void checkStarted(const std::string& reason) {
+        if (reason.empty()) return;
+        if (reason.starts_with("needs") || reason.starts_with("the accessibility bus")) GTEST_SKIP() << reason;
+        GTEST_FAIL() << reason;
+    }
+
+protected:
     LiveAccessibilityApp app;
 };
 

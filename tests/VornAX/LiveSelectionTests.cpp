@@ -66,8 +66,7 @@ TEST_F(LiveSelectionTest, LocatesTheCaretOfTheFocusedEditor) {
 class LivePasswordFocusTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const std::string reason = app.start("--focus-password");
-        if (!reason.empty()) GTEST_SKIP() << reason;
+        LiveAccessibilityTest::checkStarted(app.start("--focus-password"));
     }
     fakes::LiveAccessibilityApp app;
 };
