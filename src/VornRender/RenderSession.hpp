@@ -33,8 +33,13 @@
 
 namespace vorn {
 
-// The whole-pixel runs a rectangle turned about its centre touches. Pure functions.
+// The whole-pixel runs a rectangle turned about its centre touches; filling every run without
+// antialiasing covers exactly those pixels. Pure functions.
 namespace PixelCoverage {
+// Row by row, vertically adjacent rows of equal extent joined into one run.
+std::vector<PixelRect> runs(const PixelRect& rect, double degrees);
+// The turned runs together with the unturned rectangle's whole-pixel bounds, merged per row:
+// an effect that hides errs towards covering more.
 std::vector<PixelRect> obscuringRuns(const PixelRect& rect, double degrees);
 }
 
