@@ -113,6 +113,11 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
 
     RenderSession session(*bitmap, prepared.document, prepared.image, prepared.resolver, options,
                           layout, space, layout.scale, layout.scale, std::move(prepared.warnings));
+    if (options.fillCache) {
+        // Fills are cached by the captured image before cut-outs, which renders share.
+        const double seamScale = options.styleScale.value_or(document.canvas.scale);
+        session.fillSourceBase = FillSource(original, document.canvas.cutouts, seamScale);
+    }
     std::vector<ResolvedItem> items = session.draw();
 
     platform::Image image;

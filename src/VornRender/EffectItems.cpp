@@ -37,50 +37,6 @@ PixelRect sourceArea(const PixelRect& effect, const RenderLayout& layout) {
 
 } // namespace
 
-std::vector<PixelRect> PixelCoverage::obscuringRuns(const PixelRect& rect, double degrees) {
-    const Rect r = toRect(rect);
-    if (!isFinite(rect) || r.isEmpty()) return {};
-    const double angle = std::isfinite(degrees) ? degrees * M_PI / 180 : 0;
-    const Point c = r.center();
-    const double cs = std::cos(angle), sn = std::sin(angle);
-    std::array<Point, 4> corners{Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()},
-                                 Point{r.maxX(), r.maxY()}, Point{r.minX(), r.maxY()}};
-    for (Point& p : corners) {
-        const double dx = p.x - c.x, dy = p.y - c.y;
-        p = {c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs};
-    }
-    double top = corners[0].y, bottom = corners[0].y;
-    for (const Point& p : corners) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-
-    // Per pixel row, the horizontal extent of the quadrilateral clipped to the row's strip.
-    std::vector<PixelRect> runs;
-    for (double y = std::floor(top); y < bottom; y += 1) {
-        const double y0 = std::max(y, top), y1 = std::min(y + 1, bottom);
-        double left = INFINITY, right = -INFINITY;
-        for (int i = 0; i < 4; ++i) {
-            const Point a = corners[i], b = corners[(i + 1) % 4];
-            for (const Point p : {a, b})
-                if (p.y >= y0 && p.y <= y1) left = std::min(left, p.x), right = std::max(right, p.x);
-            if (a.y != b.y) {
-                for (const double edgeY : {y0, y1}) {
-                    const double t = (edgeY - a.y) / (b.y - a.y);
-                    if (t >= 0 && t <= 1) {
-                        const double x = a.x + t * (b.x - a.x);
-                        left = std::min(left, x), right = std::max(right, x);
-                    }
-                }
-            }
-        }
-        if (!(left < right)) continue;
-        const PixelRect run{std::floor(left), y, std::ceil(right) - std::floor(left), 1};
-        if (!runs.empty() && runs.back().x == run.x && runs.back().width == run.width &&
-            runs.back().maxY() == run.y)
-            runs.back().height += 1;
-        else
-            runs.push_back(run);
-    }
-    return runs;
-}
 void RenderSession::fillWholePixels(const std::vector<PixelRect>& runs) {
     std::vector<Rect> rects;
     for (const PixelRect& run : runs) {

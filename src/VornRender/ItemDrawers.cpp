@@ -1,5 +1,6 @@
 #include "VornRender/ItemDrawing.hpp"
 
+#include "VornRender/FillItems.hpp"
 #include "VornRender/RenderSession.hpp"
 
 namespace vorn {
@@ -43,6 +44,7 @@ const ItemDrawers::Table& ItemDrawers::table() {
         t[ItemKindName::spotlight] = drawSpotlightItem;
         t[ItemKindName::magnifier] = drawMagnifierItem;
         t[ItemKindName::image] = drawImageItem;
+        t[ItemKindName::fill] = drawFill;
         return t;
     }();
     return drawers;

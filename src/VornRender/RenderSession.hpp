@@ -18,6 +18,7 @@
 #include "VornDocument/Markup/Region.hpp"
 #include "VornDocument/Markup/Shadow.hpp"
 #include "VornRender/CoverCheck.hpp"
+#include "VornRender/FloodFillCache.hpp"
 #include "VornRender/ItemDrawing.hpp"
 #include "VornRender/RenderTypes.hpp"
 
@@ -32,8 +33,13 @@
 
 namespace vorn {
 
-// The whole-pixel runs a rectangle turned about its centre touches. Pure functions.
+// The whole-pixel runs a rectangle turned about its centre touches; filling every run without
+// antialiasing covers exactly those pixels. Pure functions.
 namespace PixelCoverage {
+// Row by row, vertically adjacent rows of equal extent joined into one run.
+std::vector<PixelRect> runs(const PixelRect& rect, double degrees);
+// The turned runs together with the unturned rectangle's whole-pixel bounds, merged per row:
+// an effect that hides errs towards covering more.
 std::vector<PixelRect> obscuringRuns(const PixelRect& rect, double degrees);
 }
 
@@ -79,6 +85,26 @@ public:
     std::set<std::pair<std::string, std::string>> reportedAnchorNotes; // (item id, note)
     std::vector<PixelRect> placedBodies; // callout bodies and text pills placed so far
     bool currentItemIsObstacle = false;
+
+    // --- Flood fills.
+
+    // Set by the bitmap render when the options carry a fill cache: the image before cut-outs
+    // with the canvas cut-outs; redactions are added by fillSource().
+    std::optional<FillSource> fillSourceBase;
+    // Set by the nested render of the items below a fill: the source it searches for.
+    std::optional<FillSource> inheritedFillSource;
+    // A fill's search within this render, by item index, seed, tolerance and flag.
+    struct FillKey {
+        std::size_t index = 0;
+        double x = 0, y = 0;
+        double tolerance = 0;
+        bool contiguous = true;
+        auto operator<=>(const FillKey&) const = default;
+    };
+    std::map<FillKey, std::optional<FloodFillRegion>> fillRegions;
+    // The inherited source, else the base with this render's visible redactions, else none.
+    // Computed once.
+    const std::optional<FillSource>& fillSource();
 
     // Draws the frame, the image and every item. Never throws: problems become warnings.
     std::vector<ResolvedItem> draw();
@@ -195,6 +221,7 @@ private:
     std::optional<std::vector<PixelRect>> m_cachedRedactedAreas;
     std::optional<CoverCheck> m_coverCheck;
     std::optional<std::optional<WatermarkPlan>> m_cachedWatermarkPlan;
+    std::optional<std::optional<FillSource>> m_cachedFillSource;
     bool m_drawn = false;
 };
 

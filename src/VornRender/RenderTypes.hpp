@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +24,7 @@
 namespace vorn {
 
 class JSONReader;
+class FloodFillCache;
 
 // A problem met during a render that did not stop it: an item that could not be drawn, a
 // missing font or asset, a watermark that did not fit. A plain value.
@@ -173,6 +175,8 @@ struct RenderOptions {
     std::optional<WatermarkPlan> watermarkPlan;
     // Without the frame: where `watermarkPlan` is drawn, in image pixels; both or nothing.
     std::optional<PixelPoint> watermarkOrigin;
+    // Flood-fill regions shared across renders; without one, each render searches afresh.
+    std::shared_ptr<FloodFillCache> fillCache;
 
     static const RenderOptions& defaults();
     static const RenderOptions& editor();

@@ -5,6 +5,7 @@
 #include "VornDocument/Markup/TextOnlyCoverage.hpp"
 #include "VornDocument/Markup/TextWordProviding.hpp"
 #include "VornRender/DocumentLayout.hpp"
+#include "VornRender/RedactionBurn.hpp"
 #include "VornRender/RenderConversions.hpp"
 
 #include <cmath>
@@ -123,14 +124,8 @@ const std::vector<PixelRect>& RenderSession::redactRuns(const ItemRedact& redact
     if (const auto cached = redactCoverage.find(index); cached != redactCoverage.end())
         return cached->second;
     const PixelRect area = rect(redact.rect, false);
-    std::vector<PixelRect> runs;
-    if (const auto bands = textOnlyBands(area, ItemKindName::redact, redact.textOnly)) {
-        for (const PixelRect& band : *bands) runs.push_back(band.integral());
-    } else if (!turns(redact.rotation)) {
-        runs.push_back(area.integral());
-    } else {
-        runs = PixelCoverage::obscuringRuns(area, redact.rotation);
-    }
+    std::vector<PixelRect> runs =
+        RedactionBurn::runs(redact, area, resolver, TextOnlyCoverage::padding(document.canvas.scale));
     std::erase_if(runs, [](const PixelRect& run) { return run.isEmpty(); });
     if (runs.empty()) RenderErrors::throwInvalidGeometry("redaction covers no pixels");
     return redactCoverage.emplace(index, std::move(runs)).first->second;

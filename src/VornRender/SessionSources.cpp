@@ -1,6 +1,7 @@
 #include "VornRender/RenderSession.hpp"
 
 #include "Platform/Graphics/GraphicsError.hpp"
+#include "VornRender/FloodFill.hpp"
 #include "VornRender/RenderConversions.hpp"
 
 #include <cmath>
@@ -14,34 +15,43 @@ using namespace render;
 
 const platform::Image& RenderSession::sampleSource() {
     if (cachedSampleSource) return *cachedSampleSource;
-    struct Burn {
-        PixelRect run;
-        RGBAColor color;
-    };
-    std::vector<Burn> burns;
+    std::vector<std::pair<PixelRect, RGBAColor>> burns;
     for (std::size_t index = 0; index < document.items.size(); ++index) {
         const Item& item = document.items[index];
         if (!isVisibleRedaction(item)) continue;
         const auto& redact = *item.kind.as<ItemRedact>();
         try {
-            for (const PixelRect& run : redactRuns(redact, index)) burns.push_back({run, redact.color});
+            for (const PixelRect& run : redactRuns(redact, index)) burns.emplace_back(run, redact.color);
         } catch (const std::exception&) {
             // Reported when the draw pass draws that redaction.
         }
     }
-    if (burns.empty()) {
-        cachedSampleSource = original;
-        return *cachedSampleSource;
-    }
-    platform::GraphicsContext burned(original);
-    burned.setShouldAntialias(false);
-    for (const Burn& burn : burns) {
-        // Opaque whatever the redaction's alpha: a see-through redaction would hide nothing.
-        burned.setFillColor(sRGB(burn.color, false));
-        burned.fillRect(toRect(burn.run));
-    }
-    cachedSampleSource = burned.makeImage();
+    cachedSampleSource = FloodFill::burningIn(burns, original, workingSpace);
     return *cachedSampleSource;
+}
+
+const std::optional<FillSource>& RenderSession::fillSource() {
+    if (m_cachedFillSource) return *m_cachedFillSource;
+    std::optional<FillSource> source;
+    if (inheritedFillSource) {
+        source = inheritedFillSource;
+    } else if (fillSourceBase) {
+        std::vector<FillSource::Redaction> redactions;
+        for (std::size_t index = 0; index < document.items.size(); ++index) {
+            const Item& item = document.items[index];
+            if (!isVisibleRedaction(item)) continue;
+            const auto& redact = *item.kind.as<ItemRedact>();
+            try {
+                redactions.emplace_back(redactRuns(redact, index), redact.color);
+            } catch (const std::exception&) {
+                // Reported when the draw pass draws that redaction.
+            }
+        }
+        source = FillSource(fillSourceBase->image(), fillSourceBase->cutouts(),
+                            fillSourceBase->seamScale(), std::move(redactions));
+    }
+    m_cachedFillSource = std::move(source);
+    return *m_cachedFillSource;
 }
 
 const platform::Image& RenderSession::makeVisibleSource() {
