@@ -1,6 +1,8 @@
 #include "VornRender/ItemDrawing.hpp"
 
+#include "VornRender/ArrowItems.hpp"
 #include "VornRender/RenderSession.hpp"
+#include "VornRender/ShapeItems.hpp"
 
 namespace vorn {
 
@@ -43,6 +45,14 @@ const ItemDrawers::Table& ItemDrawers::table() {
         t[ItemKindName::spotlight] = drawSpotlightItem;
         t[ItemKindName::magnifier] = drawMagnifierItem;
         t[ItemKindName::image] = drawImageItem;
+        t[ItemKindName::arrow] = drawArrow;
+        t[ItemKindName::line] = drawLine;
+        t[ItemKindName::rectangle] = drawRectangle;
+        t[ItemKindName::ellipse] = drawEllipse;
+        t[ItemKindName::star] = drawStar;
+        t[ItemKindName::polygon] = drawPolygon;
+        t[ItemKindName::highlighter] = drawHighlighter;
+        t[ItemKindName::pen] = drawPen;
         return t;
     }();
     return drawers;
