@@ -3,6 +3,8 @@
 #include "VornRender/ArrowItems.hpp"
 #include "VornRender/RenderSession.hpp"
 #include "VornRender/ShapeItems.hpp"
+#include "VornRender/StampItems.hpp"
+#include "VornRender/TextItems.hpp"
 
 namespace vorn {
 
@@ -53,6 +55,9 @@ const ItemDrawers::Table& ItemDrawers::table() {
         t[ItemKindName::polygon] = drawPolygon;
         t[ItemKindName::highlighter] = drawHighlighter;
         t[ItemKindName::pen] = drawPen;
+        t[ItemKindName::stamp] = drawStamp;
+        t[ItemKindName::text] = drawText;
+        t[ItemKindName::step] = drawStep;
         return t;
     }();
     return drawers;
