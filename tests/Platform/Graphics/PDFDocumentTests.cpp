@@ -64,8 +64,8 @@ TEST(PDFDocumentTest, WritesPagesWithVectorsImagesLinksAndCreator) {
     EXPECT_THROW(document.beginPage({10, 10}), GraphicsError);
 
     if (const auto info = pdfinfo(bytes)) {
-        EXPECT_NE(info->find("Pages:          2"), std::string::npos) << *info;
-        EXPECT_NE(info->find("Creator:        Kivvo Studio"), std::string::npos) << *info;
+        EXPECT_NE(info->find("Pages:           2"), std::string::npos) << *info;
+        EXPECT_NE(info->find("Creator:         Kivvo Studio"), std::string::npos) << *info;
         EXPECT_NE(info->find("200 x 100 pts"), std::string::npos) << *info;
     }
 }
