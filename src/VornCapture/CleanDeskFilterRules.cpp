@@ -3,9 +3,13 @@
 #include "VornCapture/BundleIdentifierMatching.hpp"
 #include "VornCapture/CaptureScene.hpp"
 #include "VornCapture/ExclusionPolicy.hpp"
+#include "VornCapture/WindowListOptions.hpp"
+#include "VornCore/Hashing.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vorn::CleanDeskFilterRules {
 namespace {
@@ -46,6 +50,27 @@ std::vector<Rule> dropRules(const Application& application, const std::set<Clean
         frontmostProcessID && application.processID != *frontmostProcessID && hasAppWindow,
         isAppLayer, false);
     return rules;
+}
+
+using WindowsByProcess = std::unordered_map<std::int32_t, std::vector<Window>>;
+
+WindowsByProcess groupByProcess(const std::vector<Window>& windows) {
+    WindowsByProcess byProcess;
+    for (const auto& window : windows) byProcess[window.processID].push_back(window);
+    return byProcess;
+}
+
+const std::vector<Window>& windowsOf(const WindowsByProcess& byProcess, std::int32_t processID) {
+    static const std::vector<Window> noWindows;
+    const auto entry = byProcess.find(processID);
+    return entry == byProcess.end() ? noWindows : entry->second;
+}
+
+std::size_t hashSet(const auto& values) {
+    std::size_t seed = values.size();
+    for (const auto& value : values)
+        hashCombine(seed, std::hash<std::decay_t<decltype(value)>>{}(value));
+    return seed;
 }
 
 CleanDeskReport report(const std::set<CleanDeskItem>& items, const std::set<CleanDeskItem>& found,
@@ -102,15 +127,12 @@ Result apply(const std::set<CleanDeskItem>& items, const Filter& filter,
              const std::vector<Application>& applications, const std::vector<Window>& windows,
              std::optional<std::int32_t> frontmostProcessID) {
     if (items.empty()) return {filter, {}};
-    std::unordered_map<std::int32_t, std::vector<Window>> byProcess;
-    for (const auto& window : windows) byProcess[window.processID].push_back(window);
+    const auto byProcess = groupByProcess(windows);
 
     std::set<CleanDeskItem> found;
     Filter out = filter;
-    static const std::vector<Window> noWindows;
     for (const auto& application : applications) {
-        const auto entry = byProcess.find(application.processID);
-        const auto& own = entry == byProcess.end() ? noWindows : entry->second;
+        const auto& own = windowsOf(byProcess, application.processID);
         const auto rules = dropRules(application, items, own, frontmostProcessID, found);
         if (rules.empty()) continue;
         // A process the caller already left out keeps exactly the windows it kept.
@@ -126,4 +148,72 @@ Result apply(const std::set<CleanDeskItem>& items, const Filter& filter,
     return {std::move(out), report(items, found, frontmostProcessID)};
 }
 
+std::optional<Inclusion> inclusion(const Filter& filter, const Filter& base,
+                                   const std::vector<Application>& applications,
+                                   const std::vector<Window>& windows,
+                                   const std::set<std::uint32_t>& menuBarWindowIDs) {
+    const auto byProcess = groupByProcess(windows);
+    // The inclusion shape shows no unowned window; one at a menu-bar layer that the caller does
+    // not provide for would silently vanish from the picture.
+    for (const auto& window : windowsOf(byProcess, -1))
+        if (WindowLayers::isMenuBarLayer(window.layer) && !menuBarWindowIDs.contains(window.id))
+            return std::nullopt;
+
+    std::vector<std::int32_t> candidates;
+    std::unordered_set<std::int32_t> seen;
+    for (const auto& application : applications)
+        if (seen.insert(application.processID).second) candidates.push_back(application.processID);
+    for (const auto& window : windows)
+        if (window.processID >= 0 && seen.insert(window.processID).second)
+            candidates.push_back(window.processID);
+
+    Inclusion out;
+    for (const auto processID : candidates) {
+        if (!filter.excludedProcessIDs.contains(processID)) {
+            out.includedProcessIDs.insert(processID);
+            continue;
+        }
+        const auto& own = windowsOf(byProcess, processID);
+        const bool keepsAny = std::any_of(own.begin(), own.end(), [&](const Window& window) {
+            return filter.keptWindowIDs.contains(window.id);
+        });
+        if (!keepsAny) continue; // wholly hidden: simply not included
+        std::vector<const Window*> hidden;
+        for (const auto& window : own)
+            if (!filter.keptWindowIDs.contains(window.id)) hidden.push_back(&window);
+        if (base.excludedProcessIDs.contains(processID)) return std::nullopt;
+        for (const auto* window : hidden)
+            if (window->layer >= 0) return std::nullopt;
+        out.includedProcessIDs.insert(processID);
+        for (const auto* window : hidden) out.exceptedWindowIDs.insert(window->id);
+    }
+    return out;
+}
+
 } // namespace vorn::CleanDeskFilterRules
+
+namespace rules = vorn::CleanDeskFilterRules;
+
+std::size_t std::hash<rules::Application>::operator()(const rules::Application& a) const noexcept {
+    return vorn::hashValues(a.processID, a.bundleIdentifier);
+}
+
+std::size_t std::hash<rules::Window>::operator()(const rules::Window& w) const noexcept {
+    return vorn::hashValues(w.id, w.processID, w.layer);
+}
+
+std::size_t std::hash<rules::Filter>::operator()(const rules::Filter& f) const noexcept {
+    std::size_t seed = vorn::CleanDeskFilterRules::hashSet(f.excludedProcessIDs);
+    vorn::hashCombine(seed, vorn::CleanDeskFilterRules::hashSet(f.keptWindowIDs));
+    return seed;
+}
+
+std::size_t std::hash<rules::Inclusion>::operator()(const rules::Inclusion& i) const noexcept {
+    std::size_t seed = vorn::CleanDeskFilterRules::hashSet(i.includedProcessIDs);
+    vorn::hashCombine(seed, vorn::CleanDeskFilterRules::hashSet(i.exceptedWindowIDs));
+    return seed;
+}
+
+std::size_t std::hash<rules::Result>::operator()(const rules::Result& r) const noexcept {
+    return vorn::hashValues(r.filter, r.report);
+}

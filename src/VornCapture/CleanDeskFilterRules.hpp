@@ -3,7 +3,9 @@
 #include "VornCore/Capture/CleanDeskItem.hpp"
 #include "VornCore/Capture/CleanDeskReport.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -51,6 +53,17 @@ struct Filter {
     bool operator==(const Filter&) const = default;
 };
 
+// The inclusion shape: included processes except excepted windows.
+struct Inclusion {
+    std::set<std::int32_t> includedProcessIDs;
+    std::set<std::uint32_t> exceptedWindowIDs;
+
+    bool hides(std::uint32_t windowID, std::int32_t processID) const {
+        return !includedProcessIDs.contains(processID) || exceptedWindowIDs.contains(windowID);
+    }
+    bool operator==(const Inclusion&) const = default;
+};
+
 struct Result {
     Filter filter;
     CleanDeskReport report;
@@ -73,6 +86,37 @@ Result apply(const std::set<CleanDeskItem>& items, const Filter& filter,
              const std::vector<Application>& applications, const std::vector<Window>& windows,
              std::optional<std::int32_t> frontmostProcessID);
 
+// The content `filter` leaves visible in the inclusion shape, where `base` is the filter the
+// caller had before clean desk. Nothing when that shape cannot say it: a process partly hidden
+// by more than its windows below the normal layer, a partly hidden process the caller had
+// excluded already, or an unowned menu-bar window missing from `menuBarWindowIDs` (the
+// inclusion shape never shows unowned windows, so the caller must provide for those).
+std::optional<Inclusion> inclusion(const Filter& filter, const Filter& base,
+                                   const std::vector<Application>& applications,
+                                   const std::vector<Window>& windows,
+                                   const std::set<std::uint32_t>& menuBarWindowIDs);
+
 } // namespace CleanDeskFilterRules
 
 } // namespace vorn
+
+template <>
+struct std::hash<vorn::CleanDeskFilterRules::Application> {
+    std::size_t operator()(const vorn::CleanDeskFilterRules::Application& a) const noexcept;
+};
+template <>
+struct std::hash<vorn::CleanDeskFilterRules::Window> {
+    std::size_t operator()(const vorn::CleanDeskFilterRules::Window& w) const noexcept;
+};
+template <>
+struct std::hash<vorn::CleanDeskFilterRules::Filter> {
+    std::size_t operator()(const vorn::CleanDeskFilterRules::Filter& f) const noexcept;
+};
+template <>
+struct std::hash<vorn::CleanDeskFilterRules::Inclusion> {
+    std::size_t operator()(const vorn::CleanDeskFilterRules::Inclusion& i) const noexcept;
+};
+template <>
+struct std::hash<vorn::CleanDeskFilterRules::Result> {
+    std::size_t operator()(const vorn::CleanDeskFilterRules::Result& r) const noexcept;
+};

@@ -88,9 +88,9 @@ ArrowGeometry::ArrowGeometry(Point from, Point to, std::optional<Point> control,
     else
         shaft.lineTo(end);
 
-    bounds = shaft.boundingBox().insetBy(t / 2, t / 2);
-    if (!fill.isEmpty()) bounds = bounds.united(fill.boundingBox().insetBy(0.15 * t, 0.15 * t));
-    if (!outline.isEmpty()) bounds = bounds.united(outline.boundingBox().insetBy(t / 2, t / 2));
+    bounds = shaft.boundingBox().insetBy(-t / 2, -t / 2);
+    if (!fill.isEmpty()) bounds = bounds.united(fill.boundingBox().insetBy(-0.15 * t, -0.15 * t));
+    if (!outline.isEmpty()) bounds = bounds.united(outline.boundingBox().insetBy(-t / 2, -t / 2));
 }
 
 } // namespace vorn

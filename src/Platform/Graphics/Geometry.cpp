@@ -16,7 +16,7 @@ Rect Rect::standardized() const { return {minX(), minY(), maxX() - minX(), maxY(
 
 Rect Rect::insetBy(double dx, double dy) const {
     const Rect r = standardized();
-    return {r.x - dx, r.y - dy, r.width + 2 * dx, r.height + 2 * dy};
+    return {r.x + dx, r.y + dy, r.width - 2 * dx, r.height - 2 * dy};
 }
 
 Rect Rect::offsetBy(double dx, double dy) const { return {x + dx, y + dy, width, height}; }

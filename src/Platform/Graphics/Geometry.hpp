@@ -40,7 +40,7 @@ struct Rect {
 
     // The same rectangle with a non-negative width and height.
     Rect standardized() const;
-    // Grown by dx on the left and right and dy on the top and bottom (shrunk when negative).
+    // Shrunk by dx on the left and right and dy on the top and bottom (grown when negative).
     Rect insetBy(double dx, double dy) const;
     Rect offsetBy(double dx, double dy) const;
     // The smallest rectangle holding both; an empty operand is ignored.

@@ -663,14 +663,24 @@ void GraphicsContext::endTransparencyLayer() {
     impl.state = std::move(impl.saved.back());
     impl.saved.pop_back();
     impl.state.beginsLayer = false;
-    // The group holds device pixels. Its matrix maps user space through the current transform
-    // to those pixels, so it lands in place both here and on the shadow's own surface, whose
-    // transform is this one moved.
-    const cairo_matrix_t toDevice = cairoMatrix(impl.state.ctm);
-    cairo_pattern_set_matrix(group.get(), &toDevice);
+    // The group holds device pixels, so it is painted untransformed: on this surface as it is,
+    // on the shadow's own surface (whose transform is this one moved) moved the same way. A
+    // scaling pattern matrix over a group with a device offset made Cairo 1.16 paint nothing
+    // onto the shadow's surface, and the layer cast no shadow.
+    cairo_matrix_t fromDevice = cairoMatrix(impl.state.ctm);
+    cairo_matrix_invert(&fromDevice); // a degenerate transform never gets here: perform skips it
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_pattern_set_matrix(group.get(), &identity);
     impl.perform([&](cairo_t* target) {
+        cairo_matrix_t current, move;
+        cairo_get_matrix(target, &current);
+        cairo_matrix_multiply(&move, &fromDevice, &current);
+        cairo_save(target);
+        cairo_set_matrix(target, &move);
         cairo_set_source(target, group.get());
         cairo_paint(target);
+        cairo_restore(target);
     });
 }
 
@@ -729,33 +739,3 @@ void GraphicsContext::drawWithCairo(const std::function<void(_cairo*)>& draw) {
 }
 
 } // namespace vorn::platform
-
-#if defined(__SANITIZE_THREAD__)
-// Cairo, pixman, GLib, fontconfig, Pango, HarfBuzz and FreeType are not built for
-// ThreadSanitizer: their own locks and atomics (GLib's futex mutexes, Cairo's lock-free object
-// pools) are invisible to it, so it reports their internal hand-overs as races. Separate
-// contexts on separate threads are what these libraries support. Weak, so that a program with
-// suppressions of its own keeps them.
-extern "C" __attribute__((weak)) const char* __tsan_default_suppressions() {
-    return "called_from_lib:libcairo.so.2\n"
-           "called_from_lib:libpixman-1.so.0\n"
-           "called_from_lib:libglib-2.0.so.0\n"
-           "called_from_lib:libgobject-2.0.so.0\n"
-           "called_from_lib:libfontconfig.so.1\n"
-           "called_from_lib:libpango-1.0.so.0\n"
-           "called_from_lib:libpangoft2-1.0.so.0\n"
-           "called_from_lib:libpangocairo-1.0.so.0\n"
-           "called_from_lib:libharfbuzz.so.0\n"
-           "called_from_lib:libfreetype.so.6\n"
-           "race:libcairo.so.2\n"
-           "race:libpixman-1.so.0\n"
-           "race:libglib-2.0.so.0\n"
-           "race:libgobject-2.0.so.0\n"
-           "race:libfontconfig.so.1\n"
-           "race:libpango-1.0.so.0\n"
-           "race:libpangoft2-1.0.so.0\n"
-           "race:libpangocairo-1.0.so.0\n"
-           "race:libharfbuzz.so.0\n"
-           "race:libfreetype.so.6\n";
-}
-#endif

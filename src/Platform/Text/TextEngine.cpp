@@ -137,12 +137,3 @@ bool chooseFile(const std::filesystem::path& file) {
 
 } // namespace vorn::platform::text
 
-#if defined(__SANITIZE_ADDRESS__)
-// Pango's font maps keep fontconfig patterns in caches that LeakSanitizer cannot trace back
-// to a root once the maps are gone at exit, and fontconfig is built without frame pointers,
-// so its own frame is the only one a report shows. Weak, so that a program with suppressions
-// of its own keeps them.
-extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-#endif

@@ -353,3 +353,21 @@ TEST(ColorTest, ConvertsBetweenNamedSpaces) {
     EXPECT_TRUE(isWideGamut(ColorSpaceName::displayP3));
     EXPECT_FALSE(isWideGamut(ColorSpaceName::sRGB));
 }
+
+TEST(GraphicsContextTest, AScaledLayerWithBoundsCastsItsShadowOutsideTheBounds) {
+    GraphicsContext layer(80, 80);
+    layer.scaleBy(2, 2);
+    layer.setShadow(Shadow{0, 6, 4, Color::sRGB(0, 0, 0, 1)});
+    layer.beginTransparencyLayer(Rect{20, 20, 30, 30});
+    layer.setFillColor(red);
+    layer.fillRect({25, 25, 10, 10}); // device 50..70
+    layer.endTransparencyLayer();
+    EXPECT_EQ(at(layer, 60, 60), (RGBA8{255, 0, 0, 255}));
+    EXPECT_GT(at(layer, 60, 74).a, 128); // the shadow, 6 device pixels below the body
+}
+
+TEST(RectTest, InsetShrinksAndANegativeInsetGrows) {
+    const Rect r{10, 20, 30, 40};
+    EXPECT_EQ(r.insetBy(2, 3), (Rect{12, 23, 26, 34}));
+    EXPECT_EQ(r.insetBy(-2, -3), (Rect{8, 17, 34, 46}));
+}
