@@ -1,6 +1,10 @@
 #include "VornRender/ItemDrawing.hpp"
 
+#include "VornRender/ArrowItems.hpp"
 #include "VornRender/RenderSession.hpp"
+#include "VornRender/ShapeItems.hpp"
+#include "VornRender/StampItems.hpp"
+#include "VornRender/TextItems.hpp"
 
 namespace vorn {
 
@@ -43,6 +47,17 @@ const ItemDrawers::Table& ItemDrawers::table() {
         t[ItemKindName::spotlight] = drawSpotlightItem;
         t[ItemKindName::magnifier] = drawMagnifierItem;
         t[ItemKindName::image] = drawImageItem;
+        t[ItemKindName::arrow] = drawArrow;
+        t[ItemKindName::line] = drawLine;
+        t[ItemKindName::rectangle] = drawRectangle;
+        t[ItemKindName::ellipse] = drawEllipse;
+        t[ItemKindName::star] = drawStar;
+        t[ItemKindName::polygon] = drawPolygon;
+        t[ItemKindName::highlighter] = drawHighlighter;
+        t[ItemKindName::pen] = drawPen;
+        t[ItemKindName::stamp] = drawStamp;
+        t[ItemKindName::text] = drawText;
+        t[ItemKindName::step] = drawStep;
         return t;
     }();
     return drawers;

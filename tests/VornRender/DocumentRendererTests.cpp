@@ -140,7 +140,7 @@ TEST(DocumentRendererTest, ItemProblemsBecomeWarningsAndNeverAbort) {
     EXPECT_EQ(result.warnings, expected);
     using Status = ResolvedItem::Status;
     const std::vector<Status> statuses{Status::skipped, Status::skipped, Status::drawn, Status::skipped,
-                                       Status::skipped, Status::skipped, Status::hidden};
+                                       Status::skipped, Status::drawn, Status::hidden};
     ASSERT_EQ(result.resolvedItems.size(), statuses.size());
     for (std::size_t i = 0; i < statuses.size(); ++i)
         EXPECT_EQ(result.resolvedItems[i].status, statuses[i]) << i;

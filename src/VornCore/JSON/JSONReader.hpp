@@ -180,8 +180,7 @@ T JSONReader::as() const {
         requireObject();
         T out;
         for (const auto& [key, value] : m_value->items())
-            out.emplace(key,
-                        JSONReader(value, pathOf(key), m_options).as<typename T::mapped_type>());
+            out.emplace(key, child(value, key).template as<typename T::mapped_type>());
         return out;
     } else if constexpr (JSONDecodableByTraits<T>) {
         return JSONDecoding<T>::fromJSON(*this);

@@ -312,11 +312,15 @@ JSONValue JSONValue::fromJSON(const JSONReader& in) {
     case nlohmann::json::value_t::number_float: return json.get<double>();
     case nlohmann::json::value_t::string: return json.get<std::string>();
     case nlohmann::json::value_t::array: {
+        if (in.codingPath().size() >= maximumDepth)
+            in.failHere(fmt::format("nests deeper than {} levels", maximumDepth));
         Array elements;
         for (const auto& element : in.elements()) elements.push_back(fromJSON(element));
         return elements;
     }
     case nlohmann::json::value_t::object: {
+        if (in.codingPath().size() >= maximumDepth)
+            in.failHere(fmt::format("nests deeper than {} levels", maximumDepth));
         Object members;
         for (const auto& [key, member] : in.members()) members.emplace(key, fromJSON(member));
         return members;

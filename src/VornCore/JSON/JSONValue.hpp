@@ -95,7 +95,10 @@ public:
     // non-finite doubles as null.
     nlohmann::json toJSON() const;
     // null, boolean, signed 64-bit integer, double, string, array, object: the first that fits.
+    // A value nested deeper than maximumDepth below the reader's root fails there, naming the
+    // path, instead of exhausting the stack (reading, writing and destroying all recurse).
     static JSONValue fromJSON(const JSONReader& in);
+    static constexpr std::size_t maximumDepth = 512;
 
     // The fixed text form of documents and schemas: keys in code point order, two-space
     // indentation, scalar-only arrays on one line, shortest round-trip doubles, one final line

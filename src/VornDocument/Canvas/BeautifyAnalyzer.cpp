@@ -183,7 +183,9 @@ PixelRect BeautifyAnalyzer::integral(const PixelRect& rect, const PixelRect& bou
 
 std::optional<PixelRect> BeautifyAnalyzer::contentBounds(const Pixels& pixels,
                                                          const PixelRect& region) {
-    const auto [minX, maxX, minY, maxY] = truncated(region);
+    // Plain variables, not a structured binding: clang 14 cannot capture bindings in lambdas.
+    const Truncated edges = truncated(region);
+    const int minX = edges.minX, maxX = edges.maxX, minY = edges.minY, maxY = edges.maxY;
     const int width = maxX - minX;
     const int height = maxY - minY;
     if (width < minimumRegionSide || height < minimumRegionSide) return std::nullopt;
@@ -227,9 +229,11 @@ std::optional<PixelRect> BeautifyAnalyzer::contentBounds(const Pixels& pixels,
 
 BeautifyAnalyzer::EdgeColors BeautifyAnalyzer::edgeColors(const Pixels& pixels,
                                                           const PixelRect& region) {
-    const auto [firstColumn, maxX, firstRow, maxY] = truncated(region);
-    const int lastColumn = maxX - 1;
-    const int lastRow = maxY - 1;
+    // Plain variables, not a structured binding: clang 14 cannot capture bindings in lambdas.
+    const Truncated edges = truncated(region);
+    const int firstColumn = edges.minX, firstRow = edges.minY;
+    const int lastColumn = edges.maxX - 1;
+    const int lastRow = edges.maxY - 1;
     const auto stepFor = [](int first, int last) {
         const int span = last - first;
         return span >= denseSamplingSpan ? span / samplesPerSide : 1;

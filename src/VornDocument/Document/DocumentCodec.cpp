@@ -29,7 +29,13 @@ JSONValue parsedValue(std::string_view bytes) {
     } catch (const nlohmann::json::exception&) {
         refuse(DocumentCodec::invalidDocument, "document.json is not valid JSON");
     }
-    return decodeJSON<JSONValue>(parsed);
+    try {
+        return decodeJSON<JSONValue>(parsed);
+    } catch (...) {
+        // Nesting too deep for the value type: refused at its path like any malformed member.
+        throw vornError(std::current_exception(), DocumentCodec::invalidDocument,
+                        "invalid document");
+    }
 }
 
 } // namespace

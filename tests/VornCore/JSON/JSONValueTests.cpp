@@ -134,6 +134,33 @@ TEST(JSONValueTest, RejectsUnsupportedValuesNamingThePath) {
     }
 }
 
+// Deeper values would exhaust the stack in the recursive reading, writing and destruction.
+TEST(JSONValueTest, RefusesValuesNestedDeeperThanItsLimit) {
+    const auto nested = [](std::size_t levels, bool objects) {
+        std::string text;
+        for (std::size_t i = 0; i < levels; ++i) text += objects ? R"({"a":)" : "[";
+        text += "1";
+        for (std::size_t i = 0; i < levels; ++i) text += objects ? "}" : "]";
+        return text;
+    };
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "objects" : "arrays");
+        const auto deepest = decodeJSONText<JSONValue>(nested(JSONValue::maximumDepth, objects));
+        EXPECT_EQ(JSONValue::fromJSON(JSONReader(deepest.toJSON())), deepest);
+        for (const std::size_t levels : {JSONValue::maximumDepth + 1, std::size_t{100000}}) {
+            try {
+                decodeJSONText<JSONValue>(nested(levels, objects));
+                ADD_FAILURE() << levels << " levels decoded without an error";
+            } catch (const VornError& error) {
+                EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
+                EXPECT_TRUE(error.message().starts_with(objects ? "$.a.a.a" : "$[0][0][0]"))
+                    << error.message().substr(0, 40);
+                EXPECT_TRUE(error.message().ends_with(" nests deeper than 512 levels"));
+            }
+        }
+    }
+}
+
 TEST(JSONValueTest, EncodesWholeDoublesBelow1e15AsIntegers) {
     const struct Case {
         const char* name;

@@ -131,6 +131,26 @@ TEST(DocumentCodecTest, RefusesFilesThatAreNotDocumentsWithTheirCodes) {
     }
 }
 
+// A hand-made file nested far too deep is refused at the member where it goes too deep,
+// never read until the stack runs out.
+TEST(DocumentCodecTest, RefusesDeepNestingNamingThePath) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::tuple<std::string, std::string> cases[] = {
+        {deep, "invalid_document: invalid document: at [0][0][0]"},
+        {R"({"schema": "vornhold.document/5", "canvas": {"width": 1, "height": 1},
+             "metadata": {"note": )" + deep + "}}",
+         "invalid_document: invalid document: at metadata.note[0][0]"},
+        {R"({"schema": "vornhold.document/2", "items": )" + deep + "}",
+         "invalid_document: invalid document: at items[0][0]"},
+    };
+    for (const auto& [bytes, start] : cases) {
+        SCOPED_TRACE(start);
+        const auto failure = decodeFailure(bytes);
+        EXPECT_TRUE(failure.starts_with(start)) << failure.substr(0, 60);
+        EXPECT_TRUE(failure.ends_with(": nests deeper than 512 levels")) << failure.size();
+    }
+}
+
 TEST(DocumentCodecTest, RunsAForeignMigratorsStepsBeforeRefusingIt) {
     const DocumentMigrator older(2, {DocumentMigration::v1(), DocumentMigration::v2()});
     EXPECT_EQ(

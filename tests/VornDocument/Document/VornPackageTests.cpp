@@ -1,0 +1,94 @@
+#include "VornDocument/Document/VornPackage.hpp"
+
+#include "PackageSamples.hpp"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace vorn {
+namespace {
+
+using Format = VornPackage::OriginalImage::Format;
+
+TEST(VornPackageTest, AcceptsOnlyVisibleASCIIAssetNamesOfOneComponent) {
+    const std::tuple<std::string, bool> cases[] = {
+        {"logo.png", true},
+        {"IMG_0001.HEIC", true},
+        {"a-b_c.d", true},
+        {"-x", true},
+        {"a..b", true},
+        {std::string(255, 'a'), true},
+        {"", false},
+        {std::string(256, 'a'), false},
+        {".hidden", false},
+        {"..", false},
+        {"a/b.png", false},
+        {"my logo.png", false},
+        {"\xC3\xA9.png", false}, // "é.png"
+        {"e\xCC\x81.png", false}, // "e" and a combining accent
+        {std::string("a\0b", 3), false},
+    };
+    for (const auto& [name, valid] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(VornPackage::isValidAssetName(name), valid);
+    }
+}
+
+TEST(VornPackageTest, TurnsReferencesIntoAssetNamesOnlyWhenTheNameIsValid) {
+    const std::tuple<std::string, std::optional<std::string>> cases[] = {
+        {"assets/logo.png", "logo.png"},
+        {"assets/", std::nullopt},
+        {"Assets/logo.png", std::nullopt},
+        {"logo.png", std::nullopt},
+        {"assets/sub/logo.png", std::nullopt},
+        {"assets/.hidden", std::nullopt},
+        {"assets/../document.json", std::nullopt},
+    };
+    for (const auto& [reference, name] : cases) {
+        SCOPED_TRACE(reference);
+        EXPECT_EQ(VornPackage::assetName(reference), name);
+    }
+    EXPECT_EQ(VornPackage::assetReference("x y"), "assets/x y");
+}
+
+TEST(VornPackageTest, RecognisesPackageExtensionsWithoutLookingAtTheDisk) {
+    const std::tuple<std::string, bool> cases[] = {
+        {"/a/B.KIVVO", true}, {"x.vorn", true},  {"/a/x.kivvo/", true},
+        {"x.kivvo.zip", false}, {"kivvo", false}, {"x.kivv", false},
+    };
+    for (const auto& [path, expected] : cases) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(VornPackage::isPackagePath(path), expected);
+    }
+    EXPECT_TRUE(VornPackage::isPackageExtension("VORN"));
+    EXPECT_FALSE(VornPackage::isPackageExtension(".kivvo"));
+}
+
+TEST(VornPackageTest, NamesTheOriginalImageAfterItsFormat) {
+    EXPECT_EQ(VornPackage::OriginalImage::fileName(Format::png), "original.png");
+    EXPECT_EQ(VornPackage::OriginalImage::fileName(Format::heic), "original.heic");
+    EXPECT_EQ(VornPackage::OriginalImage::formatFromRawValue("heic"), Format::heic);
+    EXPECT_EQ(VornPackage::OriginalImage::formatFromRawValue("PNG"), std::nullopt);
+    EXPECT_EQ(VornPackage::Files::memberNames[1], "original.png");
+    EXPECT_EQ(VornPackage::Files::memberNames[2], "original.heic");
+}
+
+TEST(VornPackageTest, ComparesEveryFieldAndTellsAnAbsentThumbnailFromAnEmptyOne) {
+    auto withAsset = samplePackage();
+    withAsset.assets["a.png"] = bytes("one");
+    auto otherAsset = withAsset;
+    otherAsset.assets["a.png"] = bytes("two");
+    EXPECT_NE(withAsset, otherAsset);
+    EXPECT_EQ(withAsset, withAsset);
+
+    auto emptyThumbnail = samplePackage();
+    emptyThumbnail.thumbnailPNG = VornPackage::Bytes{};
+    EXPECT_NE(samplePackage(), emptyThumbnail);
+    EXPECT_NE(std::hash<VornPackage>{}(samplePackage()), std::hash<VornPackage>{}(emptyThumbnail));
+    const auto copy = withAsset;
+    EXPECT_EQ(std::hash<VornPackage>{}(withAsset), std::hash<VornPackage>{}(copy));
+}
+
+} // namespace
+} // namespace vorn
