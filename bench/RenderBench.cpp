@@ -1,5 +1,6 @@
 // Whole renders of a 4K screenshot through DocumentRenderer::render with 10, 100 and 1000 items
-// of mixed kinds, and 100 items of one kind at a time to show which kind costs most.
+// of mixed kinds (effects, shapes, arrows, pen strokes, text), and 100 items of one kind at a
+// time to show which kind costs most.
 #include "VornRender/DocumentRenderer.hpp"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +71,26 @@ const std::vector<Kind>& kinds() {
          }},
         {"image",
          [](const std::string& id, Placement& at) { return Item(id, ItemImage{"assets/logo.png", at.rect(128, 128)}); }},
+        {"arrow",
+         [](const std::string& id, Placement& at) {
+             const PixelPoint from{at.next(canvasWidth), at.next(canvasHeight)};
+             return Item(id, ItemArrow(Position(from), Position::at(from.x + 180, from.y + 90)));
+         }},
+        {"rectangle",
+         [](const std::string& id, Placement& at) { return Item(id, ItemRectangle{at.rect(220, 140), 8}); }},
+        {"ellipse", [](const std::string& id, Placement& at) { return Item(id, ItemEllipse{at.rect(200, 120)}); }},
+        {"pen",
+         [](const std::string& id, Placement& at) {
+             const double x = at.next(canvasWidth - 200), y = at.next(canvasHeight - 60);
+             std::vector<PixelPoint> points;
+             for (int i = 0; i <= 20; ++i) points.push_back({x + i * 10, y + 30 + 25 * std::sin(i * 0.6)});
+             return Item(id, ItemPen{std::move(points)});
+         }},
+        {"text",
+         [](const std::string& id, Placement& at) {
+             return Item(id, ItemText{Position::at(at.next(canvasWidth - 300), at.next(canvasHeight - 60)),
+                                      "Click Save to keep your changes", 280.0});
+         }},
     };
     return all;
 }
