@@ -2,6 +2,7 @@
 
 #include "Platform/Graphics/GraphicsContext.hpp"
 #include "Platform/Image/Image.hpp"
+#include "Platform/Text/FontDescription.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Canvas/CanvasBackground.hpp"
 #include "VornDocument/Canvas/CanvasMark.hpp"
@@ -150,6 +151,14 @@ public:
 
     // --- Style (resolution of one item's style; at most one unknown_preset warning).
     ItemStyle itemStyle(const Item& item, bool reportingProblems);
+
+    // --- Fonts.
+
+    // The font of a text-bearing item: the style's family at `size` (the style's size when
+    // absent) and weight, through FontResolver. A family that is not installed gives the
+    // system font and appends a "font_fallback" warning for the item on every call.
+    platform::FontDescription font(const ResolvedStyle& style, const Item& item,
+                                   std::optional<double> size = std::nullopt);
 
     // --- Layers, shadows and strokes.
 

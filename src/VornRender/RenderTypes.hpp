@@ -69,11 +69,11 @@ struct RenderWarning {
     static RenderWarning fromJSON(const JSONReader& in);
 };
 
-// The font a canvas watermark's text is set in; `system` is the interface font without a theme
-// colour.
+// The font a canvas watermark's text is set in, its family resolved by FontResolver; `system`
+// is the interface font (an empty family), semibold, without a theme colour.
 struct WatermarkTextStyle {
-    std::string family = "Inter";
-    FontWeight weight = FontWeight::regular;
+    std::string family;
+    FontWeight weight = FontWeight::semibold;
     std::optional<RGBAColor> themeColor;
 
     static WatermarkTextStyle system() { return {}; }
