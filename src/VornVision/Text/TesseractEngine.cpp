@@ -281,8 +281,34 @@ double enlargement(tesseract::TessBaseAPI& api, Pix* grey) {
     if (heights.empty()) return 2;
     std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
     const double typical = std::max(1, heights[heights.size() / 2]);
-    if (typical >= wantedLineHeight * 0.75) return 1;
+    if (typical >= 20) return 1;
     return std::min(4.0, wantedLineHeight / typical);
+}
+
+// Whether some part of the picture has a dark background: a 64-pixel block more than half
+// dark. Dark ink on a light background never fills half a block, so plain documents skip the
+// inverted reading, which costs as much as the plain one.
+bool hasDarkBackground(Pix* grey) {
+    constexpr int block = 64;
+    const int width = static_cast<int>(pixGetWidth(grey));
+    const int height = static_cast<int>(pixGetHeight(grey));
+    const l_uint32* data = pixGetData(grey);
+    const int wordsPerLine = pixGetWpl(grey);
+    const int blocksAcross = (width + block - 1) / block;
+    for (int top = 0; top < height; top += block) {
+        std::vector<int> dark(static_cast<std::size_t>(blocksAcross), 0);
+        const int bottom = std::min(height, top + block);
+        for (int y = top; y < bottom; ++y) {
+            const l_uint32* line = data + static_cast<std::ptrdiff_t>(y) * wordsPerLine;
+            for (int x = 0; x < width; ++x)
+                if (GET_DATA_BYTE(line, x) < 128) ++dark[static_cast<std::size_t>(x / block)];
+        }
+        for (int b = 0; b < blocksAcross; ++b) {
+            const int blockWidth = std::min(block, width - b * block);
+            if (dark[static_cast<std::size_t>(b)] * 2 > blockWidth * (bottom - top)) return true;
+        }
+    }
+    return false;
 }
 
 struct ReadCounter {
@@ -312,11 +338,13 @@ std::vector<Line> read(const platform::Image& image, const Request& request, std
     auto grey = greyPix(image);
     auto lease = Pool::shared().take(configuration);
     if (!request.accurate) return readPix(*lease, grey.get(), 1, stop);
+    const bool readsInverted = hasDarkBackground(grey.get());
 
     const double scale = enlargement(*lease, grey.get());
     PixPtr prepared(scale == 1 ? pixClone(grey.get()) : pixScaleGrayLI(grey.get(), static_cast<float>(scale),
                                                                        static_cast<float>(scale)));
     if (!prepared) throw std::runtime_error("out of memory for the text engine's image");
+    if (!readsInverted) return readPix(*lease, prepared.get(), scale, stop);
     PixPtr invertedPix(pixInvert(nullptr, prepared.get()));
     if (!invertedPix) throw std::runtime_error("out of memory for the text engine's image");
     // The inverted picture is read beside the plain one, on an engine object of its own.
