@@ -2,6 +2,8 @@
 
 #include "Platform/Graphics/GraphicsContext.hpp"
 #include "Platform/Graphics/GraphicsError.hpp"
+#include "Platform/Graphics/PDFDocument.hpp"
+#include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/Identity/VornLog.hpp"
 #include "VornCore/Image/ImageCodec.hpp"
 #include "VornCore/Image/ImageDownscaler.hpp"
@@ -62,11 +64,6 @@ Prepared prepare(const Document& document, const platform::Image& original,
     return out;
 }
 
-double styleScaleFor(const Document& content, const RenderOptions& options) {
-    const double scale = options.styleScale.value_or(content.canvas.scale);
-    return std::isfinite(scale) && scale > 0 ? scale : 1;
-}
-
 template <class Work>
 auto translatingErrors(Work&& work) {
     try {
@@ -115,8 +112,7 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
     bitmap->scaleBy(layout.scale, layout.scale);
 
     RenderSession session(*bitmap, prepared.document, prepared.image, prepared.resolver, options,
-                          layout, space, layout.scale, layout.scale,
-                          styleScaleFor(prepared.document, options), std::move(prepared.warnings));
+                          layout, space, layout.scale, layout.scale, std::move(prepared.warnings));
     std::vector<ResolvedItem> items = session.draw();
 
     platform::Image image;
@@ -128,6 +124,57 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
     log()->debug("rendered {} items to {}x{}, {} warnings", prepared.document.items.size(), width,
                  height, session.warnings.size());
     return {std::move(image), layout, std::move(items), std::move(session.warnings)};
+}
+
+PDFRenderResult DocumentRenderer::renderPDF(const Document& document,
+                                            const platform::Image& original,
+                                            const AnchorResolving* resolver,
+                                            const RenderOptions& options) {
+    return translatingErrors([&] {
+        return ShadowCompositing::hold([&] {
+            Prepared prepared = prepare(document, original, resolver, options);
+            auto [layout, layoutWarnings] = DocumentLayout::makeLayout(
+                prepared.document, PixelSize{prepared.image.width(), prepared.image.height()},
+                options);
+            prepared.warnings.insert(prepared.warnings.end(), layoutWarnings.begin(),
+                                     layoutWarnings.end());
+
+            // Page points per frame unit: the render scale over the canvas's pixels per point.
+            const double k = layout.scale / (layout.pixelsPerPoint / layout.scale);
+            const double pageWidth = layout.frameWidth * k, pageHeight = layout.frameHeight * k;
+            RenderLayout pageLayout = layout;
+            pageLayout.scale = k;
+            pageLayout.outputSize = {std::llround(pageWidth), std::llround(pageHeight)};
+            pageLayout.pixelsPerPoint = 1;
+
+            std::optional<platform::PDFDocument> pdf;
+            try {
+                pdf.emplace(platform::PDFDocument::Info{ProductIdentity::name(), {}});
+            } catch (const std::exception&) {
+                throw VornError::internalError("could not create a PDF context");
+            }
+            platform::GraphicsContext* page = nullptr;
+            try {
+                page = &pdf->beginPage({pageWidth, pageHeight});
+            } catch (const std::exception&) {
+                throw VornError::internalError("could not create a PDF context");
+            }
+            page->scaleBy(k, k);
+            RenderSession session(*page, prepared.document, prepared.image, prepared.resolver,
+                                  options, pageLayout, WorkingColorSpace::forImage(prepared.image),
+                                  k, 1, std::move(prepared.warnings));
+            std::vector<ResolvedItem> items = session.draw();
+            pdf->endPage();
+            std::vector<std::uint8_t> data;
+            try {
+                data = pdf->finish();
+            } catch (const std::exception&) {
+                throw VornError::internalError("could not finish the PDF");
+            }
+            return PDFRenderResult{std::move(data), pageLayout, std::move(items),
+                                   std::move(session.warnings)};
+        });
+    });
 }
 
 RenderResult DocumentRenderer::thumbnail(const Document& document, const platform::Image& original,
@@ -217,8 +264,7 @@ DocumentRenderer::watermarkPlan(const Document& document, const platform::Image&
         context.setInterpolationQuality(platform::InterpolationQuality::high);
         const double raster = std::isfinite(rasterScale) && rasterScale > 0 ? rasterScale : 1;
         RenderSession session(context, prepared.document, prepared.image, prepared.resolver, copied,
-                              layout, platform::ColorSpaceName::sRGB, raster, raster,
-                              styleScaleFor(prepared.document, copied), {});
+                              layout, platform::ColorSpaceName::sRGB, raster, raster, {});
         auto plan = session.watermarkPlan();
         return {std::move(plan), session.warnings};
     } catch (const std::exception&) {

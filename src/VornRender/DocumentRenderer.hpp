@@ -33,6 +33,12 @@ public:
     static RenderResult render(const Document& document, const platform::Image& original,
                                const AnchorResolving* resolver, const RenderOptions& options);
 
+    // The document as a one-page PDF: paths and text as vectors, images embedded. The page
+    // shows a capture at its screen size: a frame unit is (render scale × fit scale) / canvas
+    // scale points. Same failures as render(); flood fills are searched afresh.
+    static PDFRenderResult renderPDF(const Document& document, const platform::Image& original,
+                                     const AnchorResolving* resolver, const RenderOptions& options);
+
     // A render whose image's longer side is at most maxDimension.
     static RenderResult thumbnail(const Document& document, const platform::Image& original,
                                   const AnchorResolving* resolver, const RenderOptions& options,

@@ -1,687 +1,176 @@
 #include "VornRender/RenderSession.hpp"
 
-#include "Platform/Graphics/GraphicsError.hpp"
-#include "Platform/Graphics/ImageFilters.hpp"
-#include "VornCore/VornError.hpp"
-#include "VornDocument/Markup/TextOnlyCoverage.hpp"
-#include "VornDocument/Markup/TextWordProviding.hpp"
-#include "VornRender/Effects.hpp"
+#include "VornRender/RenderConversions.hpp"
 #include "VornRender/ShadowCompositing.hpp"
-#include "VornRender/WorkingColorSpace.hpp"
-
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <limits>
 
 namespace vorn {
 
+using namespace render;
+
 namespace {
 
-using platform::Color;
-using platform::Path;
-using platform::Point;
-using platform::Rect;
-
-const VornError::Code renderInvalidGeometry{"render_invalid_geometry"};
-const VornError::Code renderMissingAsset{"render_missing_asset"};
-
-Rect toRect(const PixelRect& rect) { return {rect.minX(), rect.minY(), rect.maxX() - rect.minX(), rect.maxY() - rect.minY()}; }
-PixelRect toPixelRect(const Rect& rect) { return {rect.minX(), rect.minY(), rect.maxX() - rect.minX(), rect.maxY() - rect.minY()}; }
-
-std::optional<PixelRect> intersection(const PixelRect& a, const PixelRect& b) {
-    const auto common = toRect(a).intersected(toRect(b));
-    if (!common) return std::nullopt;
-    return toPixelRect(*common);
+double styleScaleOf(const Document& document, const RenderOptions& options) {
+    const double scale = options.styleScale.value_or(document.canvas.scale);
+    return std::isfinite(scale) && scale > 0 ? scale : 1;
 }
 
-bool isFinite(const PixelRect& rect) {
-    return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
-           std::isfinite(rect.height);
-}
-
-bool turns(double degrees) { return std::isfinite(degrees) && std::fmod(degrees, 360.0) != 0; }
-
-// The shortest decimal form with a fractional digit: 3.0, 12.5.
-std::string decimal(double value) {
-    std::string text = fmt::format("{}", value);
-    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-}
-
-Color sRGB(const RGBAColor& color, bool keepAlpha = true) {
-    return Color::sRGB(color.red / 255.0, color.green / 255.0, color.blue / 255.0,
-                       keepAlpha ? color.alpha / 255.0 : 1.0);
-}
-
-Rect centred(Point centre, double width, double height) {
-    return {centre.x - width / 2, centre.y - height / 2, width, height};
-}
-
-// What a cached effect image needs: an area within the source, in whole pixels.
-PixelRect sourceArea(const PixelRect& effect, const RenderLayout& layout) {
-    return {effect.x - layout.crop.x, effect.y - layout.crop.y, effect.width, effect.height};
-}
-
-template <class Payload, ItemGeometry (*Draw)(RenderSession&, const Payload&, const Item&,
-                                              std::size_t, const ItemStyle&, bool)>
-ItemGeometry dispatch(RenderSession& session, const Item& item, std::size_t index,
-                      const ItemStyle& style, bool paint) {
-    return Draw(session, *item.kind.as<Payload>(), item, index, style, paint);
-}
-
-ItemGeometry blurDrawer(RenderSession& s, const ItemBlur& p, const Item&, std::size_t,
-                        const ItemStyle& style, bool paint) {
-    return s.drawBlur(p, style, paint);
-}
-ItemGeometry pixelateDrawer(RenderSession& s, const ItemPixelate& p, const Item& item,
-                            std::size_t, const ItemStyle&, bool paint) {
-    return s.drawPixelate(p, item, paint);
-}
-ItemGeometry redactDrawer(RenderSession& s, const ItemRedact& p, const Item&, std::size_t index,
-                          const ItemStyle&, bool paint) {
-    return s.drawRedact(p, index, paint);
-}
-ItemGeometry spotlightDrawer(RenderSession& s, const ItemSpotlight& p, const Item&, std::size_t,
-                             const ItemStyle& style, bool paint) {
-    return s.drawSpotlight(p, style, paint);
-}
-ItemGeometry magnifierDrawer(RenderSession& s, const ItemMagnifier& p, const Item&, std::size_t,
-                             const ItemStyle& style, bool paint) {
-    return s.drawMagnifier(p, style, paint);
-}
-ItemGeometry imageDrawer(RenderSession& s, const ItemImage& p, const Item&, std::size_t,
-                         const ItemStyle& style, bool paint) {
-    return s.drawImageItem(p, style, paint);
-}
-
-// A layer for a drawing with partial opacity or a shadow; ended through the exclusive step when
-// it casts a shadow.
-template <class Draw>
-void inOpacityLayer(RenderSession& session, const ItemStyle& style, Rect bounds, Draw&& draw) {
-    const double opacity = std::clamp(style.resolved.opacity, 0.0, 1.0);
-    if (!(opacity > 0)) return;
-    const auto& shadow = style.resolved.shadow;
-    if (opacity < 1 || shadow) {
-        session.ctx.setBlendMode(platform::BlendMode::normal);
-        session.ctx.setAlpha(opacity);
-        if (shadow) {
-            session.applyShadow(*shadow);
-            const double grow = 2 * shadow->radius + std::max(std::abs(shadow->offsetX), std::abs(shadow->offsetY));
-            bounds = bounds.insetBy(-grow, -grow);
-        }
-        session.ctx.beginTransparencyLayer(bounds.insetBy(-2, -2));
-        draw();
-        if (shadow)
-            ShadowCompositing::serialized([&] { session.ctx.endTransparencyLayer(); });
-        else
-            session.ctx.endTransparencyLayer();
-    } else {
-        draw();
-    }
-}
+// Compared bit for bit: a negative zero counts as zero.
+bool isNonZero(double value) { return value != 0; }
 
 } // namespace
-
-std::vector<PixelRect> PixelCoverage::obscuringRuns(const PixelRect& rect, double degrees) {
-    const Rect r = toRect(rect);
-    if (!isFinite(rect) || r.isEmpty()) return {};
-    const double angle = std::isfinite(degrees) ? degrees * M_PI / 180 : 0;
-    const Point c = r.center();
-    const double cs = std::cos(angle), sn = std::sin(angle);
-    std::array<Point, 4> corners{Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()},
-                                 Point{r.maxX(), r.maxY()}, Point{r.minX(), r.maxY()}};
-    for (Point& p : corners) {
-        const double dx = p.x - c.x, dy = p.y - c.y;
-        p = {c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs};
-    }
-    double top = corners[0].y, bottom = corners[0].y;
-    for (const Point& p : corners) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-
-    // Per pixel row, the horizontal extent of the quadrilateral clipped to the row's strip.
-    std::vector<PixelRect> runs;
-    for (double y = std::floor(top); y < bottom; y += 1) {
-        const double y0 = std::max(y, top), y1 = std::min(y + 1, bottom);
-        double left = INFINITY, right = -INFINITY;
-        for (int i = 0; i < 4; ++i) {
-            const Point a = corners[i], b = corners[(i + 1) % 4];
-            for (const Point p : {a, b})
-                if (p.y >= y0 && p.y <= y1) left = std::min(left, p.x), right = std::max(right, p.x);
-            if (a.y != b.y) {
-                for (const double edgeY : {y0, y1}) {
-                    const double t = (edgeY - a.y) / (b.y - a.y);
-                    if (t >= 0 && t <= 1) {
-                        const double x = a.x + t * (b.x - a.x);
-                        left = std::min(left, x), right = std::max(right, x);
-                    }
-                }
-            }
-        }
-        if (!(left < right)) continue;
-        const PixelRect run{std::floor(left), y, std::ceil(right) - std::floor(left), 1};
-        if (!runs.empty() && runs.back().x == run.x && runs.back().width == run.width &&
-            runs.back().maxY() == run.y)
-            runs.back().height += 1;
-        else
-            runs.push_back(run);
-    }
-    return runs;
-}
-
-const std::array<RenderSession::ItemDrawer, ItemKindName::allCases.size()>&
-RenderSession::itemDrawers() {
-    // Kinds without a drawer yet are left null: the item loop skips them.
-    static const auto table = [] {
-        std::array<ItemDrawer, ItemKindName::allCases.size()> drawers{};
-        drawers[ItemKindName::blur] = dispatch<ItemBlur, blurDrawer>;
-        drawers[ItemKindName::pixelate] = dispatch<ItemPixelate, pixelateDrawer>;
-        drawers[ItemKindName::redact] = dispatch<ItemRedact, redactDrawer>;
-        drawers[ItemKindName::spotlight] = dispatch<ItemSpotlight, spotlightDrawer>;
-        drawers[ItemKindName::magnifier] = dispatch<ItemMagnifier, magnifierDrawer>;
-        drawers[ItemKindName::image] = dispatch<ItemImage, imageDrawer>;
-        return drawers;
-    }();
-    return table;
-}
 
 RenderSession::RenderSession(platform::GraphicsContext& context, Document sessionDocument,
                              platform::Image sessionOriginal, const AnchorResolving* sessionResolver,
                              RenderOptions sessionOptions, RenderLayout sessionLayout,
                              platform::ColorSpaceName space, double device, double raster,
-                             double style, std::vector<RenderWarning> initialWarnings)
+                             std::vector<RenderWarning> initialWarnings)
     : ctx(context), document(std::move(sessionDocument)), original(std::move(sessionOriginal)),
       resolver(sessionResolver), options(std::move(sessionOptions)), layout(sessionLayout),
-      workingSpace(space), deviceScale(device), rasterScale(raster), styleScale(style),
-      warnings(std::move(initialWarnings)) {}
+      workingSpace(space), deviceScale(device), rasterScale(raster),
+      styleScale(styleScaleOf(document, options)), warnings(std::move(initialWarnings)) {}
 
-std::vector<ResolvedItem> RenderSession::draw() {
-    m_resolved.clear();
-    ctx.saveState();
-    // The shown part of the picture at its place in the frame; items are then drawn in
-    // content-image pixels.
-    ctx.translateBy(layout.imageOrigin.x, layout.imageOrigin.y);
-    ctx.setInterpolationQuality(platform::InterpolationQuality::high);
-    if (auto shown = platform::crop(original, int(layout.crop.x), int(layout.crop.y),
-                                    int(layout.crop.width), int(layout.crop.height)))
-        ctx.drawImage(*shown, {0, 0, layout.crop.width, layout.crop.height});
-    ctx.translateBy(-layout.crop.x, -layout.crop.y);
-    drawItems();
-    ctx.restoreState();
-    return m_resolved;
+void RenderSession::warn(std::string code, std::optional<std::string> itemID, std::string message) {
+    warnings.push_back({std::move(code), std::move(itemID), std::move(message)});
 }
 
-void RenderSession::drawItems() {
-    Document items = document;
-    items.renumberSteps();
-    const auto& drawers = itemDrawers();
-    for (std::size_t index = 0; index < items.items.size(); ++index) {
-        const Item& item = items.items[index];
+bool RenderSession::frameShadowCounts() const {
+    const auto& shadow = document.canvas.shadow;
+    return shadow && shadow->color.alpha != 0 &&
+           (isNonZero(shadow->radius) || isNonZero(shadow->offsetX) || isNonZero(shadow->offsetY));
+}
+
+std::vector<ResolvedItem> RenderSession::draw() {
+    const DocumentCanvas& canvas = document.canvas;
+    const bool framed = options.drawsFrame;
+    const bool lifted = canvas.hasLiftedSubject();
+    const platform::Rect frame{0, 0, layout.frameWidth, layout.frameHeight};
+    const platform::Rect image = imageRect();
+    bool shadowLayer = false;
+
+    if (framed) {
+        if (canvas.background) drawBackground(*canvas.background, frame);
+        watermarkPlan();
+        const double inset = !lifted && canvas.inset ? insetWidth() : 0;
+        if (inset >= 0.5) {
+            drawInsetPlate(inset);
+            ctx.saveState();
+        } else if (frameShadowCounts()) {
+            const Shadow& shadow = *canvas.shadow;
+            ctx.saveState();
+            applyShadow(shadow);
+            const double dx = 3 * shadow.radius + std::abs(shadow.offsetX);
+            const double dy = 3 * shadow.radius + std::abs(shadow.offsetY);
+            ctx.beginTransparencyLayer(image.insetBy(-dx, -dy));
+            shadowLayer = true;
+        } else {
+            ctx.saveState();
+        }
+    } else {
+        ctx.saveState();
+    }
+
+    ctx.clipToPath(imageShape());
+    ctx.translateBy(layout.imageOrigin.x - layout.crop.x, layout.imageOrigin.y - layout.crop.y);
+
+    ctx.saveState();
+    ctx.setInterpolationQuality(platform::InterpolationQuality::high);
+    ctx.drawImage(makeVisibleSource(), toRect(layout.crop));
+    ctx.restoreState();
+
+    std::vector<ResolvedItem> resolved = drawItems();
+
+    if (framed && !lifted) {
+        ctx.translateBy(layout.crop.x - layout.imageOrigin.x, layout.crop.y - layout.imageOrigin.y);
+        drawBorder();
+    }
+    if (shadowLayer) ShadowCompositing::serialized([&] { ctx.endTransparencyLayer(); });
+    ctx.restoreState();
+    m_drawn = true;
+    return resolved;
+}
+
+std::vector<ResolvedItem> RenderSession::drawItems() {
+    // Drawn step numbers follow the renumbering, whatever numbers the stored document holds.
+    Document numbered = document;
+    numbered.renumberSteps();
+    std::vector<ResolvedItem> resolved;
+    resolved.reserve(numbered.items.size());
+    for (std::size_t index = 0; index < numbered.items.size(); ++index) {
+        const Item& item = numbered.items[index];
         ShadowCompositing::yieldHold();
         currentItemID = item.id;
-        ResolvedItem resolved{item.id, item.kind.name(), ResolvedItem::Status::drawn, {}, {}, {}, {}};
-        const bool drawn = !item.isHidden || options.drawsHiddenItems;
-        currentItemIsObstacle =
-            drawn || (options.routingVisibleItems && options.routingVisibleItems->count(item.id) > 0);
-        const ItemDrawer drawer = drawers[item.kind.name().value()];
-        if (!drawer) {
-            resolved.status = drawn ? ResolvedItem::Status::skipped : ResolvedItem::Status::hidden;
-        } else {
+        ResolvedItem out{item.id, item.kind.name(), ResolvedItem::Status::drawn, {}, {}, {}, {}};
+        const auto take = [&out](const ItemGeometry& geometry) {
+            out.points = geometry.points;
+            out.rects = geometry.rects;
+            out.bounds = geometry.bounds;
+            out.number = geometry.number;
+        };
+        if (!item.isHidden || options.drawsHiddenItems) {
+            currentItemIsObstacle = true;
             const ItemStyle style = itemStyle(item, true);
-            ctx.saveState();
+            const ItemDrawer drawer = ItemDrawers::forKind(item.kind.name());
+            if (!drawer) {
+                out.status = ResolvedItem::Status::skipped;
+            } else {
+                ctx.saveState();
+                try {
+                    take(drawer({*this, item, index, style, true}));
+                } catch (const std::exception& failure) {
+                    record(VornError::wrapping(failure), item.id);
+                    if (item.kind.name() == ItemKindName::redact)
+                        warn(std::string(RenderWarning::Code::redactionNotApplied), item.id,
+                             "this redaction could not be placed, so whatever it was meant to "
+                             "cover is visible in the output");
+                    out.status = ResolvedItem::Status::skipped;
+                }
+                ctx.restoreState();
+            }
+        } else {
+            currentItemIsObstacle =
+                options.routingVisibleItems && options.routingVisibleItems->count(item.id) > 0;
+            const ItemStyle style = itemStyle(item, true);
+            out.status = ResolvedItem::Status::hidden;
             try {
-                const ItemGeometry geometry = drawer(*this, item, index, style, drawn);
-                resolved.points = geometry.points;
-                resolved.rects = geometry.rects;
-                resolved.bounds = geometry.bounds;
-                resolved.number = geometry.number;
-                resolved.status = drawn ? ResolvedItem::Status::drawn : ResolvedItem::Status::hidden;
+                take(geometryOnly(item, index, style));
             } catch (const std::exception& failure) {
                 record(VornError::wrapping(failure), item.id);
-                if (drawn && item.kind.as<ItemRedact>()) {
-                    warnings.push_back({std::string(RenderWarning::Code::redactionNotApplied), item.id,
-                                        "this redaction could not be placed, so whatever it was "
-                                        "meant to cover is visible in the output"});
-                }
-                resolved.status = drawn ? ResolvedItem::Status::skipped : ResolvedItem::Status::hidden;
             }
-            ctx.restoreState();
         }
-        m_resolved.push_back(std::move(resolved));
+        resolved.push_back(std::move(out));
         currentItemIsObstacle = false;
         currentItemID.reset();
     }
+    return resolved;
 }
 
 void RenderSession::record(const VornError& error, const std::string& itemID) {
-    std::string code, message = error.message();
-    if (error.code() == VornError::Code::anchorNotResolved) {
-        code = RenderWarning::Code::anchorNotResolved;
-    } else if (error.code() == renderInvalidGeometry) {
-        code = RenderWarning::Code::invalidGeometry;
-    } else if (error.code() == renderMissingAsset) {
-        code = RenderWarning::Code::missingAsset;
-    } else {
-        code = RenderWarning::Code::anchorError;
-        message = error.code().rawValue() + ": " + message;
-    }
-    warnings.push_back({code, itemID, message});
+    if (error.code() == VornError::Code::anchorNotResolved)
+        warn(std::string(RenderWarning::Code::anchorNotResolved), itemID, error.message());
+    else if (error.code() == RenderErrors::invalidGeometry)
+        warn(std::string(RenderWarning::Code::invalidGeometry), itemID, error.message());
+    else if (error.code() == RenderErrors::missingAsset)
+        warn(std::string(RenderWarning::Code::missingAsset), itemID, error.message());
+    else
+        warn(std::string(RenderWarning::Code::anchorError), itemID,
+             error.code().rawValue() + ": " + error.message());
 }
 
-const std::optional<WatermarkPlan>& RenderSession::watermarkPlan() {
-    // Watermark planning is not part of the session yet: a canvas watermark plans to nothing.
-    if (!m_watermarkPlan) m_watermarkPlan.emplace(options.watermarkPlan);
-    return *m_watermarkPlan;
-}
-
-PixelRect RenderSession::rect(const Region& region, bool circumscribing) {
-    PixelRect result;
-    if (const auto fixed = region.pixelRect()) {
-        result = *fixed;
-    } else {
-        if (!resolver)
-            throw VornError(VornError::Code::anchorNotResolved,
-                            "the document uses anchors but no anchor resolver was given");
-        result = circumscribing ? region.resolveCircumscribing(*resolver) : region.resolve(*resolver);
-    }
-    if (!isFinite(result)) throw VornError(renderInvalidGeometry, "rect is not finite");
-    if (!(std::abs(result.width) > 0 && std::abs(result.height) > 0))
-        throw VornError(renderInvalidGeometry, "redaction covers no pixels");
-    return toPixelRect(toRect(result));
-}
-
-std::optional<std::vector<PixelRect>> RenderSession::textOnlyBands(const PixelRect& area,
-                                                                  ItemKindName kind, bool textOnly) {
-    if (!textOnly) return std::nullopt;
-    const auto* words = dynamic_cast<const TextWordProviding*>(resolver);
-    if (!words) return std::nullopt;
-    const auto selection = kind == ItemKindName::blur || kind == ItemKindName::pixelate ||
-                                   kind == ItemKindName::redact
-                               ? TextOnlyCoverage::Selection::touching
-                               : TextOnlyCoverage::Selection::mostlyInside;
-    const auto outcome = TextOnlyCoverage::outcome(
-        area, words->textWordBoxes(), TextOnlyCoverage::padding(document.canvas.scale), selection);
-    if (outcome.kind != TextOnlyCoverage::Outcome::Kind::bands || outcome.bands.empty())
-        return std::nullopt;
-    return outcome.bands;
-}
-
-const std::vector<PixelRect>& RenderSession::redactRuns(const ItemRedact& redact, std::size_t index) {
-    if (const auto cached = redactCoverage.find(index); cached != redactCoverage.end())
-        return cached->second;
-    const PixelRect area = rect(redact.rect, false);
-    std::vector<PixelRect> runs;
-    if (const auto bands = textOnlyBands(area, ItemKindName::redact, redact.textOnly)) {
-        for (const PixelRect& band : *bands) runs.push_back(band.integral());
-    } else if (!turns(redact.rotation)) {
-        runs.push_back(area.integral());
-    } else {
-        runs = PixelCoverage::obscuringRuns(area, redact.rotation);
-    }
-    std::erase_if(runs, [](const PixelRect& run) { return run.isEmpty(); });
-    if (runs.empty()) throw VornError(renderInvalidGeometry, "redaction covers no pixels");
-    return redactCoverage.emplace(index, std::move(runs)).first->second;
-}
-
-const platform::Image& RenderSession::makeVisibleSource() {
-    if (cachedVisibleSource) return *cachedVisibleSource;
-    const PixelRect& crop = layout.crop;
-    platform::GraphicsContext source(std::max(1, int(crop.width)), std::max(1, int(crop.height)),
-                                     platform::BitmapFormat::argb32Premultiplied, workingSpace);
-    source.setInterpolationQuality(platform::InterpolationQuality::none);
-    source.setBlendMode(platform::BlendMode::copy);
-    source.drawImage(original, {-crop.x, -crop.y, double(original.width()), double(original.height())});
-    source.setBlendMode(platform::BlendMode::normal);
-    source.translateBy(-crop.x, -crop.y);
-    source.setShouldAntialias(false);
-    for (std::size_t index = 0; index < document.items.size(); ++index) {
-        const Item& item = document.items[index];
-        const auto* redact = item.kind.as<ItemRedact>();
-        if (!redact || (item.isHidden && !options.drawsHiddenItems)) continue;
-        try {
-            source.setFillColor(sRGB(redact->color, false));
-            for (const PixelRect& run : redactRuns(*redact, index)) source.fillRect(toRect(run));
-        } catch (const VornError&) {
-            // Reported by the redaction's own turn in the item loop.
-        }
-    }
-    cachedVisibleSource = source.makeImage();
-    return *cachedVisibleSource;
-}
-
-ItemStyle RenderSession::itemStyle(const Item& item, bool) {
-    return {options.styles.resolve(item.style, item.kind.name()), item.style, styleScale};
-}
-
-void RenderSession::applyShadow(const Shadow& shadow) {
-    ctx.setShadow(platform::Shadow{shadow.offsetX * deviceScale, shadow.offsetY * deviceScale,
-                                   shadow.radius * deviceScale, sRGB(shadow.color)});
-}
-
-void RenderSession::fillWholePixels(const std::vector<PixelRect>& runs) {
-    std::vector<Rect> rects;
-    for (const PixelRect& run : runs) {
-        const Rect user = toRect(run);
-        rects.push_back(user.united(ctx.convertFromDevice(ctx.convertToDevice(user).integral())));
-    }
-    ctx.fillRects(rects);
-}
-
-void RenderSession::clip(const std::vector<PixelRect>& runs) {
-    ctx.setShouldAntialias(false);
-    std::vector<Rect> rects;
-    for (const PixelRect& run : runs) {
-        const Rect user = toRect(run);
-        rects.push_back(user.united(ctx.convertFromDevice(ctx.convertToDevice(user).integral())));
-    }
-    ctx.clipToRects(rects);
-}
-
-RenderSession::EffectRuns RenderSession::effectRuns(const Region& region, double rotation,
-                                                    bool textOnly, ItemKindName kind) {
-    EffectRuns out;
-    out.rect = rect(region, false);
-    std::vector<PixelRect> runs;
-    if (const auto bands = textOnlyBands(out.rect, kind, textOnly)) {
-        for (const PixelRect& band : *bands) runs.push_back(band.integral());
-        out.clipRuns = runs;
-    } else if (!turns(rotation)) {
-        runs.push_back(out.rect.integral());
-    } else {
-        runs = PixelCoverage::obscuringRuns(out.rect, rotation);
-        out.clipRuns = runs;
-    }
-    if (runs.empty()) return out;
-    PixelRect united = runs.front();
-    for (const PixelRect& run : runs) united = united.merged(run);
-    if (const auto effect = intersection(united, layout.crop);
-        effect && effect->width >= 1 && effect->height >= 1)
-        out.effect = effect;
-    return out;
-}
-
-ItemGeometry RenderSession::drawBlur(const ItemBlur& blur, const ItemStyle& style, bool paint) {
-    const EffectRuns runs = effectRuns(blur.rect, blur.rotation, blur.textOnly, ItemKindName::blur);
-    ItemGeometry geometry;
-    geometry.rects["rect"] = runs.rect;
-    geometry.bounds = runs.rect;
-    if (runs.effect) geometry.rects["effect"] = *runs.effect, geometry.bounds = *runs.effect;
-    if (!paint || !runs.effect) return geometry;
-
-    const PixelRect effect = *runs.effect;
-    const double radius = std::isfinite(blur.radius) ? std::max(blur.radius, 0.0) : 12;
-    const bool secure = blur.blurType == ItemBlurType::secure;
-    if (!secure && radius == 0) return geometry;
-
-    const platform::Image& source = makeVisibleSource();
-    const PixelRect area = sourceArea(effect, layout);
-    std::optional<platform::Image> blurred;
-    if (secure) {
-        blurred = Effects::secureBlur(source, area, std::max(radius, 1.0),
-                                      WorkingColorSpace::tag(workingSpace),
-                                      Effects::seed(currentItemID.value_or(""), effect));
-    } else {
-        // Only the area and the reach of the kernel are read; beyond the picture the edge
-        // pixels repeat.
-        ShadowCompositing::withoutHold([&] {
-            const double sigma = std::min(radius, 4096.0);
-            const int margin = int(std::ceil(3 * sigma)) + 1;
-            const int left = std::max(0, int(area.x) - margin), top = std::max(0, int(area.y) - margin);
-            const int right = std::min(source.width(), int(area.maxX()) + margin);
-            const int bottom = std::min(source.height(), int(area.maxY()) + margin);
-            const auto around = platform::crop(source, left, top, right - left, bottom - top);
-            if (!around) return;
-            const platform::Image result = platform::gaussianBlur(*around, sigma);
-            blurred = platform::crop(result, int(area.x) - left, int(area.y) - top, int(area.width),
-                                     int(area.height));
-        });
-    }
-    if (!blurred) {
-        warnings.push_back({std::string(RenderWarning::Code::invalidGeometry), std::nullopt,
-                            "blur could not be rendered"});
-        return geometry;
-    }
-    ctx.setAlpha(secure ? 1 : style.resolved.opacity);
-    if (!runs.clipRuns.empty()) clip(runs.clipRuns);
+ItemGeometry RenderSession::geometryOnly(const Item& item, std::size_t index, const ItemStyle& style) {
+    const ItemDrawer drawer = ItemDrawers::forKind(item.kind.name());
+    if (!drawer) return {};
     ctx.saveState();
-    ctx.setInterpolationQuality(secure ? platform::InterpolationQuality::none
-                                       : platform::InterpolationQuality::high);
-    ctx.drawImage(*blurred, toRect(effect));
-    ctx.restoreState();
-    return geometry;
-}
-
-ItemGeometry RenderSession::drawPixelate(const ItemPixelate& pixelate, const Item& item, bool paint) {
-    const EffectRuns runs =
-        effectRuns(pixelate.rect, pixelate.rotation, pixelate.textOnly, ItemKindName::pixelate);
-    ItemGeometry geometry;
-    geometry.rects["rect"] = runs.rect;
-    geometry.bounds = runs.rect;
-    if (runs.effect) geometry.rects["effect"] = *runs.effect, geometry.bounds = *runs.effect;
-    if (!paint || !runs.effect) return geometry;
-
-    const double minimum = std::max(
-        2.0, std::isfinite(options.minimumPixelateBlockSize) ? options.minimumPixelateBlockSize : 4.0);
-    double block = std::isfinite(pixelate.blockSize) ? pixelate.blockSize : 12;
-    if (block < minimum) {
-        warnings.push_back({std::string(RenderWarning::Code::valueClamped), item.id,
-                            fmt::format("pixelate block size {} raised to the minimum {}",
-                                        decimal(block), decimal(minimum))});
-        block = minimum;
-    }
-    // Cells past the largest side of any render already make one colour.
-    const int cell = int(std::min(std::round(block), 65536.0));
-    const PixelRect effect = *runs.effect;
-    const auto mosaic = Effects::mosaic(makeVisibleSource(), sourceArea(effect, layout), cell,
-                                        WorkingColorSpace::tag(workingSpace), 6,
-                                        Effects::seed(item.id, effect));
-    if (!mosaic) {
-        warnings.push_back({std::string(RenderWarning::Code::invalidGeometry), item.id,
-                            "pixelate could not be rendered"});
-        return geometry;
-    }
-    ctx.saveState();
-    ctx.clipToRect(toRect(effect));
-    ctx.setShouldAntialias(false);
-    if (!runs.clipRuns.empty()) clip(runs.clipRuns);
-    ctx.saveState();
-    ctx.setInterpolationQuality(platform::InterpolationQuality::none);
-    ctx.drawImage(*mosaic, toRect(effect));
-    ctx.restoreState();
-    ctx.restoreState();
-    return geometry;
-}
-
-ItemGeometry RenderSession::drawRedact(const ItemRedact& redact, std::size_t index, bool paint) {
-    const std::vector<PixelRect> runs = redactRuns(redact, index);
-    ItemGeometry geometry;
-    geometry.rects["rect"] = rect(redact.rect, false);
-    PixelRect united = runs.front();
-    for (const PixelRect& run : runs) united = united.merged(run);
-    geometry.rects["effect"] = united;
-    geometry.bounds = united;
-    if (!paint) return geometry;
-    ctx.setShouldAntialias(false);
-    ctx.setAlpha(1);
-    ctx.setFillColor(sRGB(redact.color, false));
-    fillWholePixels(runs);
-    return geometry;
-}
-
-ItemGeometry RenderSession::drawSpotlight(const ItemSpotlight& spotlight, const ItemStyle& style,
-                                          bool paint) {
-    ItemGeometry geometry;
-    geometry.rects["rect"] = rect(spotlight.rect, false);
-    geometry.bounds = layout.crop;
-    if (!paint || spotlightsDrawn) return geometry;
-    spotlightsDrawn = true;
-
-    double dimAlpha = 0;
-    std::vector<Effects::Hole> holes;
-    for (const Item& item : document.items) {
-        const auto* other = item.kind.as<ItemSpotlight>();
-        if (!other || (item.isHidden && !options.drawsHiddenItems)) continue;
-        PixelRect hole;
-        try {
-            hole = rect(other->rect, false);
-        } catch (const VornError&) {
-            continue; // reported by that item's own turn
-        }
-        const ItemStyle itemLook = *other == spotlight ? style : itemStyle(item, false);
-        const double dim = !std::isfinite(other->dim) ? 0.6 : std::clamp(other->dim, 0.0, 1.0);
-        dimAlpha = std::max(dimAlpha, itemLook.resolved.opacity * dim);
-        const double unit = itemLook.unit;
-        const auto bands = textOnlyBands(hole, ItemKindName::spotlight, other->textOnly);
-        if (bands) {
-            for (const PixelRect& band : *bands) {
-                const double shorter = std::min(std::abs(band.width), std::abs(band.height));
-                const double corner = std::min(shorter / 2, 2 * unit);
-                holes.push_back({Path::roundedRect(toRect(band), corner, corner),
-                                 std::min(shorter / 4, 3 * unit)});
-            }
-        } else {
-            const Rect area = toRect(hole);
-            const double shorter = std::min(area.width, area.height);
-            holes.push_back({other->shape == ItemSpotlight::Shape::ellipse ? Path::ellipse(area)
-                                                                            : Path::rect(area),
-                             std::min(shorter / 4, 10 * unit)});
-        }
-    }
-    if (!(dimAlpha > 0)) return geometry;
-
-    const PixelRect& crop = layout.crop;
-    double maskScale = rasterScale;
-    const double longer = std::max(crop.width, crop.height);
-    if (longer * maskScale > 4096) maskScale = 4096 / longer;
-    const auto mask = Effects::dimMask(crop, holes, maskScale);
-    if (!mask) {
-        warnings.push_back({std::string(RenderWarning::Code::invalidGeometry), std::nullopt,
-                            "spotlight mask could not be rendered"});
-        return geometry;
-    }
-    // Black at the dim strength, let through by the mask: white dims fully, the holes not.
-    platform::Image shade(mask->width(), mask->height(), platform::PixelFormat::argb32Premultiplied,
-                          WorkingColorSpace::tag(workingSpace));
-    for (int y = 0; y < mask->height(); ++y) {
-        const std::uint8_t* in = mask->row(y);
-        std::uint8_t* out = shade.mutableRow(y);
-        for (int x = 0; x < mask->width(); ++x) {
-            const auto alpha = static_cast<std::uint32_t>(std::lround(dimAlpha * in[x]));
-            const std::uint32_t word = alpha << 24;
-            std::memcpy(out + std::size_t(x) * 4, &word, 4);
-        }
-    }
-    ctx.saveState();
-    ctx.setInterpolationQuality(platform::InterpolationQuality::high);
-    ctx.drawImage(shade, toRect(crop));
-    ctx.restoreState();
-    return geometry;
-}
-
-ItemGeometry RenderSession::drawMagnifier(const ItemMagnifier& magnifier, const ItemStyle& style,
-                                          bool paint) {
-    const Rect source = toRect(rect(magnifier.source, false));
-    const Point c = source.center();
-    std::optional<Rect> display;
-    if (magnifier.display) display = toRect(rect(*magnifier.display, false));
-    std::optional<double> zoom;
-    if (magnifier.zoom && std::isfinite(*magnifier.zoom) && *magnifier.zoom > 0) zoom = magnifier.zoom;
-
-    Rect shown, target;
-    if (!display && !zoom) {
-        throw VornError(renderInvalidGeometry, "a magnifier needs a display rect, a zoom, or both");
-    } else if (!display) {
-        shown = source;
-        target = centred(c, *zoom * source.width, *zoom * source.height);
-    } else if (zoom) {
-        target = *display;
-        shown = centred(c, target.width / *zoom, target.height / *zoom);
-    } else {
-        target = *display;
-        const double k = std::max(target.width / source.width, target.height / source.height);
-        shown = centred(c, target.width / k, target.height / k);
-    }
-
-    const double aspect = target.width / target.height;
-    const Path shape = aspect > 0.9 && aspect < 1.1
-                           ? Path::ellipse(target)
-                           : Path::roundedRect(target, 0.12 * std::min(target.width, target.height),
-                                               0.12 * std::min(target.width, target.height));
-    const double halfStroke = style.resolved.strokeWidth / 2;
-    const Rect bounds = target.insetBy(-halfStroke, -halfStroke);
-
-    ItemGeometry geometry;
-    geometry.rects["source"] = toPixelRect(source);
-    geometry.rects["display"] = toPixelRect(target);
-    geometry.rects["rect"] = toPixelRect(shown);
-    geometry.bounds = toPixelRect(bounds);
-    if (!paint) return geometry;
-
-    ctx.saveState();
-    const auto loupe = [&] {
-        ctx.saveState();
-        ctx.clipToPath(shape);
-        ctx.setFillColor(Color::sRGB(0.12, 0.12, 0.12, 1));
-        ctx.fillRect(target);
-        const Rect crop = toRect(layout.crop);
-        const double m = target.width / shown.width;
-        if (auto inside = shown.intersected(crop)) {
-            if (auto visible = inside->integral().intersected(crop);
-                visible && visible->width >= 1 && visible->height >= 1) {
-                const PixelRect area = sourceArea(toPixelRect(*visible), layout);
-                if (auto pixels = platform::crop(makeVisibleSource(), int(std::lround(area.x)),
-                                                 int(std::lround(area.y)), int(std::lround(area.width)),
-                                                 int(std::lround(area.height)))) {
-                    ctx.setInterpolationQuality(m >= 3 ? platform::InterpolationQuality::none
-                                                       : platform::InterpolationQuality::high);
-                    ctx.drawImage(*pixels, {target.x + m * (visible->x - shown.x),
-                                            target.y + m * (visible->y - shown.y),
-                                            m * visible->width, m * visible->height});
-                }
-            }
-        }
+    try {
+        ItemGeometry geometry = drawer({*this, item, index, style, false});
         ctx.restoreState();
-        if (style.resolved.strokeWidth > 0) {
-            ctx.setStrokeColor(sRGB(style.resolved.color));
-            ctx.setLineWidth(style.resolved.strokeWidth);
-            ctx.strokePath(shape);
-        }
-    };
-    inOpacityLayer(*this, style, bounds, loupe);
-    ctx.restoreState();
-    return geometry;
-}
-
-ItemGeometry RenderSession::drawImageItem(const ItemImage& image, const ItemStyle& style, bool paint) {
-    const Rect area = toRect(rect(image.rect, false));
-    const auto picture = options.assets.find(image.asset);
-    if (picture == options.assets.end())
-        throw VornError(renderMissingAsset, fmt::format("asset '{}' was not supplied", image.asset));
-
-    std::optional<platform::AffineTransform> turn;
-    if (turns(image.rotation)) {
-        const Point c = area.center();
-        turn = platform::AffineTransform::translation(-c.x, -c.y)
-                   .concatenated(platform::AffineTransform::rotation(image.rotation * M_PI / 180))
-                   .concatenated(platform::AffineTransform::translation(c.x, c.y));
-    }
-    const Rect bounds = turn ? turn->apply(area) : area;
-    ItemGeometry geometry;
-    geometry.rects["rect"] = toPixelRect(area);
-    geometry.bounds = toPixelRect(bounds);
-    if (!paint) return geometry;
-
-    ctx.saveState();
-    inOpacityLayer(*this, style, bounds, [&] {
-        if (turn) ctx.concatenate(*turn);
-        ctx.saveState();
-        ctx.setInterpolationQuality(platform::InterpolationQuality::high);
-        ctx.drawImage(picture->second, area);
+        return geometry;
+    } catch (...) {
         ctx.restoreState();
-    });
-    ctx.restoreState();
-    return geometry;
+        throw;
+    }
 }
 
 } // namespace vorn

@@ -3,7 +3,10 @@
 #include "Platform/Graphics/GraphicsContext.hpp"
 #include "Platform/Image/Image.hpp"
 #include "VornCore/VornError.hpp"
+#include "VornDocument/Canvas/CanvasBackground.hpp"
+#include "VornDocument/Canvas/CanvasMark.hpp"
 #include "VornDocument/Document/Document.hpp"
+#include "VornDocument/Markup/AnchorEdge.hpp"
 #include "VornDocument/Markup/AnchorResolving.hpp"
 #include "VornDocument/Markup/ItemBlur.hpp"
 #include "VornDocument/Markup/ItemImage.hpp"
@@ -11,14 +14,19 @@
 #include "VornDocument/Markup/ItemPixelate.hpp"
 #include "VornDocument/Markup/ItemRedact.hpp"
 #include "VornDocument/Markup/ItemSpotlight.hpp"
+#include "VornDocument/Markup/Position.hpp"
 #include "VornDocument/Markup/Region.hpp"
 #include "VornDocument/Markup/Shadow.hpp"
+#include "VornRender/CoverCheck.hpp"
+#include "VornRender/ItemDrawing.hpp"
 #include "VornRender/RenderTypes.hpp"
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,63 +37,134 @@ namespace PixelCoverage {
 std::vector<PixelRect> obscuringRuns(const PixelRect& rect, double degrees);
 }
 
-// The state of one render, used by one thread from creation until draw() returns. The renderer
-// creates it with every field set; draw() paints the picture and the items in document order
-// into `ctx`, whose user space is frame pixels (top-left origin, y down) scaled by the layout.
-// Items are drawn in content-image pixels.
+// The state of one render of one document into one context. A render entry point creates it
+// with everything it needs, calls draw() once and then reads `warnings`. draw() paints the
+// canvas frame, the visible image and every item in document order through the drawer of its
+// kind (ItemDrawing.hpp), and returns one resolved item per document item.
+//
+// Used by one thread from creation until draw() returns; nothing in it is locked. Renders on
+// other threads meet it only in the process-wide compositing lock (ShadowCompositing), which
+// the entry point holds shared around the whole render.
+//
+// Coordinates: at draw() entry the context is in frame units (top-left origin, y down; the
+// creator has applied the render scale). Items, anchors and the crop are in image pixels; the
+// image pixel p lies at p + imageOrigin − crop origin in frame units.
 class RenderSession {
 public:
-    // How the items of one kind are drawn: the item, its index in the document, its style and
-    // whether to paint (false: only measure). Throws VornError for input it cannot draw.
-    using ItemDrawer = ItemGeometry (*)(RenderSession&, const Item&, std::size_t index,
-                                        const ItemStyle&, bool paint);
-    // Drawers by kind; a kind without one is skipped by the item loop.
-    static const std::array<ItemDrawer, ItemKindName::allCases.size()>& itemDrawers();
-
+    // Stores the arguments, computes the style scale (options.styleScale, else the canvas
+    // scale; 1 when not positive and finite). Draws nothing.
     RenderSession(platform::GraphicsContext& context, Document document, platform::Image original,
                   const AnchorResolving* resolver, RenderOptions options, RenderLayout layout,
                   platform::ColorSpaceName workingSpace, double deviceScale, double rasterScale,
-                  double styleScale, std::vector<RenderWarning> warnings);
+                  std::vector<RenderWarning> initialWarnings);
 
     platform::GraphicsContext& ctx;
-    Document document;
-    platform::Image original; // the content image
-    const AnchorResolving* resolver;
-    RenderOptions options;
-    RenderLayout layout;
-    platform::ColorSpaceName workingSpace;
-    double deviceScale;
-    double rasterScale;
-    double styleScale;
+    const Document document; // as drawn: cut-outs applied
+    const platform::Image original; // the image the items lie on, in image pixels
+    const AnchorResolving* const resolver; // may be null
+    const RenderOptions options;
+    const RenderLayout layout;
+    const platform::ColorSpaceName workingSpace;
+    // Device pixels per frame unit: multiplies shadow offsets and blur radii.
+    const double deviceScale;
+    // Pixels per frame unit of the masks the session rasterises itself.
+    const double rasterScale;
+    const double styleScale; // image pixels per style point
     std::vector<RenderWarning> warnings;
-    std::map<std::size_t, std::vector<PixelRect>> redactCoverage;
+    std::map<std::size_t, std::vector<PixelRect>> redactCoverage; // by item index, never empty
+    std::optional<platform::Image> cachedSampleSource;
     std::optional<platform::Image> cachedVisibleSource;
     bool spotlightsDrawn = false;
     std::optional<std::string> currentItemID;
+    std::set<std::pair<std::string, std::string>> reportedAnchorNotes; // (item id, note)
+    std::vector<PixelRect> placedBodies; // callout bodies and text pills placed so far
     bool currentItemIsObstacle = false;
 
-    // Draws the picture and the items; problems become warnings. One resolved item per
-    // document item, in document order.
+    // Draws the frame, the image and every item. Never throws: problems become warnings.
     std::vector<ResolvedItem> draw();
 
-    // The session's watermark plan, computed on first use (none until watermarks are drawn).
-    const std::optional<WatermarkPlan>& watermarkPlan();
+    // Appends a warning; item drawers report their own problems through it.
+    void warn(std::string code, std::optional<std::string> itemID, std::string message);
 
-    // The region's rectangle in content pixels. Throws anchor_not_resolved without a resolver
-    // for an anchor, render_invalid_geometry for a rectangle that is not finite or has no area.
+    // --- Item geometry (image pixels). Failures throw render_invalid_geometry, or
+    // anchor_not_resolved when an anchor meets no resolver; resolver errors pass unchanged.
+
+    // A region's rectangle, standardised; "rect is not finite", "rect has zero size".
     PixelRect rect(const Region& region, bool circumscribing);
-    // The padded bands over the recognised words of a text-only item, or nothing (the caller
-    // then covers the whole rectangle).
+    // The frame of an anchored position's anchor, standardised; none for a pixel position or
+    // an anchor the resolver does not find. "anchor frame is not finite".
+    std::optional<PixelRect> anchorFrame(const Position& position);
+    // A position's point: a pixel position as is, an anchored one through the resolver (with
+    // its ambiguity notes reported once per item).
+    PixelPoint resolvePoint(const Position& position, AnchorEdge defaultEdge,
+                            const std::optional<PixelRect>& toward = std::nullopt, double gap = 0);
+    // Turns the resolver's notes on the anchor into "anchor_ambiguous" warnings, each once per
+    // item and note in this render.
+    void noteAnchor(const VornAnchor& anchor);
+    // "path has non-finite points", then "path needs at least 2 points".
+    std::vector<platform::Point> points(const std::vector<PixelPoint>& points);
+    // The rectangle items are kept inside (RenderOptions::itemFit), none when fitting is off.
+    std::optional<PixelRect> fitBounds() const;
+    // The resolver's recognised text lines, with labels only when there is one per line.
+    const std::vector<TextLine>& textLines();
+    std::vector<PixelRect> textObstacles();
+    // The runs a redaction covers, cached per item index; "redaction covers no pixels".
+    const std::vector<PixelRect>& redactRuns(const ItemRedact& redact, std::size_t index);
+    // Every visible redaction's runs; redactions that cannot be placed contribute nothing.
+    const std::vector<PixelRect>& redactedAreas();
+    // The bands over the recognised words of a text-only item, or none (cover the rectangle).
     std::optional<std::vector<PixelRect>> textOnlyBands(const PixelRect& rect, ItemKindName kind,
                                                         bool textOnly);
-    // The pixel runs a redaction covers, cached per item index.
-    const std::vector<PixelRect>& redactRuns(const ItemRedact& redact, std::size_t index);
-    // The content image with the drawn redactions burned in, cut to the crop, one pixel per
-    // image pixel, in the working space. Made once per session.
-    const platform::Image& makeVisibleSource();
-    ItemStyle itemStyle(const Item& item, bool reportingProblems);
-    void applyShadow(const Shadow& shadow);
+    // The item's geometry measured by its drawer without painting; the graphics state is
+    // restored also when the measurement throws.
+    ItemGeometry geometryOnly(const Item& item, std::size_t index, const ItemStyle& style);
+    // The placed marks of this render and the checks against them and the text lines. Marks
+    // are recorded only for the current item while it is an obstacle.
+    CoverCheck& coverCheck();
 
+    // --- Style (resolution of one item's style; at most one unknown_preset warning).
+    ItemStyle itemStyle(const Item& item, bool reportingProblems);
+
+    // --- Layers, shadows and strokes.
+
+    // Runs `body` with the style's opacity, the blend mode and the style's shadow applied to
+    // it as one composited layer; nothing at all for an opacity that is not above 0. A
+    // shadowed layer is ended in the exclusive section of the compositing lock.
+    void withItemLayer(const ResolvedStyle& style, const platform::Rect& bounds,
+                       platform::BlendMode blend, const std::function<void()>& body);
+    void applyShadow(const Shadow& shadow);
+    // Line width, colour, the style's cap, round joins and (when `dashed`) the visible dash.
+    void setStroke(const ResolvedStyle& style, double width, const RGBAColor& color, bool dashed);
+    // Strokes the path with the style's dash fitted to each subpath; leaves the dash cleared.
+    void strokeFitted(const platform::Path& path, const ResolvedStyle& style, double width);
+
+    // --- Sources: what lies under the items, never showing what a redaction hides.
+
+    // The whole image with every visible redaction burned in opaque. Made once.
+    const platform::Image& sampleSource();
+    // The sample source cut to the crop, (0, 0) at the crop origin. Made once.
+    const platform::Image& makeVisibleSource();
+
+    // --- Frame.
+
+    // Paints a background into any context; false when its image asset was not supplied.
+    bool paintBackground(const CanvasBackground& background, const platform::Rect& rect,
+                         platform::GraphicsContext& context) const;
+    // Paints into the session context, warning "missing_asset" when it could not.
+    void drawBackground(const CanvasBackground& background, const platform::Rect& rect);
+    // The mark's corner, moved along its edge away from a frame watermark in the same corner.
+    CanvasMark markAvoidingWatermark(CanvasMark mark) const;
+    // The render's watermark plan: the one the options carry, else none (planning from the
+    // canvas watermark is not part of the session yet).
+    const std::optional<WatermarkPlan>& watermarkPlan();
+    // The corner radius of the image shape in frame units.
+    double imageCornerRadius() const;
+    // The image shape in frame units: a rounded rectangle of the image rectangle.
+    platform::Path imageShape() const;
+    // The image rectangle in frame units.
+    platform::Rect imageRect() const;
+
+    // --- Effect items (the draw pass calls them through ItemDrawers).
     ItemGeometry drawBlur(const ItemBlur& blur, const ItemStyle& style, bool paint);
     ItemGeometry drawPixelate(const ItemPixelate& pixelate, const Item& item, bool paint);
     ItemGeometry drawRedact(const ItemRedact& redact, std::size_t index, bool paint);
@@ -104,11 +183,19 @@ private:
     };
     EffectRuns effectRuns(const Region& region, double rotation, bool textOnly, ItemKindName kind);
     void fillWholePixels(const std::vector<PixelRect>& runs);
-    void drawItems();
+    bool isVisibleRedaction(const Item& item) const;
+    std::vector<ResolvedItem> drawItems();
     void record(const VornError& error, const std::string& itemID);
+    bool frameShadowCounts() const;
+    double insetWidth() const;
+    void drawInsetPlate(double width);
+    void drawBorder();
 
-    std::vector<ResolvedItem> m_resolved;
-    std::optional<std::optional<WatermarkPlan>> m_watermarkPlan;
+    std::optional<std::vector<TextLine>> m_cachedTextLines;
+    std::optional<std::vector<PixelRect>> m_cachedRedactedAreas;
+    std::optional<CoverCheck> m_coverCheck;
+    std::optional<std::optional<WatermarkPlan>> m_cachedWatermarkPlan;
+    bool m_drawn = false;
 };
 
 } // namespace vorn

@@ -32,10 +32,13 @@ std::string failureOf(const std::function<void()>& call) {
 Document effectsDocument() {
     Style translucent;
     translucent.opacity = 0.8;
+    // The loupe's standard drop shadow is turned off: this picture shows the effects alone.
+    Style flat;
+    flat.shadow = Shadow{RGBAColor(0, 0, 0, 0), 0, 0, 0};
     return documentOf(160, 120, {
         Item("red", ItemRedact{Region::rect(10, 5, 70, 40), RGBAColor(20, 30, 200, 0)}),
         Item("blur", ItemBlur{Region::rect(30, 15, 50, 40), 4}),
-        Item("loupe", ItemMagnifier{Region::rect(100, 80, 20, 20), Region::rect(110, 20, 40, 40), std::nullopt}),
+        Item("loupe", ItemMagnifier{Region::rect(100, 80, 20, 20), Region::rect(110, 20, 40, 40), std::nullopt}, flat),
         Item("logo", ItemImage{"assets/logo.png", Region::rect(10, 70, 30, 30), 30}, translucent),
         Item("spot", ItemSpotlight{Region::rect(60, 60, 50, 40), ItemSpotlight::Shape::ellipse, 0.5}),
     });
@@ -129,7 +132,7 @@ TEST(DocumentRendererTest, ItemProblemsBecomeWarningsAndNeverAbort) {
         {"missing_asset", "logo", "asset 'assets/logo.png' was not supplied"},
         {"invalid_geometry", "loupe", "a magnifier needs a display rect, a zoom, or both"},
         {"value_clamped", "mosaic", "pixelate block size 3.0 raised to the minimum 4.0"},
-        {"invalid_geometry", "empty", "redaction covers no pixels"},
+        {"invalid_geometry", "empty", "rect has zero size"},
         {"redaction_not_applied", "empty",
          "this redaction could not be placed, so whatever it was meant to cover is visible in the output"},
         {"anchor_not_resolved", "anchored", "the document uses anchors but no anchor resolver was given"},

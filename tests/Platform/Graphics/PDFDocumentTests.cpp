@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <regex>
 #include <string>
 
 using namespace vorn::platform;
@@ -64,8 +65,9 @@ TEST(PDFDocumentTest, WritesPagesWithVectorsImagesLinksAndCreator) {
     EXPECT_THROW(document.beginPage({10, 10}), GraphicsError);
 
     if (const auto info = pdfinfo(bytes)) {
-        EXPECT_NE(info->find("Pages:          2"), std::string::npos) << *info;
-        EXPECT_NE(info->find("Creator:        Kivvo Studio"), std::string::npos) << *info;
+        // pdfinfo pads its labels to a column that varies with the labels present.
+        EXPECT_TRUE(std::regex_search(*info, std::regex("Pages: +2\n"))) << *info;
+        EXPECT_TRUE(std::regex_search(*info, std::regex("Creator: +Kivvo Studio\n"))) << *info;
         EXPECT_NE(info->find("200 x 100 pts"), std::string::npos) << *info;
     }
 }

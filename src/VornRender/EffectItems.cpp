@@ -1,0 +1,410 @@
+#include "VornRender/RenderSession.hpp"
+
+#include "Platform/Graphics/ImageFilters.hpp"
+#include "VornCore/VornError.hpp"
+#include "VornRender/Effects.hpp"
+#include "VornRender/RenderConversions.hpp"
+#include "VornRender/ShadowCompositing.hpp"
+#include "VornRender/WorkingColorSpace.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+// The effect items: blur, pixelate, redact, spotlight, magnifier and image items.
+
+namespace vorn {
+
+using namespace render;
+
+namespace {
+
+using platform::Color;
+using platform::Path;
+using platform::Point;
+using platform::Rect;
+
+Rect centred(Point centre, double width, double height) {
+    return {centre.x - width / 2, centre.y - height / 2, width, height};
+}
+
+// What a cached effect image needs: an area within the source, in whole pixels.
+PixelRect sourceArea(const PixelRect& effect, const RenderLayout& layout) {
+    return {effect.x - layout.crop.x, effect.y - layout.crop.y, effect.width, effect.height};
+}
+
+} // namespace
+
+std::vector<PixelRect> PixelCoverage::obscuringRuns(const PixelRect& rect, double degrees) {
+    const Rect r = toRect(rect);
+    if (!isFinite(rect) || r.isEmpty()) return {};
+    const double angle = std::isfinite(degrees) ? degrees * M_PI / 180 : 0;
+    const Point c = r.center();
+    const double cs = std::cos(angle), sn = std::sin(angle);
+    std::array<Point, 4> corners{Point{r.minX(), r.minY()}, Point{r.maxX(), r.minY()},
+                                 Point{r.maxX(), r.maxY()}, Point{r.minX(), r.maxY()}};
+    for (Point& p : corners) {
+        const double dx = p.x - c.x, dy = p.y - c.y;
+        p = {c.x + dx * cs - dy * sn, c.y + dx * sn + dy * cs};
+    }
+    double top = corners[0].y, bottom = corners[0].y;
+    for (const Point& p : corners) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+
+    // Per pixel row, the horizontal extent of the quadrilateral clipped to the row's strip.
+    std::vector<PixelRect> runs;
+    for (double y = std::floor(top); y < bottom; y += 1) {
+        const double y0 = std::max(y, top), y1 = std::min(y + 1, bottom);
+        double left = INFINITY, right = -INFINITY;
+        for (int i = 0; i < 4; ++i) {
+            const Point a = corners[i], b = corners[(i + 1) % 4];
+            for (const Point p : {a, b})
+                if (p.y >= y0 && p.y <= y1) left = std::min(left, p.x), right = std::max(right, p.x);
+            if (a.y != b.y) {
+                for (const double edgeY : {y0, y1}) {
+                    const double t = (edgeY - a.y) / (b.y - a.y);
+                    if (t >= 0 && t <= 1) {
+                        const double x = a.x + t * (b.x - a.x);
+                        left = std::min(left, x), right = std::max(right, x);
+                    }
+                }
+            }
+        }
+        if (!(left < right)) continue;
+        const PixelRect run{std::floor(left), y, std::ceil(right) - std::floor(left), 1};
+        if (!runs.empty() && runs.back().x == run.x && runs.back().width == run.width &&
+            runs.back().maxY() == run.y)
+            runs.back().height += 1;
+        else
+            runs.push_back(run);
+    }
+    return runs;
+}
+void RenderSession::fillWholePixels(const std::vector<PixelRect>& runs) {
+    std::vector<Rect> rects;
+    for (const PixelRect& run : runs) {
+        const Rect user = toRect(run);
+        rects.push_back(user.united(ctx.convertFromDevice(ctx.convertToDevice(user).integral())));
+    }
+    ctx.fillRects(rects);
+}
+
+void RenderSession::clip(const std::vector<PixelRect>& runs) {
+    ctx.setShouldAntialias(false);
+    std::vector<Rect> rects;
+    for (const PixelRect& run : runs) {
+        const Rect user = toRect(run);
+        rects.push_back(user.united(ctx.convertFromDevice(ctx.convertToDevice(user).integral())));
+    }
+    ctx.clipToRects(rects);
+}
+
+RenderSession::EffectRuns RenderSession::effectRuns(const Region& region, double rotation,
+                                                    bool textOnly, ItemKindName kind) {
+    EffectRuns out;
+    out.rect = rect(region, false);
+    std::vector<PixelRect> runs;
+    if (const auto bands = textOnlyBands(out.rect, kind, textOnly)) {
+        for (const PixelRect& band : *bands) runs.push_back(band.integral());
+        out.clipRuns = runs;
+    } else if (!turns(rotation)) {
+        runs.push_back(out.rect.integral());
+    } else {
+        runs = PixelCoverage::obscuringRuns(out.rect, rotation);
+        out.clipRuns = runs;
+    }
+    if (runs.empty()) return out;
+    PixelRect united = runs.front();
+    for (const PixelRect& run : runs) united = united.merged(run);
+    if (const auto effect = intersection(united, layout.crop);
+        effect && effect->width >= 1 && effect->height >= 1)
+        out.effect = effect;
+    return out;
+}
+
+ItemGeometry RenderSession::drawBlur(const ItemBlur& blur, const ItemStyle& style, bool paint) {
+    const EffectRuns runs = effectRuns(blur.rect, blur.rotation, blur.textOnly, ItemKindName::blur);
+    ItemGeometry geometry;
+    geometry.rects["rect"] = runs.rect;
+    geometry.bounds = runs.rect;
+    if (runs.effect) geometry.rects["effect"] = *runs.effect, geometry.bounds = *runs.effect;
+    if (!paint || !runs.effect) return geometry;
+
+    const PixelRect effect = *runs.effect;
+    const double radius = std::isfinite(blur.radius) ? std::max(blur.radius, 0.0) : 12;
+    const bool secure = blur.blurType == ItemBlurType::secure;
+    if (!secure && radius == 0) return geometry;
+
+    const platform::Image& source = makeVisibleSource();
+    const PixelRect area = sourceArea(effect, layout);
+    std::optional<platform::Image> blurred;
+    if (secure) {
+        blurred = Effects::secureBlur(source, area, std::max(radius, 1.0),
+                                      WorkingColorSpace::tag(workingSpace),
+                                      Effects::seed(currentItemID.value_or(""), effect));
+    } else {
+        // Only the area and the reach of the kernel are read; beyond the picture the edge
+        // pixels repeat.
+        ShadowCompositing::withoutHold([&] {
+            const double sigma = std::min(radius, 4096.0);
+            const int margin = int(std::ceil(3 * sigma)) + 1;
+            const int left = std::max(0, int(area.x) - margin), top = std::max(0, int(area.y) - margin);
+            const int right = std::min(source.width(), int(area.maxX()) + margin);
+            const int bottom = std::min(source.height(), int(area.maxY()) + margin);
+            const auto around = platform::crop(source, left, top, right - left, bottom - top);
+            if (!around) return;
+            const platform::Image result = platform::gaussianBlur(*around, sigma);
+            blurred = platform::crop(result, int(area.x) - left, int(area.y) - top, int(area.width),
+                                     int(area.height));
+        });
+    }
+    if (!blurred) {
+        warnings.push_back({std::string(RenderWarning::Code::invalidGeometry), std::nullopt,
+                            "blur could not be rendered"});
+        return geometry;
+    }
+    ctx.setAlpha(secure ? 1 : style.resolved.opacity);
+    if (!runs.clipRuns.empty()) clip(runs.clipRuns);
+    ctx.saveState();
+    ctx.setInterpolationQuality(secure ? platform::InterpolationQuality::none
+                                       : platform::InterpolationQuality::high);
+    ctx.drawImage(*blurred, toRect(effect));
+    ctx.restoreState();
+    return geometry;
+}
+
+ItemGeometry RenderSession::drawPixelate(const ItemPixelate& pixelate, const Item& item, bool paint) {
+    const EffectRuns runs =
+        effectRuns(pixelate.rect, pixelate.rotation, pixelate.textOnly, ItemKindName::pixelate);
+    ItemGeometry geometry;
+    geometry.rects["rect"] = runs.rect;
+    geometry.bounds = runs.rect;
+    if (runs.effect) geometry.rects["effect"] = *runs.effect, geometry.bounds = *runs.effect;
+    if (!paint || !runs.effect) return geometry;
+
+    const double minimum = std::max(
+        2.0, std::isfinite(options.minimumPixelateBlockSize) ? options.minimumPixelateBlockSize : 4.0);
+    double block = std::isfinite(pixelate.blockSize) ? pixelate.blockSize : 12;
+    if (block < minimum) {
+        warnings.push_back({std::string(RenderWarning::Code::valueClamped), item.id,
+                            fmt::format("pixelate block size {} raised to the minimum {}",
+                                        decimal(block), decimal(minimum))});
+        block = minimum;
+    }
+    // Cells past the largest side of any render already make one colour.
+    const int cell = int(std::min(std::round(block), 65536.0));
+    const PixelRect effect = *runs.effect;
+    const auto mosaic = Effects::mosaic(makeVisibleSource(), sourceArea(effect, layout), cell,
+                                        WorkingColorSpace::tag(workingSpace), 6,
+                                        Effects::seed(item.id, effect));
+    if (!mosaic) {
+        warnings.push_back({std::string(RenderWarning::Code::invalidGeometry), item.id,
+                            "pixelate could not be rendered"});
+        return geometry;
+    }
+    ctx.saveState();
+    ctx.clipToRect(toRect(effect));
+    ctx.setShouldAntialias(false);
+    if (!runs.clipRuns.empty()) clip(runs.clipRuns);
+    ctx.saveState();
+    ctx.setInterpolationQuality(platform::InterpolationQuality::none);
+    ctx.drawImage(*mosaic, toRect(effect));
+    ctx.restoreState();
+    ctx.restoreState();
+    return geometry;
+}
+
+ItemGeometry RenderSession::drawRedact(const ItemRedact& redact, std::size_t index, bool paint) {
+    const std::vector<PixelRect> runs = redactRuns(redact, index);
+    ItemGeometry geometry;
+    geometry.rects["rect"] = rect(redact.rect, false);
+    PixelRect united = runs.front();
+    for (const PixelRect& run : runs) united = united.merged(run);
+    geometry.rects["effect"] = united;
+    geometry.bounds = united;
+    if (!paint) return geometry;
+    ctx.setShouldAntialias(false);
+    ctx.setAlpha(1);
+    ctx.setFillColor(sRGB(redact.color, false));
+    fillWholePixels(runs);
+    return geometry;
+}
+
+ItemGeometry RenderSession::drawSpotlight(const ItemSpotlight& spotlight, const ItemStyle& style,
+                                          bool paint) {
+    ItemGeometry geometry;
+    geometry.rects["rect"] = rect(spotlight.rect, false);
+    geometry.bounds = layout.crop;
+    if (!paint || spotlightsDrawn) return geometry;
+    spotlightsDrawn = true;
+
+    double dimAlpha = 0;
+    std::vector<Effects::Hole> holes;
+    for (const Item& item : document.items) {
+        const auto* other = item.kind.as<ItemSpotlight>();
+        if (!other || (item.isHidden && !options.drawsHiddenItems)) continue;
+        PixelRect hole;
+        try {
+            hole = rect(other->rect, false);
+        } catch (const VornError&) {
+            continue; // reported by that item's own turn
+        }
+        const ItemStyle itemLook = *other == spotlight ? style : itemStyle(item, false);
+        const double dim = !std::isfinite(other->dim) ? 0.6 : std::clamp(other->dim, 0.0, 1.0);
+        dimAlpha = std::max(dimAlpha, itemLook.resolved.opacity * dim);
+        const double unit = itemLook.unit;
+        const auto bands = textOnlyBands(hole, ItemKindName::spotlight, other->textOnly);
+        if (bands) {
+            for (const PixelRect& band : *bands) {
+                const double shorter = std::min(std::abs(band.width), std::abs(band.height));
+                const double corner = std::min(shorter / 2, 2 * unit);
+                holes.push_back({Path::roundedRect(toRect(band), corner, corner),
+                                 std::min(shorter / 4, 3 * unit)});
+            }
+        } else {
+            const Rect area = toRect(hole);
+            const double shorter = std::min(area.width, area.height);
+            holes.push_back({other->shape == ItemSpotlight::Shape::ellipse ? Path::ellipse(area)
+                                                                            : Path::rect(area),
+                             std::min(shorter / 4, 10 * unit)});
+        }
+    }
+    if (!(dimAlpha > 0)) return geometry;
+
+    const PixelRect& crop = layout.crop;
+    double maskScale = rasterScale;
+    const double longer = std::max(crop.width, crop.height);
+    if (longer * maskScale > 4096) maskScale = 4096 / longer;
+    const auto mask = Effects::dimMask(crop, holes, maskScale);
+    if (!mask) {
+        warnings.push_back({std::string(RenderWarning::Code::invalidGeometry), std::nullopt,
+                            "spotlight mask could not be rendered"});
+        return geometry;
+    }
+    // Black at the dim strength, let through by the mask: white dims fully, the holes not.
+    platform::Image shade(mask->width(), mask->height(), platform::PixelFormat::argb32Premultiplied,
+                          WorkingColorSpace::tag(workingSpace));
+    for (int y = 0; y < mask->height(); ++y) {
+        const std::uint8_t* in = mask->row(y);
+        std::uint8_t* out = shade.mutableRow(y);
+        for (int x = 0; x < mask->width(); ++x) {
+            const auto alpha = static_cast<std::uint32_t>(std::lround(dimAlpha * in[x]));
+            const std::uint32_t word = alpha << 24;
+            std::memcpy(out + std::size_t(x) * 4, &word, 4);
+        }
+    }
+    ctx.saveState();
+    ctx.setInterpolationQuality(platform::InterpolationQuality::high);
+    ctx.drawImage(shade, toRect(crop));
+    ctx.restoreState();
+    return geometry;
+}
+
+ItemGeometry RenderSession::drawMagnifier(const ItemMagnifier& magnifier, const ItemStyle& style,
+                                          bool paint) {
+    const Rect source = toRect(rect(magnifier.source, false));
+    const Point c = source.center();
+    std::optional<Rect> display;
+    if (magnifier.display) display = toRect(rect(*magnifier.display, false));
+    std::optional<double> zoom;
+    if (magnifier.zoom && std::isfinite(*magnifier.zoom) && *magnifier.zoom > 0) zoom = magnifier.zoom;
+
+    Rect shown, target;
+    if (!display && !zoom) {
+        throw VornError(RenderErrors::invalidGeometry, "a magnifier needs a display rect, a zoom, or both");
+    } else if (!display) {
+        shown = source;
+        target = centred(c, *zoom * source.width, *zoom * source.height);
+    } else if (zoom) {
+        target = *display;
+        shown = centred(c, target.width / *zoom, target.height / *zoom);
+    } else {
+        target = *display;
+        const double k = std::max(target.width / source.width, target.height / source.height);
+        shown = centred(c, target.width / k, target.height / k);
+    }
+
+    const double aspect = target.width / target.height;
+    const Path shape = aspect > 0.9 && aspect < 1.1
+                           ? Path::ellipse(target)
+                           : Path::roundedRect(target, 0.12 * std::min(target.width, target.height),
+                                               0.12 * std::min(target.width, target.height));
+    const double halfStroke = style.resolved.strokeWidth / 2;
+    const Rect bounds = target.insetBy(-halfStroke, -halfStroke);
+
+    ItemGeometry geometry;
+    geometry.rects["source"] = toPixelRect(source);
+    geometry.rects["display"] = toPixelRect(target);
+    geometry.rects["rect"] = toPixelRect(shown);
+    geometry.bounds = toPixelRect(bounds);
+    if (!paint) return geometry;
+
+    ctx.saveState();
+    const auto loupe = [&] {
+        ctx.saveState();
+        ctx.clipToPath(shape);
+        ctx.setFillColor(Color::sRGB(0.12, 0.12, 0.12, 1));
+        ctx.fillRect(target);
+        const Rect crop = toRect(layout.crop);
+        const double m = target.width / shown.width;
+        if (auto inside = shown.intersected(crop)) {
+            if (auto visible = inside->integral().intersected(crop);
+                visible && visible->width >= 1 && visible->height >= 1) {
+                const PixelRect area = sourceArea(toPixelRect(*visible), layout);
+                if (auto pixels = platform::crop(makeVisibleSource(), int(std::lround(area.x)),
+                                                 int(std::lround(area.y)), int(std::lround(area.width)),
+                                                 int(std::lround(area.height)))) {
+                    ctx.setInterpolationQuality(m >= 3 ? platform::InterpolationQuality::none
+                                                       : platform::InterpolationQuality::high);
+                    ctx.drawImage(*pixels, {target.x + m * (visible->x - shown.x),
+                                            target.y + m * (visible->y - shown.y),
+                                            m * visible->width, m * visible->height});
+                }
+            }
+        }
+        ctx.restoreState();
+        if (style.resolved.strokeWidth > 0) {
+            ctx.setStrokeColor(sRGB(style.resolved.color));
+            ctx.setLineWidth(style.resolved.strokeWidth);
+            ctx.strokePath(shape);
+        }
+    };
+    withItemLayer(style.resolved, bounds, platform::BlendMode::normal, loupe);
+    ctx.restoreState();
+    return geometry;
+}
+
+ItemGeometry RenderSession::drawImageItem(const ItemImage& image, const ItemStyle& style, bool paint) {
+    const Rect area = toRect(rect(image.rect, false));
+    const auto picture = options.assets.find(image.asset);
+    if (picture == options.assets.end())
+        throw VornError(RenderErrors::missingAsset, fmt::format("asset '{}' was not supplied", image.asset));
+
+    std::optional<platform::AffineTransform> turn;
+    if (turns(image.rotation)) {
+        const Point c = area.center();
+        turn = platform::AffineTransform::translation(-c.x, -c.y)
+                   .concatenated(platform::AffineTransform::rotation(image.rotation * M_PI / 180))
+                   .concatenated(platform::AffineTransform::translation(c.x, c.y));
+    }
+    const Rect bounds = turn ? turn->apply(area) : area;
+    ItemGeometry geometry;
+    geometry.rects["rect"] = toPixelRect(area);
+    geometry.bounds = toPixelRect(bounds);
+    if (!paint) return geometry;
+
+    ctx.saveState();
+    withItemLayer(style.resolved, bounds, platform::BlendMode::normal, [&] {
+        if (turn) ctx.concatenate(*turn);
+        ctx.saveState();
+        ctx.setInterpolationQuality(platform::InterpolationQuality::high);
+        ctx.drawImage(picture->second, area);
+        ctx.restoreState();
+    });
+    ctx.restoreState();
+    return geometry;
+}
+
+} // namespace vorn
+
