@@ -261,13 +261,17 @@ asio::awaitable<bool> works() {
     auto waiting = answer;
     std::function<bool(std::stop_token)> work = [waiting](std::stop_token) { return waiting.get(); };
     std::string name = requestName;
+    const VisionCall::Duration limit = std::chrono::seconds(30);
+    bool works = false;
+    // g++ 12 mishandles co_return co_await inside a try block: await into a variable.
     try {
-        co_return co_await VisionCall::run(std::move(name), std::chrono::seconds(30), std::move(work));
+        works = co_await VisionCall::run(std::move(name), limit, std::move(work));
     } catch (const platform::CancellationError&) {
         throw;
     } catch (...) {
-        co_return false;
+        works = false;
     }
+    co_return works;
 }
 
 } // namespace TextRecognitionProbe
