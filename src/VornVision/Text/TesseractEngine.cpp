@@ -125,7 +125,22 @@ public:
             }
         }
         // Loading the models takes a while: never under the lock.
-        return Lease(*this, std::move(key), makeAPI(configuration));
+        auto api = makeAPI(configuration);
+        // The engine's own caches are statics made during the first load, and their destructors
+        // report objects still in use through other statics that may already be gone. Ending
+        // the idle objects first, at exit, leaves nothing in use; registering after that first
+        // load makes this run before those statics are destroyed.
+        static std::once_flag endAtExit;
+        std::call_once(endAtExit, [] { std::atexit([] { shared().endIdle(); }); });
+        return Lease(*this, std::move(key), std::move(api));
+    }
+
+    void endIdle() {
+        std::map<std::string, std::vector<APIPtr>> ending;
+        {
+            std::lock_guard lock(m_mutex);
+            ending.swap(m_idle);
+        }
     }
 
 private:
