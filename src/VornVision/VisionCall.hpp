@@ -55,8 +55,9 @@ asio::awaitable<T> run(std::string name, Duration timeout, std::function<T(std::
                   workExecutor](platform::Continuation<T> continuation) mutable {
         timer->async_wait([continuation, workStop, name, timeout](const std::error_code& error) {
             if (error) return; // cancelled: the work or the caller settled the call
-            if (continuation.fail(VornError::timeout(timeoutMessage(name, timeout))))
-                logAbandoned(name, timeout);
+            // A refused offer means a result already won: nothing to log and nothing to stop.
+            if (!continuation.fail(VornError::timeout(timeoutMessage(name, timeout)))) return;
+            logAbandoned(name, timeout);
             workStop->request_stop();
         });
         asio::post(workExecutor, [continuation, work = std::move(work), token = workStop->get_token()] {

@@ -5,6 +5,7 @@
 #include "VornVision/Sensitive/RedactionPreview.hpp"
 #include "VornVision/Sensitive/Rules.hpp"
 #include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornVision/Text/LogicalLines.hpp"
 #include "VornVision/Text/OCRHomoglyphs.hpp"
 #include "VornVision/Text/PixelGeometry.hpp"
 #include "VornVision/VornVisionModule.hpp"
@@ -25,8 +26,6 @@ spdlog::logger& detectorLogger() {
     static const auto logger = VornLog::logger(VornVisionModule::name);
     return *logger;
 }
-
-double centreY(const PixelRect& rect) { return rect.y + rect.height * 0.5; }
 
 bool isTokenCharacter(std::string_view character) {
     static constexpr std::string_view extra = "_-+/.~";
@@ -50,47 +49,6 @@ bool segmentsOverlap(const SensitiveDataDetector::CandidateSegment& a, const Sen
 
 } // namespace
 
-namespace TextLayout {
-
-std::vector<std::vector<std::int64_t>> rows(const std::vector<RecognizedText>& lines) {
-    std::vector<std::size_t> order(lines.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const auto& ra = lines[a].boundingBox;
-        const auto& rb = lines[b].boundingBox;
-        if (centreY(ra) != centreY(rb)) return centreY(ra) < centreY(rb);
-        if (ra.x != rb.x) return ra.x < rb.x;
-        return a < b;
-    });
-    std::vector<std::vector<std::int64_t>> rows;
-    double spanTop = 0, spanBottom = 0;
-    for (const auto index : order) {
-        const auto& box = lines[index].boundingBox;
-        const double top = box.minY(), bottom = box.maxY();
-        if (!rows.empty()) {
-            const double overlap = std::min(spanBottom, bottom) - std::max(spanTop, top);
-            if (overlap >= 0.5 * std::min(spanBottom - spanTop, bottom - top)) {
-                rows.back().push_back(static_cast<std::int64_t>(index));
-                spanTop = std::min(spanTop, top);
-                spanBottom = std::max(spanBottom, bottom);
-                continue;
-            }
-        }
-        rows.push_back({static_cast<std::int64_t>(index)});
-        spanTop = top;
-        spanBottom = bottom;
-    }
-    for (auto& row : rows)
-        std::stable_sort(row.begin(), row.end(), [&](std::int64_t a, std::int64_t b) {
-            const double xa = lines[static_cast<std::size_t>(a)].boundingBox.x;
-            const double xb = lines[static_cast<std::size_t>(b)].boundingBox.x;
-            return xa != xb ? xa < xb : a < b;
-        });
-    return rows;
-}
-
-} // namespace TextLayout
-
 const SensitiveKindSet& SensitiveDataDetector::tokenKinds() {
     using K = SensitiveKind;
     static const SensitiveKindSet kinds{K::jwt,        K::awsAccessKey, K::awsSecretKey, K::githubToken, K::gitlabToken,
@@ -99,54 +57,32 @@ const SensitiveKindSet& SensitiveDataDetector::tokenKinds() {
     return kinds;
 }
 
+// The joining rules are the recognised-text ones; the detector keeps its signed indices.
 std::vector<SensitiveDataDetector::LogicalLine> SensitiveDataDetector::logicalLines(
     const std::vector<RecognizedText>& lines) {
     std::vector<LogicalLine> out;
-    for (const auto& row : TextLayout::rows(lines)) {
-        const auto at = [&](std::int64_t index) -> const RecognizedText& { return lines[static_cast<std::size_t>(index)]; };
-        LogicalLine current{.members = {row.front()}, .starts = {0}, .string = at(row.front()).string};
-        std::int64_t length = static_cast<std::int64_t>(graphemeCount(current.string));
-        for (std::size_t k = 1; k < row.size(); ++k) {
-            const auto& prev = at(row[k - 1]).boundingBox;
-            const auto& cur = at(row[k]).boundingBox;
-            const double low = std::min(prev.height, cur.height);
-            const double high = std::max(prev.height, cur.height);
-            const double gap = cur.x - (prev.x + prev.width);
-            const bool join = low > 0 && high / low <= 1.5 && std::abs(centreY(cur) - centreY(prev)) <= 0.3 * high &&
-                              -0.5 * high < gap && gap < 1.2 * high;
-            if (!join) {
-                out.push_back(std::move(current));
-                current = {.members = {row[k]}, .starts = {0}, .string = at(row[k]).string};
-                length = static_cast<std::int64_t>(graphemeCount(current.string));
-                continue;
-            }
-            if (gap >= 0.3 * high) {
-                current.string += ' ';
-                ++length;
-            }
-            current.starts.push_back(length);
-            current.members.push_back(row[k]);
-            current.string += at(row[k]).string;
-            // Counted again as a whole: a joined text may merge with its neighbour's last character.
-            length = static_cast<std::int64_t>(graphemeCount(current.string));
-        }
-        out.push_back(std::move(current));
+    for (auto& joined : LogicalLines::logicalLines(lines)) {
+        LogicalLine line{.members = {}, .starts = std::move(joined.starts), .string = std::move(joined.string)};
+        for (const auto member : joined.members) line.members.push_back(static_cast<std::int64_t>(member));
+        out.push_back(std::move(line));
     }
     return out;
 }
 
 std::vector<SensitiveDataDetector::CandidateSegment> SensitiveDataDetector::pieces(
     const CharacterRange& range, const LogicalLine& line, const std::vector<RecognizedText>& texts) {
-    std::vector<CandidateSegment> out;
+    LogicalLines::LogicalLine joined{.members = {}, .starts = line.starts, .string = line.string};
+    std::vector<std::int64_t> starts;
     for (std::size_t k = 0; k < line.members.size() && k < line.starts.size(); ++k) {
         const auto member = line.members[k];
         if (member < 0 || static_cast<std::size_t>(member) >= texts.size()) continue;
-        const auto start = line.starts[k];
-        const auto n = static_cast<std::int64_t>(graphemeCount(texts[static_cast<std::size_t>(member)].string));
-        const auto lower = std::max(range.lowerBound, start);
-        const auto upper = std::min(start + n, range.upperBound);
-        if (lower < upper) out.push_back({member, {lower - start, upper - start}});
+        joined.members.push_back(static_cast<std::size_t>(member));
+        starts.push_back(line.starts[k]);
     }
+    joined.starts = std::move(starts);
+    std::vector<CandidateSegment> out;
+    for (const auto& piece : LogicalLines::pieces(range, joined, texts))
+        out.push_back({static_cast<std::int64_t>(piece.lineIndex), piece.range});
     return out;
 }
 

@@ -73,9 +73,4 @@ public:
     static const SensitiveKindSet& tokenKinds();
 };
 
-// Lines grouped into rows: top to bottom by vertical centre, each row left to right.
-namespace TextLayout {
-std::vector<std::vector<std::int64_t>> rows(const std::vector<RecognizedText>& lines);
-} // namespace TextLayout
-
 } // namespace vorn

@@ -1,0 +1,169 @@
+#include "VornVision/Text/TextRecognizer.hpp"
+
+#include "Platform/Concurrency/BlockingWait.hpp"
+#include "Platform/Concurrency/CancellationError.hpp"
+#include "Platform/Concurrency/WorkPool.hpp"
+#include "VornCore/JSON/JSONReader.hpp"
+#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornVision/Text/RenderedText.hpp"
+#include "VornVision/Text/TesseractEngine.hpp"
+#include "VornVision/Text/TextLayout.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <iostream>
+#include <thread>
+
+namespace vorn {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Color;
+using testing::Band;
+
+std::vector<RecognizedText> recognized(const platform::Image& image, TextRecognitionOptions options = {}) {
+    platform::WorkPool pool(2);
+    auto recognizer = std::make_shared<TextRecognizer>(VisionCall::defaultTimeout, 2000);
+    return platform::blockingWait(pool.executor(), recognizer->recognize(image, options));
+}
+
+TEST(TextRecognizerTest, ReadsRenderedTextBackInRenderedOrder) {
+    struct Case {
+        const char* name;
+        int width;
+        std::vector<Band> bands;
+        double ceiling; // character error rate
+    };
+    const Case cases[] = {
+        {"dark on light", 640,
+         {{Color::grey(1), Color::grey(0.1), 18, {"Quarterly report for the northern region", "Revenue grew by 12 percent"}}},
+         0.03},
+        {"light on dark", 640,
+         {{Color::grey(0.12), Color::grey(0.95), 18, {"Dark mode keeps your eyes rested", "Settings saved at 10:45"}}},
+         0.05},
+        {"coloured interface bars", 640,
+         {{Color::sRGB8(30, 90, 200), Color::grey(1), 16, {"Open Recent Files"}},
+          {Color::sRGB8(250, 220, 90), Color::grey(0.15), 16, {"Export Selected Items"}},
+          {Color::sRGB8(200, 40, 50), Color::grey(1), 16, {"Delete account permanently"}}},
+         0.08},
+        {"small interface text", 480,
+         {{Color::grey(0.97), Color::grey(0.2), 11, {"File Edit View Window Help", "Last modified yesterday at 18:02"}}},
+         0.10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto image = testing::renderBands(c.width, c.bands);
+        const auto lines = recognized(image);
+        const auto text = TextLayout::fullText(lines);
+        const double rate = testing::characterErrorRate(testing::joinedLines(c.bands), text);
+        std::cout << "[ CER      ] " << c.name << ": " << rate << "\n";
+        EXPECT_LE(rate, c.ceiling) << text;
+        // Boxes lie inside the image, words inside their line's characters.
+        for (const auto& line : lines) {
+            EXPECT_GE(line.boundingBox.x, 0);
+            EXPECT_LE(line.boundingBox.maxY(), image.height());
+            for (const auto& word : line.words) EXPECT_LE(word.range.upperBound, static_cast<std::int64_t>(graphemeCount(line.string)));
+        }
+        EXPECT_EQ(TextLayout::readingOrder(lines), lines);
+    }
+}
+
+TEST(TextRecognizerTest, AnImageWithoutTextHasNoLinesAndTheProbeWorks) {
+    const auto blank = testing::renderBands(200, {{Color::grey(1), Color::grey(0), 12, {}}}, 120);
+    EXPECT_TRUE(recognized(blank).empty());
+    platform::WorkPool pool(1);
+    EXPECT_TRUE(platform::blockingWait(pool.executor(), TextRecognitionProbe::works()));
+}
+
+TEST(TextRecognizerTest, FailsPromptlyAtATinyTimeLimitAndLeavesNoReadRunning) {
+    const auto image = testing::renderBands(640, {{Color::grey(1), Color::grey(0), 16, {"A line to read", "Another line"}}});
+    platform::WorkPool pool(2);
+    auto recognizer = std::make_shared<TextRecognizer>(1ms);
+    try {
+        platform::blockingWait(pool.executor(), recognizer->recognize(image, {}));
+        ADD_FAILURE() << "no time-out";
+    } catch (const VornError& error) {
+        EXPECT_EQ(error.code(), VornError::Code::timeout);
+        EXPECT_EQ(error.message(), "Text recognition did not finish within 0.001 seconds");
+    }
+    // The engine is told to stop through its progress monitor; the read ends on its own.
+    for (int i = 0; i < 3000 && TesseractEngine::activeReads() > 0; ++i) std::this_thread::sleep_for(10ms);
+    EXPECT_EQ(TesseractEngine::activeReads(), 0U);
+}
+
+TEST(TextRecognizerTest, RefusesBadOptionsBeforeReading) {
+    struct Case {
+        TextRecognitionOptions options;
+        std::string message;
+    };
+    TextRecognitionOptions badHeight;
+    badHeight.minimumTextHeightFraction = 1.0000001;
+    badHeight.languages = {"xx"};
+    TextRecognitionOptions negative;
+    negative.minimumTextHeightFraction = -0.1;
+    TextRecognitionOptions notANumber;
+    notANumber.minimumTextHeightFraction = std::nan("");
+    TextRecognitionOptions languages;
+    languages.languages = {"en-GB", "tlh", "qq"};
+    const Case cases[] = {
+        {badHeight, "minimumTextHeightFraction must be within 0...1"},
+        {negative, "minimumTextHeightFraction must be within 0...1"},
+        {notANumber, "minimumTextHeightFraction must be within 0...1"},
+        {languages, "Unsupported OCR language(s): tlh, qq"},
+    };
+    const auto image = testing::renderBands(100, {{Color::grey(1), Color::grey(0), 12, {"x"}}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        try {
+            recognized(image, c.options);
+            ADD_FAILURE() << "no error";
+        } catch (const VornError& error) {
+            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
+            EXPECT_EQ(error.message(), c.message);
+        }
+    }
+}
+
+TEST(TextRecognizerTest, ChoosesTheMinimumTextHeight) {
+    TextRecognitionOptions options;
+    EXPECT_EQ(TextRecognizer::effectiveMinimumTextHeightFraction(options), std::nullopt);
+    options.level = TextRecognitionOptions::Level::fast;
+    EXPECT_EQ(TextRecognizer::effectiveMinimumTextHeightFraction(options), 0.0);
+    for (const double edge : {0.0, 1.0}) {
+        options.minimumTextHeightFraction = edge;
+        EXPECT_EQ(TextRecognizer::effectiveMinimumTextHeightFraction(options), edge);
+    }
+}
+
+TEST(TextRecognizerTest, ResolvesLanguagesByIdentifierThenLanguageCode) {
+    const std::vector<std::string> supported{"en-Latn-US", "fr-Latn-FR", "zh-Hans-CN"};
+    EXPECT_EQ(TextRecognizer::resolveLanguages({"en", "fr-FR", "zh-Hans", "en-GB"}, supported),
+              (std::vector<std::string>{"en-Latn-US", "fr-Latn-FR", "zh-Hans-CN", "en-Latn-US"}));
+    EXPECT_THROW(TextRecognizer::resolveLanguages({"de"}, {}), VornError);
+    EXPECT_EQ(TextRecognizer::supportedLanguages(TextRecognitionOptions::Level::accurate).front(), "en-Latn-US");
+}
+
+TEST(TextRecognizerTest, LimitingKeepsTheTileWidth) {
+    auto recognizer = std::make_shared<TextRecognizer>(60s, 2000);
+    auto limited = recognizer->limited(5s);
+    EXPECT_EQ(limited->maximumTileWidth(), 2000);
+    EXPECT_EQ(std::dynamic_pointer_cast<const TextRecognizer>(limited)->timeout(), 5s);
+    EXPECT_TRUE(limited->readsTilesConcurrently());
+}
+
+TEST(TextRecognitionOptionsTest, RoundTripsItsJSONAndReadsStrictly) {
+    const auto& detection = TextRecognitionOptions::detection();
+    const auto json = detection.toJSON();
+    EXPECT_EQ(json.dump(), R"({"automaticallyDetectsLanguage":true,"customWords":[],"languages":[],"level":"accurate","minimumTextHeightFraction":0.0,"usesLanguageCorrection":false})");
+    EXPECT_EQ(decodeJSONText<TextRecognitionOptions>(json.dump()), detection);
+    TextRecognitionOptions plain;
+    EXPECT_FALSE(plain.toJSON().contains("minimumTextHeightFraction"));
+    EXPECT_THROW(decodeJSONText<TextRecognitionOptions>(R"({"level":"slow","usesLanguageCorrection":true,"languages":[],"automaticallyDetectsLanguage":true,"customWords":[]})"), VornError);
+    EXPECT_THROW(decodeJSONText<TextRecognitionOptions>(R"({"level":"fast","languages":[],"automaticallyDetectsLanguage":true,"customWords":[]})"), VornError);
+    EXPECT_NE(std::hash<TextRecognitionOptions>{}(plain), std::hash<TextRecognitionOptions>{}(detection));
+}
+
+} // namespace
+} // namespace vorn
