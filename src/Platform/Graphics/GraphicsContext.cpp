@@ -270,7 +270,24 @@ void GraphicsContext::Impl::drawShadow(const Drawing& draw) {
     cairo_identity_matrix(cr.get());
     cairo_clip_extents(cr.get(), &x1, &y1, &x2, &y2);
     cairo_restore(cr.get());
-    const Rect area = Rect{x1 - ox, y1 - oy, x2 - x1, y2 - y1}.insetBy(-pad, -pad).integral();
+    const Rect clipped = Rect{x1 - ox, y1 - oy, x2 - x1, y2 - y1}.insetBy(-pad, -pad);
+    // And only the drawing's own ink casts any: a small shape on a large canvas blurs a small
+    // area, not the whole canvas.
+    SurfaceHandle recording(cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr));
+    {
+        CairoHandle record(cairo_create(recording.get()));
+        const cairo_matrix_t m = cairoMatrix(state.ctm);
+        cairo_transform(record.get(), &m);
+        draw(record.get());
+        checkCairo(cairo_status(record.get()), "cannot measure the shadow");
+    }
+    double inkX, inkY, inkWidth, inkHeight;
+    cairo_recording_surface_ink_extents(recording.get(), &inkX, &inkY, &inkWidth, &inkHeight);
+    recording.reset();
+    if (!(inkWidth > 0 && inkHeight > 0)) return;
+    const auto reach = clipped.intersected(Rect{inkX, inkY, inkWidth, inkHeight}.insetBy(-pad, -pad));
+    if (!reach) return;
+    const Rect area = reach->integral();
     if (area.isEmpty() || area.width > 32767 || area.height > 32767) return;
     const int w = static_cast<int>(area.width), h = static_cast<int>(area.height);
 
