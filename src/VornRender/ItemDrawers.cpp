@@ -1,6 +1,7 @@
 #include "VornRender/ItemDrawing.hpp"
 
 #include "VornRender/ArrowItems.hpp"
+#include "VornRender/CalloutItems.hpp"
 #include "VornRender/FillItems.hpp"
 #include "VornRender/RenderSession.hpp"
 #include "VornRender/ShapeItems.hpp"
@@ -60,6 +61,7 @@ const ItemDrawers::Table& ItemDrawers::table() {
         t[ItemKindName::stamp] = drawStamp;
         t[ItemKindName::text] = drawText;
         t[ItemKindName::step] = drawStep;
+        t[ItemKindName::callout] = drawCallout;
         return t;
     }();
     return drawers;

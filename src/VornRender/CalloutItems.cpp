@@ -1,0 +1,446 @@
+#include "VornRender/CalloutItems.hpp"
+
+#include "VornDocument/Markup/ItemCallout.hpp"
+#include "VornRender/ArrowGeometry.hpp"
+#include "VornRender/AutoPlacement.hpp"
+#include "VornRender/DrawerSupport.hpp"
+#include "VornRender/LeaderLine.hpp"
+#include "VornRender/PlacedItems.hpp"
+#include "VornRender/RenderSession.hpp"
+#include "VornRender/ShapeGeometry.hpp"
+#include "VornRender/TailRouting.hpp"
+#include "VornRender/TextBox.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vorn {
+
+using namespace render;
+
+namespace {
+
+using TailShape = ItemCallout::TailShape;
+
+PixelRect moved(const PixelRect& rect, double dx, double dy) { return {rect.x + dx, rect.y + dy, rect.width, rect.height}; }
+
+bool holdsPoint(const PixelRect& r, PixelPoint p) {
+    return p.x >= r.minX() && p.x < r.maxX() && p.y >= r.minY() && p.y < r.maxY();
+}
+
+bool overlapsBeyond(const PixelRect& a, const PixelRect& b, double amount) {
+    const auto common = AutoPlacement::intersection(a, b);
+    return common && common->width > amount && common->height > amount;
+}
+
+// Everything one callout's placement works with; the bubble moves, the rest is fixed.
+struct Callout {
+    Callout(RenderSession& s, const ItemCallout& i, double textSize, double styleUnit)
+        : session(s), item(i), size(textSize), unit(styleUnit) {}
+
+    RenderSession& session;
+    const ItemCallout& item;
+    double size, unit;
+    double padH = 0, padV = 0, radius = 0, borderWidth = 0, clearance = 0, gap = 0, baseWidth = 0;
+    double lineWidth = 0, tipWidth = 0, casingMargin = 0, searchRadius = 0, besideGap = 0;
+    std::optional<PixelRect> target, targetZone;
+    bool automaticTail = false;
+    std::optional<PixelRect> fit;
+
+    platform::AffineTransform turn(const platform::Rect& bubble) const { return turnAbout(item.rotation, bubble.center()); }
+    PixelRect turnedBounds(const PixelRect& r) const { return toPixelRect(turn(toRect(r)).apply(toRect(r))); }
+    PixelRect zone(const PixelRect& bubble) const { return turnedBounds(bubble).outset(borderWidth); }
+    PixelRect testZone(const PixelRect& bubble) const { return zone(bubble).outset(3 * unit); }
+    std::vector<PixelRect> extra() const { return targetZone ? std::vector{*targetZone} : std::vector<PixelRect>{}; }
+
+    bool isClear(const PixelRect& bubble) const {
+        return session.coverCheck().isClear(MarkShape::rect(testZone(bubble)), {}, extra());
+    }
+
+    bool usesLine(platform::Point localTip, const platform::Rect& bubble) const {
+        if (item.tailShape == TailShape::wedge) return false;
+        if (item.tailShape == TailShape::line) return true;
+        const auto base = CalloutTail::base(bubble, radius, localTip, baseWidth);
+        if (!base) return false;
+        return distance(base->center, localTip) >
+               std::max(150 * unit, 1.5 * std::min(bubble.width, bubble.height));
+    }
+
+    // The tail's outline for a tip, in output space; none without a base.
+    std::optional<std::vector<PixelPoint>> outline(PixelPoint tip, const PixelRect& bubbleRect) const {
+        const platform::Rect bubble = toRect(bubbleRect);
+        const platform::AffineTransform t = turn(bubble);
+        platform::Point local = toPoint(tip);
+        if (!t.isIdentity()) local = t.inverted().value_or(platform::AffineTransform::identity()).apply(local);
+        const auto base = CalloutTail::base(bubble, radius, local, baseWidth);
+        if (!base) return std::nullopt;
+        if (usesLine(local, bubble))
+            return AutoPlacement::strokeOutline(toPixelPoint(t.apply(base->center)), tip, lineWidth / 2);
+        const platform::Point a{base->center.x - base->along.x * base->width / 2,
+                                base->center.y - base->along.y * base->width / 2};
+        const platform::Point b{base->center.x + base->along.x * base->width / 2,
+                                base->center.y + base->along.y * base->width / 2};
+        return std::vector{toPixelPoint(t.apply(a)), toPixelPoint(t.apply(local)), toPixelPoint(t.apply(b))};
+    }
+
+    std::vector<PixelRect> tailObstacles(const PixelRect& bubble) const {
+        std::vector<PixelRect> all = session.textObstacles();
+        all.insert(all.end(), session.placedBodies.begin(), session.placedBodies.end());
+        const PixelRect z = zone(bubble);
+        const PixelRect area = toPixelRect(joined(toRect(z), toRect(target->outset(1 + gap))));
+        std::vector<PixelRect> obstacles = AutoPlacement::obstacles(all, area, {*target, z});
+        if (!obstacles.empty() && target->width > 0.5 && target->height > 0.5) obstacles.push_back(*target);
+        return obstacles;
+    }
+
+    bool tailClearAt(PixelPoint tip, const PixelRect& bubble, const std::vector<PixelRect>& obstacles) const {
+        if (obstacles.empty()) return true;
+        const auto shape = outline(tip, bubble);
+        if (!shape) return false;
+        return std::none_of(obstacles.begin(), obstacles.end(), [&](const PixelRect& obstacle) {
+            return AutoPlacement::convexPolygon(*shape, obstacle, 0.5);
+        });
+    }
+
+    PixelPoint primaryTip(const PixelRect& bubble) const {
+        PixelPoint tip = AnchorEdge::autoPoint(*target, zone(bubble), gap);
+        if (const auto offset = anchorOffset(item.tail)) tip = {tip.x + offset->x, tip.y + offset->y};
+        return tip;
+    }
+
+    bool usableTargetRect() const {
+        return target && !AutoPlacement::isNull(*target) && isFinite(*target);
+    }
+
+    // Whether the tail at the primary tip (no other sides tried) is clear.
+    bool primaryClear(const PixelRect& bubble) const {
+        if (!usableTargetRect()) return true;
+        return tailClearAt(primaryTip(bubble), bubble, tailObstacles(bubble));
+    }
+
+    bool tailClear(const PixelRect& bubble) const {
+        if (!automaticTail || !target) return true;
+        if (!usableTargetRect()) return true;
+        const auto obstacles = tailObstacles(bubble);
+        if (obstacles.empty() || tailClearAt(primaryTip(bubble), bubble, obstacles)) return true;
+        const auto offset = anchorOffset(item.tail);
+        for (PixelPoint c : AutoPlacement::edgeCandidates(*target, gap)) {
+            if (offset) c = {c.x + offset->x, c.y + offset->y};
+            if (!std::isfinite(c.x) || !std::isfinite(c.y)) continue;
+            if (fit && !holdsPoint(fit->outset(0.5), c)) continue;
+            if (tailClearAt(c, bubble, obstacles)) return true;
+        }
+        return false;
+    }
+
+    std::optional<AutoPlacement::Move> nudge(const PixelRect& bubble) const {
+        CoverCheck& check = session.coverCheck();
+        const PixelRect from = testZone(bubble);
+        return AutoPlacement::clearSpot(from, check.coverObstacles({}, extra()), fit, searchRadius,
+                                        [&](const AutoPlacement::Move& m) {
+                                            return check.isClear(MarkShape::rect(moved(from, m.dx, m.dy)), {},
+                                                                 extra());
+                                        });
+    }
+};
+
+// The wedge wound the way the bubble's outline is (clockwise on screen), so that the non-zero
+// fill unites the two instead of cutting their overlap out.
+platform::Path woundLikeBubble(const platform::Path& wedge) {
+    std::vector<platform::Point> corners;
+    for (const platform::PathElement& e : wedge.elements())
+        if (e.kind != platform::PathElement::Kind::closeSubpath) corners.push_back(e.points[0]);
+    double area = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const platform::Point& p = corners[i];
+        const platform::Point& q = corners[(i + 1) % corners.size()];
+        area += p.x * q.y - q.x * p.y;
+    }
+    if (area >= 0) return wedge;
+    platform::Path reversed;
+    for (auto it = corners.rbegin(); it != corners.rend(); ++it)
+        it == corners.rbegin() ? reversed.moveTo(*it) : reversed.lineTo(*it);
+    reversed.closeSubpath();
+    return reversed;
+}
+
+bool inView(const Callout& c, const PixelRect& bubble) {
+    return !c.fit || c.fit->outset(0.5).encloses(c.zone(bubble));
+}
+
+} // namespace
+
+ItemGeometry drawCallout(const ItemDrawing& d) {
+    const auto& item = d.payload<ItemCallout>();
+    const ResolvedStyle& style = d.style.resolved;
+    RenderSession& session = d.session;
+    const std::string& id = d.item.id;
+
+    // 1. Where the bubble starts, and what it says.
+    const PixelPoint at = PlacedItems::resolvedPoint(session, item.at);
+    if (PlacedItems::isBlank(item.text)) RenderErrors::throwInvalidGeometry("callout text is empty");
+
+    // 2. Words, bubble and the lengths built from the text size.
+    const platform::FontDescription font = itemFont(session, style, d.item, style.size);
+    const std::optional<double> maxWidth =
+        item.maxWidth && std::isfinite(*item.maxWidth) && *item.maxWidth > 0 ? item.maxWidth : std::nullopt;
+    const TextBox words(item.text, font, sRGB(style.color), style.align, maxWidth);
+    const double size = style.size;
+    Callout c(session, item, size, d.style.unit);
+    c.padH = std::round(0.7 * size);
+    c.padV = std::round(0.5 * size);
+    PixelRect bubble{at.x, at.y, words.size.width + 2 * c.padH, words.size.height + 2 * c.padV};
+    c.radius = std::min(bubble.height / 2, 0.6 * size);
+    c.borderWidth = std::min(std::max(0.12 * size, 1.0), style.strokeWidth);
+    c.clearance = std::max(c.borderWidth / 2, 6 * session.styleScale);
+    c.gap = c.borderWidth + c.clearance;
+    c.baseWidth = 1.1 * size;
+    c.lineWidth = std::max(c.borderWidth, 1.5 * c.unit);
+    c.tipWidth = std::max(1.25 * c.borderWidth, 2.0);
+    c.casingMargin = std::max(c.unit, 1.25);
+    c.searchRadius = std::max(120 * c.unit, std::max(bubble.width, bubble.height));
+    c.besideGap = std::round(0.9 * size) + 2 * c.borderWidth + c.clearance;
+    c.fit = session.fitBounds();
+    if (!(item.tail == item.at)) c.target = session.anchorFrame(item.tail);
+    if (c.target) c.targetZone = c.target->outset(c.clearance);
+    c.automaticTail = item.tail.anchoredTo().has_value() && item.tail.isAuto(AnchorEdge::automatic);
+    std::optional<PixelRect> atFrame;
+    if (const auto anchor = item.at.anchoredTo(); anchor && (anchor->ocrQuery() || anchor->axQuery()))
+        atFrame = session.anchorFrame(item.at);
+
+    // 3. Beside the anchor of `at`, on a side whose bubble and tail are clear.
+    if (atFrame && item.at.isAuto(AnchorEdge::center)) {
+        const PixelRect f = *atFrame;
+        const double w = bubble.width, h = bubble.height;
+        std::vector<PixelRect> candidates{
+            {f.maxX() + c.besideGap, f.minY() + f.height / 2 - h / 2, w, h},
+            {f.minX() + f.width / 2 - w / 2, f.maxY() + c.besideGap, w, h},
+            {f.minX() - c.besideGap - w, f.minY() + f.height / 2 - h / 2, w, h},
+            {f.minX() + f.width / 2 - w / 2, f.minY() - c.besideGap - h, w, h},
+        };
+        if (const auto offset = anchorOffset(item.at))
+            for (PixelRect& candidate : candidates) candidate = moved(candidate, offset->x, offset->y);
+        std::vector<PixelRect> ordered, nudged;
+        std::optional<PixelRect> firstInView;
+        for (const PixelRect& candidate : candidates) {
+            if (!inView(c, candidate)) continue;
+            if (!firstInView) firstInView = candidate;
+            if (c.isClear(candidate)) ordered.push_back(candidate);
+        }
+        for (const PixelRect& candidate : candidates)
+            if (const auto offset = c.nudge(candidate)) nudged.push_back(moved(candidate, offset->dx, offset->dy));
+        const PixelPoint centre{f.minX() + f.width / 2, f.minY() + f.height / 2};
+        std::stable_sort(nudged.begin(), nudged.end(), [&](const PixelRect& a, const PixelRect& b) {
+            return TailRouting::distance(centre, a) < TailRouting::distance(centre, b);
+        });
+        ordered.insert(ordered.end(), nudged.begin(), nudged.end());
+        const auto clearTail = std::find_if(ordered.begin(), ordered.end(),
+                                            [&](const PixelRect& candidate) { return c.tailClear(candidate); });
+        if (clearTail != ordered.end()) bubble = *clearTail;
+        else if (!ordered.empty()) bubble = ordered.front();
+        else bubble = firstInView.value_or(candidates.front());
+    }
+
+    // 4. Off the target the tail points at.
+    bool movedOffTarget = false;
+    double movedDistance = 0;
+    if (c.target && overlapsBeyond(c.zone(bubble), *c.targetZone, 0.01)) {
+        const double m = std::max(std::round(0.9 * size) + c.gap, c.clearance);
+        const PixelRect e = c.target->outset(m);
+        const PixelRect z = c.zone(bubble);
+        std::vector<AutoPlacement::Move> moves{
+            {0, e.minY() - z.maxY()}, {0, e.maxY() - z.minY()}, {e.minX() - z.maxX(), 0}, {e.maxX() - z.minX(), 0}};
+        std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
+            return std::abs(a.dx) + std::abs(a.dy) < std::abs(b.dx) + std::abs(b.dy);
+        });
+        const double inf = std::numeric_limits<double>::infinity();
+        const PixelRect room = c.fit ? c.fit->outset(0.01) : PixelRect{-inf, -inf, inf, inf};
+        const auto qualifies = [&](const AutoPlacement::Move& mv) {
+            const PixelRect movedZone = moved(z, mv.dx, mv.dy);
+            return c.fit ? room.encloses(movedZone) : isFinite(movedZone);
+        };
+        std::optional<AutoPlacement::Move> chosen;
+        if (c.automaticTail)
+            for (const auto& mv : moves)
+                if (qualifies(mv) && c.primaryClear(moved(bubble, mv.dx, mv.dy))) {
+                    chosen = mv;
+                    break;
+                }
+        if (!chosen)
+            for (const auto& mv : moves)
+                if (qualifies(mv)) {
+                    chosen = mv;
+                    break;
+                }
+        const AutoPlacement::Move mv = chosen.value_or(moves.front());
+        bubble = moved(bubble, mv.dx, mv.dy);
+        movedOffTarget = true;
+        movedDistance = std::hypot(mv.dx, mv.dy);
+    }
+
+    // 5. Inside the visible canvas.
+    bool fits = true, fitMoved = false;
+    if (c.fit) {
+        const AutoPlacement::Fit f = AutoPlacement::fit(c.zone(bubble), *c.fit);
+        bubble = moved(bubble, f.offset.dx, f.offset.dy);
+        fits = f.fits;
+        fitMoved = f.offset.dx != 0 || f.offset.dy != 0;
+    }
+
+    // 6. Off other text, for a bubble anchored to something on screen.
+    bool placed = true;
+    if (atFrame && !c.isClear(bubble)) {
+        if (const auto offset = c.nudge(bubble)) bubble = moved(bubble, offset->dx, offset->dy);
+        else placed = false;
+    }
+    const PixelRect zone = c.zone(bubble);
+
+    // 7. Every compromise is said.
+    if (d.paint) {
+        const std::string moveCode(RenderWarning::Code::itemMoved);
+        if (c.target && overlapsBeyond(zone, *c.targetZone, 0.01)) {
+            if (fitMoved || movedOffTarget)
+                session.warn(moveCode, id,
+                             "the bubble covers the target its tail points at and there is no room beside it "
+                             "inside the canvas; give 'at' a spot beside the target");
+        } else if (movedOffTarget) {
+            session.warn(moveCode, id,
+                         "the bubble covered the target its tail points at, so it was moved " +
+                             std::to_string(std::llround(movedDistance)) +
+                             " px clear of it; give 'at' a spot beside the target");
+        }
+        if (!fits)
+            session.warn(std::string(RenderWarning::Code::itemClipped), id,
+                         "the bubble is larger than the visible canvas, so part of it is cut off; shorten the "
+                         "text, set maxWidth or use a smaller size");
+        const auto labels = session.coverCheck().covered(
+            MarkShape::rect(zone), c.target ? std::vector{*c.target} : std::vector<PixelRect>{});
+        if (!labels.empty()) {
+            std::string hint;
+            if (atFrame && !placed)
+                hint = "there is no clear spot within " + std::to_string(std::llround(c.searchRadius)) +
+                       " px inside the canvas; give 'at' pixels where nothing is under the bubble, or shorten "
+                       "the text";
+            else if (c.target && item.tail.anchoredTo())
+                hint = "give 'at' a spot where nothing is under the bubble ('at' is its top-left corner), or use "
+                       "\"at\": \"auto\" to have it placed beside its target";
+            else
+                hint = "give 'at' a spot where nothing is under the bubble ('at' is its top-left corner)";
+            session.warn(std::string(RenderWarning::Code::itemCoversText), id,
+                         "the bubble covers " + CoverCheck::list(labels) + "; " + hint);
+        }
+    }
+
+    // 8. The tail's tip, routed around what lies between the bubble and the target.
+    PixelPoint tip;
+    if (const auto pixel = item.tail.pixelPoint()) {
+        tip = *pixel;
+    } else {
+        const auto toward = isFinite(zone) && !AutoPlacement::isNull(zone) ? std::optional(zone) : std::nullopt;
+        tip = session.resolvePoint(item.tail, AnchorEdge::automatic, toward, c.gap);
+    }
+    if (!std::isfinite(tip.x) || !std::isfinite(tip.y)) RenderErrors::throwInvalidGeometry("point is not finite");
+    if (c.automaticTail && c.target) {
+        const auto route = TailRouting::routedAutoTip(
+            session, tip, *c.target, c.gap, anchorOffset(item.tail), {zone}, zone,
+            [&](PixelPoint p) { return TailRouting::distance(p, zone); },
+            [&](PixelPoint p) { return c.outline(p, bubble); });
+        tip = route.point;
+        if (route.crosses && d.paint)
+            session.warn(std::string(RenderWarning::Code::itemOverlapsText), id,
+                         "the tail crosses other text or a bubble on its way to the target, and no side of the "
+                         "target has a clear path; give 'at' a spot with nothing between the bubble and the target");
+    }
+
+    // 9. Later items avoid this bubble.
+    PlacedItems::placeBody(session, zone);
+    session.coverCheck().placeMark(MarkShape::rect(zone), "callout");
+
+    // 10. The outline: bubble and wedge, or bubble and leader line.
+    const platform::Rect box = toRect(bubble);
+    const platform::AffineTransform turn = c.turn(box);
+    const platform::Point localTip =
+        turn.isIdentity() ? toPoint(tip) : turn.inverted().value_or(turn).apply(toPoint(tip));
+    const bool tailDrawn = !(item.tail == item.at) && distance(toPoint(tip), toPoint(at)) >= 0.5;
+    platform::Path outline = platform::Path::roundedRect(box, c.radius, c.radius);
+    std::optional<ArrowGeometry> leader;
+    std::optional<platform::Point> leaderStart;
+    if (tailDrawn && c.usesLine(localTip, box)) {
+        if (const auto base = CalloutTail::base(box, c.radius, localTip, c.baseWidth)) {
+            leaderStart = turn.apply(base->center);
+            leader.emplace(*leaderStart, toPoint(tip), std::nullopt, ItemArrowHead::none, ItemArrowHead::filled,
+                           c.lineWidth);
+        }
+    } else if (tailDrawn) {
+        if (const auto wedge = CalloutTail::path(box, c.radius, localTip, c.baseWidth, c.tipWidth))
+            outline.addPath(woundLikeBubble(*wedge));
+    }
+    outline = applying(outline, turn);
+
+    // 11. Colours.
+    RGBAColor fill = style.fill.value_or(RGBAColors::white);
+    RGBAColor border = style.color;
+    border.alpha = 255;
+    if (!d.style.explicitStyle.fill && RGBAColors::white.contrastRatio(border) < 2)
+        fill = style.background.value_or(RGBAColor{28, 28, 30, 255});
+    const RGBAColor lineColor = LeaderLine::color(fill, style.color);
+
+    ItemGeometry geometry;
+    geometry.points["at"] = {bubble.x, bubble.y};
+    geometry.points["tail"] = tip;
+    geometry.rects["box"] = bubble;
+    platform::Rect bounds = outset(outline.boundingBox(), c.borderWidth);
+    if (leader) bounds = joined(bounds, outset(leader->bounds, c.casingMargin));
+    geometry.bounds = reportedBounds(bounds);
+    if (!d.paint) return geometry;
+
+    std::optional<RGBAColor> casing;
+    if (leader) {
+        const auto samples = LeaderLine::samplePoints(*leaderStart, toPoint(tip), c.casingMargin + c.lineWidth / 2,
+                                                      std::max(2 * c.unit, 2.0), zone);
+        casing = LeaderLine::casing(lineColor, LeaderLine::backdropColors(session, samples));
+    }
+
+    // 12. Line under the bubble, border, fill, words.
+    session.withItemLayer(style, bounds, platform::BlendMode::normal, [&] {
+        auto& ctx = session.ctx;
+        if (leader) {
+            ctx.saveState();
+            ctx.setLineDash({});
+            ctx.setLineCap(platform::LineCap::round);
+            ctx.setLineJoin(platform::LineJoin::round);
+            const auto strokeLine = [&](const RGBAColor& color, double shaftWidth, double headWidth) {
+                ctx.setStrokeColor(sRGB(color));
+                ctx.setFillColor(sRGB(color));
+                ctx.setLineWidth(shaftWidth);
+                ctx.strokePath(leader->shaft);
+                ctx.fillPath(leader->fill, platform::FillRule::winding);
+                ctx.setLineWidth(headWidth);
+                ctx.strokePath(leader->fill);
+            };
+            if (casing)
+                strokeLine(*casing, c.lineWidth + 2 * c.casingMargin, 2 * c.casingMargin + 0.3 * c.lineWidth);
+            strokeLine(lineColor, c.lineWidth, 0.3 * c.lineWidth);
+            ctx.restoreState();
+        }
+        if (c.borderWidth > 0) {
+            ctx.saveState();
+            ctx.setStrokeColor(sRGB(style.color));
+            ctx.setLineWidth(2 * c.borderWidth);
+            ctx.setLineJoin(platform::LineJoin::round);
+            ctx.setLineDash({});
+            ctx.strokePath(outline);
+            ctx.restoreState();
+        }
+        ctx.setFillColor(sRGB(fill));
+        ctx.fillPath(outline, platform::FillRule::winding);
+        ctx.saveState();
+        ctx.concatenate(turn);
+        words.draw(ctx, {bubble.x + c.padH, bubble.y + c.padV});
+        ctx.restoreState();
+    });
+    return geometry;
+}
+
+} // namespace vorn
