@@ -1,12 +1,10 @@
 #include "VornRender/TextBox.hpp"
 
 #include "Platform/Graphics/GraphicsContext.hpp"
-#include "Platform/Text/FontCatalog.hpp"
+#include "VornRender/FontResolver.hpp"
 #include "VornRender/RenderSession.hpp"
 
-#include <cctype>
 #include <cmath>
-#include <map>
 #include <cstdint>
 
 namespace vorn {
@@ -39,38 +37,8 @@ platform::Size measured(const std::string& text, const platform::FontDescription
     return {std::ceil(size.width), std::ceil(size.height)};
 }
 
-struct ResolvedFamily {
-    std::string family;
-    bool isFallback = false;
-};
-
-// The names people use for the system typefaces map to the project's generic families; other
-// names must be installed (as a family or a face's PostScript name), else the system font
-// stands in.
-ResolvedFamily resolveFamily(const std::string& family) {
-    std::string key;
-    for (const char c : family)
-        if (c != ' ' && c != '-' && c != '_') key += char(std::tolower(static_cast<unsigned char>(c)));
-    static const std::map<std::string, std::string> systemAliases{
-        {"sfpro", "system-ui"},      {"sfprotext", "system-ui"},    {"sfprodisplay", "system-ui"},
-        {"sanfrancisco", "system-ui"}, {"sf", "system-ui"},         {"system", "system-ui"},
-        {"systemui", "system-ui"},   {"applesystem", "system-ui"},  {"sansserif", "system-ui"},
-        {"default", "system-ui"},    {"sfprorounded", "ui-rounded"}, {"sfrounded", "ui-rounded"},
-        {"rounded", "ui-rounded"},   {"systemrounded", "ui-rounded"}, {"uirounded", "ui-rounded"},
-        {"sfmono", "monospace"},     {"sfmonospace", "monospace"},  {"mono", "monospace"},
-        {"monospace", "monospace"},  {"monospaced", "monospace"},   {"systemmono", "monospace"},
-        {"uimonospace", "monospace"}, {"newyork", "serif"},         {"serif", "serif"},
-        {"uiserif", "serif"},        {"systemserif", "serif"},
-    };
-    if (key.empty()) return {"system-ui"};
-    if (const auto alias = systemAliases.find(key); alias != systemAliases.end()) return {alias->second};
-    if (platform::FontCatalog::isInstalled(family)) return {family};
-    if (const auto face = platform::FontCatalog::familyOfPostScriptName(family)) return {*face};
-    return {"system-ui", true};
-}
-
 platform::FontDescription measuringFont(const std::string& family, double size, FontWeight weight) {
-    return {resolveFamily(family).family, size, openTypeWeight(weight)};
+    return FontResolver::font(family, size, weight).font;
 }
 
 } // namespace
@@ -92,28 +60,9 @@ void TextBox::draw(platform::GraphicsContext& context, platform::Point origin) c
     m_frame.draw(context, origin, color);
 }
 
-int openTypeWeight(FontWeight weight) {
-    switch (weight) {
-    case FontWeight::ultralight: return 200;
-    case FontWeight::thin: return 100;
-    case FontWeight::light: return 300;
-    case FontWeight::regular: return 400;
-    case FontWeight::medium: return 500;
-    case FontWeight::semibold: return 600;
-    case FontWeight::bold: return 700;
-    case FontWeight::heavy: return 800;
-    case FontWeight::black: return 900;
-    }
-    return 400;
-}
-
 platform::FontDescription itemFont(RenderSession& session, const ResolvedStyle& style, const Item& item,
                                    std::optional<double> size) {
-    const ResolvedFamily resolved = resolveFamily(style.font);
-    if (resolved.isFallback)
-        session.warnings.push_back({std::string(RenderWarning::Code::fontFallback), item.id,
-                                    "font family '" + style.font + "' is not installed; using the system font"});
-    return {resolved.family, size.value_or(style.size), openTypeWeight(style.weight)};
+    return session.font(style, item, size);
 }
 
 std::optional<platform::Rect> TextItemMetrics::inkBounds(const std::string& text, const std::string& font,

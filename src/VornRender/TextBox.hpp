@@ -35,9 +35,6 @@ private:
     platform::TextLayout m_frame; // laid out in the frame's width, so alignment is within it
 };
 
-// The OpenType weight of a document font weight.
-int openTypeWeight(FontWeight weight);
-
 // The font of a text-bearing item: the style's family at `size` (the style's size when
 // absent) and weight. A family that is not installed falls back to the system font and adds a
 // "font_fallback" warning for the item on every call.
