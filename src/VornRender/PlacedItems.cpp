@@ -28,39 +28,7 @@ void PlacedItems::placeBody(RenderSession& session, const PixelRect& body) {
 
 void PlacedItems::drawWithOpacity(RenderSession& session, const ResolvedStyle& style,
                                   const platform::Rect& bounds, const std::function<void()>& body) {
-    auto& ctx = session.ctx;
-    ctx.saveState();
-    const double opacity = std::clamp(style.opacity, 0.0, 1.0);
-    if (!(opacity > 0)) {
-        ctx.restoreState();
-        return;
-    }
-    if (opacity == 1 && !style.shadow) {
-        body();
-        ctx.restoreState();
-        return;
-    }
-    ctx.setBlendMode(platform::BlendMode::normal);
-    ctx.setAlpha(opacity);
-    platform::Rect area = bounds;
-    if (style.shadow) {
-        session.applyShadow(*style.shadow);
-        area = outset(area, 2 * style.shadow->radius +
-                                std::max(std::abs(style.shadow->offsetX), std::abs(style.shadow->offsetY)));
-    }
-    ctx.beginTransparencyLayer(outset(area, 2));
-    try {
-        body();
-    } catch (...) {
-        ctx.endTransparencyLayer();
-        ctx.restoreState();
-        throw;
-    }
-    if (style.shadow)
-        ShadowCompositing::serialized([&] { ctx.endTransparencyLayer(); });
-    else
-        ctx.endTransparencyLayer();
-    ctx.restoreState();
+    session.withItemLayer(style, bounds, platform::BlendMode::normal, body);
 }
 
 } // namespace vorn
