@@ -2,7 +2,6 @@
 
 #include "VornRender/DrawerSupport.hpp"
 #include "VornRender/RenderSession.hpp"
-#include "VornRender/ShadowCompositing.hpp"
 
 #include <algorithm>
 #include <cmath>
