@@ -195,13 +195,4 @@ CanvasMark RenderSession::markAvoidingWatermark(CanvasMark mark) const {
     return mark;
 }
 
-const std::optional<WatermarkPlan>& RenderSession::watermarkPlan() {
-    if (!m_cachedWatermarkPlan) {
-        // A plan the caller made earlier is used as it is, without warnings. Planning from the
-        // canvas watermark belongs to the watermark artwork, which is not drawn here yet.
-        m_cachedWatermarkPlan.emplace(options.drawsFrame ? options.watermarkPlan : std::nullopt);
-    }
-    return *m_cachedWatermarkPlan;
-}
-
 } // namespace vorn

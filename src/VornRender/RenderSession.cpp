@@ -79,6 +79,7 @@ std::vector<ResolvedItem> RenderSession::draw() {
     ctx.setInterpolationQuality(platform::InterpolationQuality::high);
     ctx.drawImage(makeVisibleSource(), toRect(layout.crop));
     ctx.restoreState();
+    drawWatermarkUnderItems();
 
     std::vector<ResolvedItem> resolved = drawItems();
 
@@ -88,6 +89,7 @@ std::vector<ResolvedItem> RenderSession::draw() {
     }
     if (shadowLayer) ShadowCompositing::serialized([&] { ctx.endTransparencyLayer(); });
     ctx.restoreState();
+    if (framed) drawWatermarkOverFrame();
     m_drawn = true;
     return resolved;
 }
