@@ -51,8 +51,12 @@ std::vector<ResolvedItem> RenderSession::draw() {
     bool shadowLayer = false;
 
     if (framed) {
-        if (canvas.background) drawBackground(*canvas.background, frame);
+        if (canvas.background) {
+            drawBackground(*canvas.background, frame);
+            if (canvas.grain) drawGrain(*canvas.grain, frame);
+        }
         watermarkPlan();
+        if (canvas.mark) drawMark(markAvoidingWatermark(*canvas.mark), frame, image);
         const double inset = !lifted && canvas.inset ? insetWidth() : 0;
         if (inset >= 0.5) {
             drawInsetPlate(inset);

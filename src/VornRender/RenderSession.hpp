@@ -179,6 +179,10 @@ public:
                          platform::GraphicsContext& context) const;
     // Paints into the session context, warning "missing_asset" when it could not.
     void drawBackground(const CanvasBackground& background, const platform::Rect& rect);
+    // Lays the frame grain over the rectangle at the amount (full strength from 0.2).
+    void drawGrain(double amount, const platform::Rect& rect);
+    // The made-with pill beside the image, or a "mark_skipped" warning when it has no room.
+    void drawMark(const CanvasMark& mark, const platform::Rect& frame, const platform::Rect& image);
     // The mark's corner, moved along its edge away from a frame watermark in the same corner.
     CanvasMark markAvoidingWatermark(CanvasMark mark) const;
     // The render's watermark plan: the one the options carry, else the canvas watermark's,

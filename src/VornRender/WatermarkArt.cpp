@@ -66,13 +66,13 @@ LineMetrics lineMetrics(const std::string& text, const platform::FontDescription
 }
 
 void drawLine(platform::GraphicsContext& context, const std::string& text,
-              const platform::FontDescription& description, const RGBAColor& color,
+              const platform::FontDescription& description, platform::Color color,
               platform::Point baseline) {
     platform::ParagraphStyle style;
     style.font = description;
     const platform::TextLayout line(text, style);
     const double top = line.lines().empty() ? 0 : line.lines().front().baseline;
-    line.draw(context, {baseline.x, baseline.y - top}, render::sRGB(color));
+    line.draw(context, {baseline.x, baseline.y - top}, color);
 }
 
 double Content::aspect() const {
@@ -382,7 +382,7 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
             const platform::Point baseline{layout.logoWidth + layout.gap,
                                            h / 2 + (measured.ascent - measured.descent) / 2};
             for (int pass = 0; pass < (halo ? 2 : 1); ++pass)
-                drawLine(bitmap, *content.text, textFont, textColor, baseline);
+                drawLine(bitmap, *content.text, textFont, render::sRGB(textColor), baseline);
             bitmap.restoreState();
         }
 

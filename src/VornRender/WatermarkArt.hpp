@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Graphics/Color.hpp"
 #include "Platform/Graphics/Geometry.hpp"
 #include "Platform/Image/Image.hpp"
 #include "Platform/Text/FontDescription.hpp"
@@ -73,6 +74,6 @@ LineMetrics lineMetrics(const std::string& text, const platform::FontDescription
 
 // Draws one line of text with its baseline starting at `baseline`.
 void drawLine(platform::GraphicsContext& context, const std::string& text,
-              const platform::FontDescription& font, const RGBAColor& color, platform::Point baseline);
+              const platform::FontDescription& font, platform::Color color, platform::Point baseline);
 
 } // namespace vorn::WatermarkArt

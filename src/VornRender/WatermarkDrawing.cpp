@@ -1,5 +1,6 @@
 #include "Platform/Graphics/GraphicsContext.hpp"
 #include "Platform/Text/TextLayout.hpp"
+#include "VornRender/RenderConversions.hpp"
 #include "VornRender/RenderTypes.hpp"
 #include "VornRender/WatermarkArt.hpp"
 
@@ -52,7 +53,7 @@ void WatermarkPainter::paint(platform::GraphicsContext& context, double height) 
     if (text && font && layout.fontSize > 0) {
         const platform::FontDescription sized = WatermarkArt::font(*font, layout.fontSize);
         const platform::TextMeasurement measured = platform::measureText(*text, sized);
-        WatermarkArt::drawLine(context, *text, sized, textColor,
+        WatermarkArt::drawLine(context, *text, sized, render::sRGB(textColor),
                                {layout.logoWidth + layout.gap,
                                 layoutHeight / 2 + (measured.ascent - measured.descent) / 2});
     }
