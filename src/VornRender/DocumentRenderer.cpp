@@ -13,6 +13,7 @@
 #include "VornRender/DocumentLayout.hpp"
 #include "VornRender/RenderSession.hpp"
 #include "VornRender/ShadowCompositing.hpp"
+#include "VornRender/SubjectMaskCompositor.hpp"
 #include "VornRender/WorkingColorSpace.hpp"
 
 #include <fmt/format.h>
@@ -43,8 +44,9 @@ struct Prepared {
 
 Prepared prepare(const Document& document, const platform::Image& original,
                  const AnchorResolving* resolver, const RenderOptions& options) {
-    // The lifted subject is not composited yet: the original is drawn as it is.
-    Prepared out{document, original, resolver, nullptr, {}};
+    // The lifted subject comes first: the cut-outs then cut the masked picture.
+    auto [lifted, liftWarnings] = SubjectMaskCompositor::applying(document, original, options);
+    Prepared out{document, lifted, resolver, nullptr, std::move(liftWarnings)};
     const DocumentCanvas& canvas = document.canvas;
     if (canvas.cutouts.empty()) return out;
     if (original.width() != canvas.width || original.height() != canvas.height) {
@@ -55,7 +57,7 @@ Prepared prepare(const Document& document, const platform::Image& original,
     const CutoutMap map = canvas.cutoutMap();
     out.document = DocumentLayout::contentDocument(document);
     if (map.isIdentity()) return out;
-    out.image = CutoutCompositor::contentImage(canvas, original, options.styleScale);
+    out.image = CutoutCompositor::contentImage(canvas, lifted, options.styleScale);
     if (resolver) {
         const std::shared_ptr<const AnchorResolving> base(resolver, [](const AnchorResolving*) {});
         out.cutResolver = std::make_shared<CutoutResolver>(base, map);

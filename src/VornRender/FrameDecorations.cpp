@@ -1,8 +1,8 @@
 #include "VornRender/RenderSession.hpp"
 
-#include "VornDocument/Canvas/WallpaperCatalog.hpp"
 #include "VornRender/RenderConversions.hpp"
 #include "VornRender/ShadowCompositing.hpp"
+#include "VornRender/WallpaperArt.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -142,18 +142,9 @@ bool RenderSession::paintBackground(const CanvasBackground& background, const pl
         context.restoreState();
         return true;
     }
-    case CanvasBackground::Kind::wallpaper: {
-        // Until the wallpaper designs are drawn here, a built-in wallpaper is painted as a
-        // plain diagonal gradient, light or dark as the catalogue marks it.
-        const auto entry =
-            WallpaperCatalog::entry(std::get<CanvasBackground::Wallpaper>(background.value).id);
-        const bool light = entry && entry->isLight;
-        paintGradient(context,
-                      light ? std::vector<RGBAColor>{{236, 239, 244, 255}, {200, 208, 222, 255}}
-                            : std::vector<RGBAColor>{{28, 32, 48, 255}, {64, 42, 92, 255}},
-                      45, rect);
-        return entry.has_value();
-    }
+    case CanvasBackground::Kind::wallpaper:
+        return WallpaperArt::draw(std::get<CanvasBackground::Wallpaper>(background.value).id, context,
+                                  rect);
     }
     return true;
 }
@@ -193,15 +184,6 @@ CanvasMark RenderSession::markAvoidingWatermark(CanvasMark mark) const {
     case C::bottomRight: mark.corner = C::bottomLeft; break;
     }
     return mark;
-}
-
-const std::optional<WatermarkPlan>& RenderSession::watermarkPlan() {
-    if (!m_cachedWatermarkPlan) {
-        // A plan the caller made earlier is used as it is, without warnings. Planning from the
-        // canvas watermark belongs to the watermark artwork, which is not drawn here yet.
-        m_cachedWatermarkPlan.emplace(options.drawsFrame ? options.watermarkPlan : std::nullopt);
-    }
-    return *m_cachedWatermarkPlan;
 }
 
 } // namespace vorn

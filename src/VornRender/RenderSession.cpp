@@ -51,8 +51,12 @@ std::vector<ResolvedItem> RenderSession::draw() {
     bool shadowLayer = false;
 
     if (framed) {
-        if (canvas.background) drawBackground(*canvas.background, frame);
+        if (canvas.background) {
+            drawBackground(*canvas.background, frame);
+            if (canvas.grain) drawGrain(*canvas.grain, frame);
+        }
         watermarkPlan();
+        if (canvas.mark) drawMark(markAvoidingWatermark(*canvas.mark), frame, image);
         const double inset = !lifted && canvas.inset ? insetWidth() : 0;
         if (inset >= 0.5) {
             drawInsetPlate(inset);
@@ -79,6 +83,7 @@ std::vector<ResolvedItem> RenderSession::draw() {
     ctx.setInterpolationQuality(platform::InterpolationQuality::high);
     ctx.drawImage(makeVisibleSource(), toRect(layout.crop));
     ctx.restoreState();
+    drawWatermarkUnderItems();
 
     std::vector<ResolvedItem> resolved = drawItems();
 
@@ -88,6 +93,7 @@ std::vector<ResolvedItem> RenderSession::draw() {
     }
     if (shadowLayer) ShadowCompositing::serialized([&] { ctx.endTransparencyLayer(); });
     ctx.restoreState();
+    if (framed) drawWatermarkOverFrame();
     m_drawn = true;
     return resolved;
 }

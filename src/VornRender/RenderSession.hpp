@@ -22,6 +22,7 @@
 #include "VornRender/FloodFillCache.hpp"
 #include "VornRender/ItemDrawing.hpp"
 #include "VornRender/RenderTypes.hpp"
+#include "VornRender/WatermarkArt.hpp"
 
 #include <array>
 #include <cstddef>
@@ -187,11 +188,21 @@ public:
                          platform::GraphicsContext& context) const;
     // Paints into the session context, warning "missing_asset" when it could not.
     void drawBackground(const CanvasBackground& background, const platform::Rect& rect);
+    // Lays the frame grain over the rectangle at the amount (full strength from 0.2).
+    void drawGrain(double amount, const platform::Rect& rect);
+    // The made-with pill beside the image, or a "mark_skipped" warning when it has no room.
+    void drawMark(const CanvasMark& mark, const platform::Rect& frame, const platform::Rect& image);
     // The mark's corner, moved along its edge away from a frame watermark in the same corner.
     CanvasMark markAvoidingWatermark(CanvasMark mark) const;
-    // The render's watermark plan: the one the options carry, else none (planning from the
-    // canvas watermark is not part of the session yet).
+    // The render's watermark plan: the one the options carry, else the canvas watermark's,
+    // planned once (its warnings appended once). Image-relative: (0, 0) is the crop's top-left.
     const std::optional<WatermarkPlan>& watermarkPlan();
+    // What lies under a rectangle in plan coordinates: background and photo only.
+    WatermarkArt::Backdrop watermarkBackdrop(const platform::Rect& rect);
+    // In image pixels, inside the image clip: the plan's part over the image.
+    void drawWatermarkUnderItems();
+    // In frame units, after the image: a frame-anchored plan's part over the padding.
+    void drawWatermarkOverFrame();
     // The corner radius of the image shape in frame units.
     double imageCornerRadius() const;
     // The image shape in frame units: a rounded rectangle of the image rectangle.

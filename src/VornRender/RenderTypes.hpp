@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Platform/Graphics/Geometry.hpp"
 #include "Platform/Image/Image.hpp"
+#include "Platform/Text/FontDescription.hpp"
+#include "VornDocument/Canvas/CanvasWatermark.hpp"
 #include "VornCore/Geometry/PixelPoint.hpp"
 #include "VornCore/Geometry/PixelRect.hpp"
 #include "VornCore/Geometry/PixelSize.hpp"
@@ -25,6 +28,10 @@ namespace vorn {
 
 class JSONReader;
 class FloodFillCache;
+
+namespace platform {
+class GraphicsContext;
+}
 
 // A problem met during a render that did not stop it: an item that could not be drawn, a
 // missing font or asset, a watermark that did not fit. A plain value.
@@ -80,15 +87,61 @@ struct WatermarkTextStyle {
     bool operator==(const WatermarkTextStyle&) const = default;
 };
 
-// A planned watermark: the picture to repeat, where it goes and how. Callers may plan once and
-// hand the plan to later renders through the options.
+// The vector form of one tile of a tiled watermark. Lengths are plan units at `layoutHeight`;
+// the painter scales itself to the height of the tile it paints.
+struct WatermarkPainter {
+    struct Layout {
+        double logoWidth = 0;
+        double fontSize = 0;
+        double textWidth = 0;
+        double gap = 0;
+        double width = 0;
+        bool operator==(const Layout&) const = default;
+    };
+    // The logo turned by the plan's angle once, drawn upright around each tile's centre.
+    struct TurnedLogo {
+        platform::Image image;
+        platform::Size size;    // plan units at `layoutHeight`
+        platform::Point offset; // of its centre from the tile's centre
+    };
+
+    std::optional<platform::Image> logo; // downscaled to its pixel size
+    std::optional<std::string> text;
+    std::optional<platform::FontDescription> font; // at size 100
+    RGBAColor textColor;
+    Layout layout;
+    double layoutHeight = 0;
+    std::optional<TurnedLogo> turnedLogo;
+
+    // One tile's logo (unless pre-turned) and text, in the tile's unrotated frame with the
+    // origin at its top-left corner.
+    void paint(platform::GraphicsContext& context, double height) const;
+    // The pre-turned logo of the tile centred on `center`, in page coordinates.
+    void paintTurnedLogo(platform::GraphicsContext& context, platform::Point center,
+                         double height) const;
+};
+
+// A planned watermark. Plan units are the coordinates of the anchor rectangle it was planned
+// in, y down (a render plans in image pixels, the crop's top-left at the origin). Callers may
+// plan once and hand the plan to later renders through the options.
 struct WatermarkPlan {
-    platform::Image sprite;
-    std::vector<PixelRect> rects;
-    double angle = 0;   // degrees
-    double opacity = 1; // 0 to 1
-    PixelRect anchor;
+    platform::Image sprite;            // the whole watermark, pad included, at the raster scale
+    std::vector<platform::Rect> rects; // the content rectangle of each copy, pad excluded
+    double pad = 0;                    // around the content inside the sprite
+    double angle = 0;                  // radians; -π/6 when tiled
+    platform::Size spriteSize;         // content plus twice the pad
+    std::optional<WatermarkPainter> painter; // tiled watermarks only
+    platform::Rect clip;               // the anchor rectangle; nothing is drawn outside it
+    double opacity = 1;                // 0...1
+    CanvasWatermark::Anchor anchor = CanvasWatermark::Anchor::frame;
     std::vector<RenderWarning> warnings;
+
+    // Draws every copy offset by `origin`; the context must be in plan units, y down.
+    void draw(platform::GraphicsContext& context, platform::Point origin) const;
+    // The plan of a drawing scaled by `factor`, sharing the sprite and the painter.
+    WatermarkPlan scaled(double factor) const;
+    // The whole-number rectangle drawing may touch; none when it paints nothing.
+    std::optional<platform::Rect> drawnBounds() const;
 };
 
 // Where an item ended up, in image pixels.
