@@ -5,6 +5,7 @@
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/WorkingColorSpace.hpp"
+#include "VornDocument/Markup/ItemText.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -260,6 +261,21 @@ TEST(PDFExportTest, WritesAOnePagePDFAtTheScreenSize) {
     EXPECT_NE(info.find("Pages: 1\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size: 100 x 50 pts"), std::string::npos) << info;
     EXPECT_NE(info.find("Creator: " + ProductIdentity::name() + "\n"), std::string::npos) << info;
+}
+
+TEST(PDFExportTest, KeepsTheDocumentsTextAsText) {
+    if (run("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    Style style;
+    style.size = 14;
+    Document document = documentOf(
+        300, 100, {Item("t", ItemText{Position::at(10, 10), "Quarterly numbers", std::nullopt, 0}, style)});
+    const PDFRenderResult result =
+        DocumentRenderer::renderPDF(document, testPicture(300, 100), nullptr, RenderOptions::editor());
+    const std::string path = ::testing::TempDir() + "render-session-text.pdf";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(result.data.data()), std::streamsize(result.data.size()));
+    const std::string text = run("pdftotext '" + path + "' - 2>&1");
+    EXPECT_NE(text.find("Quarterly numbers"), std::string::npos) << text;
 }
 
 } // namespace
