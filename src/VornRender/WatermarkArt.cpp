@@ -1,5 +1,7 @@
 #include "VornRender/WatermarkArt.hpp"
 
+#include "VornRender/FontResolver.hpp"
+
 #include "Platform/Graphics/GraphicsContext.hpp"
 #include "Platform/Text/TextLayout.hpp"
 #include "VornRender/RenderConversions.hpp"
@@ -16,10 +18,6 @@ namespace {
 constexpr double tileAngle = -M_PI / 6;
 const RGBAColor white{255, 255, 255, 255};
 const RGBAColor nearBlack{0x11, 0x11, 0x11, 255};
-
-int openTypeWeight(FontWeight weight) {
-    return 100 * (1 + static_cast<int>(weight)); // ultralight 100 ... black 900
-}
 
 // Touching edges count, as for any two rectangles whose common part is not null.
 bool meets(const platform::Rect& a, const platform::Rect& b) {
@@ -53,11 +51,8 @@ platform::FontDescription font(const platform::FontDescription& base, double siz
 }
 
 platform::FontDescription font(const WatermarkTextStyle& style, double size) {
-    platform::FontDescription description;
-    if (!style.family.empty()) description.family = style.family;
-    description.size = size;
-    description.weight = openTypeWeight(style.weight);
-    return description;
+    // A family that is not installed falls back silently: the watermark reports nothing of it.
+    return FontResolver::font(style.family, size, style.weight).font;
 }
 
 LineMetrics lineMetrics(const std::string& text, const platform::FontDescription& base, double size) {
