@@ -44,8 +44,14 @@ private:
               work(asio::prefer(asio::get_associated_executor(handler),
                                 asio::execution::outstanding_work.tracked)) {}
 
+        // Once the handler may have run, the completing thread must not touch the waiter's
+        // executor: the waiter may have ended and its pool be gone. So the post goes through an
+        // untracked copy, and the tracked one travels with the handler and ends on the waiter's
+        // own thread, after it.
         void post(std::exception_ptr error) override {
-            asio::post(work, [h = std::move(handler), error = std::move(error)]() mutable {
+            const auto untracked = asio::prefer(work, asio::execution::outstanding_work.untracked);
+            asio::post(untracked, [h = std::move(handler), w = std::move(work),
+                                   error = std::move(error)]() mutable {
                 std::move(h)(std::move(error));
             });
         }
