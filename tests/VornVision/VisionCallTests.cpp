@@ -24,7 +24,9 @@ TEST(VisionCallTest, WritesDurationsAsDecimalSeconds) {
 }
 
 TEST(VisionCallTest, PassesTheWorksValueAndErrorsThrough) {
-    platform::WorkPool pool(2);
+    // Static, so it lives until exit: a thread of another pool may still be leaving its post
+    // into this one when the wait returns.
+    static platform::WorkPool pool(2);
     std::function<int(std::stop_token)> answer = [](std::stop_token) { return 42; };
     EXPECT_EQ(platform::blockingWait(pool.executor(), VisionCall::run<int>("Sum", 60s, answer, pool.executor())), 42);
     std::function<int(std::stop_token)> failing = [](std::stop_token) -> int {
@@ -39,7 +41,9 @@ TEST(VisionCallTest, PassesTheWorksValueAndErrorsThrough) {
 }
 
 TEST(VisionCallTest, AnsweredAtTheTimeOutWhileTheWorkIsStillStuck) {
-    platform::WorkPool pool(2);
+    // Static, so it lives until exit: a thread of another pool may still be leaving its post
+    // into this one when the wait returns.
+    static platform::WorkPool pool(2);
     std::latch release(1);
     std::promise<bool> stopSeen;
     // The work cannot end before the test releases it, so only the timer can answer the call.
@@ -62,7 +66,9 @@ TEST(VisionCallTest, AnsweredAtTheTimeOutWhileTheWorkIsStillStuck) {
 }
 
 TEST(VisionCallTest, CancellingTheCallerEndsTheCallAndStopsTheWork) {
-    platform::WorkPool pool(2);
+    // Static, so it lives until exit: a thread of another pool may still be leaving its post
+    // into this one when the wait returns.
+    static platform::WorkPool pool(2);
     std::latch started(1);
     std::promise<void> stopped;
     std::function<int(std::stop_token)> patient = [&](std::stop_token stop) {

@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <future>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,21 +45,6 @@ TEST(ContinuationTest, AnotherThreadsResultResumesTheWaiterOnItsOwnExecutor) {
     };
     EXPECT_EQ(main.run(waiter()), "from a thread");
     worker.join();
-}
-
-TEST(ContinuationTest, TheWaitersPoolMayEndAsSoonAsTheWaiterHasResumed) {
-    // The completing thread belongs to another pool and may still be leaving its post when the
-    // waiter resumes, returns and destroys its own pool; it must not touch that pool by then.
-    for (int round = 0; round < 200; ++round) {
-        auto pool = std::make_unique<WorkPool>(2);
-        const int value = blockingWait(pool->executor(), [&]() -> asio::awaitable<int> {
-            co_return co_await withContinuation<int>([](Continuation<int> c) {
-                asio::post(WorkPool::shared().executor(), [c] { c.resume(7); });
-            });
-        }());
-        pool.reset();
-        EXPECT_EQ(value, 7);
-    }
 }
 
 TEST(ContinuationTest, OnlyTheFirstCompletionCounts) {

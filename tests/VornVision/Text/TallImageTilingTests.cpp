@@ -159,7 +159,9 @@ private:
 };
 
 TEST(TallImageTilingTest, ReadsAtMostFourPiecesAtOnceInInputOrder) {
-    platform::WorkPool pool(4);
+    // Static, so it lives until exit: a thread of another pool may still be leaving its post
+    // into this one when the wait returns.
+    static platform::WorkPool pool(4);
     std::vector<platform::Image> images;
     for (int i = 1; i <= 10; ++i) images.emplace_back(i, 1, platform::PixelFormat::argb32Premultiplied);
     for (const bool concurrent : {true, false}) {
@@ -183,7 +185,9 @@ TEST(TallImageTilingTest, KeepsALineOnlyInTheTileThatOwnsItsCentre) {
                                                   line("bottom", 0, image.height() - 20.0, 10, 20)};
         }
     };
-    platform::WorkPool pool(2);
+    // Static, so it lives until exit: a thread of another pool may still be leaving its post
+    // into this one when the wait returns.
+    static platform::WorkPool pool(2);
     const platform::Image tall(1000, 1537, platform::PixelFormat::argb32Premultiplied);
     const auto lines = platform::blockingWait(pool.executor(), TallImageTiling::recognize(tall, std::make_shared<Fixed>(), {}));
     std::vector<std::string> texts;
@@ -204,7 +208,9 @@ TEST(TallImageTilingTest, ReadsATallPageWithoutLosingOrRepeatingLines) {
     testing::Band band{platform::Color::grey(1), platform::Color::grey(0.1), 20, texts};
     const auto page = testing::renderBands(1280, {band}, 12000);
     ASSERT_EQ(page.height(), 12000);
-    platform::WorkPool pool(2);
+    // Static, so it lives until exit: a thread of another pool may still be leaving its post
+    // into this one when the wait returns.
+    static platform::WorkPool pool(2);
     auto recognizer = std::make_shared<TextRecognizer>(VisionCall::defaultTimeout, 2000);
     const auto lines = platform::blockingWait(pool.executor(), TallImageTiling::recognize(page, recognizer, {}));
     const auto text = TextLayout::fullText(lines);

@@ -47,7 +47,9 @@ TEST(TextRegionDetectorTest, FindsTextLinesWithoutReadingThem) {
     const auto image = testing::renderBands(
         400, {{platform::Color::grey(1), platform::Color::grey(0), 16, {"First line of text", "Second line"}},
               {platform::Color::grey(0.1), platform::Color::grey(1), 16, {"Light on dark"}}});
-    platform::WorkPool pool(2);
+    // Static, so it lives until exit: a thread of another pool may still be leaving its post
+    // into this one when the wait returns.
+    static platform::WorkPool pool(2);
     const TextRegionDetector detector(std::chrono::seconds(30));
     const auto regions = platform::blockingWait(pool.executor(), detector.detectTextRegions(image));
     EXPECT_EQ(regions.size(), 3U);

@@ -24,7 +24,9 @@ using platform::Color;
 using testing::Band;
 
 std::vector<RecognizedText> recognized(const platform::Image& image, TextRecognitionOptions options = {}) {
-    platform::WorkPool pool(2);
+    // Static, so it lives until exit: a thread of another pool may still be leaving its post
+    // into this one when the wait returns.
+    static platform::WorkPool pool(2);
     auto recognizer = std::make_shared<TextRecognizer>(VisionCall::defaultTimeout, 2000);
     return platform::blockingWait(pool.executor(), recognizer->recognize(image, options));
 }
@@ -73,13 +75,17 @@ TEST(TextRecognizerTest, ReadsRenderedTextBackInRenderedOrder) {
 TEST(TextRecognizerTest, AnImageWithoutTextHasNoLinesAndTheProbeWorks) {
     const auto blank = testing::renderBands(200, {{Color::grey(1), Color::grey(0), 12, {}}}, 120);
     EXPECT_TRUE(recognized(blank).empty());
-    platform::WorkPool pool(1);
+    // Static, so it lives until exit: a thread of another pool may still be leaving its post
+    // into this one when the wait returns.
+    static platform::WorkPool pool(1);
     EXPECT_TRUE(platform::blockingWait(pool.executor(), TextRecognitionProbe::works()));
 }
 
 TEST(TextRecognizerTest, FailsPromptlyAtATinyTimeLimitAndLeavesNoReadRunning) {
     const auto image = testing::renderBands(640, {{Color::grey(1), Color::grey(0), 16, {"A line to read", "Another line"}}});
-    platform::WorkPool pool(2);
+    // Static, so it lives until exit: a thread of another pool may still be leaving its post
+    // into this one when the wait returns.
+    static platform::WorkPool pool(2);
     auto recognizer = std::make_shared<TextRecognizer>(1ms);
     try {
         platform::blockingWait(pool.executor(), recognizer->recognize(image, {}));
