@@ -36,6 +36,11 @@ std::string timeoutMessage(const std::string& name, Duration timeout);
 // Logs that a request was abandoned at its time-out.
 void logAbandoned(const std::string& name, Duration timeout);
 
+// Called inside a catch block around `run`: rethrows the failure as callers see it. A
+// cancellation stays a cancellation and the call's time-out stays itself; anything else (the
+// engines throw no VornError of their own) becomes internal_error "<name> failed (<type>)".
+[[noreturn]] void rethrowFailure(const std::string& name);
+
 // Runs one blocking engine call (`work`) on `workExecutor` under a time-out, and resumes the
 // caller exactly once with whichever ends first. The work's value or error passes through
 // unchanged. When the time-out passes first the caller gets VornError timeout (with

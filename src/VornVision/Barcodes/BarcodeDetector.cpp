@@ -6,9 +6,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <typeinfo>
 
 namespace vorn {
 
@@ -31,19 +28,6 @@ std::vector<std::size_t> resolvedSymbologies(const std::vector<std::string>& nam
 }
 
 // The type of the exception being handled, without namespaces: "length_error", "VornError".
-std::string currentExceptionTypeName() {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    if (type == nullptr) return "unknown";
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : type->name();
-    std::free(demangled);
-    const auto templateStart = name.find('<');
-    const auto lastScope = name.rfind("::", templateStart);
-    if (lastScope != std::string::npos) name.erase(0, lastScope + 2);
-    return name;
-}
-
 DetectedBarcode detectedBarcode(const BarcodeEngine::Observation& observation, const platform::Image& image) {
     const double width = image.width();
     const double height = image.height();
@@ -79,15 +63,8 @@ asio::awaitable<std::vector<DetectedBarcode>> BarcodeDetector::detect(platform::
     std::string name = requestName;
     try {
         observations = co_await VisionCall::run(std::move(name), timeout, std::move(work));
-    } catch (const platform::CancellationError&) {
-        throw platform::CancellationError();
-    } catch (const VornError& error) {
-        // The engine throws no VornError of its own: a time-out can only be the call's.
-        if (error.code() == VornError::Code::timeout) throw;
-        throw VornError::internalError(std::string(requestName) + " failed (" + currentExceptionTypeName() + ")");
     } catch (...) {
-        if (platform::isCancellation(std::current_exception())) throw platform::CancellationError();
-        throw VornError::internalError(std::string(requestName) + " failed (" + currentExceptionTypeName() + ")");
+        VisionCall::rethrowFailure(requestName);
     }
     std::vector<DetectedBarcode> barcodes;
     barcodes.reserve(observations.size());

@@ -7,29 +7,13 @@
 #include <asio/this_coro.hpp>
 
 #include <algorithm>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <functional>
-#include <typeinfo>
 
 namespace vorn {
 
 namespace {
 
 constexpr const char* requestName = "Text region detection";
-
-std::string currentExceptionTypeName() {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    if (type == nullptr) return "unknown";
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : type->name();
-    std::free(demangled);
-    const auto templateStart = name.find('<');
-    const auto lastScope = name.rfind("::", templateStart);
-    if (lastScope != std::string::npos) name.erase(0, lastScope + 2);
-    return name;
-}
 
 void sortByPosition(std::vector<PixelRect>& rects) {
     std::stable_sort(rects.begin(), rects.end(), [](const PixelRect& a, const PixelRect& b) {
@@ -55,14 +39,8 @@ asio::awaitable<std::vector<PixelRect>> TextRegionDetector::detectTextRegions(pl
     std::string name = requestName;
     try {
         regions = co_await VisionCall::run(std::move(name), m_timeout, std::move(work));
-    } catch (const platform::CancellationError&) {
-        throw platform::CancellationError();
-    } catch (const VornError& error) {
-        if (error.code() == VornError::Code::timeout) throw;
-        throw VornError::internalError(std::string(requestName) + " failed (" + currentExceptionTypeName() + ")");
     } catch (...) {
-        if (platform::isCancellation(std::current_exception())) throw platform::CancellationError();
-        throw VornError::internalError(std::string(requestName) + " failed (" + currentExceptionTypeName() + ")");
+        VisionCall::rethrowFailure(requestName);
     }
     for (auto& region : regions) region = PixelGeometry::clippedToImage(region, image.width(), image.height());
     co_return regions;

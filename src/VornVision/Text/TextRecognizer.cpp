@@ -13,31 +13,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cxxabi.h>
 #include <future>
 #include <map>
 #include <mutex>
-#include <typeinfo>
 
 namespace vorn {
 
 namespace {
 
 constexpr const char* requestName = "Text recognition";
-
-std::string currentExceptionTypeName() {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    if (type == nullptr) return "unknown";
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : type->name();
-    std::free(demangled);
-    const auto templateStart = name.find('<');
-    const auto lastScope = name.rfind("::", templateStart);
-    if (lastScope != std::string::npos) name.erase(0, lastScope + 2);
-    return name;
-}
 
 // Engine names map to identifiers through ICU's three-letter codes; the engine's script
 // variants carry the script.
@@ -220,14 +204,8 @@ asio::awaitable<std::vector<RecognizedText>> TextRecognizer::recognize(platform:
     std::string name = requestName;
     try {
         engineLines = co_await VisionCall::run(std::move(name), m_timeout, std::move(work));
-    } catch (const platform::CancellationError&) {
-        throw platform::CancellationError();
-    } catch (const VornError& error) {
-        if (error.code() == VornError::Code::timeout) throw;
-        throw VornError::internalError(std::string(requestName) + " failed (" + currentExceptionTypeName() + ")");
     } catch (...) {
-        if (platform::isCancellation(std::current_exception())) throw platform::CancellationError();
-        throw VornError::internalError(std::string(requestName) + " failed (" + currentExceptionTypeName() + ")");
+        VisionCall::rethrowFailure(requestName);
     }
     platform::checkCancellation(co_await asio::this_coro::cancellation_state);
 
