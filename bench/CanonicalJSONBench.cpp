@@ -13,8 +13,9 @@ JSONValue makeLayer(int index) {
     return JSONValue::object({
         {"id", "layer-" + std::to_string(index)},
         {"kind", index % 3 == 0 ? "arrow" : "text"},
-        {"frame", JSONValue::object({{"x", index * 1.25}, {"y", index * 0.5},
-                                     {"width", 120.0 + index}, {"height", 48}})},
+        {"frame",
+         JSONValue::object(
+             {{"x", index * 1.25}, {"y", index * 0.5}, {"width", 120.0 + index}, {"height", 48}})},
         {"points", JSONValue::array({0.1 * index, 2.0, 1e-7, 123456.789, -3})},
         {"text", "Line one\n\t\"quoted\" caf\u00e9 / done"},
         {"style", JSONValue::object({{"stroke", JSONValue::array({1, 0.25, 0.5, 1})},

@@ -7,8 +7,8 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -36,7 +36,8 @@ std::shared_ptr<const std::vector<std::uint8_t>> profile() {
 
 // Flat window panels, a title-bar gradient and rows of glyph-like marks with hard edges.
 Image screenshotImage() {
-    Image image(width, height, PixelFormat::argb32Premultiplied, {vorn::platform::ColorSpace::Kind::sRGB, profile()});
+    Image image(width, height, PixelFormat::argb32Premultiplied,
+                {vorn::platform::ColorSpace::Kind::sRGB, profile()});
     std::mt19937 random(3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -63,7 +64,8 @@ Image screenshotImage() {
                     for (int dx = 0; dx < 7; ++dx) {
                         const bool stroke = ((g * 7 + dx * 3 + dy * 5) % 11 < 3) || dx == g % 7;
                         if (!stroke) continue;
-                        const std::uint8_t ink = (dx == 0 || dx == 6) ? 140 : 30; // antialiased sides
+                        const std::uint8_t ink =
+                            (dx == 0 || dx == 6) ? 140 : 30; // antialiased sides
                         put(image, x + dx, top + dy, ink, ink, static_cast<std::uint8_t>(ink + 10));
                     }
             }
@@ -75,15 +77,19 @@ Image screenshotImage() {
 
 // Smooth shapes with sensor-like noise: what a photo or a video frame gives.
 Image photoImage() {
-    Image image(width, height, PixelFormat::argb32Premultiplied, {vorn::platform::ColorSpace::Kind::sRGB, profile()});
+    Image image(width, height, PixelFormat::argb32Premultiplied,
+                {vorn::platform::ColorSpace::Kind::sRGB, profile()});
     std::mt19937 random(5);
     std::uniform_int_distribution<int> noise(-6, 6);
-    const auto clamp = [](double v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0)); };
+    const auto clamp = [](double v) {
+        return static_cast<std::uint8_t>(std::clamp(v, 0.0, 255.0));
+    };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const double base = 128 + 60 * std::sin(x * 0.004) * std::cos(y * 0.006);
             put(image, x, y, clamp(base + 40 * std::sin(y * 0.01) + noise(random)),
-                clamp(base + 20 * std::cos(x * 0.003) + noise(random)), clamp(base - 30 + noise(random)));
+                clamp(base + 20 * std::cos(x * 0.003) + noise(random)),
+                clamp(base - 30 + noise(random)));
         }
     return image;
 }
@@ -160,5 +166,11 @@ void plainLibpng(benchmark::State& state) {
 
 // Arguments: the image (0 screenshot, 1 photo) and the zlib level. Level 2 is what the image
 // codec uses; level 6 shows how much of the size gap to libpng is the level's.
-BENCHMARK(parallelEncoder)->Args({0, 2})->Args({1, 2})->Args({0, 6})->Args({1, 6})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(parallelEncoder)
+    ->Args({0, 2})
+    ->Args({1, 2})
+    ->Args({0, 6})
+    ->Args({1, 6})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(plainLibpng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -41,8 +41,8 @@ struct Placement {
         return double(state >> 33) / double(std::uint64_t{1} << 31) * limit;
     }
     Region rect(double width, double height) {
-        return Region::rect(std::floor(next(canvasWidth - width)), std::floor(next(canvasHeight - height)),
-                            width, height);
+        return Region::rect(std::floor(next(canvasWidth - width)),
+                            std::floor(next(canvasHeight - height)), width, height);
     }
 };
 
@@ -55,8 +55,12 @@ struct Kind {
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> all{
-        {"blur", [](const std::string& id, Placement& at) { return Item(id, ItemBlur{at.rect(240, 160), 12}); }},
-        {"pixelate", [](const std::string& id, Placement& at) { return Item(id, ItemPixelate{at.rect(240, 160)}); }},
+        {"blur",
+         [](const std::string& id, Placement& at) {
+             return Item(id, ItemBlur{at.rect(240, 160), 12});
+         }},
+        {"pixelate", [](const std::string& id,
+                        Placement& at) { return Item(id, ItemPixelate{at.rect(240, 160)}); }},
         {"redact",
          [](const std::string& id, Placement& at) {
              return Item(id, ItemRedact{at.rect(240, 48), RGBAColor(20, 20, 20, 255)});
@@ -70,34 +74,41 @@ const std::vector<Kind>& kinds() {
              return Item(id, ItemMagnifier{at.rect(80, 80), at.rect(200, 200), 2.5});
          }},
         {"image",
-         [](const std::string& id, Placement& at) { return Item(id, ItemImage{"assets/logo.png", at.rect(128, 128)}); }},
+         [](const std::string& id, Placement& at) {
+             return Item(id, ItemImage{"assets/logo.png", at.rect(128, 128)});
+         }},
         {"arrow",
          [](const std::string& id, Placement& at) {
              const PixelPoint from{at.next(canvasWidth), at.next(canvasHeight)};
              return Item(id, ItemArrow(Position(from), Position::at(from.x + 180, from.y + 90)));
          }},
         {"rectangle",
-         [](const std::string& id, Placement& at) { return Item(id, ItemRectangle{at.rect(220, 140), 8}); }},
-        {"ellipse", [](const std::string& id, Placement& at) { return Item(id, ItemEllipse{at.rect(200, 120)}); }},
+         [](const std::string& id, Placement& at) {
+             return Item(id, ItemRectangle{at.rect(220, 140), 8});
+         }},
+        {"ellipse", [](const std::string& id,
+                       Placement& at) { return Item(id, ItemEllipse{at.rect(200, 120)}); }},
         {"pen",
          [](const std::string& id, Placement& at) {
              const double x = at.next(canvasWidth - 200), y = at.next(canvasHeight - 60);
              std::vector<PixelPoint> points;
-             for (int i = 0; i <= 20; ++i) points.push_back({x + i * 10, y + 30 + 25 * std::sin(i * 0.6)});
+             for (int i = 0; i <= 20; ++i)
+                 points.push_back({x + i * 10, y + 30 + 25 * std::sin(i * 0.6)});
              return Item(id, ItemPen{std::move(points)});
          }},
         {"text",
          [](const std::string& id, Placement& at) {
-             return Item(id, ItemText{Position::at(at.next(canvasWidth - 300), at.next(canvasHeight - 60)),
-                                      "Click Save to keep your changes", 280.0});
+             return Item(
+                 id, ItemText{Position::at(at.next(canvasWidth - 300), at.next(canvasHeight - 60)),
+                              "Click Save to keep your changes", 280.0});
          }},
     };
     return all;
 }
 
 Document documentOf(std::vector<Item> items) {
-    return Document(DocumentCanvas{.width = canvasWidth, .height = canvasHeight}, std::nullopt, std::nullopt,
-                    std::move(items));
+    return Document(DocumentCanvas{.width = canvasWidth, .height = canvasHeight}, std::nullopt,
+                    std::nullopt, std::move(items));
 }
 
 // `count` items, the kinds taken in turn (or only `only`).
@@ -116,8 +127,9 @@ RenderOptions optionsWithLogo() {
     platform::Image logo(128, 128, platform::PixelFormat::argb32Premultiplied);
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
-            platform::setPixel(logo, x, y, (x / 16 + y / 16) % 2 ? platform::RGBA8{255, 200, 0, 255}
-                                                                  : platform::RGBA8{0, 0, 0, 0});
+            platform::setPixel(logo, x, y,
+                               (x / 16 + y / 16) % 2 ? platform::RGBA8{255, 200, 0, 255}
+                                                     : platform::RGBA8{0, 0, 0, 0});
     options.assets["assets/logo.png"] = logo;
     return options;
 }

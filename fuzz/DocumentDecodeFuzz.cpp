@@ -17,8 +17,8 @@ namespace {
 // Every reading failure is a VornError naming its path; anything else escapes and ends the run.
 void readAs(std::string_view text, bool lenient) {
     try {
-        const auto document =
-            vorn::decodeJSONText<vorn::Document>(text, vorn::DocumentCoders::decodingOptions(lenient));
+        const auto document = vorn::decodeJSONText<vorn::Document>(
+            text, vorn::DocumentCoders::decodingOptions(lenient));
         // What was read must write again and read back equal.
         const auto bytes = vorn::DocumentCodec::encode(document);
         if (vorn::DocumentCodec::decode(bytes, vorn::DocumentMigrator::standard()) != document)

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const vorn::VornError&) {
     }
     try {
-        (void)vorn::platform::decodeImage(bytes, {.applyOrientation = true, .keepSixteenBit = true});
+        (void)vorn::platform::decodeImage(bytes,
+                                          {.applyOrientation = true, .keepSixteenBit = true});
     } catch (const vorn::platform::ImageIOError&) {
     }
     (void)vorn::platform::readMetadataBlocks(bytes);

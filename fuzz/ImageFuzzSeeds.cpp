@@ -15,14 +15,17 @@ Image sample(ColorSpace space) {
     Image image(7, 5, PixelFormat::argb32Premultiplied, std::move(space));
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 7; ++x)
-            setPixel(image, x, y, {static_cast<std::uint8_t>(x * 36), static_cast<std::uint8_t>(y * 60), 90,
-                                   static_cast<std::uint8_t>(x == y ? 128 : 255)});
+            setPixel(image, x, y,
+                     {static_cast<std::uint8_t>(x * 36), static_cast<std::uint8_t>(y * 60), 90,
+                      static_cast<std::uint8_t>(x == y ? 128 : 255)});
     return image;
 }
 
-void write(const std::filesystem::path& folder, const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                          static_cast<std::streamsize>(bytes.size()));
+void write(const std::filesystem::path& folder, const std::string& name,
+           const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 } // namespace
@@ -34,24 +37,30 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    const std::pair<const char*, const char*> types[] = {
-        {"public.png", "seed.png"}, {"public.jpeg", "seed.jpg"}, {"public.tiff", "seed.tiff"},
-        {"public.heic", "seed.heic"}, {"public.avif", "seed.avif"}};
+    const std::pair<const char*, const char*> types[] = {{"public.png", "seed.png"},
+                                                         {"public.jpeg", "seed.jpg"},
+                                                         {"public.tiff", "seed.tiff"},
+                                                         {"public.heic", "seed.heic"},
+                                                         {"public.avif", "seed.avif"}};
     ImageMetadataBlocks metadata;
     metadata.xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
     for (const auto& [type, name] : types) {
         try {
-            write(folder, name, encodeImage(sample(ColorSpace::sRGB()), {type, 144, 0.8, metadata}));
-            write(folder, std::string("grey-") + name, encodeImage(sample(greyColorSpace()), {type, 72, 0.8, {}}));
-            write(folder, std::string("p3-") + name, encodeImage(sample(displayP3ColorSpace()), {type, 72, 0.8, {}}));
+            write(folder, name,
+                  encodeImage(sample(ColorSpace::sRGB()), {type, 144, 0.8, metadata}));
+            write(folder, std::string("grey-") + name,
+                  encodeImage(sample(greyColorSpace()), {type, 72, 0.8, {}}));
+            write(folder, std::string("p3-") + name,
+                  encodeImage(sample(displayP3ColorSpace()), {type, 72, 0.8, {}}));
         } catch (const ImageIOError& error) {
             std::cerr << type << ": " << error.what() << "\n";
         }
     }
     Image wide(3, 2, PixelFormat::rgba64Premultiplied);
     write(folder, "wide.png", encodeImage(wide, {"public.png", 72, std::nullopt, {}}));
-    const std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
-                                           0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+    const std::vector<std::uint8_t> gif = {
+        'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0,    0,    0, 255, 255,
+        255, 0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x4C, 0x01, 0, 0x3B};
     write(folder, "seed.gif", gif);
     return 0;
 }

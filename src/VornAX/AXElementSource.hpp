@@ -39,7 +39,9 @@ public:
 
     Kind kind() const { return m_kind; }
     std::int32_t code() const { return m_code; } // for `other` only
-    bool operator==(const AXReadFailure& o) const { return m_kind == o.m_kind && m_code == o.m_code; }
+    bool operator==(const AXReadFailure& o) const {
+        return m_kind == o.m_kind && m_code == o.m_code;
+    }
     const char* what() const noexcept override { return "accessibility read failure"; }
 
 private:
@@ -49,8 +51,8 @@ private:
 };
 
 // Answers whether an element's value may be read, given its role and subrole.
-using AXReadValueRule =
-    std::function<bool(const std::optional<std::string>& role, const std::optional<std::string>& subrole)>;
+using AXReadValueRule = std::function<bool(const std::optional<std::string>& role,
+                                           const std::optional<std::string>& subrole)>;
 
 template <class Element>
 struct AXChildList {

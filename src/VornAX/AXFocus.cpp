@@ -50,7 +50,8 @@ Accessible application(std::optional<std::int32_t> processID, double timeout) {
             Accessible candidate = desktop.childAt(i);
             if (!candidate) continue;
             try {
-                if (processID ? candidate.processID() == *processID : bool(focusedWindow(candidate)))
+                if (processID ? candidate.processID() == *processID
+                              : bool(focusedWindow(candidate)))
                     return candidate;
             } catch (const AccessibleError&) {
             }

@@ -42,8 +42,8 @@ Accessible elementAt(ScreenPoint point) {
             try {
                 Accessible current = application.childAt(w);
                 const auto frame = current ? current.extents() : std::nullopt;
-                if (!frame || point.x < frame->x || point.y < frame->y || point.x >= frame->x + frame->width ||
-                    point.y >= frame->y + frame->height)
+                if (!frame || point.x < frame->x || point.y < frame->y ||
+                    point.x >= frame->x + frame->width || point.y >= frame->y + frame->height)
                     continue;
                 for (int level = 0; level < 64; ++level) {
                     Accessible next = current.accessibleAt(point.x, point.y);

@@ -55,7 +55,8 @@ std::string cut(std::string_view text, std::int64_t length) {
     return utf8FromUnicode(unicode.tempSubString(0, keptEnd)) + std::string(ellipsis);
 }
 
-std::optional<std::string> cutOptional(const std::optional<std::string>& text, std::int64_t length) {
+std::optional<std::string> cutOptional(const std::optional<std::string>& text,
+                                       std::int64_t length) {
     if (!text || text->empty()) return std::nullopt;
     return cut(*text, length);
 }

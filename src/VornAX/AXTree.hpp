@@ -20,7 +20,9 @@ public:
     };
 
     static AXTreeTarget window(WindowInfo info) { return AXTreeTarget(std::move(info)); }
-    static AXTreeTarget frontWindow(std::int32_t processID) { return AXTreeTarget(FrontWindow{processID}); }
+    static AXTreeTarget frontWindow(std::int32_t processID) {
+        return AXTreeTarget(FrontWindow{processID});
+    }
 
     bool operator==(const AXTreeTarget&) const = default;
 
@@ -30,7 +32,8 @@ public:
     const WindowInfo* windowInfo() const { return std::get_if<WindowInfo>(&m_value); }
 
 private:
-    explicit AXTreeTarget(std::variant<WindowInfo, FrontWindow> value) : m_value(std::move(value)) {}
+    explicit AXTreeTarget(std::variant<WindowInfo, FrontWindow> value)
+        : m_value(std::move(value)) {}
     std::variant<WindowInfo, FrontWindow> m_value;
 };
 

@@ -19,7 +19,8 @@ namespace AXTreeBuilding {
 
 // The value rule: false for a secure text field (role or subrole "AXSecureTextField"), so its
 // value is never requested.
-bool mayReadValue(const std::optional<std::string>& role, const std::optional<std::string>& subrole);
+bool mayReadValue(const std::optional<std::string>& role,
+                  const std::optional<std::string>& subrole);
 // A node without actions and children, each text cut to its length.
 UINode makeNode(const AXRawElement& raw, std::int64_t maxValueLength);
 VornError error(const AXReadFailure& failure);
@@ -36,13 +37,17 @@ class AXTreeBuilder {
 public:
     using Element = typename Source::Element;
 
-    AXTreeBuilder(Source& source, AXTreeOptions options, std::function<bool()> isExpired = [] { return false; })
+    AXTreeBuilder(
+        Source& source, AXTreeOptions options,
+        std::function<bool()> isExpired = [] { return false; })
         : m_source(source), m_options(options), m_isExpired(std::move(isExpired)) {}
 
     AXTree tree(const Element& root) const;
     AXElementHit hit(const Element& element) const;
 
-    UINode makeNode(const AXRawElement& raw) const { return AXTreeBuilding::makeNode(raw, m_options.maxValueLength); }
+    UINode makeNode(const AXRawElement& raw) const {
+        return AXTreeBuilding::makeNode(raw, m_options.maxValueLength);
+    }
     static VornError error(const AXReadFailure& failure) { return AXTreeBuilding::error(failure); }
 
 private:
@@ -97,7 +102,8 @@ AXTree AXTreeBuilder<Source>::tree(const Element& root) const {
         UINode node = makeNode(raw);
         if (entry.parent == -1) {
             rootFrame = node.frame;
-        } else if (!m_options.includeInvisible && !AXTreeBuilding::isVisible(node.frame, rootFrame)) {
+        } else if (!m_options.includeInvisible &&
+                   !AXTreeBuilding::isVisible(node.frame, rootFrame)) {
             continue;
         }
         if (m_options.includeActions) {
@@ -107,17 +113,21 @@ AXTree AXTreeBuilder<Source>::tree(const Element& root) const {
         const std::size_t index = nodes.size();
         nodes.push_back(std::move(node));
         childIndexes.emplace_back();
-        if (entry.parent != -1) childIndexes[static_cast<std::size_t>(entry.parent)].push_back(index);
+        if (entry.parent != -1)
+            childIndexes[static_cast<std::size_t>(entry.parent)].push_back(index);
 
         if (entry.depth < m_options.maxDepth) {
-            const std::int64_t limit =
-                std::max<std::int64_t>(0, m_options.maxNodes - static_cast<std::int64_t>(nodes.size()));
+            const std::int64_t limit = std::max<std::int64_t>(
+                0, m_options.maxNodes - static_cast<std::int64_t>(nodes.size()));
             try {
                 auto children = m_source.children(entry.element, limit);
-                if (static_cast<std::int64_t>(children.elements.size()) < children.total) truncated = true;
+                if (static_cast<std::int64_t>(children.elements.size()) < children.total)
+                    truncated = true;
                 for (auto& child : children.elements) {
-                    if (!seen.insert(m_source.identity(child)).second) continue; // a second path or a cycle
-                    queue.push_back(Pending{std::move(child), entry.depth + 1, static_cast<std::int64_t>(index)});
+                    if (!seen.insert(m_source.identity(child)).second)
+                        continue; // a second path or a cycle
+                    queue.push_back(Pending{std::move(child), entry.depth + 1,
+                                            static_cast<std::int64_t>(index)});
                 }
             } catch (const AXReadFailure&) {
                 // The element keeps no children; not a cut of the tree.

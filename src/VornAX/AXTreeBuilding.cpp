@@ -24,13 +24,15 @@ bool hasNoArea(const ScreenRect& rect) {
 
 } // namespace
 
-bool mayReadValue(const std::optional<std::string>& role, const std::optional<std::string>& subrole) {
+bool mayReadValue(const std::optional<std::string>& role,
+                  const std::optional<std::string>& subrole) {
     if (role) return *role != secureTextFieldRole && !(subrole && *subrole == secureTextFieldRole);
     return !(subrole && *subrole == secureTextFieldRole);
 }
 
 UINode makeNode(const AXRawElement& raw, std::int64_t maxValueLength) {
-    UINode node{.role = raw.role && !raw.role->empty() ? AXText::cut(*raw.role, roleLimit) : "AXUnknown"};
+    UINode node{.role = raw.role && !raw.role->empty() ? AXText::cut(*raw.role, roleLimit)
+                                                       : "AXUnknown"};
     node.subrole = AXText::cutOptional(raw.subrole, roleLimit);
     node.title = AXText::cutOptional(raw.title, AXTreeOptions::textLimit);
     node.label = AXText::cutOptional(raw.label, AXTreeOptions::textLimit);
@@ -48,11 +50,15 @@ VornError error(const AXReadFailure& failure) {
     case AXReadFailure::Kind::invalidElement:
         return VornError(VornError::Code::windowNotFound, "the window or element no longer exists");
     case AXReadFailure::Kind::cannotComplete:
-        return VornError(VornError::Code::timeout, "the app did not answer Accessibility requests in time");
-    case AXReadFailure::Kind::apiDisabled: return AXGuidance::notTrusted();
-    case AXReadFailure::Kind::other: break;
+        return VornError(VornError::Code::timeout,
+                         "the app did not answer Accessibility requests in time");
+    case AXReadFailure::Kind::apiDisabled:
+        return AXGuidance::notTrusted();
+    case AXReadFailure::Kind::other:
+        break;
     }
-    return VornError(VornError::Code::internalError, "Accessibility error " + std::to_string(failure.code()));
+    return VornError(VornError::Code::internalError,
+                     "Accessibility error " + std::to_string(failure.code()));
 }
 
 bool isVisible(const std::optional<ScreenRect>& frame, const std::optional<ScreenRect>& rootFrame) {

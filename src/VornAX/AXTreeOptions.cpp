@@ -7,7 +7,8 @@
 
 namespace vorn {
 
-const AXTreeOptions AXTreeOptions::hitTest{.includeActions = false, .messagingTimeout = 0.1, .timeBudget = 0.3};
+const AXTreeOptions AXTreeOptions::hitTest{
+    .includeActions = false, .messagingTimeout = 0.1, .timeBudget = 0.3};
 const AXTreeOptions AXTreeOptions::contextPacket{
     .maxDepth = 8, .maxNodes = 400, .includeActions = false, .maxValueLength = 120};
 
@@ -32,7 +33,8 @@ AXTreeOptions AXTreeOptions::clamped() const {
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::AXTreeOptions>::operator()(const vorn::AXTreeOptions& o) const noexcept {
-    return vorn::hashValues(o.maxDepth, o.maxNodes, o.includeInvisible, o.includeActions, o.maxValueLength,
-                            o.messagingTimeout, o.timeBudget);
+std::size_t
+std::hash<vorn::AXTreeOptions>::operator()(const vorn::AXTreeOptions& o) const noexcept {
+    return vorn::hashValues(o.maxDepth, o.maxNodes, o.includeInvisible, o.includeActions,
+                            o.maxValueLength, o.messagingTimeout, o.timeBudget);
 }

@@ -17,7 +17,8 @@ double distance(const ScreenRect& a, const ScreenRect& b) {
 
 } // namespace
 
-std::optional<std::size_t> bestMatch(const WindowInfo& window, const std::vector<Candidate>& candidates) {
+std::optional<std::size_t> bestMatch(const WindowInfo& window,
+                                     const std::vector<Candidate>& candidates) {
     const auto titleMatches = [&](const Candidate& candidate) {
         return window.title && candidate.title && *window.title == *candidate.title;
     };

@@ -19,7 +19,8 @@ struct Candidate {
 };
 
 // The index of the matching candidate, or none. Never fails.
-std::optional<std::size_t> bestMatch(const WindowInfo& window, const std::vector<Candidate>& candidates);
+std::optional<std::size_t> bestMatch(const WindowInfo& window,
+                                     const std::vector<Candidate>& candidates);
 
 } // namespace AXWindowMatcher
 

@@ -17,7 +17,8 @@ namespace vorn {
 // g++ 12 destroys a capturing lambda temporary twice when it sits inside a co_await.
 template <class T, class Work>
 asio::awaitable<T> runAXWork(asio::any_io_executor executor, Work work) {
-    auto start = [executor, work = std::move(work)](platform::Continuation<T> continuation) mutable {
+    auto start = [executor,
+                  work = std::move(work)](platform::Continuation<T> continuation) mutable {
         asio::post(executor, [continuation, work = std::move(work)]() mutable {
             try {
                 continuation.resume(work());

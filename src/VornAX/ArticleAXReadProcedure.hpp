@@ -16,15 +16,15 @@ namespace vorn {
 // element reads. `windowElement` throws VornError; `textMarkers` makes the paragraph walk's
 // source for a page (with the page's text and the read's deadline).
 template <class Source>
-concept ArticleReadSource =
-    ArticleElementSource<Source> &&
-    requires(const Source& source, const WindowInfo& window, const typename Source::Element& element,
-             const std::optional<std::string>& text, std::function<bool()> deadlinePassed, double seconds) {
-        { source.isTrusted() } -> std::same_as<bool>;
-        { source.windowElement(window) } -> std::same_as<typename Source::Element>;
-        { source.pause(seconds) };
-        { source.textMarkers(element, text, deadlinePassed) } -> TextMarkerSource;
-    };
+concept ArticleReadSource = ArticleElementSource<Source> &&
+    requires(const Source& source, const WindowInfo& window,
+             const typename Source::Element& element, const std::optional<std::string>& text,
+             std::function<bool()> deadlinePassed, double seconds) {
+    { source.isTrusted() } -> std::same_as<bool>;
+    { source.windowElement(window) } -> std::same_as<typename Source::Element>;
+    {source.pause(seconds)};
+    { source.textMarkers(element, text, deadlinePassed) } -> TextMarkerSource;
+};
 
 // What one read answers, with the node count for the log.
 struct ArticleAXReadOutcome {
@@ -35,8 +35,9 @@ struct ArticleAXReadOutcome {
 // One read from the trust test to the finished snapshot. Blocks its thread; the deadline and the
 // messaging time-out bound every wait. `options` must already be clamped.
 template <ArticleReadSource Source>
-ArticleAXReadOutcome readArticle(const Source& source, const WindowInfo& window, const std::optional<ScreenRect>& area,
-                                 const ArticleAXReadOptions& options, const ArticleParagraphsWanted& needsParagraphs) {
+ArticleAXReadOutcome
+readArticle(const Source& source, const WindowInfo& window, const std::optional<ScreenRect>& area,
+            const ArticleAXReadOptions& options, const ArticleParagraphsWanted& needsParagraphs) {
     using Engine = ArticleAXSnapshot::Engine;
     using Kind = ArticleAXSnapshot::Kind;
     if (!source.isTrusted()) throw AXGuidance::notTrusted();
@@ -46,7 +47,8 @@ ArticleAXReadOutcome readArticle(const Source& source, const WindowInfo& window,
     ArticleAXWalker<Source> walker(source, options, deadlinePassed);
     ArticleAXReadOutcome outcome;
 
-    const std::optional<Engine> bundleEngine = ArticleAXSnapshot::engineFor(window.bundleIdentifier);
+    const std::optional<Engine> bundleEngine =
+        ArticleAXSnapshot::engineFor(window.bundleIdentifier);
     const auto element = source.windowElement(window);
     const ScreenRect covering = area.value_or(window.frame);
     auto found = walker.findContent(element, covering);
@@ -55,7 +57,8 @@ ArticleAXReadOutcome readArticle(const Source& source, const WindowInfo& window,
     // while, bounded by the fill wait and the deadline.
     if (bundleEngine == Engine::chromium || bundleEngine == Engine::electron) {
         const auto isFilled = [&](const auto& candidate) {
-            return candidate && (candidate->kind == Kind::textArea || walker.hasChildren(candidate->element));
+            return candidate &&
+                   (candidate->kind == Kind::textArea || walker.hasChildren(candidate->element));
         };
         if (!isFilled(found)) {
             const auto waitEnd =
@@ -79,8 +82,10 @@ ArticleAXReadOutcome readArticle(const Source& source, const WindowInfo& window,
     // a piece of the text.
     if (area && (engine == Engine::electron || engine == Engine::appKit) && found->frame) {
         const ScreenRect& frame = *found->frame;
-        const double width = std::min(frame.maxX(), window.frame.maxX()) - std::max(frame.minX(), window.frame.minX());
-        const double height = std::min(frame.maxY(), window.frame.maxY()) - std::max(frame.minY(), window.frame.minY());
+        const double width = std::min(frame.maxX(), window.frame.maxX()) -
+                             std::max(frame.minX(), window.frame.minX());
+        const double height = std::min(frame.maxY(), window.frame.maxY()) -
+                              std::max(frame.minY(), window.frame.minY());
         const double visible = width > 0 && height > 0 ? width * height : 0;
         if (visible > 0 && area->width * area->height < visible / 2) return outcome;
     }

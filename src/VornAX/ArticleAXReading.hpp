@@ -28,9 +28,9 @@ public:
     // budget ran out first, or the area shows only part of the content; a read cut by a limit is
     // marked truncated. Fails with VornError only for missing trust (permission_denied) and a
     // window that cannot be found or does not answer.
-    virtual asio::awaitable<std::optional<ArticleAXSnapshot>> read(WindowInfo window, std::optional<ScreenRect> area,
-                                                                   ArticleAXReadOptions options,
-                                                                   ArticleParagraphsWanted needsParagraphs) const = 0;
+    virtual asio::awaitable<std::optional<ArticleAXSnapshot>>
+    read(WindowInfo window, std::optional<ScreenRect> area, ArticleAXReadOptions options,
+         ArticleParagraphsWanted needsParagraphs) const = 0;
 };
 
 } // namespace vorn

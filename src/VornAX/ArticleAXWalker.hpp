@@ -41,7 +41,8 @@ public:
     static constexpr int searchElements = 4000;
     static constexpr double smallestTextArea = 10000; // square points of overlap
 
-    ArticleAXWalker(const Source& source, ArticleAXReadOptions options, std::function<bool()> deadlinePassed)
+    ArticleAXWalker(const Source& source, ArticleAXReadOptions options,
+                    std::function<bool()> deadlinePassed)
         : m_source(source), m_options(options), m_deadlinePassed(std::move(deadlinePassed)) {}
 
     const ArticleAXReadOptions& options() const { return m_options; }
@@ -69,7 +70,8 @@ public:
         }
         node.domID = nonEmpty(read.domID);
         // A password field's text is never asked for, whatever role it wears.
-        if (ArticleAXRoles::isValueRole(node.role) && node.subrole != ArticleAXRoles::secureTextField) {
+        if (ArticleAXRoles::isValueRole(node.role) &&
+            node.subrole != ArticleAXRoles::secureTextField) {
             if (const auto value = m_source.value(element, timeout())) {
                 if (const double* number = std::get_if<double>(&*value)) {
                     if (node.role == "AXHeading") {
@@ -125,7 +127,8 @@ public:
 
     // Paragraphs made of texts and links lose their rendered text in the tree alone.
     static bool isInlineParagraphWithLinks(const ArticleAXNode& node) {
-        if (node.children.size() < 2 || node.role == "AXLink" || node.role == "AXStaticText") return false;
+        if (node.children.size() < 2 || node.role == "AXLink" || node.role == "AXStaticText")
+            return false;
         bool hasLink = false;
         for (const ArticleAXNode& child : node.children) {
             if (child.role == "AXLink")
@@ -154,17 +157,20 @@ public:
             auto read = m_source.attributes(element, timeout());
             double overlap = 0;
             if (read.frame)
-                if (const auto common = read.frame->intersection(covering)) overlap = common->width * common->height;
+                if (const auto common = read.frame->intersection(covering))
+                    overlap = common->width * common->height;
             const auto keep = [&](std::optional<Candidate>& best, ArticleAXSnapshot::Kind kind) {
                 if (overlap > 0 && (!best || overlap > best->overlap))
                     best = Candidate{Found{element, kind, read.frame}, overlap};
             };
             if (read.role == "AXWebArea") {
                 keep(bestWeb, ArticleAXSnapshot::Kind::webArea);
-            } else if (read.role == "AXTextArea" && read.subrole != ArticleAXRoles::secureTextField) {
+            } else if (read.role == "AXTextArea" &&
+                       read.subrole != ArticleAXRoles::secureTextField) {
                 keep(bestText, ArticleAXSnapshot::Kind::textArea);
             } else if (depth < searchDepth) {
-                for (Element& child : read.children) queue.emplace_back(std::move(child), depth + 1);
+                for (Element& child : read.children)
+                    queue.emplace_back(std::move(child), depth + 1);
             }
         }
         if (bestWeb) return bestWeb->found;
@@ -174,7 +180,8 @@ public:
 
     // The engine of a page whose application is in no engine list.
     ArticleAXSnapshot::Engine engineOf(const Element& webArea) const {
-        return m_source.isChromiumPage(webArea) ? ArticleAXSnapshot::Engine::chromium : ArticleAXSnapshot::Engine::webkit;
+        return m_source.isChromiumPage(webArea) ? ArticleAXSnapshot::Engine::chromium
+                                                : ArticleAXSnapshot::Engine::webkit;
     }
 
     // A page whose tree is filled: it lists at least one child.

@@ -22,7 +22,8 @@ struct ArticleElementAttributes {
     std::optional<std::string> label{};
     std::optional<std::string> url{};
     std::vector<Element> children{}; // the entries that are elements, in the application's order
-    std::optional<std::vector<std::string>> classes{}; // as the page lists them, empty names included
+    std::optional<std::vector<std::string>>
+        classes{}; // as the page lists them, empty names included
     std::optional<std::string> domID{};
     std::optional<ScreenRect> frame{}; // global screen points, top-left origin
 };
@@ -34,11 +35,13 @@ using ArticleAXValue = std::variant<std::string, double>;
 // Nothing here throws: a failed request answers as missing. Each request waits at most the
 // messaging time-out it is given.
 template <class Source>
-concept ArticleElementSource = requires(const Source& source, const typename Source::Element& element,
+concept ArticleElementSource = requires(const Source& source,
+                                        const typename Source::Element& element,
                                         float messagingTimeout) {
     typename Source::Element;
-    { source.attributes(element, messagingTimeout) }
-        -> std::same_as<ArticleElementAttributes<typename Source::Element>>;
+    {
+        source.attributes(element, messagingTimeout)
+        } -> std::same_as<ArticleElementAttributes<typename Source::Element>>;
     { source.value(element, messagingTimeout) } -> std::same_as<std::optional<ArticleAXValue>>;
     { source.childCount(element, messagingTimeout) } -> std::same_as<std::optional<std::int64_t>>;
     // The rendered text of the element's own range of text positions.

@@ -13,21 +13,24 @@ namespace vorn::ArticleParagraphWalk {
 namespace {
 
 // Form fields hold what the reader typed, not what the page says.
-constexpr std::array<std::string_view, 5> fieldRoles{"AXTextField", "AXSecureTextField", "AXTextArea", "AXComboBox",
-                                                     "AXSearchField"};
+constexpr std::array<std::string_view, 5> fieldRoles{"AXTextField", "AXSecureTextField",
+                                                     "AXTextArea", "AXComboBox", "AXSearchField"};
 
 } // namespace
 
-std::optional<ArticleAXParagraph> paragraph(const std::string& text, const std::optional<TextMarkerContext>& context) {
+std::optional<ArticleAXParagraph> paragraph(const std::string& text,
+                                            const std::optional<TextMarkerContext>& context) {
     if (!context) return std::nullopt;
     // The whole chain counts: a text deep inside a search field is still the field's.
     for (const std::string& role : context->roles)
-        if (std::find(fieldRoles.begin(), fieldRoles.end(), role) != fieldRoles.end()) return std::nullopt;
+        if (std::find(fieldRoles.begin(), fieldRoles.end(), role) != fieldRoles.end())
+            return std::nullopt;
     const auto kept = std::min<std::size_t>(context->roles.size(), 4);
-    return ArticleAXParagraph{.text = text,
-                              .roles = std::vector<std::string>(context->roles.begin(), context->roles.begin() + kept),
-                              .headingLevel = context->headingLevel,
-                              .hints = context->hints};
+    return ArticleAXParagraph{
+        .text = text,
+        .roles = std::vector<std::string>(context->roles.begin(), context->roles.begin() + kept),
+        .headingLevel = context->headingLevel,
+        .hints = context->hints};
 }
 
 std::vector<std::string> lines(std::string_view text) {
@@ -44,9 +47,7 @@ std::vector<std::string> lines(std::string_view text) {
     }
 }
 
-std::int64_t utf16Length(std::string_view text) {
-    return unicodeFromUTF8(text).length();
-}
+std::int64_t utf16Length(std::string_view text) { return unicodeFromUTF8(text).length(); }
 
 bool isBlank(std::string_view text, bool lineBreaksToo) {
     if (!lineBreaksToo) return text.find_first_not_of(" \t") == std::string_view::npos;
@@ -61,8 +62,9 @@ bool isBlank(std::string_view text, bool lineBreaksToo) {
 
 bool linesAreWalkable(const std::vector<std::string>& lines) {
     if (lines.size() < 3) return false;
-    return std::none_of(lines.begin(), lines.end(),
-                        [](const std::string& line) { return AXText::characterCount(line) > longestParagraph; });
+    return std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return AXText::characterCount(line) > longestParagraph;
+    });
 }
 
 } // namespace vorn::ArticleParagraphWalk

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "VornCore/Article/ArticleAXParagraph.hpp"
 #include "VornAX/AXText.hpp"
+#include "VornCore/Article/ArticleAXParagraph.hpp"
 #include "VornCore/Article/ArticleAXSnapshot.hpp"
 
 #include <algorithm>
@@ -54,10 +54,11 @@ struct Result {
 };
 
 inline constexpr std::int64_t longestParagraph = 4000; // characters; a larger block is no paragraph
-inline constexpr int mostMisses = 400;                  // steps in a row without a new paragraph
+inline constexpr int mostMisses = 400;                 // steps in a row without a new paragraph
 
 // The paragraph of a text at a place; none without a context or inside a form field.
-std::optional<ArticleAXParagraph> paragraph(const std::string& text, const std::optional<TextMarkerContext>& context);
+std::optional<ArticleAXParagraph> paragraph(const std::string& text,
+                                            const std::optional<TextMarkerContext>& context);
 
 // Helpers of the walks below.
 std::vector<std::string> lines(std::string_view text);
@@ -66,11 +67,13 @@ bool isBlank(std::string_view text, bool lineBreaksToo);
 bool linesAreWalkable(const std::vector<std::string>& lines);
 
 template <TextMarkerSource Source>
-Result byLines(const std::vector<std::string>& lines, const Source& source, std::int64_t maxParagraphs) {
+Result byLines(const std::vector<std::string>& lines, const Source& source,
+               std::int64_t maxParagraphs) {
     Result result;
     std::int64_t offset = 0;
     for (const std::string& line : lines) {
-        if (source.isExpired() || static_cast<std::int64_t>(result.paragraphs.size()) >= maxParagraphs) {
+        if (source.isExpired() ||
+            static_cast<std::int64_t>(result.paragraphs.size()) >= maxParagraphs) {
             result.truncated = true;
             return result;
         }
@@ -78,9 +81,11 @@ Result byLines(const std::vector<std::string>& lines, const Source& source, std:
         if (!isBlank(line, false)) {
             // The third unit rather than the first: a line's first position may still belong to
             // the element before it.
-            const std::int64_t inside = std::min<std::int64_t>(2, std::max<std::int64_t>(length - 1, 0));
+            const std::int64_t inside =
+                std::min<std::int64_t>(2, std::max<std::int64_t>(length - 1, 0));
             if (const auto marker = source.marker(offset + inside))
-                if (auto found = paragraph(line, source.context(*marker))) result.paragraphs.push_back(std::move(*found));
+                if (auto found = paragraph(line, source.context(*marker)))
+                    result.paragraphs.push_back(std::move(*found));
         }
         offset += length + 1;
     }
@@ -97,7 +102,8 @@ Result byMarkers(const Source& source, std::int64_t maxParagraphs) {
     std::string previous;
     int misses = 0;
     while (true) {
-        if (source.isExpired() || static_cast<std::int64_t>(result.paragraphs.size()) >= maxParagraphs) {
+        if (source.isExpired() ||
+            static_cast<std::int64_t>(result.paragraphs.size()) >= maxParagraphs) {
             result.truncated = true;
             return result;
         }
@@ -107,7 +113,8 @@ Result byMarkers(const Source& source, std::int64_t maxParagraphs) {
             ++misses;
         } else {
             if (AXText::characterCount(*text) <= longestParagraph)
-                if (auto found = paragraph(*text, source.context(marker))) result.paragraphs.push_back(std::move(*found));
+                if (auto found = paragraph(*text, source.context(marker)))
+                    result.paragraphs.push_back(std::move(*found));
             previous = *text;
             misses = 0;
         }

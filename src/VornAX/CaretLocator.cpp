@@ -9,7 +9,8 @@ namespace vorn {
 using platform::Accessible;
 using platform::AccessibleError;
 
-std::optional<ScreenRect> LiveCaretLocator::validated(double x, double y, double width, double height) {
+std::optional<ScreenRect> LiveCaretLocator::validated(double x, double y, double width,
+                                                      double height) {
     if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
     if (!std::isfinite(height) || height == 0) return std::nullopt;
     if (x == 0 && y == 0) return std::nullopt;
@@ -17,7 +18,8 @@ std::optional<ScreenRect> LiveCaretLocator::validated(double x, double y, double
     return ScreenRect{x, y, width <= 1 ? 1 : width, std::abs(height)};
 }
 
-std::optional<ScreenRect> LiveCaretLocator::caretRect(std::optional<std::int32_t> processIdentifier) const {
+std::optional<ScreenRect>
+LiveCaretLocator::caretRect(std::optional<std::int32_t> processIdentifier) const {
     if (!m_isTrusted()) return std::nullopt;
     const Accessible application = AXFocus::application(processIdentifier, m_messagingTimeout);
     if (!application) return std::nullopt;

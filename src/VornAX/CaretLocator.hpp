@@ -13,7 +13,8 @@ class CaretLocating {
 public:
     virtual ~CaretLocating() = default;
     virtual std::optional<ScreenRect> caretRect() const = 0;
-    virtual std::optional<ScreenRect> caretRect(std::optional<std::int32_t> processIdentifier) const {
+    virtual std::optional<ScreenRect>
+    caretRect(std::optional<std::int32_t> processIdentifier) const {
         (void)processIdentifier;
         return caretRect();
     }
@@ -27,7 +28,8 @@ public:
         : m_isTrusted(std::move(isTrusted)), m_messagingTimeout(messagingTimeout) {}
 
     std::optional<ScreenRect> caretRect() const override { return caretRect(std::nullopt); }
-    std::optional<ScreenRect> caretRect(std::optional<std::int32_t> processIdentifier) const override;
+    std::optional<ScreenRect>
+    caretRect(std::optional<std::int32_t> processIdentifier) const override;
 
     // A usable rectangle from platform bounds: none for a non-finite origin, a height that is not
     // finite and positive, or an origin exactly at (0, 0); the width raised to 1 when at most 1.

@@ -13,11 +13,16 @@ using platform::AccessibleStatus;
 void LiveAXElementSource::check(const AccessibleError& error) {
     switch (error.status()) {
     case AccessibleStatus::unsupported:
-    case AccessibleStatus::noValue: return;
-    case AccessibleStatus::invalidElement: throw AXReadFailure::invalidElement();
-    case AccessibleStatus::cannotComplete: throw AXReadFailure::cannotComplete();
-    case AccessibleStatus::disabled: throw AXReadFailure::apiDisabled();
-    case AccessibleStatus::failed: break;
+    case AccessibleStatus::noValue:
+        return;
+    case AccessibleStatus::invalidElement:
+        throw AXReadFailure::invalidElement();
+    case AccessibleStatus::cannotComplete:
+        throw AXReadFailure::cannotComplete();
+    case AccessibleStatus::disabled:
+        throw AXReadFailure::apiDisabled();
+    case AccessibleStatus::failed:
+        break;
     }
     throw AXReadFailure::other(error.code());
 }
@@ -47,7 +52,8 @@ Accessible LiveAXElementSource::prepared(const Accessible& element) const {
     return copy;
 }
 
-AXRawElement LiveAXElementSource::read(const Accessible& element, const AXReadValueRule& readValue) const {
+AXRawElement LiveAXElementSource::read(const Accessible& element,
+                                       const AXReadValueRule& readValue) const {
     const Accessible target = prepared(element);
     AXRawElement raw;
     // The role is the first answer the application gives: when even that fails, the element
@@ -59,8 +65,10 @@ AXRawElement LiveAXElementSource::read(const Accessible& element, const AXReadVa
     }
     if (auto subrole = field([&] { return target.subrole(); })) raw.subrole = *subrole;
     if (auto title = field([&] { return target.name(); })) raw.title = nonEmpty(std::move(*title));
-    if (auto label = field([&] { return target.description(); })) raw.label = nonEmpty(std::move(*label));
-    if (auto identifier = field([&] { return target.accessibleID(); })) raw.identifier = nonEmpty(std::move(*identifier));
+    if (auto label = field([&] { return target.description(); }))
+        raw.label = nonEmpty(std::move(*label));
+    if (auto identifier = field([&] { return target.accessibleID(); }))
+        raw.identifier = nonEmpty(std::move(*identifier));
     if (auto extents = field([&] { return target.extents(); }); extents && *extents) {
         const auto& rect = **extents;
         raw.frame = ScreenRect{rect.x, rect.y, rect.width, rect.height};
@@ -73,7 +81,8 @@ AXRawElement LiveAXElementSource::read(const Accessible& element, const AXReadVa
     return raw;
 }
 
-AXChildList<Accessible> LiveAXElementSource::children(const Accessible& element, std::int64_t limit) const {
+AXChildList<Accessible> LiveAXElementSource::children(const Accessible& element,
+                                                      std::int64_t limit) const {
     const Accessible target = prepared(element);
     AXChildList<Accessible> list;
     try {
@@ -88,7 +97,8 @@ AXChildList<Accessible> LiveAXElementSource::children(const Accessible& element,
     return list;
 }
 
-AXChildList<Accessible> LiveAXElementSource::windows(const Accessible& application, std::int64_t limit) const {
+AXChildList<Accessible> LiveAXElementSource::windows(const Accessible& application,
+                                                     std::int64_t limit) const {
     // The bus lists an application's top-level windows as its children.
     return children(application, limit);
 }
@@ -103,8 +113,8 @@ std::vector<std::string> LiveAXElementSource::actionNames(const Accessible& elem
     return field([&] { return element.actionNames(); }).value_or(std::vector<std::string>{});
 }
 
-std::pair<std::optional<ScreenRect>, std::optional<std::string>> LiveAXElementSource::frame(
-    const Accessible& window) const {
+std::pair<std::optional<ScreenRect>, std::optional<std::string>>
+LiveAXElementSource::frame(const Accessible& window) const {
     try {
         const AXRawElement raw = read(window, [](const auto&, const auto&) { return false; });
         return {raw.frame, raw.title};

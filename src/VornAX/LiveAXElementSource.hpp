@@ -34,7 +34,8 @@ public:
     // The windows of an application element, in its order (at most `limit`), with their total.
     AXChildList<Element> windows(const Element& application, std::int64_t limit) const;
     // A window's frame and title, its value never asked; (none, none) when it cannot be read.
-    std::pair<std::optional<ScreenRect>, std::optional<std::string>> frame(const Element& window) const;
+    std::pair<std::optional<ScreenRect>, std::optional<std::string>>
+    frame(const Element& window) const;
 
     // The element's value as text: the text of a text element, the number of a value element;
     // none for anything else.

@@ -29,9 +29,7 @@ const std::shared_ptr<spdlog::logger>& logger() {
 
 constexpr std::int64_t windowListLimit = 200;
 
-std::int32_t ownProcessID() {
-    return static_cast<std::int32_t>(::getpid());
-}
+std::int32_t ownProcessID() { return static_cast<std::int32_t>(::getpid()); }
 
 // Any bus failure as the error the builder reports for it; "nothing there" answers as none.
 template <class Work>
@@ -101,19 +99,16 @@ LiveAXProvider::LiveAXProvider() : LiveAXProvider(platform::WorkPool::shared().e
 
 LiveAXProvider::LiveAXProvider(asio::any_io_executor executor) : m_executor(std::move(executor)) {}
 
-bool LiveAXProvider::isTrusted() const {
-    return Accessible::isBusEnabled();
-}
+bool LiveAXProvider::isTrusted() const { return Accessible::isBusEnabled(); }
 
-bool LiveAXProvider::requestTrust() const {
-    return isTrusted();
-}
+bool LiveAXProvider::requestTrust() const { return isTrusted(); }
 
 Accessible LiveAXProvider::applicationElement(std::int32_t processID, float messagingTimeout) {
     Accessible desktop = Accessible::desktop();
     desktop.setMessagingTimeout(messagingTimeout);
     const LiveAXElementSource source(messagingTimeout);
-    for (const Accessible& application : mapped([&] { return source.children(desktop, 1000); }).elements) {
+    for (const Accessible& application :
+         mapped([&] { return source.children(desktop, 1000); }).elements) {
         try {
             if (application.processID() == processID) return application;
         } catch (const AccessibleError&) {
@@ -122,7 +117,8 @@ Accessible LiveAXProvider::applicationElement(std::int32_t processID, float mess
     return {};
 }
 
-Accessible LiveAXProvider::windowElement(const AXTreeTarget& target, const LiveAXElementSource& source) {
+Accessible LiveAXProvider::windowElement(const AXTreeTarget& target,
+                                         const LiveAXElementSource& source) {
     const std::int32_t processID = target.processID();
     const Accessible application = applicationElement(processID, source.messagingTimeout());
     const auto windows = [&] {
@@ -141,7 +137,8 @@ Accessible LiveAXProvider::windowElement(const AXTreeTarget& target, const LiveA
         }
         if (list.elements.empty())
             throw VornError(VornError::Code::windowNotFound,
-                            "process " + std::to_string(processID) + " has no windows Accessibility can see");
+                            "process " + std::to_string(processID) +
+                                " has no windows Accessibility can see");
         return list.elements.front();
     }
     const auto list = windows();
@@ -152,11 +149,13 @@ Accessible LiveAXProvider::windowElement(const AXTreeTarget& target, const LiveA
     }
     if (auto index = AXWindowMatcher::bestMatch(*info, candidates)) return list.elements[*index];
     throw VornError(VornError::Code::windowNotFound,
-                    "window " + std::to_string(info->id) + " has no Accessibility counterpart in process " +
+                    "window " + std::to_string(info->id) +
+                        " has no Accessibility counterpart in process " +
                         std::to_string(processID));
 }
 
-asio::awaitable<AXTree> LiveAXProvider::elementTree(AXTreeTarget target, AXTreeOptions options) const {
+asio::awaitable<AXTree> LiveAXProvider::elementTree(AXTreeTarget target,
+                                                    AXTreeOptions options) const {
     options = options.clamped();
     // Named first: g++ 12 destroys a capturing lambda temporary twice inside a co_await.
     auto work = [target = std::move(target), options]() {
@@ -172,9 +171,9 @@ asio::awaitable<AXTree> LiveAXProvider::elementTree(AXTreeTarget target, AXTreeO
     co_return co_await runAXWork<AXTree>(m_executor, std::move(work));
 }
 
-asio::awaitable<std::optional<AXElementHit>> LiveAXProvider::element(ScreenPoint point,
-                                                                     std::optional<std::int32_t> processID,
-                                                                     AXTreeOptions options) const {
+asio::awaitable<std::optional<AXElementHit>>
+LiveAXProvider::element(ScreenPoint point, std::optional<std::int32_t> processID,
+                        AXTreeOptions options) const {
     options = options.clamped();
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         throw VornError::invalidArgument("the point must be finite");

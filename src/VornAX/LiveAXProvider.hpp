@@ -24,13 +24,15 @@ public:
     // The desktop has no prompt to show: this answers isTrusted().
     bool requestTrust() const override;
     asio::awaitable<AXTree> elementTree(AXTreeTarget target, AXTreeOptions options) const override;
-    asio::awaitable<std::optional<AXElementHit>> element(ScreenPoint point, std::optional<std::int32_t> processID,
+    asio::awaitable<std::optional<AXElementHit>> element(ScreenPoint point,
+                                                         std::optional<std::int32_t> processID,
                                                          AXTreeOptions options) const override;
     using AXProviding::element;
     using AXProviding::elementTree;
 
     // The accessibility element of the target's window; throws VornError. Blocks.
-    static platform::Accessible windowElement(const AXTreeTarget& target, const LiveAXElementSource& source);
+    static platform::Accessible windowElement(const AXTreeTarget& target,
+                                              const LiveAXElementSource& source);
     // The application element of a process, or a null element when it is not on the bus.
     static platform::Accessible applicationElement(std::int32_t processID, float messagingTimeout);
 

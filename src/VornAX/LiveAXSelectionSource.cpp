@@ -57,18 +57,19 @@ std::int64_t utf16Offset(const icu::UnicodeString& text, std::int64_t codePoints
 
 } // namespace
 
-LiveAXSelectionSource::LiveAXSelectionSource(float messagingTimeout, std::chrono::duration<double> budget)
+LiveAXSelectionSource::LiveAXSelectionSource(float messagingTimeout,
+                                             std::chrono::duration<double> budget)
     : LiveAXSelectionSource(messagingTimeout, budget, platform::WorkPool::shared().executor()) {}
 
-LiveAXSelectionSource::LiveAXSelectionSource(float messagingTimeout, std::chrono::duration<double> budget,
+LiveAXSelectionSource::LiveAXSelectionSource(float messagingTimeout,
+                                             std::chrono::duration<double> budget,
                                              asio::any_io_executor executor)
     : m_messagingTimeout(messagingTimeout), m_budget(budget), m_executor(std::move(executor)) {}
 
-bool LiveAXSelectionSource::isTrusted() const {
-    return Accessible::isBusEnabled();
-}
+bool LiveAXSelectionSource::isTrusted() const { return Accessible::isBusEnabled(); }
 
-asio::awaitable<AXSelectionRead> LiveAXSelectionSource::readSelection(std::int32_t processID) const {
+asio::awaitable<AXSelectionRead>
+LiveAXSelectionSource::readSelection(std::int32_t processID) const {
     auto work = [this, processID] { return readNow(processID); };
     co_return co_await runAXWork<AXSelectionRead>(m_executor, std::move(work));
 }
@@ -94,19 +95,25 @@ AXSelectionRead LiveAXSelectionSource::readNow(std::int32_t processID) const {
 
     const auto range = attempt([&] { return focused.selection(); }).value_or(std::nullopt);
     if (range) {
-        auto selected = attempt([&] { return focused.text(range->first, range->second); }).value_or(std::nullopt);
+        auto selected = attempt([&] {
+                            return focused.text(range->first, range->second);
+                        }).value_or(std::nullopt);
         if (selected && LiveSelectionProbe::hasText(*selected)) {
-            if (const auto bounds = attempt([&] { return focused.rangeExtents(range->first, range->second); });
+            if (const auto bounds =
+                    attempt([&] { return focused.rangeExtents(range->first, range->second); });
                 bounds && *bounds)
-                result.context.bounds =
-                    LiveCaretLocator::validated((*bounds)->x, (*bounds)->y, (*bounds)->width, (*bounds)->height);
-            const auto count = attempt([&] { return focused.characterCount(); }).value_or(std::nullopt);
+                result.context.bounds = LiveCaretLocator::validated(
+                    (*bounds)->x, (*bounds)->y, (*bounds)->width, (*bounds)->height);
+            const auto count =
+                attempt([&] { return focused.characterCount(); }).value_or(std::nullopt);
             if (count && *count <= valueCharacterLimit) {
-                if (const auto value = attempt([&] { return focused.text(0, *count); }).value_or(std::nullopt)) {
+                if (const auto value =
+                        attempt([&] { return focused.text(0, *count); }).value_or(std::nullopt)) {
                     const icu::UnicodeString unicode = unicodeFromUTF8(*value);
                     const std::int64_t start = utf16Offset(unicode, range->first);
                     const std::int64_t end = utf16Offset(unicode, range->second);
-                    auto [prefix, suffix] = SelectionQuoteContext::around(start, end - start, *value);
+                    auto [prefix, suffix] =
+                        SelectionQuoteContext::around(start, end - start, *value);
                     result.context.prefix = std::move(prefix);
                     result.context.suffix = std::move(suffix);
                 }
@@ -118,11 +125,14 @@ AXSelectionRead LiveAXSelectionSource::readNow(std::int32_t processID) const {
     if (deadline.hasPassed()) return result;
     const Accessible web = webArea(focused, role, deadline);
     if (!web) return result;
-    result.context.url = attempt([&] { return web.documentAttribute("DocURL"); }).value_or(std::nullopt);
+    result.context.url =
+        attempt([&] { return web.documentAttribute("DocURL"); }).value_or(std::nullopt);
     if (!result.context.url)
-        result.context.url = attempt([&] { return web.documentAttribute("URI"); }).value_or(std::nullopt);
+        result.context.url =
+            attempt([&] { return web.documentAttribute("URI"); }).value_or(std::nullopt);
     result.context.webTitle = nonEmpty(attempt([&] { return web.name(); }));
-    if (!result.context.webTitle) result.context.webTitle = nonEmpty(attempt([&] { return web.description(); }));
+    if (!result.context.webTitle)
+        result.context.webTitle = nonEmpty(attempt([&] { return web.description(); }));
     // Web documents on the bus have no text-marker ranges: the selection, its bounds and its
     // paragraph context come from the focused element alone.
     return result;

@@ -19,25 +19,27 @@ const std::shared_ptr<spdlog::logger>& logger() {
 
 } // namespace
 
-LiveArticleAXReader::LiveArticleAXReader() : LiveArticleAXReader(platform::WorkPool::shared().executor()) {}
+LiveArticleAXReader::LiveArticleAXReader()
+    : LiveArticleAXReader(platform::WorkPool::shared().executor()) {}
 
-LiveArticleAXReader::LiveArticleAXReader(asio::any_io_executor executor) : m_executor(std::move(executor)) {}
+LiveArticleAXReader::LiveArticleAXReader(asio::any_io_executor executor)
+    : m_executor(std::move(executor)) {}
 
-bool LiveArticleAXReader::isTrusted() const {
-    return LiveArticleElementSource().isTrusted();
-}
+bool LiveArticleAXReader::isTrusted() const { return LiveArticleElementSource().isTrusted(); }
 
-asio::awaitable<std::optional<ArticleAXSnapshot>> LiveArticleAXReader::read(WindowInfo window,
-                                                                            std::optional<ScreenRect> area,
-                                                                            ArticleAXReadOptions options,
-                                                                            ArticleParagraphsWanted needsParagraphs) const {
+asio::awaitable<std::optional<ArticleAXSnapshot>>
+LiveArticleAXReader::read(WindowInfo window, std::optional<ScreenRect> area,
+                          ArticleAXReadOptions options,
+                          ArticleParagraphsWanted needsParagraphs) const {
     options = options.clamped();
     // Named first: g++ 12 destroys a capturing lambda temporary twice inside a co_await.
-    auto work = [window = std::move(window), area, options, needsParagraphs = std::move(needsParagraphs)]() {
+    auto work = [window = std::move(window), area, options,
+                 needsParagraphs = std::move(needsParagraphs)]() {
         const LiveArticleElementSource source;
         ArticleAXReadOutcome outcome = readArticle(source, window, area, options, needsParagraphs);
         if (outcome.snapshot)
-            logger()->debug("AX article: {} nodes, truncated {}", outcome.nodes, outcome.snapshot->truncated);
+            logger()->debug("AX article: {} nodes, truncated {}", outcome.nodes,
+                            outcome.snapshot->truncated);
         return std::move(outcome.snapshot);
     };
     co_return co_await runAXWork<std::optional<ArticleAXSnapshot>>(m_executor, std::move(work));

@@ -15,9 +15,9 @@ public:
     explicit LiveArticleAXReader(asio::any_io_executor executor);
 
     bool isTrusted() const override;
-    asio::awaitable<std::optional<ArticleAXSnapshot>> read(WindowInfo window, std::optional<ScreenRect> area,
-                                                           ArticleAXReadOptions options,
-                                                           ArticleParagraphsWanted needsParagraphs) const override;
+    asio::awaitable<std::optional<ArticleAXSnapshot>>
+    read(WindowInfo window, std::optional<ScreenRect> area, ArticleAXReadOptions options,
+         ArticleParagraphsWanted needsParagraphs) const override;
 
 private:
     asio::any_io_executor m_executor;

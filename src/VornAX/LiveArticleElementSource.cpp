@@ -32,8 +32,8 @@ auto field(Read read) -> std::optional<decltype(read())> {
 
 } // namespace
 
-ArticleElementAttributes<Accessible> LiveArticleElementSource::attributes(const Accessible& element,
-                                                                         float messagingTimeout) const {
+ArticleElementAttributes<Accessible>
+LiveArticleElementSource::attributes(const Accessible& element, float messagingTimeout) const {
     const Accessible target = prepared(element, messagingTimeout);
     ArticleElementAttributes<Accessible> read;
     // When even the role cannot be read, nothing of the element can.
@@ -51,7 +51,9 @@ ArticleElementAttributes<Accessible> LiveArticleElementSource::attributes(const 
     if (read.role == "AXWebArea") {
         // Gecko names the page's address "DocURL", Chromium "URI".
         read.url = field([&] { return target.documentAttribute("DocURL"); }).value_or(std::nullopt);
-        if (!read.url) read.url = field([&] { return target.documentAttribute("URI"); }).value_or(std::nullopt);
+        if (!read.url)
+            read.url =
+                field([&] { return target.documentAttribute("URI"); }).value_or(std::nullopt);
     }
     if (auto count = field([&] { return target.childCount(); })) {
         for (std::int64_t i = 0; i < *count; ++i) {
@@ -62,8 +64,10 @@ ArticleElementAttributes<Accessible> LiveArticleElementSource::attributes(const 
     return read;
 }
 
-std::optional<ArticleAXValue> LiveArticleElementSource::value(const Accessible& element, float messagingTimeout) const {
-    if (auto text = LiveAXElementSource::text(prepared(element, messagingTimeout))) return ArticleAXValue(*text);
+std::optional<ArticleAXValue> LiveArticleElementSource::value(const Accessible& element,
+                                                              float messagingTimeout) const {
+    if (auto text = LiveAXElementSource::text(prepared(element, messagingTimeout)))
+        return ArticleAXValue(*text);
     return std::nullopt;
 }
 
@@ -72,9 +76,7 @@ std::optional<std::int64_t> LiveArticleElementSource::childCount(const Accessibl
     return field([&] { return prepared(element, messagingTimeout).childCount(); });
 }
 
-bool LiveArticleElementSource::isTrusted() const {
-    return Accessible::isBusEnabled();
-}
+bool LiveArticleElementSource::isTrusted() const { return Accessible::isBusEnabled(); }
 
 Accessible LiveArticleElementSource::windowElement(const WindowInfo& window) const {
     // The window lookup keeps its own short time-out whatever the read's options say.

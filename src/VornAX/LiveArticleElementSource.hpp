@@ -41,7 +41,8 @@ class LiveArticleElementSource {
 public:
     using Element = platform::Accessible;
 
-    ArticleElementAttributes<Element> attributes(const Element& element, float messagingTimeout) const;
+    ArticleElementAttributes<Element> attributes(const Element& element,
+                                                 float messagingTimeout) const;
     std::optional<ArticleAXValue> value(const Element& element, float messagingTimeout) const;
     std::optional<std::int64_t> childCount(const Element& element, float messagingTimeout) const;
     std::optional<std::string> markerText(const Element&) const { return std::nullopt; }

@@ -42,9 +42,7 @@ std::optional<SelectionVia> selectionViaFromRawValue(std::string_view raw) {
     return std::nullopt;
 }
 
-void to_json(nlohmann::json& out, SelectionVia via) {
-    out = std::string(rawValue(via));
-}
+void to_json(nlohmann::json& out, SelectionVia via) { out = std::string(rawValue(via)); }
 
 void from_json(const nlohmann::json& in, SelectionVia& via) {
     const auto raw = in.get<std::string>();
@@ -67,8 +65,10 @@ std::optional<SelectionRefusal> SelectionProbeResult::refusal() const {
 SelectionProbeRequest::SelectionProbeRequest(SelectionTarget target_, bool allowsCopy_,
                                              const std::set<std::string>& excludedBundleIDs_,
                                              std::string ownBundleIdentifier_)
-    : target(std::move(target_)), allowsCopy(allowsCopy_), ownBundleIdentifier(std::move(ownBundleIdentifier_)) {
-    for (const auto& identifier : excludedBundleIDs_) excludedBundleIDs.insert(rootLowerCased(identifier));
+    : target(std::move(target_)), allowsCopy(allowsCopy_),
+      ownBundleIdentifier(std::move(ownBundleIdentifier_)) {
+    for (const auto& identifier : excludedBundleIDs_)
+        excludedBundleIDs.insert(rootLowerCased(identifier));
 }
 
 } // namespace vorn

@@ -61,11 +61,15 @@ public:
         bool operator==(const Nothing&) const = default;
     };
 
-    static SelectionProbeResult text(SelectedText selected) { return SelectionProbeResult(std::move(selected)); }
+    static SelectionProbeResult text(SelectedText selected) {
+        return SelectionProbeResult(std::move(selected));
+    }
     static SelectionProbeResult nothing(std::optional<SelectionContext> context) {
         return SelectionProbeResult(Nothing{std::move(context)});
     }
-    static SelectionProbeResult refused(SelectionRefusal refusal) { return SelectionProbeResult(refusal); }
+    static SelectionProbeResult refused(SelectionRefusal refusal) {
+        return SelectionProbeResult(refusal);
+    }
 
     bool operator==(const SelectionProbeResult&) const = default;
 
@@ -82,7 +86,8 @@ private:
 // What to read. Excluded identifiers are kept lower-cased, so case never lets one through.
 class SelectionProbeRequest {
 public:
-    SelectionProbeRequest(SelectionTarget target, bool allowsCopy, const std::set<std::string>& excludedBundleIDs,
+    SelectionProbeRequest(SelectionTarget target, bool allowsCopy,
+                          const std::set<std::string>& excludedBundleIDs,
                           std::string ownBundleIdentifier);
 
     SelectionTarget target;

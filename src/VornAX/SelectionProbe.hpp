@@ -13,8 +13,8 @@ namespace vorn {
 class AXSelectionSource {
 public:
     virtual ~AXSelectionSource() = default;
-    virtual bool isTrusted() const = 0;           // never prompts
-    virtual bool secureInputEnabled() const = 0;  // system-wide secure input
+    virtual bool isTrusted() const = 0;          // never prompts
+    virtual bool secureInputEnabled() const = 0; // system-wide secure input
     virtual asio::awaitable<AXSelectionRead> readSelection(std::int32_t processID) const = 0;
 };
 

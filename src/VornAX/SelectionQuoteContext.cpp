@@ -33,15 +33,24 @@ Characters characters(const icu::UnicodeString& text) {
     auto breaks = characterBreaks(text);
     if (!breaks) return result;
     std::int32_t start = breaks->first();
-    for (std::int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
+    for (std::int32_t end = breaks->next(); end != icu::BreakIterator::DONE;
+         start = end, end = breaks->next())
         result.push_back(text.tempSubStringBetween(start, end));
     return result;
 }
 
 bool isLineBreak(const icu::UnicodeString& character) {
     switch (character.char32At(0)) {
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029: return true;
-    default: return false;
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -123,7 +132,8 @@ std::optional<std::string> suffixOf(const Characters& text) {
         const auto space = std::find_if(part.rbegin(), part.rend(), isSpace);
         if (space != part.rend()) {
             const auto index = static_cast<std::size_t>(part.rend() - space - 1);
-            if (part.size() - index <= wordLimit) part.erase(part.begin() + static_cast<std::ptrdiff_t>(index), part.end());
+            if (part.size() - index <= wordLimit)
+                part.erase(part.begin() + static_cast<std::ptrdiff_t>(index), part.end());
         }
     }
     return trimmed(std::move(part));
@@ -166,8 +176,9 @@ Context around(std::string_view selection, std::string_view text) {
     const Characters haystack = collapse(characters(composed(unicodeFromUTF8(text))));
     const auto found = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end());
     if (found == haystack.end()) return {};
-    return {prefixOf(Characters(haystack.begin(), found)),
-            suffixOf(Characters(found + static_cast<std::ptrdiff_t>(needle.size()), haystack.end()))};
+    return {
+        prefixOf(Characters(haystack.begin(), found)),
+        suffixOf(Characters(found + static_cast<std::ptrdiff_t>(needle.size()), haystack.end()))};
 }
 
 } // namespace vorn::SelectionQuoteContext

@@ -8,7 +8,8 @@
 
 namespace vorn {
 
-PlatformError::PlatformError(std::string domain, std::int64_t code, std::string localizedDescription)
+PlatformError::PlatformError(std::string domain, std::int64_t code,
+                             std::string localizedDescription)
     : m_domain(std::move(domain)), m_code(code), m_description(std::move(localizedDescription)),
       m_what(m_domain + " " + std::to_string(m_code) + ": " + m_description) {}
 

@@ -62,8 +62,8 @@ bool CaptureGeometry::isValid(const ScreenRect& rect) {
            std::isfinite(rect.height) && rect.width > 0 && rect.height > 0;
 }
 
-std::optional<RegionCanvas> CaptureGeometry::regionCanvas(const ScreenRect& rect,
-                                                          const std::vector<DisplayInfo>& displays) {
+std::optional<RegionCanvas>
+CaptureGeometry::regionCanvas(const ScreenRect& rect, const std::vector<DisplayInfo>& displays) {
     std::vector<DisplayInfo> kept;
     std::vector<ScreenRect> frames;
     for (const auto& display : displays)

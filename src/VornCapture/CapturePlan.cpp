@@ -8,7 +8,8 @@
 
 namespace vorn {
 
-void CompositePlan::applyCleanDesk(const std::set<CleanDeskItem>& items, const CaptureScene& scene) {
+void CompositePlan::applyCleanDesk(const std::set<CleanDeskItem>& items,
+                                   const CaptureScene& scene) {
     if (items.empty()) return;
     cleanDesk = items;
     frontmostProcessID = scene.frontmostProcessID();

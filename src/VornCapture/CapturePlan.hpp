@@ -25,10 +25,10 @@ struct DisplaySlice {
     std::uint32_t displayID = 0;
     ScreenRect displayFrame;
     double displayScale = 1;
-    ScreenRect screenRect;        // global points on this display
-    ScreenRect sourceRect;        // the same, relative to the display's top-left corner
-    PixelSize capturePixelSize;   // at the display's own scale
-    PixelRect destination;        // on the canvas, in canvas pixels
+    ScreenRect screenRect;      // global points on this display
+    ScreenRect sourceRect;      // the same, relative to the display's top-left corner
+    PixelSize capturePixelSize; // at the display's own scale
+    PixelRect destination;      // on the canvas, in canvas pixels
 
     bool operator==(const DisplaySlice&) const = default;
 };

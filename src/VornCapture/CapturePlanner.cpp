@@ -23,7 +23,8 @@ CapturePlan planWindow(const CaptureRequest& request, const CaptureScene& scene,
                        const ExclusionPolicy& exclusion, std::uint32_t id) {
     const auto window = scene.window(id);
     if (!window)
-        throw VornError(VornError::Code::windowNotFound, "No window with id " + std::to_string(id) + ".");
+        throw VornError(VornError::Code::windowNotFound,
+                        "No window with id " + std::to_string(id) + ".");
     if (exclusion.excludes(*window)) {
         std::string message = "Window " + std::to_string(id) + " belongs to an excluded app";
         if (window->bundleIdentifier) message += " (" + *window->bundleIdentifier + ")";
@@ -60,7 +61,8 @@ CapturePlan planApp(const CaptureRequest& request, const CaptureScene& scene,
     bool excluded = exclusion.excludes(wanted);
     for (const auto& window : windows) excluded = excluded || exclusion.excludes(window);
     if (excluded)
-        throw VornError(VornError::Code::excludedByPolicy, bundleIdentifier + " is an excluded app.");
+        throw VornError(VornError::Code::excludedByPolicy,
+                        bundleIdentifier + " is an excluded app.");
     std::vector<ScreenRect> frames;
     for (const auto& window : windows)
         if (window.isOnScreen && window.layer == 0 && CaptureGeometry::isValid(window.frame))
@@ -90,8 +92,8 @@ CapturePlan plan(const CaptureRequest& request, const CaptureScene& scene) {
                 if (!display)
                     throw VornError(VornError::Code::displayNotFound,
                                     "No display with id " + std::to_string(target.id) + ".");
-                auto out = composite(request.target, display->frame, scene, exclusion,
-                                     std::nullopt, std::nullopt, request.maxDimension);
+                auto out = composite(request.target, display->frame, scene, exclusion, std::nullopt,
+                                     std::nullopt, request.maxDimension);
                 out.applyCleanDesk(request.cleanDesk, scene);
                 return out;
             } else if constexpr (std::is_same_v<T, CaptureTarget::Window>) {
@@ -108,8 +110,8 @@ CapturePlan plan(const CaptureRequest& request, const CaptureScene& scene) {
             } else if constexpr (std::is_same_v<T, CaptureTarget::App>) {
                 return planApp(request, scene, exclusion, target.bundleIdentifier);
             } else {
-                throw VornError::unsupported(
-                    "An iPhone or iPad is captured from its USB stream, not from the Mac's screen.");
+                throw VornError::unsupported("An iPhone or iPad is captured from its USB stream, "
+                                             "not from the Mac's screen.");
             }
         },
         request.target.value());
@@ -124,7 +126,8 @@ CompositePlan composite(const CaptureTarget& target, const ScreenRect& rect,
     if (!canvas) {
         for (const auto& display : scene.displays)
             if (CaptureGeometry::intersection(display.frame, rect))
-                throw VornError::invalidArgument("Region is smaller than one pixel after clipping.");
+                throw VornError::invalidArgument(
+                    "Region is smaller than one pixel after clipping.");
         throw VornError::invalidArgument("Region " + decimal(rect.x) + "," + decimal(rect.y) + " " +
                                          decimal(rect.width) + "x" + decimal(rect.height) +
                                          " does not intersect any display.");
@@ -159,10 +162,18 @@ CompositePlan composite(const CaptureTarget& target, const ScreenRect& rect,
     PixelSize outputSize = canvas->pixelSize;
     if (maxDimension && *maxDimension >= 1)
         outputSize = ImageDownscaler::fittedSize(outputSize, *maxDimension);
-    return CompositePlan{target,         c,    s,           canvas->pixelSize,
-                         outputSize,     std::move(slices), exclusion,
-                         only,           onlyWindowID,      std::move(masked),
-                         {},             std::nullopt};
+    return CompositePlan{target,
+                         c,
+                         s,
+                         canvas->pixelSize,
+                         outputSize,
+                         std::move(slices),
+                         exclusion,
+                         only,
+                         onlyWindowID,
+                         std::move(masked),
+                         {},
+                         std::nullopt};
 }
 
 bool canUseSystemRectCapture(const CompositePlan& plan, const CaptureRequest& request) {

@@ -35,7 +35,7 @@ std::string_view rawValue(CaptureDynamicRange range) {
 
 const std::set<std::string>& CaptureExclusions::defaultSensitiveBundleIDs() {
     static const std::set<std::string> identifiers{
-        "com.1password.1password", "com.agilebits.onepassword7", "com.bitwarden.desktop",
+        "com.1password.1password",  "com.agilebits.onepassword7", "com.bitwarden.desktop",
         "com.apple.keychainaccess", "com.apple.Passwords",
     };
     return identifiers;
@@ -76,8 +76,8 @@ CaptureRequest CaptureRequest::fromJSON(const JSONReader& in) {
     if (auto ids = in.optional<std::vector<std::string>>("excludedBundleIDs"))
         request.excludedBundleIDs = setOf(std::move(*ids));
     request.excludeOwnApp = in.optional<bool>("excludeOwnApp").value_or(true);
-    request.dynamicRange = in.optionalEnum("dynamicRange", dynamicRangeRawValues)
-                               .value_or(CaptureDynamicRange::sdr);
+    request.dynamicRange =
+        in.optionalEnum("dynamicRange", dynamicRangeRawValues).value_or(CaptureDynamicRange::sdr);
     request.maxDimension = in.optional<std::int64_t>("maxDimension");
     request.includesChildWindows = in.optional<bool>("includesChildWindows").value_or(true);
     request.crop = in.optional<ScreenRect>("crop");
@@ -88,13 +88,12 @@ CaptureRequest CaptureRequest::fromJSON(const JSONReader& in) {
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::CaptureRequest>::operator()(
-    const vorn::CaptureRequest& request) const noexcept {
-    std::size_t seed = vorn::hashValues(request.target, request.showsCursor,
-                                        static_cast<int>(request.windowShadow),
-                                        request.excludeOwnApp,
-                                        static_cast<int>(request.dynamicRange),
-                                        request.includesChildWindows);
+std::size_t
+std::hash<vorn::CaptureRequest>::operator()(const vorn::CaptureRequest& request) const noexcept {
+    std::size_t seed =
+        vorn::hashValues(request.target, request.showsCursor,
+                         static_cast<int>(request.windowShadow), request.excludeOwnApp,
+                         static_cast<int>(request.dynamicRange), request.includesChildWindows);
     for (const auto& id : request.excludedBundleIDs)
         vorn::hashCombine(seed, std::hash<std::string>{}(id));
     vorn::hashCombine(seed, request.maxDimension ? std::hash<std::int64_t>{}(*request.maxDimension)

@@ -42,7 +42,8 @@ std::vector<Rule> dropRules(const Application& application, const std::set<Clean
     add(CleanDeskItem::notifications, ownedBy(application, notificationCenterBundleID), atOrAbove,
         true);
     add(CleanDeskItem::dock, ownedBy(application, dockBundleID), atOrAbove, true);
-    add(CleanDeskItem::stageManager, ownedBy(application, windowManagerBundleID),
+    add(
+        CleanDeskItem::stageManager, ownedBy(application, windowManagerBundleID),
         [](std::int64_t) { return true; }, true);
     bool hasAppWindow = false;
     for (const auto& window : windows) hasAppWindow = hasAppWindow || isAppLayer(window.layer);
@@ -80,8 +81,10 @@ CleanDeskReport report(const std::set<CleanDeskItem>& items, const std::set<Clea
         if (!item.isAvailable()) {
             out.skipped.push_back({item, std::string(CleanDeskSkip::notAvailable)});
         } else if (item == CleanDeskItem::otherApps) {
-            if (frontmostProcessID) out.applied.push_back(item);
-            else out.skipped.push_back({item, std::string(CleanDeskSkip::noFrontApp)});
+            if (frontmostProcessID)
+                out.applied.push_back(item);
+            else
+                out.skipped.push_back({item, std::string(CleanDeskSkip::noFrontApp)});
         } else if (found.contains(item)) {
             out.applied.push_back(item);
         } else {

@@ -30,8 +30,8 @@ Classification classify(const std::vector<Window>& windows,
     for (auto& window : out.windows) window.items.clear();
     for (const auto item : CleanDeskItem::allCases) {
         // Each item on its own: the summary says what that item alone would do.
-        const auto result = CleanDeskFilterRules::apply({item}, {}, applications, ruleWindows,
-                                                        frontmostProcessID);
+        const auto result =
+            CleanDeskFilterRules::apply({item}, {}, applications, ruleWindows, frontmostProcessID);
         std::int64_t onScreen = 0;
         for (auto& window : out.windows) {
             if (!result.filter.hides(window.id, window.processID)) continue;
@@ -40,8 +40,8 @@ Classification classify(const std::vector<Window>& windows,
         }
         const auto& report = result.report;
         ItemSummary summary{item, false, std::nullopt, 0};
-        summary.applied = std::find(report.applied.begin(), report.applied.end(), item) !=
-                          report.applied.end();
+        summary.applied =
+            std::find(report.applied.begin(), report.applied.end(), item) != report.applied.end();
         if (!report.skipped.empty()) summary.skippedReason = report.skipped.front().reason;
         summary.onScreenWindows = onScreen;
         out.items.push_back(std::move(summary));
@@ -68,9 +68,12 @@ asio::awaitable<Report> live(LiveSources sources) {
     auto start = [source](platform::Continuation<ShareableContent> waiter) {
         source->fetchContent([waiter](std::optional<ShareableContent> content,
                                       std::exception_ptr error) {
-            if (error) waiter.fail(std::move(error));
-            else if (content) waiter.resume(std::move(*content));
-            else waiter.fail(VornError::internalError("The screen's content could not be listed."));
+            if (error)
+                waiter.fail(std::move(error));
+            else if (content)
+                waiter.resume(std::move(*content));
+            else
+                waiter.fail(VornError::internalError("The screen's content could not be listed."));
         });
     };
     const auto content = co_await platform::withContinuation<ShareableContent>(std::move(start));
@@ -119,8 +122,10 @@ std::string versionTriple(const std::string& release) {
         if (digits.empty()) digits = "0";
         out += (part == 0 ? "" : ".") + digits;
         // Only a dot carries on to the next number; anything else ends the version.
-        if (at < release.size() && release[at] == '.') ++at;
-        else at = release.size();
+        if (at < release.size() && release[at] == '.')
+            ++at;
+        else
+            at = release.size();
     }
     return out;
 }

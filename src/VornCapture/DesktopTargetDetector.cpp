@@ -47,9 +47,8 @@ std::set<CleanDeskItem> items(const std::set<CleanDeskItem>& items, bool desktop
 }
 
 bool isDesktopTarget(const WindowInfo& window) {
-    return window.layer < 0 &&
-           BundleIdentifierMatching::matches(window.bundleIdentifier,
-                                             std::string(desktopOwnerBundleID));
+    return window.layer < 0 && BundleIdentifierMatching::matches(window.bundleIdentifier,
+                                                                 std::string(desktopOwnerBundleID));
 }
 
 bool isDesktopTarget(const ScreenRect& area, const std::vector<WindowInfo>& windows,

@@ -15,8 +15,8 @@ namespace vorn {
 class DisplayNaming {
 public:
     virtual ~DisplayNaming() = default;
-    virtual asio::awaitable<std::map<std::uint32_t, std::string>> names(
-        std::vector<std::uint32_t> displayIDs) = 0;
+    virtual asio::awaitable<std::map<std::uint32_t, std::string>>
+    names(std::vector<std::uint32_t> displayIDs) = 0;
 };
 
 namespace DisplayNames {

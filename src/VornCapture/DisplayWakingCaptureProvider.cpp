@@ -28,8 +28,8 @@ asio::awaitable<std::vector<DisplayInfo>> DisplayWakingCaptureProvider::displays
     co_return co_await m_base->displays();
 }
 
-asio::awaitable<std::vector<WindowInfo>> DisplayWakingCaptureProvider::windows(
-    WindowListOptions options) {
+asio::awaitable<std::vector<WindowInfo>>
+DisplayWakingCaptureProvider::windows(WindowListOptions options) {
     co_await wakeStep(std::nullopt);
     co_return co_await m_base->windows(std::move(options));
 }
@@ -43,8 +43,8 @@ asio::awaitable<OwnWindows> DisplayWakingCaptureProvider::ownWindows() {
     co_return co_await m_base->ownWindows();
 }
 
-asio::awaitable<void> DisplayWakingCaptureProvider::wakeScreenIfNeeded(
-    std::optional<CaptureTarget> target) {
+asio::awaitable<void>
+DisplayWakingCaptureProvider::wakeScreenIfNeeded(std::optional<CaptureTarget> target) {
     co_await wakeStep(std::move(target));
 }
 

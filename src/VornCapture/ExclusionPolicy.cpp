@@ -11,8 +11,8 @@ ExclusionPolicy::ExclusionPolicy(const std::set<std::string>& bundleIDs,
     : processIDs(std::move(processIDs)), keptWindowIDs(std::move(keptWindowIDs)),
       m_normalizedBundleIDs(BundleIdentifierMatching::normalized(bundleIDs)) {}
 
-ExclusionPolicy::ExclusionPolicy(const std::set<std::string>& excludedBundleIDs,
-                                 bool excludeOwnApp, const CaptureScene& scene)
+ExclusionPolicy::ExclusionPolicy(const std::set<std::string>& excludedBundleIDs, bool excludeOwnApp,
+                                 const CaptureScene& scene)
     : m_normalizedBundleIDs(BundleIdentifierMatching::normalized(excludedBundleIDs)) {
     const auto& own = scene.ownWindows;
     if (excludeOwnApp) {
@@ -64,7 +64,8 @@ bool ExclusionPolicy::excludes(const WindowInfo& window) const {
 bool ExclusionPolicy::excludes(const std::optional<std::string>& bundleIdentifier) const {
     if (!bundleIdentifier) return false;
     const auto normalized = BundleIdentifierMatching::normalized(*bundleIdentifier);
-    return m_normalizedBundleIDs.contains(normalized) || (m_ownBundleID && *m_ownBundleID == normalized);
+    return m_normalizedBundleIDs.contains(normalized) ||
+           (m_ownBundleID && *m_ownBundleID == normalized);
 }
 
 bool ExclusionPolicy::excludes(const std::optional<std::string>& bundleIdentifier,

@@ -50,9 +50,9 @@ CaptureRequest FrozenScreen::displayRequest(std::uint32_t displayID,
                                             const CaptureSettings& settings,
                                             std::set<CleanDeskItem> items) {
     return CaptureRequest(CaptureTarget::display(displayID), settings.showsCursor,
-                          WindowShadow::exclude, settings.excludedBundleIDs,
-                          settings.excludeOwnApp, settings.dynamicRange, std::nullopt, true,
-                          std::nullopt, std::move(items));
+                          WindowShadow::exclude, settings.excludedBundleIDs, settings.excludeOwnApp,
+                          settings.dynamicRange, std::nullopt, true, std::nullopt,
+                          std::move(items));
 }
 
 bool FrozenScreen::hasCleanDeskVariants() const {
@@ -130,9 +130,8 @@ CapturedImage FrozenScreen::crop(const ScreenRect& rect, std::optional<std::int6
     scene.ownProcessID = -1;
     const ExclusionPolicy exclusion(BundleIdentifierMatching::normalized(std::set<std::string>{}),
                                     {}, {});
-    const auto plan = CapturePlanner::composite(CaptureTarget::region(rect), rect, scene,
-                                                exclusion, std::nullopt, std::nullopt,
-                                                maxDimension);
+    const auto plan = CapturePlanner::composite(CaptureTarget::region(rect), rect, scene, exclusion,
+                                                std::nullopt, std::nullopt, maxDimension);
     const auto& pictures = framesOf(variant);
     std::vector<platform::Image> sliceImages;
     bool isHDR = false;
@@ -154,7 +153,8 @@ CapturedImage FrozenScreen::crop(const ScreenRect& rect, std::optional<std::int6
     Date capturedAt = std::chrono::system_clock::now();
     if (!frames.empty()) {
         capturedAt = frames.front().metadata.capturedAt;
-        for (const auto& frame : frames) capturedAt = std::min(capturedAt, frame.metadata.capturedAt);
+        for (const auto& frame : frames)
+            capturedAt = std::min(capturedAt, frame.metadata.capturedAt);
     }
     std::optional<std::string> frontmost;
     if (!frames.empty()) frontmost = frames.front().metadata.frontmostBundleIdentifier;

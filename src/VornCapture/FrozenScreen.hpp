@@ -67,20 +67,20 @@ struct FrozenScreen {
 
     // The chosen displays (all, in the provider's order, without a list; display_not_found for
     // an unknown identifier), clean and, when asked and clean desk is on, as is, all at once.
-    static asio::awaitable<FrozenScreen> capture(std::shared_ptr<CaptureProviding> provider,
-                                                 std::optional<std::vector<std::uint32_t>> displayIDs,
-                                                 CaptureSettings settings,
-                                                 std::set<CleanDeskItem> cleanDesk,
-                                                 bool asIsVariant);
+    static asio::awaitable<FrozenScreen>
+    capture(std::shared_ptr<CaptureProviding> provider,
+            std::optional<std::vector<std::uint32_t>> displayIDs, CaptureSettings settings,
+            std::set<CleanDeskItem> cleanDesk, bool asIsVariant);
     // Every display, clean; the as-is pictures come later from the returned task (none when
     // clean desk is off). A failed clean capture cancels the task.
-    static asio::awaitable<Deferred> captureDeferringAsIs(std::shared_ptr<CaptureProviding> provider,
-                                                          CaptureSettings settings,
-                                                          std::set<CleanDeskItem> cleanDesk);
+    static asio::awaitable<Deferred>
+    captureDeferringAsIs(std::shared_ptr<CaptureProviding> provider, CaptureSettings settings,
+                         std::set<CleanDeskItem> cleanDesk);
     // The desktop-kept pictures, taken now; nothing while the as-is pictures are missing or when
     // nothing would be hidden.
-    static asio::awaitable<std::optional<std::vector<CapturedImage>>> desktopKeptFrames(
-        FrozenScreen frozen, std::shared_ptr<CaptureProviding> provider, CaptureSettings settings);
+    static asio::awaitable<std::optional<std::vector<CapturedImage>>>
+    desktopKeptFrames(FrozenScreen frozen, std::shared_ptr<CaptureProviding> provider,
+                      CaptureSettings settings);
 
     bool hasCleanDeskVariants() const;
     Variant resolved(Variant variant) const;

@@ -48,8 +48,10 @@ struct CaptureGroup {
         if (remaining > 0 || !waiter) return;
         if (firstError) {
             // Asio's own cancellation form does not cross to the waiter's executor.
-            if (platform::isCancellation(firstError)) waiter->fail(platform::CancellationError());
-            else waiter->fail(firstError);
+            if (platform::isCancellation(firstError))
+                waiter->fail(platform::CancellationError());
+            else
+                waiter->fail(firstError);
         } else {
             Pictures pictures;
             for (auto& slot : slots)
@@ -81,21 +83,23 @@ asio::awaitable<void> captureInto(std::shared_ptr<CaptureGroup> group, std::size
 asio::awaitable<Pictures> captureAll(std::vector<CaptureRequest> requests,
                                      std::shared_ptr<CaptureProviding> provider) {
     if (requests.empty()) co_return Pictures{};
-    auto group = std::make_shared<CaptureGroup>(
-        platform::makeStrand(co_await asio::this_coro::executor), std::move(provider),
-        requests.size());
+    auto group =
+        std::make_shared<CaptureGroup>(platform::makeStrand(co_await asio::this_coro::executor),
+                                       std::move(provider), requests.size());
     auto start = [group, requests = std::move(requests)](platform::Continuation<Pictures> waiter) {
         asio::post(group->strand, [group, requests, waiter] {
             group->waiter = waiter;
             // A cancelled caller stops the captures; they still end before the group does.
             group->stopCallback.emplace(waiter.stopToken(), std::function<void()>([group] {
-                asio::post(group->strand, [group] { group->cancelRunning(); });
-            }));
+                                            asio::post(group->strand,
+                                                       [group] { group->cancelRunning(); });
+                                        }));
             for (std::size_t i = 0; i < requests.size(); ++i)
                 asio::co_spawn(group->strand, captureInto(group, i, requests[i]),
-                               asio::bind_cancellation_slot(
-                                   group->signals[i]->slot(),
-                                   [group, i](std::exception_ptr error) { group->ended(i, error); }));
+                               asio::bind_cancellation_slot(group->signals[i]->slot(),
+                                                            [group, i](std::exception_ptr error) {
+                                                                group->ended(i, error);
+                                                            }));
         });
     };
     co_return co_await platform::withContinuation<Pictures>(std::move(start));
@@ -128,8 +132,10 @@ struct FrozenScreen::PendingFrames::State {
     }
 
     void deliver(const platform::Continuation<Pictures>& waiter) const {
-        if (error) waiter.fail(error);
-        else waiter.resume(*value);
+        if (error)
+            waiter.fail(error);
+        else
+            waiter.resume(*value);
     }
 
     platform::Strand strand;
@@ -137,7 +143,7 @@ struct FrozenScreen::PendingFrames::State {
     bool ended = false;               // on strand only
 
     std::mutex mutex;
-    bool done = false;                // guarded by mutex; value and error are fixed once set
+    bool done = false; // guarded by mutex; value and error are fixed once set
     std::optional<Pictures> value;
     std::exception_ptr error;
     std::vector<platform::Continuation<Pictures>> waiters; // guarded by mutex
@@ -163,10 +169,11 @@ asio::awaitable<void> runPending(std::shared_ptr<FrozenScreen::PendingFrames::St
 FrozenScreen::PendingFrames startPending(const asio::any_io_executor& executor,
                                          std::vector<CaptureRequest> requests,
                                          std::shared_ptr<CaptureProviding> provider) {
-    auto state = std::make_shared<FrozenScreen::PendingFrames::State>(platform::makeStrand(executor));
+    auto state =
+        std::make_shared<FrozenScreen::PendingFrames::State>(platform::makeStrand(executor));
     asio::co_spawn(state->strand, runPending(state, std::move(requests), std::move(provider)),
-                   asio::bind_cancellation_slot(state->signal.slot(),
-                                                [state](std::exception_ptr) { state->ended = true; }));
+                   asio::bind_cancellation_slot(
+                       state->signal.slot(), [state](std::exception_ptr) { state->ended = true; }));
     return FrozenScreen::PendingFrames(state);
 }
 
@@ -194,9 +201,11 @@ void FrozenScreen::PendingFrames::cancel() const {
     });
 }
 
-asio::awaitable<FrozenScreen> FrozenScreen::capture(
-    std::shared_ptr<CaptureProviding> provider, std::optional<std::vector<std::uint32_t>> displayIDs,
-    CaptureSettings settings, std::set<CleanDeskItem> cleanDesk, bool asIsVariant) {
+asio::awaitable<FrozenScreen>
+FrozenScreen::capture(std::shared_ptr<CaptureProviding> provider,
+                      std::optional<std::vector<std::uint32_t>> displayIDs,
+                      CaptureSettings settings, std::set<CleanDeskItem> cleanDesk,
+                      bool asIsVariant) {
     const auto available = co_await provider->displays();
     std::vector<DisplayInfo> chosen;
     if (!displayIDs) {
@@ -223,17 +232,17 @@ asio::awaitable<FrozenScreen> FrozenScreen::capture(
     const auto n = chosen.size();
     frozen.frames.assign(pictures.begin(), pictures.begin() + static_cast<std::ptrdiff_t>(n));
     if (withAsIs)
-        frozen.variants.emplace(Variant::asIs,
-                                Pictures(pictures.begin() + static_cast<std::ptrdiff_t>(n),
-                                         pictures.end()));
+        frozen.variants.emplace(
+            Variant::asIs,
+            Pictures(pictures.begin() + static_cast<std::ptrdiff_t>(n), pictures.end()));
     frozen.displays = std::move(chosen);
     frozen.cleanDesk = std::move(cleanDesk);
     co_return frozen;
 }
 
-asio::awaitable<FrozenScreen::Deferred> FrozenScreen::captureDeferringAsIs(
-    std::shared_ptr<CaptureProviding> provider, CaptureSettings settings,
-    std::set<CleanDeskItem> cleanDesk) {
+asio::awaitable<FrozenScreen::Deferred>
+FrozenScreen::captureDeferringAsIs(std::shared_ptr<CaptureProviding> provider,
+                                   CaptureSettings settings, std::set<CleanDeskItem> cleanDesk) {
     auto displays = co_await provider->displays();
     Deferred out;
     if (cleanDesk.empty()) {
@@ -246,8 +255,8 @@ asio::awaitable<FrozenScreen::Deferred> FrozenScreen::captureDeferringAsIs(
                              displayRequests(displays, settings, {}), provider);
     std::exception_ptr failure;
     try {
-        out.frozen.frames = co_await captureAll(displayRequests(displays, settings, cleanDesk),
-                                                provider);
+        out.frozen.frames =
+            co_await captureAll(displayRequests(displays, settings, cleanDesk), provider);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -261,8 +270,9 @@ asio::awaitable<FrozenScreen::Deferred> FrozenScreen::captureDeferringAsIs(
     co_return out;
 }
 
-asio::awaitable<std::optional<std::vector<CapturedImage>>> FrozenScreen::desktopKeptFrames(
-    FrozenScreen frozen, std::shared_ptr<CaptureProviding> provider, CaptureSettings settings) {
+asio::awaitable<std::optional<std::vector<CapturedImage>>>
+FrozenScreen::desktopKeptFrames(FrozenScreen frozen, std::shared_ptr<CaptureProviding> provider,
+                                CaptureSettings settings) {
     std::set<CleanDeskItem> items;
     for (const auto item : frozen.cleanDesk)
         if (!DesktopTargetDetector::keptForDesktop().contains(item)) items.insert(item);

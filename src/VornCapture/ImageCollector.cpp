@@ -7,8 +7,10 @@ namespace vorn {
 ImageCollector::ImageCollector(std::size_t count) : m_images(count), m_remaining(count) {}
 
 void ImageCollector::deliver(const platform::Continuation<Images>& continuation, Outcome outcome) {
-    if (auto* images = std::get_if<Images>(&outcome)) continuation.resume(std::move(*images));
-    else continuation.fail(std::get<std::exception_ptr>(outcome));
+    if (auto* images = std::get_if<Images>(&outcome))
+        continuation.resume(std::move(*images));
+    else
+        continuation.fail(std::get<std::exception_ptr>(outcome));
 }
 
 void ImageCollector::report(std::size_t index, std::optional<platform::Image> image,

@@ -35,11 +35,11 @@ private:
     static void deliver(const platform::Continuation<Images>& continuation, Outcome outcome);
 
     std::mutex m_mutex;
-    std::vector<std::optional<platform::Image>> m_images; // guarded by m_mutex
-    std::size_t m_remaining;                              // guarded by m_mutex
+    std::vector<std::optional<platform::Image>> m_images;         // guarded by m_mutex
+    std::size_t m_remaining;                                      // guarded by m_mutex
     std::optional<platform::Continuation<Images>> m_continuation; // guarded by m_mutex
-    std::optional<Outcome> m_finished;                    // guarded by m_mutex
-    bool m_cancelled = false;                             // guarded by m_mutex
+    std::optional<Outcome> m_finished;                            // guarded by m_mutex
+    bool m_cancelled = false;                                     // guarded by m_mutex
 };
 
 } // namespace vorn

@@ -27,7 +27,8 @@ std::string sizeText(std::int64_t width, std::int64_t height) {
 }
 
 // A zero-filled (transparent) bitmap, or nothing when it cannot be made.
-std::optional<Image> makeBitmap(std::int64_t width, std::int64_t height, const CanvasFormat& format) {
+std::optional<Image> makeBitmap(std::int64_t width, std::int64_t height,
+                                const CanvasFormat& format) {
     if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) return std::nullopt;
     try {
         return Image(static_cast<int>(width), static_cast<int>(height), format.pixelFormat(),
@@ -47,7 +48,8 @@ const std::array<std::uint16_t, 256>& linearTable() {
         for (int i = 0; i < 256; ++i) {
             const double c = i / 255.0;
             const double linear = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-            out[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(std::lround(linear * 65535));
+            out[static_cast<std::size_t>(i)] =
+                static_cast<std::uint16_t>(std::lround(linear * 65535));
         }
         return out;
     }();
@@ -141,8 +143,9 @@ Image ImageCompositor::crop(const Image& displayImage, const DisplaySlice& slice
     const double width = std::max(std::round(W / dw * s.width), 1.0);
     const double height = std::max(std::round(H / dh * s.height), 1.0);
     const auto fail = [&] {
-        return VornError::internalError("Could not crop display " + std::to_string(slice.displayID) +
-                                        " to " + CaptureText::describe(s) + ".");
+        return VornError::internalError("Could not crop display " +
+                                        std::to_string(slice.displayID) + " to " +
+                                        CaptureText::describe(s) + ".");
     };
     const double left = std::max(x, 0.0), top = std::max(y, 0.0);
     const double right = std::min(x + width, W), bottom = std::min(y + height, H);
@@ -185,9 +188,9 @@ Image ImageCompositor::resize(const Image& image, const PixelSize& size) {
                                        " image.");
     try {
         const Image source = format.extendedRange ? widened(image) : image;
-        Image out = platform::scaled(source, static_cast<int>(size.width),
-                                     static_cast<int>(size.height),
-                                     platform::InterpolationQuality::high);
+        Image out =
+            platform::scaled(source, static_cast<int>(size.width), static_cast<int>(size.height),
+                             platform::InterpolationQuality::high);
         out.setColorSpace(format.colorSpace);
         return out;
     } catch (const std::exception&) {
@@ -202,7 +205,8 @@ Image ImageCompositor::downscale(const Image& image, std::optional<std::int64_t>
     } catch (const VornError&) {
         throw;
     } catch (const std::exception& error) {
-        throw VornError::internalError(std::string("Could not downscale the image: ") + error.what());
+        throw VornError::internalError(std::string("Could not downscale the image: ") +
+                                       error.what());
     }
 }
 

@@ -105,8 +105,9 @@ void LiveKeystrokePoster::postChord(const std::string& character, const char* re
                                     const char* logFormat) {
     if (!m_isTrusted()) throw VornError::permissionDenied(refusal);
     const auto layout = m_layout();
-    const std::uint16_t keyCode = layout ? KeyboardLayoutKeys::keyCode(character, *layout)
-                                         : KeyboardLayoutKeys::keyCode(character, TISKeyboardLayout::empty());
+    const std::uint16_t keyCode =
+        layout ? KeyboardLayoutKeys::keyCode(character, *layout)
+               : KeyboardLayoutKeys::keyCode(character, TISKeyboardLayout::empty());
     m_sink->post(KeystrokeEvent::commandChord(keyCode));
     m_log->debug(fmt::runtime(logFormat), keyCode);
 }

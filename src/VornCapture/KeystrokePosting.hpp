@@ -43,8 +43,8 @@ public:
 
 // The key codes of the US layout, which the search falls back to, and the keys searched.
 namespace KeyboardLayoutKeys {
-inline constexpr std::uint16_t ansiV = 47; // KEY_V
-inline constexpr std::uint16_t ansiC = 46; // KEY_C
+inline constexpr std::uint16_t ansiV = 47;   // KEY_V
+inline constexpr std::uint16_t ansiC = 46;   // KEY_C
 inline constexpr std::uint16_t command = 29; // KEY_LEFTCTRL: Control performs ⌘'s shortcuts
 // Key codes 0...50: every letter key of the main block.
 const std::array<std::uint16_t, 51>& candidates();

@@ -3,8 +3,8 @@
 #include "Platform/Concurrency/CancellationError.hpp"
 #include "VornCapture/WindowListing.hpp"
 #include "VornCapture/X11CaptureSupport.hpp"
-#include "VornCapture/X11ShareableContentSource.hpp"
 #include "VornCapture/X11ScreenshotTaker.hpp"
+#include "VornCapture/X11ShareableContentSource.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 
 #include <unistd.h>
@@ -13,7 +13,8 @@ namespace vorn {
 namespace {
 
 std::exception_ptr passCancellation(std::exception_ptr error) {
-    if (platform::isCancellation(error)) return std::make_exception_ptr(platform::CancellationError());
+    if (platform::isCancellation(error))
+        return std::make_exception_ptr(platform::CancellationError());
     return error;
 }
 
@@ -22,7 +23,8 @@ std::exception_ptr passCancellation(std::exception_ptr error) {
 LiveCaptureProvider::LiveCaptureProvider(asio::any_io_executor executor, Dependencies d)
     : m_history(std::move(d.history)), m_ownWindowCatalog(std::move(d.ownWindows)),
       m_availability(std::move(d.sessionState)), m_signature(std::move(d.signature)),
-      m_preflight(d.preflight ? d.preflight : std::function<bool()>(ScreenCaptureAccess::isGranted)),
+      m_preflight(d.preflight ? d.preflight
+                              : std::function<bool()>(ScreenCaptureAccess::isGranted)),
       m_confirmation(d.confirmation ? *d.confirmation : ScreenCaptureConfirmation::shared()) {
     const std::int32_t ownProcessID = d.ownProcessID > 0 ? d.ownProcessID : ::getpid();
     if (d.noteDisplayChanges) {
@@ -44,8 +46,8 @@ LiveCaptureProvider::LiveCaptureProvider(asio::any_io_executor executor, Depende
                                                       d.ownBundleIdentifier, std::move(content));
     ScreenCaptureKitSession::Dependencies session;
     session.content = m_cache;
-    session.screenshots = d.screenshots ? std::move(d.screenshots)
-                                        : std::make_shared<X11ScreenshotTaker>();
+    session.screenshots =
+        d.screenshots ? std::move(d.screenshots) : std::make_shared<X11ScreenshotTaker>();
     session.windowServer = std::move(d.windowServer);
     session.confirmation = &m_confirmation;
     session.preflight = m_preflight;
@@ -53,8 +55,9 @@ LiveCaptureProvider::LiveCaptureProvider(asio::any_io_executor executor, Depende
                                                           std::move(session));
 }
 
-std::shared_ptr<LiveCaptureProvider> LiveCaptureProvider::makeDefault(
-    asio::any_io_executor executor, std::shared_ptr<OwnWindowCataloging> ownWindows) {
+std::shared_ptr<LiveCaptureProvider>
+LiveCaptureProvider::makeDefault(asio::any_io_executor executor,
+                                 std::shared_ptr<OwnWindowCataloging> ownWindows) {
     Dependencies d;
     d.cachePolicy = ShareableContentCachePolicy{2};
     d.history = std::make_shared<UserDefaultsPermissionRequestHistory>(
@@ -118,7 +121,8 @@ asio::awaitable<CapturedImage> LiveCaptureProvider::capture(CaptureRequest reque
             if (const auto found = loaded.scene.window(window->id)) windowFrame = found->frame;
         } catch (...) {
             // The session reports the failure itself when it captures.
-            if (platform::isCancellation(std::current_exception())) throw platform::CancellationError();
+            if (platform::isCancellation(std::current_exception()))
+                throw platform::CancellationError();
         }
     }
     const auto displayID = m_availability.displayID(request.target, windowFrame);

@@ -34,18 +34,19 @@ public:
         std::function<void()> noteDisplayChanges;
         DisplayReconfigurationMonitor* reconfiguration = nullptr; // null: the process-wide one
         std::shared_ptr<ScreenshotTaking> screenshots;
-        std::function<bool()> preflight;                  // empty: ScreenCaptureAccess::isGranted
+        std::function<bool()> preflight;                   // empty: ScreenCaptureAccess::isGranted
         ScreenCaptureConfirmation* confirmation = nullptr; // null: the process-wide one
         std::optional<std::string> ownBundleIdentifier;
-        std::int32_t ownProcessID = 0;                    // 0: this process
+        std::int32_t ownProcessID = 0; // 0: this process
     };
 
     LiveCaptureProvider(asio::any_io_executor executor, Dependencies dependencies);
 
     // The app's provider: every seam live, the history under the default key, the signature
     // in its default file.
-    static std::shared_ptr<LiveCaptureProvider> makeDefault(asio::any_io_executor executor,
-                                                            std::shared_ptr<OwnWindowCataloging> ownWindows = {});
+    static std::shared_ptr<LiveCaptureProvider>
+    makeDefault(asio::any_io_executor executor,
+                std::shared_ptr<OwnWindowCataloging> ownWindows = {});
 
     const ScreenAvailability& availability() const { return m_availability; }
     ScreenRecordingSignatureTracker* signature() const { return m_signature.get(); }

@@ -12,8 +12,8 @@ const std::unordered_set<VornError::Code>& ScreenAvailability::maskedCodes() {
     return codes;
 }
 
-std::optional<ScreenUnavailableReason> ScreenAvailability::unavailableReason(
-    std::optional<std::uint32_t> displayID) const {
+std::optional<ScreenUnavailableReason>
+ScreenAvailability::unavailableReason(std::optional<std::uint32_t> displayID) const {
     return m_provider->currentState().unavailableReason(displayID);
 }
 
@@ -35,12 +35,14 @@ std::exception_ptr ScreenAvailability::explain(std::exception_ptr failure,
     } catch (...) {
         return failure;
     }
-    if (const auto reason = unavailableReason(displayID)) return std::make_exception_ptr(error(*reason));
+    if (const auto reason = unavailableReason(displayID))
+        return std::make_exception_ptr(error(*reason));
     return failure;
 }
 
-std::optional<std::uint32_t> ScreenAvailability::displayID(
-    const CaptureTarget& target, const std::optional<ScreenRect>& windowFrame) const {
+std::optional<std::uint32_t>
+ScreenAvailability::displayID(const CaptureTarget& target,
+                              const std::optional<ScreenRect>& windowFrame) const {
     if (const auto* display = std::get_if<CaptureTarget::Display>(&target.value()))
         return display->id;
     if (std::holds_alternative<CaptureTarget::Window>(target.value())) {

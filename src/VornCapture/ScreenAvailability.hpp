@@ -8,8 +8,8 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <unordered_set>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace vorn {
@@ -28,8 +28,8 @@ public:
 
     const ScreenSessionStateProviding& provider() const { return *m_provider; }
 
-    std::optional<ScreenUnavailableReason> unavailableReason(
-        std::optional<std::uint32_t> displayID) const;
+    std::optional<ScreenUnavailableReason>
+    unavailableReason(std::optional<std::uint32_t> displayID) const;
     // Throws the screen_unavailable error when there is a reason.
     void preflight(std::optional<std::uint32_t> displayID) const;
     // Only an empty list reads the state; it throws when the screen has a reason.

@@ -30,7 +30,8 @@ bool containsAll(const std::set<std::uint32_t>& ids, const CaptureScene& scene) 
                        [&](std::uint32_t id) { return scene.window(id).has_value(); });
 }
 
-ScreenshotTaking::Completion reporter(std::shared_ptr<ImageCollector> collector, std::size_t index) {
+ScreenshotTaking::Completion reporter(std::shared_ptr<ImageCollector> collector,
+                                      std::size_t index) {
     return [collector = std::move(collector), index](std::optional<platform::Image> image,
                                                      std::exception_ptr error) {
         collector->report(index, std::move(image), std::move(error));
@@ -65,8 +66,9 @@ ScreenCaptureKitSession::ScreenCaptureKitSession(asio::any_io_executor executor,
                                                : ScreenCaptureConfirmation::shared()),
       m_preflight(dependencies.preflight ? std::move(dependencies.preflight)
                                          : std::function<bool()>(ScreenCaptureAccess::isGranted)),
-      m_now(dependencies.now ? std::move(dependencies.now)
-                             : std::function<Date()>([] { return std::chrono::system_clock::now(); })),
+      m_now(dependencies.now ? std::move(dependencies.now) : std::function<Date()>([] {
+          return std::chrono::system_clock::now();
+      })),
       m_log(VornLog::logger(VornCaptureModule::name)) {}
 
 asio::awaitable<CapturedImage> ScreenCaptureKitSession::capture(CaptureRequest request,
@@ -113,9 +115,11 @@ asio::awaitable<LoadedContent> ScreenCaptureKitSession::loadOnStrand(bool forceR
     co_return loaded;
 }
 
-asio::awaitable<CapturedImage> ScreenCaptureKitSession::captureMapped(const CaptureRequest& request,
-                                                                      const OwnWindows& ownWindows) {
-    if (auto image = co_await speculativeComposite(request, ownWindows)) co_return std::move(*image);
+asio::awaitable<CapturedImage>
+ScreenCaptureKitSession::captureMapped(const CaptureRequest& request,
+                                       const OwnWindows& ownWindows) {
+    if (auto image = co_await speculativeComposite(request, ownWindows))
+        co_return std::move(*image);
 
     auto loaded = co_await loadOnStrand(false, ownWindows);
     std::optional<WindowServerSnapshot> snapshot;
@@ -148,7 +152,8 @@ asio::awaitable<CapturedImage> ScreenCaptureKitSession::captureMapped(const Capt
         WindowOcclusion::evaluate(windowPlan.window.id, snapshot, m_ownProcessID, ownWindows);
     auto warnings = occlusion.warnings();
     if (!image.metadata.warnings) image.metadata.warnings.emplace();
-    image.metadata.warnings->insert(image.metadata.warnings->end(), warnings.begin(), warnings.end());
+    image.metadata.warnings->insert(image.metadata.warnings->end(), warnings.begin(),
+                                    warnings.end());
     if (!request.cleanDesk.empty())
         image.metadata.cleanDesk =
             CleanDeskReport::skipping(request.cleanDesk, CleanDeskSkip::windowTarget);
@@ -163,8 +168,9 @@ asio::awaitable<CapturedImage> ScreenCaptureKitSession::captureMapped(const Capt
     co_return image;
 }
 
-asio::awaitable<std::optional<CapturedImage>> ScreenCaptureKitSession::speculativeComposite(
-    const CaptureRequest& request, const OwnWindows& ownWindows) {
+asio::awaitable<std::optional<CapturedImage>>
+ScreenCaptureKitSession::speculativeComposite(const CaptureRequest& request,
+                                              const OwnWindows& ownWindows) {
     if (!m_confirmation.allowsCapture(m_preflight)) co_return std::nullopt;
     auto entry = m_content->entryStaleByAge();
     if (!entry) co_return std::nullopt;
@@ -233,16 +239,21 @@ asio::awaitable<std::optional<CapturedImage>> ScreenCaptureKitSession::speculati
     co_return result;
 }
 
-asio::awaitable<CapturedImage> ScreenCaptureKitSession::captureComposite(
-    const CompositePlan& plan, const CaptureRequest& request, const LoadedContent& loaded,
-    const std::optional<WindowInfo>& window) {
+asio::awaitable<CapturedImage>
+ScreenCaptureKitSession::captureComposite(const CompositePlan& plan, const CaptureRequest& request,
+                                          const LoadedContent& loaded,
+                                          const std::optional<WindowInfo>& window) {
     if (CapturePlanner::canUseSystemRectCapture(plan, request) &&
         m_screenshots->supportsRectCapture()) {
         auto collector = std::make_shared<ImageCollector>(1);
         m_screenshots->captureImageInRect(plan.screenRect, reporter(collector, 0));
         const auto images = co_await wait(collector);
         const auto& s = plan.screenRect;
-        CompositePlan whole{plan.target, s, plan.scale, plan.canvasSize, plan.outputSize,
+        CompositePlan whole{plan.target,
+                            s,
+                            plan.scale,
+                            plan.canvasSize,
+                            plan.outputSize,
                             {DisplaySlice{plan.slices.front().displayID,
                                           s,
                                           plan.scale,
@@ -260,9 +271,9 @@ asio::awaitable<CapturedImage> ScreenCaptureKitSession::captureComposite(
     std::vector<Job> jobs;
     for (const auto& slice : plan.slices) {
         if (!loaded.content.display(slice.displayID))
-            throw VornError(VornError::Code::displayNotFound,
-                            "Display " + std::to_string(slice.displayID) +
-                                " disappeared during capture.");
+            throw VornError(VornError::Code::displayNotFound, "Display " +
+                                                                  std::to_string(slice.displayID) +
+                                                                  " disappeared during capture.");
         jobs.push_back({makeFilter(slice.displayID, loaded.content, plan, exclusion.filter),
                         makeConfiguration(slice, request)});
     }
@@ -315,24 +326,26 @@ asio::awaitable<CapturedImage> ScreenCaptureKitSession::captureWindow(const Wind
     auto image = ImageCompositor::downscale(picture, plan.maxDimension);
     double nativeScale = static_cast<double>(picture.width()) / w;
     if (!(nativeScale > 0) || !std::isfinite(nativeScale)) nativeScale = scale;
-    auto metadata = CapturePlanner::metadata(plan, pictureSize, nativeScale, contentRect,
-                                             {image.width(), image.height()}, loaded.scene, m_now());
+    auto metadata =
+        CapturePlanner::metadata(plan, pictureSize, nativeScale, contentRect,
+                                 {image.width(), image.height()}, loaded.scene, m_now());
     const bool hdr = isHighDynamicRange(image);
     co_return CapturedImage(std::move(image), std::move(metadata), hdr);
 }
 
-CapturedImage ScreenCaptureKitSession::finishComposite(const CompositePlan& plan,
-                                                       platform::Image image,
-                                                       const CaptureScene& scene,
-                                                       const std::optional<WindowInfo>& window) const {
-    auto metadata = CapturePlanner::metadata(plan, {image.width(), image.height()}, scene, window,
-                                             m_now());
+CapturedImage
+ScreenCaptureKitSession::finishComposite(const CompositePlan& plan, platform::Image image,
+                                         const CaptureScene& scene,
+                                         const std::optional<WindowInfo>& window) const {
+    auto metadata =
+        CapturePlanner::metadata(plan, {image.width(), image.height()}, scene, window, m_now());
     const bool hdr = isHighDynamicRange(image);
     return CapturedImage(std::move(image), std::move(metadata), hdr);
 }
 
-CleanDeskFilterRules::Result ScreenCaptureKitSession::exclusionFilter(const ShareableContent& content,
-                                                                      const CompositePlan& plan) {
+CleanDeskFilterRules::Result
+ScreenCaptureKitSession::exclusionFilter(const ShareableContent& content,
+                                         const CompositePlan& plan) {
     const auto& policy = plan.exclusion;
     const auto userExcluded = [&](const std::optional<std::string>& bundle) {
         return bundle &&
@@ -404,8 +417,9 @@ StreamConfiguration ScreenCaptureKitSession::baseConfiguration(const CaptureRequ
     return configuration;
 }
 
-StreamConfiguration ScreenCaptureKitSession::makeConfiguration(const DisplaySlice& slice,
-                                                               const CaptureRequest& request) const {
+StreamConfiguration
+ScreenCaptureKitSession::makeConfiguration(const DisplaySlice& slice,
+                                           const CaptureRequest& request) const {
     auto configuration = baseConfiguration(request);
     configuration.sourceRect = slice.sourceRect;
     configuration.size = slice.capturePixelSize;
@@ -420,14 +434,15 @@ void ScreenCaptureKitSession::start(const std::vector<Job>& jobs,
         m_screenshots->captureImage(jobs[i].filter, jobs[i].configuration, reporter(collector, i));
 }
 
-asio::awaitable<ScreenCaptureKitSession::Images> ScreenCaptureKitSession::run(std::vector<Job> jobs) {
+asio::awaitable<ScreenCaptureKitSession::Images>
+ScreenCaptureKitSession::run(std::vector<Job> jobs) {
     auto collector = std::make_shared<ImageCollector>(jobs.size());
     start(jobs, collector);
     co_return co_await wait(std::move(collector));
 }
 
-asio::awaitable<ScreenCaptureKitSession::Images> ScreenCaptureKitSession::wait(
-    std::shared_ptr<ImageCollector> collector) {
+asio::awaitable<ScreenCaptureKitSession::Images>
+ScreenCaptureKitSession::wait(std::shared_ptr<ImageCollector> collector) {
     // Cancelling the waiting task ends the wait at once; the collector then ignores the
     // pictures still arriving.
     auto install = [collector](platform::Continuation<Images> continuation) {

@@ -79,8 +79,8 @@ private:
     asio::awaitable<CapturedImage> captureOnStrand(CaptureRequest request, OwnWindows ownWindows);
     asio::awaitable<CapturedImage> captureMapped(const CaptureRequest& request,
                                                  const OwnWindows& ownWindows);
-    asio::awaitable<std::optional<CapturedImage>> speculativeComposite(
-        const CaptureRequest& request, const OwnWindows& ownWindows);
+    asio::awaitable<std::optional<CapturedImage>>
+    speculativeComposite(const CaptureRequest& request, const OwnWindows& ownWindows);
     asio::awaitable<CapturedImage> captureComposite(const CompositePlan& plan,
                                                     const CaptureRequest& request,
                                                     const LoadedContent& loaded,

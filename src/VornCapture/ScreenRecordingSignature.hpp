@@ -78,7 +78,7 @@ private:
     std::shared_ptr<const SigningIdentityReading> m_reader;
     Clock m_now;
     std::mutex m_mutex;
-    std::variant<NotYet, std::optional<std::string>> m_current;       // guarded by m_mutex
+    std::variant<NotYet, std::optional<std::string>> m_current;      // guarded by m_mutex
     std::variant<NotYet, std::optional<LastGoodSignature>> m_stored; // guarded by m_mutex
 };
 

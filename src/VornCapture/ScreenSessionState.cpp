@@ -45,8 +45,8 @@ bool ScreenSessionState::allDisplaysAsleep() const {
                        [&](std::uint32_t id) { return contains(asleepDisplayIDs, id); });
 }
 
-std::optional<ScreenUnavailableReason> ScreenSessionState::unavailableReason(
-    std::optional<std::uint32_t> displayID) const {
+std::optional<ScreenUnavailableReason>
+ScreenSessionState::unavailableReason(std::optional<std::uint32_t> displayID) const {
     if (isScreenLocked) return ScreenUnavailableReason::screenLocked;
     if (!isOnConsole) return ScreenUnavailableReason::sessionInactive;
     if (allDisplaysAsleep()) return ScreenUnavailableReason::displayAsleep;

@@ -24,7 +24,7 @@ struct ScreenSessionState {
     bool isScreenLocked = false;
     bool isOnConsole = true; // false while another user's session owns the screen
     std::vector<std::uint32_t> onlineDisplayIDs;
-    std::vector<std::uint32_t> asleepDisplayIDs; // in the order of onlineDisplayIDs
+    std::vector<std::uint32_t> asleepDisplayIDs;       // in the order of onlineDisplayIDs
     std::map<std::uint32_t, ScreenRect> displayBounds; // global points
 
     // Nothing known against a capture.
@@ -34,8 +34,8 @@ struct ScreenSessionState {
 
     bool allDisplaysAsleep() const;
     // Locked, then another session, then all asleep, then the given display asleep.
-    std::optional<ScreenUnavailableReason> unavailableReason(
-        std::optional<std::uint32_t> displayID) const;
+    std::optional<ScreenUnavailableReason>
+    unavailableReason(std::optional<std::uint32_t> displayID) const;
     // The display holding the largest part of the rectangle; the lower id on equal areas.
     std::optional<std::uint32_t> displayID(const ScreenRect& containing) const;
 };

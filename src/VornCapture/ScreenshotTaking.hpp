@@ -31,8 +31,8 @@ struct ContentFilter {
     };
 
     Kind kind = Kind::displayExcludingApplications;
-    std::uint32_t displayID = 0;  // for the display kinds
-    std::uint32_t windowID = 0;   // for desktopIndependentWindow
+    std::uint32_t displayID = 0; // for the display kinds
+    std::uint32_t windowID = 0;  // for desktopIndependentWindow
     std::set<std::int32_t> processIDs;
     std::set<std::uint32_t> windowIDs;
 
@@ -42,16 +42,16 @@ struct ContentFilter {
 // How one still picture is taken.
 struct StreamConfiguration {
     enum class PixelFormat {
-        bgra8,       // 8-bit premultiplied, standard range
-        hdrPreset,   // the screen's high-dynamic-range still preset (16-bit components)
+        bgra8,     // 8-bit premultiplied, standard range
+        hdrPreset, // the screen's high-dynamic-range still preset (16-bit components)
     };
 
     PixelFormat pixelFormat = PixelFormat::bgra8;
-    bool showsCursor = false; // the pointer is drawn into the picture
+    bool showsCursor = false;   // the pointer is drawn into the picture
     bool bestResolution = true; // captured at the display's full backing resolution
     bool scalesToFit = false;
     std::optional<ScreenRect> sourceRect{}; // points relative to the display's top-left corner
-    std::optional<PixelSize> size{};         // output pixels; absent: the service decides
+    std::optional<PixelSize> size{};        // output pixels; absent: the service decides
     std::optional<std::string> colorSpaceName{};
     bool ignoreShadowsSingleWindow = false;
     bool includeChildWindows = true;
@@ -61,8 +61,8 @@ struct StreamConfiguration {
 
 // What a desktop-independent window filter knows about its window.
 struct WindowFilterGeometry {
-    double pointPixelScale = 0;   // pixels per point of the window's display; 0: unknown
-    ScreenRect contentRect;       // the window with its shadow, global points; empty: unknown
+    double pointPixelScale = 0; // pixels per point of the window's display; 0: unknown
+    ScreenRect contentRect;     // the window with its shadow, global points; empty: unknown
 };
 
 // The system's still-picture service. Completions run on any thread, exactly once each, with a

@@ -39,9 +39,12 @@ std::optional<ScrollEventTag::Clock::time_point> postingUntil; // guarded by pos
 
 std::string_view rawValue(ScrollWheelAxis axis) {
     switch (axis) {
-    case ScrollWheelAxis::vertical: return "vertical";
-    case ScrollWheelAxis::horizontal: return "horizontal";
-    case ScrollWheelAxis::shiftedVertical: return "shifted_vertical";
+    case ScrollWheelAxis::vertical:
+        return "vertical";
+    case ScrollWheelAxis::horizontal:
+        return "horizontal";
+    case ScrollWheelAxis::shiftedVertical:
+        return "shifted_vertical";
     }
     return "vertical";
 }
@@ -174,8 +177,8 @@ asio::awaitable<std::optional<double>> ScrollEventPosting::horizontalScrollPosit
 LiveScrollEventPoster::LiveScrollEventPoster(TrustCheck isTrusted,
                                              std::shared_ptr<ScrollEventSink> sink,
                                              double tickPoints, Duration tickInterval,
-                                             Duration pointerSettle, bool movesPointer,
-                                             Sleep sleep, PositionReader scrollPosition,
+                                             Duration pointerSettle, bool movesPointer, Sleep sleep,
+                                             PositionReader scrollPosition,
                                              PositionReader horizontalScrollPosition)
     : m_isTrusted(std::move(isTrusted)), m_sink(std::move(sink)),
       m_tickPoints(std::max(tickPoints, 1.0)), m_tickInterval(tickInterval),
@@ -196,8 +199,8 @@ std::vector<std::int64_t> LiveScrollEventPoster::ticks(double amount, double tic
     const std::int64_t step = std::max<std::int64_t>(static_cast<std::int64_t>(tickPoints), 1);
     const std::uint64_t magnitude =
         total < 0 ? 0 - static_cast<std::uint64_t>(total) : static_cast<std::uint64_t>(total);
-    const std::uint64_t count = (magnitude + static_cast<std::uint64_t>(step) - 1) /
-                                static_cast<std::uint64_t>(step);
+    const std::uint64_t count =
+        (magnitude + static_cast<std::uint64_t>(step) - 1) / static_cast<std::uint64_t>(step);
     std::vector<std::int64_t> result;
     result.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -270,8 +273,7 @@ asio::awaitable<void> LiveScrollEventPoster::scrollHorizontally(double amount, S
     co_await post(amount, at, m_tickPoints, ScrollWheelAxis::horizontal);
 }
 
-asio::awaitable<void> LiveScrollEventPoster::scrollBackHorizontally(double amount,
-                                                                    ScreenPoint at) {
+asio::awaitable<void> LiveScrollEventPoster::scrollBackHorizontally(double amount, ScreenPoint at) {
     co_await refuseIfPointerTaken();
     co_await post(amount, at, std::max(m_tickPoints, scrollBackTickPoints),
                   ScrollWheelAxis::horizontal);
@@ -340,14 +342,14 @@ asio::awaitable<std::optional<ScreenPoint>> LiveScrollEventPoster::pointerLocati
     co_return co_await m_sink->pointerLocation();
 }
 
-asio::awaitable<std::optional<double>> LiveScrollEventPoster::verticalScrollPosition(
-    ScreenPoint at) {
+asio::awaitable<std::optional<double>>
+LiveScrollEventPoster::verticalScrollPosition(ScreenPoint at) {
     if (!m_isTrusted() || !m_scrollPosition) co_return std::nullopt;
     co_return co_await m_scrollPosition(at);
 }
 
-asio::awaitable<std::optional<double>> LiveScrollEventPoster::horizontalScrollPosition(
-    ScreenPoint at) {
+asio::awaitable<std::optional<double>>
+LiveScrollEventPoster::horizontalScrollPosition(ScreenPoint at) {
     if (!m_isTrusted() || !m_horizontalPosition) co_return std::nullopt;
     co_return co_await m_horizontalPosition(at);
 }

@@ -52,9 +52,9 @@ ShareableContentCache::ShareableContentCache(ShareableContentCachePolicy policy,
                                      : DisplayReconfigurationMonitor::shared()),
       m_preflight(dependencies.preflight ? std::move(dependencies.preflight)
                                          : std::function<bool()>(ScreenCaptureAccess::isGranted)),
-      m_now(dependencies.now
-                ? std::move(dependencies.now)
-                : std::function<Date()>([] { return std::chrono::system_clock::now(); })) {}
+      m_now(dependencies.now ? std::move(dependencies.now) : std::function<Date()>([] {
+          return std::chrono::system_clock::now();
+      })) {}
 
 bool ShareableContentCache::permitted() const { return m_confirmation.allowsCapture(m_preflight); }
 

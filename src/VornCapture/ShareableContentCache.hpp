@@ -33,7 +33,7 @@ public:
     struct Dependencies {
         std::shared_ptr<ShareableContentSource> source;
         std::shared_ptr<WindowServerSnapshotProviding> windowServer; // the front-to-back order
-        std::shared_ptr<DisplayNaming> displayNaming;              // null: built-in names stay
+        std::shared_ptr<DisplayNaming> displayNaming;                // null: built-in names stay
         ScreenCaptureConfirmation* confirmation = nullptr;           // null: the process-wide one
         DisplayReconfigurationMonitor* monitor = nullptr;            // null: the process-wide one
         std::function<bool()> preflight; // empty: ScreenCaptureAccess::isGranted

@@ -12,7 +12,7 @@ namespace vorn {
 
 // What the display server says about one display beside the shareable content.
 struct DisplayDetails {
-    ScreenRect bounds;                     // global points, top-left origin; empty: unknown
+    ScreenRect bounds;                      // global points, top-left origin; empty: unknown
     std::optional<double> modePixelWidth{}; // the current mode's width in pixels
     std::optional<double> modePointWidth{}; // and in points; both absent without a mode
     bool isMain = false;

@@ -24,7 +24,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    bool m_isBusy = false;                           // guarded by m_mutex
+    bool m_isBusy = false;                               // guarded by m_mutex
     std::vector<platform::Continuation<void>> m_waiters; // guarded by m_mutex
 };
 

@@ -60,8 +60,7 @@ void TISKeyboardLayout::refresh() {
     cached = std::move(layout);
 }
 
-std::optional<std::string> TISKeyboardLayout::character(std::uint16_t keyCode,
-                                                        bool command) const {
+std::optional<std::string> TISKeyboardLayout::character(std::uint16_t keyCode, bool command) const {
     if (!m_layoutData) return std::nullopt;
     return m_layoutData->character(static_cast<std::uint32_t>(keyCode) + 8, command);
 }

@@ -10,9 +10,9 @@ namespace vorn {
 
 const std::set<std::string>& WindowListOptions::systemUIBundleIDs() {
     static const std::set<std::string> identifiers{
-        "com.apple.dock",         "com.apple.WindowServer",        "com.apple.systemuiserver",
+        "com.apple.dock",          "com.apple.WindowServer",         "com.apple.systemuiserver",
         "com.apple.controlcenter", "com.apple.notificationcenterui", "com.apple.WindowManager",
-        "com.apple.Spotlight",    "com.apple.TextInputMenuAgent",
+        "com.apple.Spotlight",     "com.apple.TextInputMenuAgent",
     };
     return identifiers;
 }
@@ -29,9 +29,9 @@ const std::set<std::int64_t>& WindowLayers::menuBarLayers() {
 }
 
 nlohmann::json WindowListOptions::toJSON() const {
-    return {{"onScreenOnly", onScreenOnly},   {"includeDesktop", includeDesktop},
+    return {{"onScreenOnly", onScreenOnly},     {"includeDesktop", includeDesktop},
             {"includeMenuBar", includeMenuBar}, {"excludingBundleIDs", excludingBundleIDs},
-            {"excludeOwnApp", excludeOwnApp}, {"appWindowsOnly", appWindowsOnly}};
+            {"excludeOwnApp", excludeOwnApp},   {"appWindowsOnly", appWindowsOnly}};
 }
 
 WindowListOptions WindowListOptions::fromJSON(const JSONReader& in) {

@@ -64,7 +64,8 @@ std::vector<WindowInfo> frontToBack(std::vector<WindowInfo> windows,
     return windows;
 }
 
-bool needsRefresh(const std::optional<WindowInfo>& cached, const std::optional<ScreenRect>& current) {
+bool needsRefresh(const std::optional<WindowInfo>& cached,
+                  const std::optional<ScreenRect>& current) {
     if (!cached) return true;
     if (!current) return false;
     const auto& a = cached->frame;
@@ -79,7 +80,8 @@ bool isAppWindow(const WindowInfo& window) {
           window.frame.height >= WindowListOptions::minimumAppWindowSize))
         return false;
     if (window.bundleIdentifier &&
-        systemUIBundleIDs().contains(BundleIdentifierMatching::normalized(*window.bundleIdentifier)))
+        systemUIBundleIDs().contains(
+            BundleIdentifierMatching::normalized(*window.bundleIdentifier)))
         return false;
     if (window.appName && WindowListOptions::systemUIOwnerNames().contains(*window.appName))
         return false;

@@ -24,8 +24,8 @@ struct WindowServerWindow {
     WindowServerWindow(std::uint32_t id, std::int32_t processID,
                        std::optional<std::string> ownerName, std::int64_t layer, ScreenRect frame,
                        double alpha, bool isOnScreen)
-        : id(id), processID(processID), ownerName(std::move(ownerName)), layer(layer),
-          frame(frame), alpha(alpha), isOnScreen(isOnScreen) {}
+        : id(id), processID(processID), ownerName(std::move(ownerName)), layer(layer), frame(frame),
+          alpha(alpha), isOnScreen(isOnScreen) {}
     // The window's number, process, layer, frame and on-screen flag; its app name as owner.
     WindowServerWindow(const WindowInfo& window, double alpha);
 

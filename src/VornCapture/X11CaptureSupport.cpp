@@ -1,8 +1,8 @@
 #include "VornCapture/X11CaptureSupport.hpp"
 
 #include "Platform/Screen/XConnection.hpp"
-#include "VornCapture/LiveX11.hpp"
 #include "VornCapture/CleanDeskFilterRules.hpp"
+#include "VornCapture/LiveX11.hpp"
 #include "VornCapture/ScreenAvailability.hpp"
 
 #include <algorithm>
@@ -31,10 +31,9 @@ constexpr ShellRole shellRoles[] = {
 // The rank in shellRoles of a window's first standard type, the one window managers act on
 // (vendor types listed before it are hints for their own desktops).
 std::optional<std::size_t> shellRank(const platform::XWindowRecord& record) {
-    const auto type = std::find_if(record.windowTypes.begin(), record.windowTypes.end(),
-                                   [](const std::string& t) {
-                                       return t.rfind("_NET_WM_WINDOW_TYPE_", 0) == 0;
-                                   });
+    const auto type =
+        std::find_if(record.windowTypes.begin(), record.windowTypes.end(),
+                     [](const std::string& t) { return t.rfind("_NET_WM_WINDOW_TYPE_", 0) == 0; });
     if (type == record.windowTypes.end()) return std::nullopt;
     for (std::size_t i = 0; i < std::size(shellRoles); ++i)
         if (shellRoles[i].windowType == *type) return i;
@@ -49,8 +48,8 @@ X11ScreenGeometry X11ScreenGeometry::of(const std::vector<platform::XMonitor>& m
     geometry.scale = scale > 0 && std::isfinite(scale) ? scale : 1;
     const auto primary = std::find_if(monitors.begin(), monitors.end(),
                                       [](const platform::XMonitor& m) { return m.isPrimary; });
-    const auto* origin = primary != monitors.end() ? &*primary
-                                                   : (monitors.empty() ? nullptr : &monitors.front());
+    const auto* origin =
+        primary != monitors.end() ? &*primary : (monitors.empty() ? nullptr : &monitors.front());
     if (origin) {
         geometry.originX = origin->box.x;
         geometry.originY = origin->box.y;
@@ -108,9 +107,10 @@ ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
             ShareableContent::Application app{*record.processID, std::move(bundleIdentifier),
                                               record.className};
             window.owningApplication = app;
-            const bool known = std::any_of(
-                content.applications.begin(), content.applications.end(),
-                [&](const ShareableContent::Application& a) { return a.processID == app.processID; });
+            const bool known = std::any_of(content.applications.begin(), content.applications.end(),
+                                           [&](const ShareableContent::Application& a) {
+                                               return a.processID == app.processID;
+                                           });
             if (!known) content.applications.push_back(app);
         }
         window.frame = geometry.points(record.frameBox);

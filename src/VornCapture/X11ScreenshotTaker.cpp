@@ -23,7 +23,8 @@ void drawOver(Image& target, const Image& source, int x, int y) {
     if (!area) return;
     for (int row = area->y; row < area->y + area->height; ++row) {
         auto* out = reinterpret_cast<std::uint32_t*>(target.mutableRow(row)) + area->x;
-        const auto* in = reinterpret_cast<const std::uint32_t*>(source.row(row - y)) + (area->x - x);
+        const auto* in =
+            reinterpret_cast<const std::uint32_t*>(source.row(row - y)) + (area->x - x);
         for (int i = 0; i < area->width; ++i) {
             const std::uint32_t s = in[i];
             const std::uint32_t alpha = s >> 24;
@@ -36,7 +37,7 @@ void drawOver(Image& target, const Image& source, int x, int y) {
                     const std::uint32_t dc = (d >> shift) & 0xff;
                     const std::uint32_t sc = (s >> shift) & 0xff;
                     result |= std::min<std::uint32_t>(255, sc + (dc * (255 - alpha) + 127) / 255)
-                               << shift;
+                              << shift;
                 }
                 out[i] = result;
             }
@@ -52,7 +53,6 @@ Image blackCanvas(int width, int height) {
     }
     return canvas;
 }
-
 
 bool keeps(const ContentFilter& filter, const platform::XWindowRecord* record) {
     using Kind = ContentFilter::Kind;
@@ -126,8 +126,9 @@ Image X11ScreenshotTaker::take(const ContentFilter& filter,
         }
     }
 
-    const auto monitor = std::find_if(monitors.begin(), monitors.end(),
-                                      [&](const platform::XMonitor& m) { return m.id == filter.displayID; });
+    const auto monitor =
+        std::find_if(monitors.begin(), monitors.end(),
+                     [&](const platform::XMonitor& m) { return m.id == filter.displayID; });
     if (monitor == monitors.end()) throw VornError::displayNotFound(filter.displayID);
     PixelBox box = monitor->box;
     if (configuration.sourceRect) {
@@ -181,8 +182,7 @@ void X11ScreenshotTaker::captureImageInRect(const ScreenRect& rect, Completion c
     try {
         auto& grab = grabber();
         const auto monitors = platform::listMonitors(*m_connection);
-        const auto geometry =
-            X11ScreenGeometry::of(monitors, platform::screenScale(*m_connection));
+        const auto geometry = X11ScreenGeometry::of(monitors, platform::screenScale(*m_connection));
         const auto box = geometry.pixels(rect);
         const auto onScreen = box.intersection(m_connection->rootBox());
         if (onScreen == box) {
@@ -203,7 +203,8 @@ void X11ScreenshotTaker::captureImageInRect(const ScreenRect& rect, Completion c
     completion(std::move(image), failure);
 }
 
-WindowFilterGeometry X11ScreenshotTaker::windowFilterGeometry(const ShareableContent::Window& window) {
+WindowFilterGeometry
+X11ScreenshotTaker::windowFilterGeometry(const ShareableContent::Window& window) {
     // X11 windows have no shadow: the content is the frame itself.
     WindowFilterGeometry geometry;
     try {

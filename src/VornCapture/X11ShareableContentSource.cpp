@@ -95,8 +95,9 @@ DisplayDetails X11ShareableContentSource::details(const platform::XMonitor& moni
 
 X11DisplayChangeDetector::X11DisplayChangeDetector(MonitorReader reader,
                                                    DisplayReconfigurationMonitor* monitor)
-    : m_reader(reader ? std::move(reader)
-                      : MonitorReader([] { return platform::listMonitors(*LiveX11::connection()); })),
+    : m_reader(reader ? std::move(reader) : MonitorReader([] {
+          return platform::listMonitors(*LiveX11::connection());
+      })),
       m_monitor(monitor ? *monitor : DisplayReconfigurationMonitor::shared()) {}
 
 X11DisplayChangeDetector::~X11DisplayChangeDetector() = default;

@@ -83,7 +83,8 @@ VornError VornError::posix(int errorNumber, std::string_view operation,
     const char* text = ::strerrordesc_np(errorNumber);
     const std::string systemText =
         text != nullptr ? std::string(text) : fmt::format("Unknown error {}", errorNumber);
-    return {Code::ioError, fmt::format("{} failed: {} (errno {})", subject, systemText, errorNumber)};
+    return {Code::ioError,
+            fmt::format("{} failed: {} (errno {})", subject, systemText, errorNumber)};
 }
 
 VornError VornError::imageEncodeFailed(std::string message) {

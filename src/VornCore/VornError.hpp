@@ -21,8 +21,9 @@ public:
     // subsystem may add codes of its own beside the shared constants below.
     class Code {
     public:
-        Code(std::string rawValue) : m_rawValue(std::move(rawValue)) {} // NOLINT: implicit by design
-        Code(const char* rawValue) : m_rawValue(rawValue) {}            // NOLINT: implicit by design
+        Code(std::string rawValue)
+            : m_rawValue(std::move(rawValue)) {}             // NOLINT: implicit by design
+        Code(const char* rawValue) : m_rawValue(rawValue) {} // NOLINT: implicit by design
 
         const std::string& rawValue() const { return m_rawValue; }
         bool operator==(const Code&) const = default;

@@ -187,8 +187,10 @@ std::optional<double> VideoTimeline::seconds(CleanDeskTrace::HostTime time) cons
     for (const auto& pause : pauses) {
         const auto from = std::max(*start, pause.start);
         if (pause.end <= from) continue;
-        if (time >= pause.end) paused += pause.end - from;
-        else if (time >= from) return std::nullopt; // inside the pause
+        if (time >= pause.end)
+            paused += pause.end - from;
+        else if (time >= from)
+            return std::nullopt; // inside the pause
     }
     return std::chrono::duration<double>(time - *start - paused).count();
 }

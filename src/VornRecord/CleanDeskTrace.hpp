@@ -141,8 +141,8 @@ struct VideoTimeline {
         bool operator==(const Pause&) const = default;
     };
 
-    std::optional<CleanDeskTrace::HostTime> start{}; // none before the first frame
-    std::vector<Pause> pauses{};                     // finished pauses, in order
+    std::optional<CleanDeskTrace::HostTime> start{};       // none before the first frame
+    std::vector<Pause> pauses{};                           // finished pauses, in order
     std::optional<CleanDeskTrace::HostTime> pausedSince{}; // the pause going on now
 
     bool operator==(const VideoTimeline&) const = default;

@@ -78,7 +78,8 @@ asio::awaitable<Outcome> run(FinderWindowUpdates& updates, Callbacks callbacks) 
         // Fetch and measure.
         ++outcome.fetches;
         const auto fetchNumber = outcome.fetches;
-        if (trace) trace->record(Kind::fetchStart, {.generation = generation, .fetch = fetchNumber});
+        if (trace)
+            trace->record(Kind::fetchStart, {.generation = generation, .fetch = fetchNumber});
         std::exception_ptr failure;
         std::optional<Gap> passGap;
         bool stopped = false;
@@ -86,11 +87,12 @@ asio::awaitable<Outcome> run(FinderWindowUpdates& updates, Callbacks callbacks) 
             auto value = co_await callbacks.fetch(snapshot);
             passGap = callbacks.missing(value.get());
             if (trace)
-                trace->record(Kind::fetchEnd,
-                              {.generation = generation, .missing = *passGap, .fetch = fetchNumber});
+                trace->record(
+                    Kind::fetchEnd,
+                    {.generation = generation, .missing = *passGap, .fetch = fetchNumber});
             // A re-fetch that found the same gap for the same snapshot changes nothing.
-            const bool unchanged = lastHandled && lastHandled->first == generation &&
-                                   lastHandled->second == *passGap;
+            const bool unchanged =
+                lastHandled && lastHandled->first == generation && lastHandled->second == *passGap;
             if (!unchanged) {
                 // No filter goes onto a stream that has stopped.
                 if (!callbacks.isLive() ||
@@ -161,7 +163,8 @@ asio::awaitable<Outcome> run(FinderWindowUpdates& updates, Callbacks callbacks) 
             ++retries;
             continue;
         }
-        if (trace) trace->record(Kind::gaveUp, {.generation = generation, .missing = outcome.missing});
+        if (trace)
+            trace->record(Kind::gaveUp, {.generation = generation, .missing = outcome.missing});
         updates.markUnlisted(outcome.missing.processes);
         updates.markCovered(generation);
         co_return outcome;
@@ -173,7 +176,8 @@ asio::awaitable<Outcome> run(FinderWindowUpdates& updates, Callbacks callbacks) 
 std::size_t std::hash<vorn::FinderFilterRefresh::Gap>::operator()(
     const vorn::FinderFilterRefresh::Gap& gap) const noexcept {
     std::size_t seed = gap.windows.size();
-    for (const auto window : gap.windows) vorn::hashCombine(seed, std::hash<std::uint32_t>{}(window));
+    for (const auto window : gap.windows)
+        vorn::hashCombine(seed, std::hash<std::uint32_t>{}(window));
     vorn::hashCombine(seed, gap.processes.size());
     for (const auto process : gap.processes)
         vorn::hashCombine(seed, std::hash<std::int32_t>{}(process));

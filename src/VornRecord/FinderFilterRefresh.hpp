@@ -101,8 +101,9 @@ asio::awaitable<Outcome> run(FinderWindowUpdates& updates,
                              std::function<asio::awaitable<void>(std::chrono::nanoseconds)> sleep,
                              std::function<void(std::exception_ptr)> onError) {
     Callbacks callbacks;
-    callbacks.fetch = [fetch = std::move(fetch)](const FinderWindowSnapshot& snapshot)
-        -> asio::awaitable<std::shared_ptr<const void>> {
+    callbacks.fetch =
+        [fetch = std::move(fetch)](
+            const FinderWindowSnapshot& snapshot) -> asio::awaitable<std::shared_ptr<const void>> {
         co_return std::make_shared<const V>(co_await fetch(snapshot));
     };
     callbacks.missing = [missing = std::move(missing)](const void* value) {

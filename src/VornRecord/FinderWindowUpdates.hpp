@@ -56,7 +56,7 @@ public:
 private:
     const std::shared_ptr<CleanDeskTrace> m_trace;
     mutable std::mutex m_mutex;
-    State m_state;              // guarded by m_mutex
+    State m_state;                  // guarded by m_mutex
     std::uint64_t m_nextWaiter = 0; // guarded by m_mutex
 };
 

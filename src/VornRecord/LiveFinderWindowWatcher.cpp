@@ -66,8 +66,10 @@ void pollLoop(const std::weak_ptr<Core>& weak, std::int64_t generation,
     if (token.stop_requested()) return;
     for (;;) {
         std::function<bool(const std::stop_token&, std::chrono::steady_clock::duration)> sleep;
-        if (auto core = weak.lock()) sleep = core->dependencies.sleep;
-        else return;
+        if (auto core = weak.lock())
+            sleep = core->dependencies.sleep;
+        else
+            return;
         // No strong reference while asleep: a dropped watcher ends the loop at its next wake.
         if (!sleep(token, LiveFinderWindowWatcher::interval)) return;
         auto core = weak.lock();
@@ -108,8 +110,10 @@ void LiveFinderWindowWatcher::start(OnChange onChange) {
         .detach();
     std::lock_guard lock(m_core->stateMutex);
     // A start or stop in between has already replaced this one.
-    if (m_core->generation == generation) m_core->task = source;
-    else source.request_stop();
+    if (m_core->generation == generation)
+        m_core->task = source;
+    else
+        source.request_stop();
 }
 
 void LiveFinderWindowWatcher::stop() {
@@ -124,9 +128,9 @@ bool LiveFinderWindowWatcher::isRunning() const {
     return m_core->task.has_value();
 }
 
-FinderWindowSnapshot LiveFinderWindowWatcher::snapshot(
-    const std::vector<WindowServerWindow>& windows,
-    const std::function<bool(std::int32_t)>& isFinder) {
+FinderWindowSnapshot
+LiveFinderWindowWatcher::snapshot(const std::vector<WindowServerWindow>& windows,
+                                  const std::function<bool(std::int32_t)>& isFinder) {
     FinderWindowSnapshot out;
     for (const auto& window : windows) {
         if (window.processID < 0) continue; // the list does not say who owns it
@@ -141,8 +145,8 @@ FinderWindowSnapshot LiveFinderWindowWatcher::snapshot(
 
 bool LiveFinderWindowWatcher::isDesktopFileManager(std::string_view executablePath) {
     static constexpr std::array<std::string_view, 8> desktopDrawers{
-        "/usr/bin/nautilus", "/usr/bin/nautilus-desktop", "/usr/bin/pcmanfm",
-        "/usr/bin/pcmanfm-qt", "/usr/bin/xfdesktop", "/usr/bin/caja",
+        "/usr/bin/nautilus",     "/usr/bin/nautilus-desktop", "/usr/bin/pcmanfm",
+        "/usr/bin/pcmanfm-qt",   "/usr/bin/xfdesktop",        "/usr/bin/caja",
         "/usr/bin/nemo-desktop", "/usr/libexec/nemo-desktop",
     };
     for (const auto path : desktopDrawers)

@@ -61,9 +61,9 @@ CleanDeskFilterRules::Filter sparingOwnProcess(const CleanDeskFilterRules::Filte
     return out;
 }
 
-CleanDeskFilterRules::Filter exceptingOnlyExcludedOwners(
-    const CleanDeskFilterRules::Filter& filter,
-    const std::vector<CleanDeskFilterRules::Window>& windows) {
+CleanDeskFilterRules::Filter
+exceptingOnlyExcludedOwners(const CleanDeskFilterRules::Filter& filter,
+                            const std::vector<CleanDeskFilterRules::Window>& windows) {
     std::unordered_map<std::uint32_t, std::int32_t> owners;
     for (const auto& window : windows) owners[window.id] = window.processID; // the later wins
     auto out = filter;
@@ -79,13 +79,12 @@ CleanDeskFilterRules::Filter exceptingOnlyExcludedOwners(
 Plan displayFilterPlan(const Configuration& configuration,
                        const std::vector<Application>& applications,
                        const std::vector<LayeredWindow>& windows, std::int32_t ownProcessID,
-                       const OwnWindows& ownWindows,
-                       std::optional<std::int32_t> frontmostProcessID,
+                       const OwnWindows& ownWindows, std::optional<std::int32_t> frontmostProcessID,
                        const std::set<std::uint32_t>& menuBarWindowIDs, bool allowsInclusion,
                        bool filmMode) {
     CleanDeskFilterRules::Filter base;
-    for (const auto& application : excludedApplications(
-             applications, ownProcessID, configuration.excludedBundleIDs, filmMode))
+    for (const auto& application : excludedApplications(applications, ownProcessID,
+                                                        configuration.excludedBundleIDs, filmMode))
         base.excludedProcessIDs.insert(application.processID);
     std::vector<Window> plain;
     for (const auto& layered : windows) plain.push_back(layered.window);
@@ -102,9 +101,8 @@ Plan displayFilterPlan(const Configuration& configuration,
                                layered.window.owner ? layered.window.owner->processID : -1,
                                layered.layer});
 
-    const auto result = CleanDeskFilterRules::apply(configuration.cleanDesk, base,
-                                                    ruleApplications, ruleWindows,
-                                                    frontmostProcessID);
+    const auto result = CleanDeskFilterRules::apply(configuration.cleanDesk, base, ruleApplications,
+                                                    ruleWindows, frontmostProcessID);
     auto filter = sparingOwnProcess(result.filter, base, ownProcessID, filmMode);
     filter = exceptingOnlyExcludedOwners(filter, ruleWindows);
     auto shape = RecordingFilterShape::make(configuration.watchesFinderWindows, base, filter,

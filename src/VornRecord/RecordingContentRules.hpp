@@ -65,14 +65,13 @@ CleanDeskFilterRules::Filter sparingOwnProcess(const CleanDeskFilterRules::Filte
                                                const CleanDeskFilterRules::Filter& base,
                                                std::int32_t ownProcessID, bool filmMode);
 // Only kept windows whose owner is excluded need an exception; the rest are dropped.
-CleanDeskFilterRules::Filter exceptingOnlyExcludedOwners(
-    const CleanDeskFilterRules::Filter& filter,
-    const std::vector<CleanDeskFilterRules::Window>& windows);
+CleanDeskFilterRules::Filter
+exceptingOnlyExcludedOwners(const CleanDeskFilterRules::Filter& filter,
+                            const std::vector<CleanDeskFilterRules::Window>& windows);
 Plan displayFilterPlan(const Configuration& configuration,
                        const std::vector<Application>& applications,
                        const std::vector<LayeredWindow>& windows, std::int32_t ownProcessID,
-                       const OwnWindows& ownWindows,
-                       std::optional<std::int32_t> frontmostProcessID,
+                       const OwnWindows& ownWindows, std::optional<std::int32_t> frontmostProcessID,
                        const std::set<std::uint32_t>& menuBarWindowIDs, bool allowsInclusion,
                        bool filmMode);
 

@@ -7,12 +7,12 @@
 
 namespace vorn {
 
-RecordingFilterShape RecordingFilterShape::make(
-    bool watchesFinderWindows, const CleanDeskFilterRules::Filter& base,
-    const CleanDeskFilterRules::Filter& result,
-    const std::vector<CleanDeskFilterRules::Application>& applications,
-    const std::vector<CleanDeskFilterRules::Window>& windows,
-    const std::set<std::uint32_t>& menuBarWindowIDs, bool allowsInclusion) {
+RecordingFilterShape
+RecordingFilterShape::make(bool watchesFinderWindows, const CleanDeskFilterRules::Filter& base,
+                           const CleanDeskFilterRules::Filter& result,
+                           const std::vector<CleanDeskFilterRules::Application>& applications,
+                           const std::vector<CleanDeskFilterRules::Window>& windows,
+                           const std::set<std::uint32_t>& menuBarWindowIDs, bool allowsInclusion) {
     if (allowsInclusion && watchesFinderWindows)
         if (auto inclusion = CleanDeskFilterRules::inclusion(result, base, applications, windows,
                                                              menuBarWindowIDs))

@@ -20,7 +20,8 @@ public:
         std::uint32_t id = 0;
         bool operator==(const Window&) const = default;
     };
-    using Value = std::variant<CleanDeskFilterRules::Filter, CleanDeskFilterRules::Inclusion, Window>;
+    using Value =
+        std::variant<CleanDeskFilterRules::Filter, CleanDeskFilterRules::Inclusion, Window>;
 
     static RecordingFilterShape excluding(CleanDeskFilterRules::Filter filter) {
         return RecordingFilterShape(std::move(filter));
@@ -28,20 +29,23 @@ public:
     static RecordingFilterShape including(CleanDeskFilterRules::Inclusion inclusion) {
         return RecordingFilterShape(std::move(inclusion));
     }
-    static RecordingFilterShape window(std::uint32_t id) { return RecordingFilterShape(Window{id}); }
+    static RecordingFilterShape window(std::uint32_t id) {
+        return RecordingFilterShape(Window{id});
+    }
 
     // The inclusion shape when allowed, wanted for the desktop's windows and expressible; else
     // the exclusion shape of `result`.
-    static RecordingFilterShape make(bool watchesFinderWindows,
-                                     const CleanDeskFilterRules::Filter& base,
-                                     const CleanDeskFilterRules::Filter& result,
-                                     const std::vector<CleanDeskFilterRules::Application>& applications,
-                                     const std::vector<CleanDeskFilterRules::Window>& windows,
-                                     const std::set<std::uint32_t>& menuBarWindowIDs,
-                                     bool allowsInclusion);
+    static RecordingFilterShape
+    make(bool watchesFinderWindows, const CleanDeskFilterRules::Filter& base,
+         const CleanDeskFilterRules::Filter& result,
+         const std::vector<CleanDeskFilterRules::Application>& applications,
+         const std::vector<CleanDeskFilterRules::Window>& windows,
+         const std::set<std::uint32_t>& menuBarWindowIDs, bool allowsInclusion);
 
     const Value& value() const { return m_value; }
-    bool isInclusion() const { return std::holds_alternative<CleanDeskFilterRules::Inclusion>(m_value); }
+    bool isInclusion() const {
+        return std::holds_alternative<CleanDeskFilterRules::Inclusion>(m_value);
+    }
     // One line: "excluding apps [97,812], keeping 3 of their windows" and the like.
     std::string summary() const;
 

@@ -31,7 +31,8 @@ Point addHead(ItemArrowHead head, Point p, Point d, double headLength, double t,
     const Point n{-d.y, d.x};
     const double h = headLength;
     switch (head) {
-    case ItemArrowHead::none: return p;
+    case ItemArrowHead::none:
+        return p;
     case ItemArrowHead::open:
         outline.moveTo(plus(p, -0.9 * h, d, 0.6 * h, n));
         outline.lineTo(p);
@@ -73,10 +74,10 @@ ArrowGeometry::ArrowGeometry(Point from, Point to, std::optional<Point> control,
     const int count = (startHead != ItemArrowHead::none) + (endHead != ItemArrowHead::none);
     const double h = headLength(chord, count, t);
 
-    const Point u = unit(control.value_or(from), to)
-                        .value_or(chord > degenerate ? Point{(to.x - from.x) / chord,
-                                                             (to.y - from.y) / chord}
-                                                     : Point{1, 0});
+    const Point u =
+        unit(control.value_or(from), to)
+            .value_or(chord > degenerate ? Point{(to.x - from.x) / chord, (to.y - from.y) / chord}
+                                         : Point{1, 0});
     const Point s = unit(control.value_or(to), from).value_or(Point{-u.x, -u.y});
 
     const Point end = addHead(endHead, to, u, h, t, fill, outline);

@@ -20,9 +20,12 @@ namespace {
 // How much further an end stays off its anchor so that its head does not touch it.
 double headAllowance(ItemArrowHead head, double width) {
     switch (head) {
-    case ItemArrowHead::filled: return 0.15 * width;
-    case ItemArrowHead::dot: return std::max(1.5 * width, width / 2 + 3);
-    default: return width / 2;
+    case ItemArrowHead::filled:
+        return 0.15 * width;
+    case ItemArrowHead::dot:
+        return std::max(1.5 * width, width / 2 + 3);
+    default:
+        return width / 2;
     }
 }
 
@@ -40,12 +43,14 @@ PixelPoint checkedPoint(PixelPoint point) {
 
 // The hole an end leaves in the curve test: its anchor frame, else a square of twice its gap.
 PixelRect endHole(RenderSession& session, const Position& position, PixelPoint end, double gap) {
-    if (const auto frame = session.anchorFrame(position); frame && (frame->width > 0 || frame->height > 0))
+    if (const auto frame = session.anchorFrame(position);
+        frame && (frame->width > 0 || frame->height > 0))
         return *frame;
     return {end.x - gap, end.y - gap, 2 * gap, 2 * gap};
 }
 
-ItemGeometry connectorGeometry(PixelPoint from, PixelPoint to, std::optional<platform::Rect> bounds) {
+ItemGeometry connectorGeometry(PixelPoint from, PixelPoint to,
+                               std::optional<platform::Rect> bounds) {
     ItemGeometry geometry;
     geometry.points["from"] = from;
     geometry.points["to"] = to;
@@ -71,17 +76,19 @@ ItemGeometry drawArrow(const ItemDrawing& d) {
     if (curved && arrow.control)
         via = checkedPoint(session.resolvePoint(*arrow.control, AnchorEdge::center));
     // A curve is never rerouted: it passes no routing half width.
-    const auto ends = ConnectorRouting::segmentEnds(session, arrow.from, arrow.to, AnchorEdge::automatic,
-                                                    via, fromGap, toGap,
-                                                    curved ? std::nullopt : std::optional<double>(h));
+    const auto ends = ConnectorRouting::segmentEnds(
+        session, arrow.from, arrow.to, AnchorEdge::automatic, via, fromGap, toGap,
+        curved ? std::nullopt : std::optional<double>(h));
     std::optional<PixelPoint> control;
     if (curved) {
         const double dx = ends.to.x - ends.from.x, dy = ends.to.y - ends.from.y;
         // Without a control point the curve bulges a quarter of the chord to the left.
         control = via ? *via
-                      : PixelPoint{(ends.from.x + ends.to.x) / 2 + dy / 4, (ends.from.y + ends.to.y) / 2 - dx / 4};
+                      : PixelPoint{(ends.from.x + ends.to.x) / 2 + dy / 4,
+                                   (ends.from.y + ends.to.y) / 2 - dx / 4};
     }
-    if (!curved && d.paint && ends.crosses) ConnectorRouting::warnSegmentCrossesText(session, "arrow");
+    if (!curved && d.paint && ends.crosses)
+        ConnectorRouting::warnSegmentCrossesText(session, "arrow");
     if (curved && (hasAutomaticAnchor(arrow.from) || hasAutomaticAnchor(arrow.to))) {
         const std::vector<PixelRect> holes{endHole(session, arrow.from, ends.from, fromGap),
                                            endHole(session, arrow.to, ends.to, toGap)};
@@ -90,7 +97,8 @@ ItemGeometry drawArrow(const ItemDrawing& d) {
         if (d.paint && crosses) ConnectorRouting::warnSegmentCrossesText(session, "curved arrow");
     }
 
-    const platform::AffineTransform turn = segmentTurn(arrow.rotation, toPoint(ends.from), toPoint(ends.to));
+    const platform::AffineTransform turn =
+        segmentTurn(arrow.rotation, toPoint(ends.from), toPoint(ends.to));
     const ArrowGeometry shape(turn.apply(toPoint(ends.from)), turn.apply(toPoint(ends.to)),
                               control ? std::optional(turn.apply(toPoint(*control))) : std::nullopt,
                               arrow.startHead, arrow.endHead, w);
@@ -135,7 +143,8 @@ ItemGeometry drawLine(const ItemDrawing& d) {
     const auto ends = ConnectorRouting::segmentEnds(session, line.from, line.to, AnchorEdge::center,
                                                     std::nullopt, gap, gap, h);
     if (d.paint && ends.crosses) ConnectorRouting::warnSegmentCrossesText(session, "line");
-    const platform::AffineTransform turn = segmentTurn(line.rotation, toPoint(ends.from), toPoint(ends.to));
+    const platform::AffineTransform turn =
+        segmentTurn(line.rotation, toPoint(ends.from), toPoint(ends.to));
     const platform::Point a = turn.apply(toPoint(ends.from)), b = turn.apply(toPoint(ends.to));
     const platform::Rect bounds = outset(spanned(a, b), w / 2);
     ItemGeometry geometry = connectorGeometry(ends.from, ends.to, bounds);

@@ -47,8 +47,7 @@ bool AutoPlacement::intersects(const PixelRect& a, const PixelRect& b) {
 }
 
 AutoPlacement::Fit AutoPlacement::fit(const PixelRect& rect, const PixelRect& bounds) {
-    if (isNull(rect) || isNull(bounds) || !std::isfinite(rect.width) ||
-        !std::isfinite(rect.height))
+    if (isNull(rect) || isNull(bounds) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
         return {};
     Fit result;
     const double width = std::abs(rect.width), height = std::abs(rect.height);
@@ -73,9 +72,11 @@ std::vector<PixelRect> AutoPlacement::subtracting(const PixelRect& hole, const P
     const PixelRect& i = *common;
     std::vector<PixelRect> pieces;
     if (i.minY() > rect.minY())
-        pieces.push_back({rect.minX(), rect.minY(), rect.maxX() - rect.minX(), i.minY() - rect.minY()});
+        pieces.push_back(
+            {rect.minX(), rect.minY(), rect.maxX() - rect.minX(), i.minY() - rect.minY()});
     if (i.maxY() < rect.maxY())
-        pieces.push_back({rect.minX(), i.maxY(), rect.maxX() - rect.minX(), rect.maxY() - i.maxY()});
+        pieces.push_back(
+            {rect.minX(), i.maxY(), rect.maxX() - rect.minX(), rect.maxY() - i.maxY()});
     if (i.minX() > rect.minX())
         pieces.push_back({rect.minX(), i.minY(), i.minX() - rect.minX(), i.height});
     if (i.maxX() < rect.maxX())
@@ -195,8 +196,8 @@ AutoPlacement::clearSpot(const PixelRect& rect, const std::vector<PixelRect>& ob
     for (const PixelRect& o : near) {
         horizontal.insert({o.minX() - r.maxX() + 1.5, o.maxX() - r.minX() - 1.5,
                            o.minX() - r.maxX(), o.maxX() - r.minX()});
-        vertical.insert({o.minY() - r.maxY() + 1.5, o.maxY() - r.minY() - 1.5,
-                         o.minY() - r.maxY(), o.maxY() - r.minY()});
+        vertical.insert({o.minY() - r.maxY() + 1.5, o.maxY() - r.minY() - 1.5, o.minY() - r.maxY(),
+                         o.maxY() - r.minY()});
     }
     if (bounds) {
         horizontal.insert({bounds->minX() - r.minX(), bounds->maxX() - r.maxX()});

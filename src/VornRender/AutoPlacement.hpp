@@ -49,10 +49,10 @@ public:
     static std::vector<PixelPoint> edgeCandidates(const PixelRect& rect, double gap);
     // The smallest acceptable move of the rectangle within the radius, preferring upward, then
     // leftward moves among equally short ones; nothing when none is acceptable.
-    static std::optional<Move>
-    clearSpot(const PixelRect& rect, const std::vector<PixelRect>& obstacles,
-              const std::optional<PixelRect>& bounds, double radius,
-              const std::function<bool(const Move&)>& isClear = {});
+    static std::optional<Move> clearSpot(const PixelRect& rect,
+                                         const std::vector<PixelRect>& obstacles,
+                                         const std::optional<PixelRect>& bounds, double radius,
+                                         const std::function<bool(const Move&)>& isClear = {});
 
     // Helpers shared with the cover check.
     static bool isNull(const PixelRect& rect);

@@ -20,8 +20,9 @@ std::optional<PixelRect> Beautifier::opaqueBounds(const platform::Image& image,
 
 Document Beautifier::bareDocument(const platform::Image& image, double scale,
                                   std::optional<DocumentSource> source) {
-    Document document(DocumentCanvas{.width = image.width(), .height = image.height(), .scale = scale},
-                      std::move(source));
+    Document document(
+        DocumentCanvas{.width = image.width(), .height = image.height(), .scale = scale},
+        std::move(source));
     document.renumberSteps();
     return document;
 }
@@ -35,7 +36,8 @@ BeautifyLook::Application Beautifier::document(const platform::Image& image, dou
                                                const BeautifyLook& look,
                                                std::optional<DocumentSource> source,
                                                const BrandAssetResolving* brand) {
-    return look.applying(bareDocument(image, scale, std::move(source)), analyze(image, look), brand);
+    return look.applying(bareDocument(image, scale, std::move(source)), analyze(image, look),
+                         brand);
 }
 
 BeautifyAnalysis Beautifier::reframingAnalysis(const BeautifyLook& look, const Document& document,
@@ -59,13 +61,14 @@ BeautifyLook::Application Beautifier::applying(const BeautifyLook& look, const D
     return look.applying(document, reframingAnalysis(look, document, image), brand);
 }
 
-RenderResult Beautifier::render(const platform::Image& image, double scale, const BeautifyLook& look) {
+RenderResult Beautifier::render(const platform::Image& image, double scale,
+                                const BeautifyLook& look) {
     return DocumentRenderer::render(document(image, scale, look, std::nullopt), image, nullptr,
                                     RenderOptions::defaults());
 }
 
-RenderResult Beautifier::render(const platform::Image& image, double scale, const BeautifyLook& look,
-                                const BrandAssetResolving* brand,
+RenderResult Beautifier::render(const platform::Image& image, double scale,
+                                const BeautifyLook& look, const BrandAssetResolving* brand,
                                 const WatermarkTextStyle& watermarkText) {
     const BeautifyLook::Application application = document(image, scale, look, std::nullopt, brand);
     RenderOptions options = RenderOptions::defaults();

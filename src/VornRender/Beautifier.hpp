@@ -47,7 +47,8 @@ public:
                                               const BrandAssetResolving* brand);
 
     // The picture framed with the look and rendered at render scale 1 with default options.
-    static RenderResult render(const platform::Image& image, double scale, const BeautifyLook& look);
+    static RenderResult render(const platform::Image& image, double scale,
+                               const BeautifyLook& look);
     // The same with the brand logo; the application's warnings are not part of the result.
     static RenderResult render(const platform::Image& image, double scale, const BeautifyLook& look,
                                const BrandAssetResolving* brand,

@@ -23,7 +23,9 @@ namespace {
 
 using TailShape = ItemCallout::TailShape;
 
-PixelRect moved(const PixelRect& rect, double dx, double dy) { return {rect.x + dx, rect.y + dy, rect.width, rect.height}; }
+PixelRect moved(const PixelRect& rect, double dx, double dy) {
+    return {rect.x + dx, rect.y + dy, rect.width, rect.height};
+}
 
 bool holdsPoint(const PixelRect& r, PixelPoint p) {
     return p.x >= r.minX() && p.x < r.maxX() && p.y >= r.minY() && p.y < r.maxY();
@@ -48,11 +50,19 @@ struct Callout {
     bool automaticTail = false;
     std::optional<PixelRect> fit;
 
-    platform::AffineTransform turn(const platform::Rect& bubble) const { return turnAbout(item.rotation, bubble.center()); }
-    PixelRect turnedBounds(const PixelRect& r) const { return toPixelRect(turn(toRect(r)).apply(toRect(r))); }
-    PixelRect zone(const PixelRect& bubble) const { return turnedBounds(bubble).outset(borderWidth); }
+    platform::AffineTransform turn(const platform::Rect& bubble) const {
+        return turnAbout(item.rotation, bubble.center());
+    }
+    PixelRect turnedBounds(const PixelRect& r) const {
+        return toPixelRect(turn(toRect(r)).apply(toRect(r)));
+    }
+    PixelRect zone(const PixelRect& bubble) const {
+        return turnedBounds(bubble).outset(borderWidth);
+    }
     PixelRect testZone(const PixelRect& bubble) const { return zone(bubble).outset(3 * unit); }
-    std::vector<PixelRect> extra() const { return targetZone ? std::vector{*targetZone} : std::vector<PixelRect>{}; }
+    std::vector<PixelRect> extra() const {
+        return targetZone ? std::vector{*targetZone} : std::vector<PixelRect>{};
+    }
 
     bool isClear(const PixelRect& bubble) const {
         return session.coverCheck().isClear(MarkShape::rect(testZone(bubble)), {}, extra());
@@ -68,20 +78,24 @@ struct Callout {
     }
 
     // The tail's outline for a tip, in output space; none without a base.
-    std::optional<std::vector<PixelPoint>> outline(PixelPoint tip, const PixelRect& bubbleRect) const {
+    std::optional<std::vector<PixelPoint>> outline(PixelPoint tip,
+                                                   const PixelRect& bubbleRect) const {
         const platform::Rect bubble = toRect(bubbleRect);
         const platform::AffineTransform t = turn(bubble);
         platform::Point local = toPoint(tip);
-        if (!t.isIdentity()) local = t.inverted().value_or(platform::AffineTransform::identity()).apply(local);
+        if (!t.isIdentity())
+            local = t.inverted().value_or(platform::AffineTransform::identity()).apply(local);
         const auto base = CalloutTail::base(bubble, radius, local, baseWidth);
         if (!base) return std::nullopt;
         if (usesLine(local, bubble))
-            return AutoPlacement::strokeOutline(toPixelPoint(t.apply(base->center)), tip, lineWidth / 2);
+            return AutoPlacement::strokeOutline(toPixelPoint(t.apply(base->center)), tip,
+                                                lineWidth / 2);
         const platform::Point a{base->center.x - base->along.x * base->width / 2,
                                 base->center.y - base->along.y * base->width / 2};
         const platform::Point b{base->center.x + base->along.x * base->width / 2,
                                 base->center.y + base->along.y * base->width / 2};
-        return std::vector{toPixelPoint(t.apply(a)), toPixelPoint(t.apply(local)), toPixelPoint(t.apply(b))};
+        return std::vector{toPixelPoint(t.apply(a)), toPixelPoint(t.apply(local)),
+                           toPixelPoint(t.apply(b))};
     }
 
     std::vector<PixelRect> tailObstacles(const PixelRect& bubble) const {
@@ -90,11 +104,13 @@ struct Callout {
         const PixelRect z = zone(bubble);
         const PixelRect area = toPixelRect(joined(toRect(z), toRect(target->outset(1 + gap))));
         std::vector<PixelRect> obstacles = AutoPlacement::obstacles(all, area, {*target, z});
-        if (!obstacles.empty() && target->width > 0.5 && target->height > 0.5) obstacles.push_back(*target);
+        if (!obstacles.empty() && target->width > 0.5 && target->height > 0.5)
+            obstacles.push_back(*target);
         return obstacles;
     }
 
-    bool tailClearAt(PixelPoint tip, const PixelRect& bubble, const std::vector<PixelRect>& obstacles) const {
+    bool tailClearAt(PixelPoint tip, const PixelRect& bubble,
+                     const std::vector<PixelRect>& obstacles) const {
         if (obstacles.empty()) return true;
         const auto shape = outline(tip, bubble);
         if (!shape) return false;
@@ -105,7 +121,8 @@ struct Callout {
 
     PixelPoint primaryTip(const PixelRect& bubble) const {
         PixelPoint tip = AnchorEdge::autoPoint(*target, zone(bubble), gap);
-        if (const auto offset = anchorOffset(item.tail)) tip = {tip.x + offset->x, tip.y + offset->y};
+        if (const auto offset = anchorOffset(item.tail))
+            tip = {tip.x + offset->x, tip.y + offset->y};
         return tip;
     }
 
@@ -137,11 +154,11 @@ struct Callout {
     std::optional<AutoPlacement::Move> nudge(const PixelRect& bubble) const {
         CoverCheck& check = session.coverCheck();
         const PixelRect from = testZone(bubble);
-        return AutoPlacement::clearSpot(from, check.coverObstacles({}, extra()), fit, searchRadius,
-                                        [&](const AutoPlacement::Move& m) {
-                                            return check.isClear(MarkShape::rect(moved(from, m.dx, m.dy)), {},
-                                                                 extra());
-                                        });
+        return AutoPlacement::clearSpot(
+            from, check.coverObstacles({}, extra()), fit, searchRadius,
+            [&](const AutoPlacement::Move& m) {
+                return check.isClear(MarkShape::rect(moved(from, m.dx, m.dy)), {}, extra());
+            });
     }
 };
 
@@ -179,12 +196,14 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
 
     // 1. Where the bubble starts, and what it says.
     const PixelPoint at = PlacedItems::resolvedPoint(session, item.at);
-    if (PlacedItems::isBlank(item.text)) RenderErrors::throwInvalidGeometry("callout text is empty");
+    if (PlacedItems::isBlank(item.text))
+        RenderErrors::throwInvalidGeometry("callout text is empty");
 
     // 2. Words, bubble and the lengths built from the text size.
     const platform::FontDescription font = itemFont(session, style, d.item, style.size);
     const std::optional<double> maxWidth =
-        item.maxWidth && std::isfinite(*item.maxWidth) && *item.maxWidth > 0 ? item.maxWidth : std::nullopt;
+        item.maxWidth && std::isfinite(*item.maxWidth) && *item.maxWidth > 0 ? item.maxWidth
+                                                                             : std::nullopt;
     const TextBox words(item.text, font, sRGB(style.color), style.align, maxWidth);
     const double size = style.size;
     Callout c(session, item, size, d.style.unit);
@@ -206,7 +225,8 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
     if (c.target) c.targetZone = c.target->outset(c.clearance);
     c.automaticTail = item.tail.anchoredTo().has_value() && item.tail.isAuto(AnchorEdge::automatic);
     std::optional<PixelRect> atFrame;
-    if (const auto anchor = item.at.anchoredTo(); anchor && (anchor->ocrQuery() || anchor->axQuery()))
+    if (const auto anchor = item.at.anchoredTo();
+        anchor && (anchor->ocrQuery() || anchor->axQuery()))
         atFrame = session.anchorFrame(item.at);
 
     // 3. Beside the anchor of `at`, on a side whose bubble and tail are clear.
@@ -220,7 +240,8 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
             {f.minX() + f.width / 2 - w / 2, f.minY() - c.besideGap - h, w, h},
         };
         if (const auto offset = anchorOffset(item.at))
-            for (PixelRect& candidate : candidates) candidate = moved(candidate, offset->x, offset->y);
+            for (PixelRect& candidate : candidates)
+                candidate = moved(candidate, offset->x, offset->y);
         std::vector<PixelRect> ordered, nudged;
         std::optional<PixelRect> firstInView;
         for (const PixelRect& candidate : candidates) {
@@ -229,17 +250,22 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
             if (c.isClear(candidate)) ordered.push_back(candidate);
         }
         for (const PixelRect& candidate : candidates)
-            if (const auto offset = c.nudge(candidate)) nudged.push_back(moved(candidate, offset->dx, offset->dy));
+            if (const auto offset = c.nudge(candidate))
+                nudged.push_back(moved(candidate, offset->dx, offset->dy));
         const PixelPoint centre{f.minX() + f.width / 2, f.minY() + f.height / 2};
         std::stable_sort(nudged.begin(), nudged.end(), [&](const PixelRect& a, const PixelRect& b) {
             return TailRouting::distance(centre, a) < TailRouting::distance(centre, b);
         });
         ordered.insert(ordered.end(), nudged.begin(), nudged.end());
-        const auto clearTail = std::find_if(ordered.begin(), ordered.end(),
-                                            [&](const PixelRect& candidate) { return c.tailClear(candidate); });
-        if (clearTail != ordered.end()) bubble = *clearTail;
-        else if (!ordered.empty()) bubble = ordered.front();
-        else bubble = firstInView.value_or(candidates.front());
+        const auto clearTail =
+            std::find_if(ordered.begin(), ordered.end(),
+                         [&](const PixelRect& candidate) { return c.tailClear(candidate); });
+        if (clearTail != ordered.end())
+            bubble = *clearTail;
+        else if (!ordered.empty())
+            bubble = ordered.front();
+        else
+            bubble = firstInView.value_or(candidates.front());
     }
 
     // 4. Off the target the tail points at.
@@ -249,8 +275,10 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
         const double m = std::max(std::round(0.9 * size) + c.gap, c.clearance);
         const PixelRect e = c.target->outset(m);
         const PixelRect z = c.zone(bubble);
-        std::vector<AutoPlacement::Move> moves{
-            {0, e.minY() - z.maxY()}, {0, e.maxY() - z.minY()}, {e.minX() - z.maxX(), 0}, {e.maxX() - z.minX(), 0}};
+        std::vector<AutoPlacement::Move> moves{{0, e.minY() - z.maxY()},
+                                               {0, e.maxY() - z.minY()},
+                                               {e.minX() - z.maxX(), 0},
+                                               {e.maxX() - z.minX(), 0}};
         std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
             return std::abs(a.dx) + std::abs(a.dy) < std::abs(b.dx) + std::abs(b.dy);
         });
@@ -291,8 +319,10 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
     // 6. Off other text, for a bubble anchored to something on screen.
     bool placed = true;
     if (atFrame && !c.isClear(bubble)) {
-        if (const auto offset = c.nudge(bubble)) bubble = moved(bubble, offset->dx, offset->dy);
-        else placed = false;
+        if (const auto offset = c.nudge(bubble))
+            bubble = moved(bubble, offset->dx, offset->dy);
+        else
+            placed = false;
     }
     const PixelRect zone = c.zone(bubble);
 
@@ -302,7 +332,8 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
         if (c.target && overlapsBeyond(zone, *c.targetZone, 0.01)) {
             if (fitMoved || movedOffTarget)
                 session.warn(moveCode, id,
-                             "the bubble covers the target its tail points at and there is no room beside it "
+                             "the bubble covers the target its tail points at and there is no room "
+                             "beside it "
                              "inside the canvas; give 'at' a spot beside the target");
         } else if (movedOffTarget) {
             session.warn(moveCode, id,
@@ -312,21 +343,26 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
         }
         if (!fits)
             session.warn(std::string(RenderWarning::Code::itemClipped), id,
-                         "the bubble is larger than the visible canvas, so part of it is cut off; shorten the "
+                         "the bubble is larger than the visible canvas, so part of it is cut off; "
+                         "shorten the "
                          "text, set maxWidth or use a smaller size");
         const auto labels = session.coverCheck().covered(
             MarkShape::rect(zone), c.target ? std::vector{*c.target} : std::vector<PixelRect>{});
         if (!labels.empty()) {
             std::string hint;
             if (atFrame && !placed)
-                hint = "there is no clear spot within " + std::to_string(std::llround(c.searchRadius)) +
-                       " px inside the canvas; give 'at' pixels where nothing is under the bubble, or shorten "
+                hint = "there is no clear spot within " +
+                       std::to_string(std::llround(c.searchRadius)) +
+                       " px inside the canvas; give 'at' pixels where nothing is under the bubble, "
+                       "or shorten "
                        "the text";
             else if (c.target && item.tail.anchoredTo())
-                hint = "give 'at' a spot where nothing is under the bubble ('at' is its top-left corner), or use "
+                hint = "give 'at' a spot where nothing is under the bubble ('at' is its top-left "
+                       "corner), or use "
                        "\"at\": \"auto\" to have it placed beside its target";
             else
-                hint = "give 'at' a spot where nothing is under the bubble ('at' is its top-left corner)";
+                hint = "give 'at' a spot where nothing is under the bubble ('at' is its top-left "
+                       "corner)";
             session.warn(std::string(RenderWarning::Code::itemCoversText), id,
                          "the bubble covers " + CoverCheck::list(labels) + "; " + hint);
         }
@@ -337,10 +373,12 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
     if (const auto pixel = item.tail.pixelPoint()) {
         tip = *pixel;
     } else {
-        const auto toward = isFinite(zone) && !AutoPlacement::isNull(zone) ? std::optional(zone) : std::nullopt;
+        const auto toward =
+            isFinite(zone) && !AutoPlacement::isNull(zone) ? std::optional(zone) : std::nullopt;
         tip = session.resolvePoint(item.tail, AnchorEdge::automatic, toward, c.gap);
     }
-    if (!std::isfinite(tip.x) || !std::isfinite(tip.y)) RenderErrors::throwInvalidGeometry("point is not finite");
+    if (!std::isfinite(tip.x) || !std::isfinite(tip.y))
+        RenderErrors::throwInvalidGeometry("point is not finite");
     if (c.automaticTail && c.target) {
         const auto route = TailRouting::routedAutoTip(
             session, tip, *c.target, c.gap, anchorOffset(item.tail), {zone}, zone,
@@ -349,8 +387,10 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
         tip = route.point;
         if (route.crosses && d.paint)
             session.warn(std::string(RenderWarning::Code::itemOverlapsText), id,
-                         "the tail crosses other text or a bubble on its way to the target, and no side of the "
-                         "target has a clear path; give 'at' a spot with nothing between the bubble and the target");
+                         "the tail crosses other text or a bubble on its way to the target, and no "
+                         "side of the "
+                         "target has a clear path; give 'at' a spot with nothing between the "
+                         "bubble and the target");
     }
 
     // 9. Later items avoid this bubble.
@@ -369,8 +409,8 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
     if (tailDrawn && c.usesLine(localTip, box)) {
         if (const auto base = CalloutTail::base(box, c.radius, localTip, c.baseWidth)) {
             leaderStart = turn.apply(base->center);
-            leader.emplace(*leaderStart, toPoint(tip), std::nullopt, ItemArrowHead::none, ItemArrowHead::filled,
-                           c.lineWidth);
+            leader.emplace(*leaderStart, toPoint(tip), std::nullopt, ItemArrowHead::none,
+                           ItemArrowHead::filled, c.lineWidth);
         }
     } else if (tailDrawn) {
         if (const auto wedge = CalloutTail::path(box, c.radius, localTip, c.baseWidth, c.tipWidth))
@@ -397,8 +437,9 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
 
     std::optional<RGBAColor> casing;
     if (leader) {
-        const auto samples = LeaderLine::samplePoints(*leaderStart, toPoint(tip), c.casingMargin + c.lineWidth / 2,
-                                                      std::max(2 * c.unit, 2.0), zone);
+        const auto samples =
+            LeaderLine::samplePoints(*leaderStart, toPoint(tip), c.casingMargin + c.lineWidth / 2,
+                                     std::max(2 * c.unit, 2.0), zone);
         casing = LeaderLine::casing(lineColor, LeaderLine::backdropColors(session, samples));
     }
 
@@ -410,7 +451,8 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
             ctx.setLineDash({});
             ctx.setLineCap(platform::LineCap::round);
             ctx.setLineJoin(platform::LineJoin::round);
-            const auto strokeLine = [&](const RGBAColor& color, double shaftWidth, double headWidth) {
+            const auto strokeLine = [&](const RGBAColor& color, double shaftWidth,
+                                        double headWidth) {
                 ctx.setStrokeColor(sRGB(color));
                 ctx.setFillColor(sRGB(color));
                 ctx.setLineWidth(shaftWidth);
@@ -420,7 +462,8 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
                 ctx.strokePath(leader->fill);
             };
             if (casing)
-                strokeLine(*casing, c.lineWidth + 2 * c.casingMargin, 2 * c.casingMargin + 0.3 * c.lineWidth);
+                strokeLine(*casing, c.lineWidth + 2 * c.casingMargin,
+                           2 * c.casingMargin + 0.3 * c.lineWidth);
             strokeLine(lineColor, c.lineWidth, 0.3 * c.lineWidth);
             ctx.restoreState();
         }

@@ -46,7 +46,8 @@ std::vector<PixelRect> textAndBodies(RenderSession& session) {
 struct End {
     const Position& position;
     bool automatic;
-    std::optional<PixelRect> frame; // the anchor frame of an automatic end, the point of a fixed one
+    std::optional<PixelRect>
+        frame; // the anchor frame of an automatic end, the point of a fixed one
     PixelPoint point;
     double gap;
 };
@@ -55,14 +56,16 @@ struct End {
 // blocked; returns whether it still crosses.
 bool reroute(RenderSession& session, End& end, const End& other, double halfWidth) {
     const PixelPoint q = other.point;
-    const PixelRect hole = other.frame && (other.frame->width > 0 || other.frame->height > 0)
-                               ? *other.frame
-                               : PixelRect{q.x - other.gap, q.y - other.gap, 2 * other.gap, 2 * other.gap};
+    const PixelRect hole =
+        other.frame && (other.frame->width > 0 || other.frame->height > 0)
+            ? *other.frame
+            : PixelRect{q.x - other.gap, q.y - other.gap, 2 * other.gap, 2 * other.gap};
     if (!end.frame || AutoPlacement::isNull(*end.frame)) return false;
     const PixelRect frame = *end.frame;
-    const PixelRect region =
-        toPixelRect(joined(spanned(toPoint(end.point), toPoint(q)), outset(toRect(frame), 1 + end.gap)));
-    std::vector<PixelRect> obstacles = AutoPlacement::obstacles(textAndBodies(session), region, {frame, hole});
+    const PixelRect region = toPixelRect(
+        joined(spanned(toPoint(end.point), toPoint(q)), outset(toRect(frame), 1 + end.gap)));
+    std::vector<PixelRect> obstacles =
+        AutoPlacement::obstacles(textAndBodies(session), region, {frame, hole});
     if (obstacles.empty()) return false;
     // A path that enters the target through its far side is blocked by the target itself.
     if (frame.width > 0.5 && frame.height > 0.5) obstacles.push_back(frame);
@@ -75,7 +78,8 @@ bool reroute(RenderSession& session, End& end, const End& other, double halfWidt
         if (!std::isfinite(c.x) || !std::isfinite(c.y)) continue;
         if (fit) {
             const PixelRect inside = fit->outset(0.5);
-            if (!(c.x >= inside.minX() && c.x < inside.maxX() && c.y >= inside.minY() && c.y < inside.maxY()))
+            if (!(c.x >= inside.minX() && c.x < inside.maxX() && c.y >= inside.minY() &&
+                  c.y < inside.maxY()))
                 continue;
         }
         candidates.push_back(c);
@@ -112,8 +116,10 @@ ConnectorRouting::Ends ConnectorRouting::segmentEnds(RenderSession& session, con
         end.frame = zeroAt(end.point);
     };
     const auto resolveAutomatic = [&](End& end, const std::optional<PixelRect>& otherFrame) {
-        const std::optional<PixelRect> target = via ? std::optional<PixelRect>(zeroAt(*via)) : otherFrame;
-        end.point = checked(session.resolvePoint(end.position, defaultEdge, usable(target), end.gap));
+        const std::optional<PixelRect> target =
+            via ? std::optional<PixelRect>(zeroAt(*via)) : otherFrame;
+        end.point =
+            checked(session.resolvePoint(end.position, defaultEdge, usable(target), end.gap));
     };
     if (a.automatic && b.automatic) {
         a.frame = session.anchorFrame(from);
@@ -132,7 +138,8 @@ ConnectorRouting::Ends ConnectorRouting::segmentEnds(RenderSession& session, con
         resolveFixed(a);
         resolveFixed(b);
     }
-    if ((!a.automatic && !b.automatic) || via || !routingHalfWidth) return {a.point, b.point, false};
+    if ((!a.automatic && !b.automatic) || via || !routingHalfWidth)
+        return {a.point, b.point, false};
 
     bool crosses = false;
     if (b.automatic && b.frame) crosses = reroute(session, b, a, *routingHalfWidth);
@@ -143,7 +150,8 @@ ConnectorRouting::Ends ConnectorRouting::segmentEnds(RenderSession& session, con
 bool ConnectorRouting::curveCrossesText(RenderSession& session, PixelPoint from, PixelPoint control,
                                         PixelPoint to, double halfWidth,
                                         const std::vector<PixelRect>& holes) {
-    const double length = distance(toPoint(from), toPoint(control)) + distance(toPoint(control), toPoint(to));
+    const double length =
+        distance(toPoint(from), toPoint(control)) + distance(toPoint(control), toPoint(to));
     const int steps = std::isfinite(length) ? std::clamp(int(std::ceil(length / 12)), 8, 400) : 400;
     std::vector<PixelPoint> samples;
     samples.reserve(static_cast<std::size_t>(steps) + 1);
@@ -173,8 +181,10 @@ bool ConnectorRouting::curveCrossesText(RenderSession& session, PixelPoint from,
         const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
         const PixelPoint n = len < 1e-6 ? PixelPoint{halfWidth, 0}
                                         : PixelPoint{-dy / len * halfWidth, dx / len * halfWidth};
-        const std::vector<PixelPoint> quad{{p.x + n.x, p.y + n.y}, {q.x + n.x, q.y + n.y},
-                                           {q.x - n.x, q.y - n.y}, {p.x - n.x, p.y - n.y}};
+        const std::vector<PixelPoint> quad{{p.x + n.x, p.y + n.y},
+                                           {q.x + n.x, q.y + n.y},
+                                           {q.x - n.x, q.y - n.y},
+                                           {p.x - n.x, p.y - n.y}};
         if (blocked(quad, obstacles)) return true;
     }
     return false;
@@ -183,13 +193,16 @@ bool ConnectorRouting::curveCrossesText(RenderSession& session, PixelPoint from,
 void ConnectorRouting::warnSegmentCrossesText(RenderSession& session, const std::string& kind) {
     const std::string message =
         kind == "curved arrow"
-            ? "the curved arrow crosses other text or a bubble on its way to its target (a curve is "
-              "not rerouted); move 'from' or 'control' so the curve runs through empty space, or use "
+            ? "the curved arrow crosses other text or a bubble on its way to its target (a curve "
+              "is "
+              "not rerouted); move 'from' or 'control' so the curve runs through empty space, or "
+              "use "
               "a straight arrow, which is routed around text"
             : "the " + kind +
                   " crosses other text or a bubble on its way to its target, and no side of the "
                   "target has a clear path; move the other end so nothing is in between";
-    session.warn(std::string(RenderWarning::Code::itemOverlapsText), session.currentItemID, message);
+    session.warn(std::string(RenderWarning::Code::itemOverlapsText), session.currentItemID,
+                 message);
 }
 
 } // namespace vorn

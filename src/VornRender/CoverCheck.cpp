@@ -66,9 +66,7 @@ std::vector<PixelRect> visiblePieces(const TextLine& line,
     return pieces;
 }
 
-long long roundedEdge(double value) {
-    return std::isfinite(value) ? std::llround(value) : 0;
-}
+long long roundedEdge(double value) { return std::isfinite(value) ? std::llround(value) : 0; }
 
 std::string trimmed(const std::string& text) {
     const char* space = " \t\n\r\v\f";
@@ -164,9 +162,8 @@ std::vector<PixelRect> CoverCheck::coverObstacles(const std::vector<PixelRect>& 
 
 std::string CoverCheck::describe(const TextLine& line) const {
     const PixelRect& f = line.frame;
-    const std::string position =
-        fmt::format("[{}, {}, {}, {}]", roundedEdge(f.x), roundedEdge(f.y), roundedEdge(f.width),
-                    roundedEdge(f.height));
+    const std::string position = fmt::format("[{}, {}, {}, {}]", roundedEdge(f.x), roundedEdge(f.y),
+                                             roundedEdge(f.width), roundedEdge(f.height));
     for (const PixelRect& redacted : m_redactedAreas) {
         const auto common = AutoPlacement::intersection(f, redacted);
         if (common && common->width > 0 && common->height > 0)
@@ -181,10 +178,14 @@ std::string CoverCheck::describe(const TextLine& line) const {
 
 std::string CoverCheck::list(const std::vector<std::string>& items) {
     switch (items.size()) {
-    case 0: return {};
-    case 1: return items[0];
-    case 2: return items[0] + " and " + items[1];
-    default: return fmt::format("{}, {} and {} more", items[0], items[1], items.size() - 2);
+    case 0:
+        return {};
+    case 1:
+        return items[0];
+    case 2:
+        return items[0] + " and " + items[1];
+    default:
+        return fmt::format("{}, {} and {} more", items[0], items[1], items.size() - 2);
     }
 }
 

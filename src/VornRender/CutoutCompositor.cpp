@@ -31,9 +31,9 @@ platform::Image CutoutCompositor::contentImage(const DocumentCanvas& canvas,
                                                const platform::Image& original,
                                                std::optional<double> styleScale) {
     if (original.width() != canvas.width || original.height() != canvas.height) {
-        throw VornError::invalidArgument(fmt::format("original image is {}x{} but the canvas is {}x{}",
-                                                     original.width(), original.height(),
-                                                     canvas.width, canvas.height));
+        throw VornError::invalidArgument(
+            fmt::format("original image is {}x{} but the canvas is {}x{}", original.width(),
+                        original.height(), canvas.width, canvas.height));
     }
     const CutoutMap map = canvas.cutoutMap();
     if (map.isIdentity()) return original;
@@ -102,7 +102,8 @@ void CutoutCompositor::drawSeams(const std::vector<CutoutMap::Seam>& seams,
     std::vector<std::pair<platform::Path, Cutout::Edge>> paths;
     for (const CutoutMap::Seam& seam : seams) {
         if (seam.edge == Cutout::Edge::straight) continue;
-        const double length = seam.axis == Cutout::Axis::horizontal ? bitmap.width() : bitmap.height();
+        const double length =
+            seam.axis == Cutout::Axis::horizontal ? bitmap.width() : bitmap.height();
         paths.emplace_back(seamPath(seam.axis, seam.position, seam.edge, length, unit), seam.edge);
     }
     if (paths.empty()) return;
@@ -160,7 +161,8 @@ platform::Path CutoutCompositor::seamPath(Cutout::Axis axis, double position, Cu
         path.moveTo(point(along, position));
         while (along < end) {
             along += step;
-            path.lineTo(point(along, position + amplitude * u * std::sin(2 * M_PI * along / (period * u))));
+            path.lineTo(
+                point(along, position + amplitude * u * std::sin(2 * M_PI * along / (period * u))));
         }
         break;
     }

@@ -50,8 +50,9 @@ PixelPoint bezier(const std::vector<platform::Point>& c, double t) {
         return {u * u * c[0].x + 2 * u * t * c[1].x + t * t * c[2].x,
                 u * u * c[0].y + 2 * u * t * c[1].y + t * t * c[2].y};
     }
-    return {u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x,
-            u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y};
+    return {
+        u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x,
+        u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y};
 }
 
 platform::Path polylinePath(const std::vector<PixelPoint>& points) {
@@ -89,8 +90,7 @@ Polyline::Polyline(const std::vector<PixelPoint>& input, const std::vector<bool>
     for (std::size_t k = 0; k < segments; ++k) {
         const std::size_t next = k + 1;
         curved.push_back(next < points.size() ? flags[next] : closingFlag);
-        offsets.push_back(offsets.back() +
-                          distance(points[k], points[next % points.size()]));
+        offsets.push_back(offsets.back() + distance(points[k], points[next % points.size()]));
     }
 }
 
@@ -222,8 +222,7 @@ std::vector<DashLayout::Interval> DashLayout::merge(const std::vector<Interval>&
         else
             merged.push_back(interval);
     }
-    if (merged.size() > 1 &&
-        merged.back().second >= perimeter + merged.front().first - sameSpot) {
+    if (merged.size() > 1 && merged.back().second >= perimeter + merged.front().first - sameSpot) {
         merged.front() = {merged.back().first,
                           std::max(merged.back().second, perimeter + merged.front().second)};
         merged.pop_back();
@@ -233,9 +232,8 @@ std::vector<DashLayout::Interval> DashLayout::merge(const std::vector<Interval>&
     return merged;
 }
 
-std::vector<DashLayout::PolylineRun> DashLayout::openRuns(const Polyline& polyline,
-                                                          const Pattern& pattern,
-                                                          double capExtension) {
+std::vector<DashLayout::PolylineRun>
+DashLayout::openRuns(const Polyline& polyline, const Pattern& pattern, double capExtension) {
     const double total = polyline.length();
     const double first = pattern.front(), period = sum(pattern), e = capExtension;
     if (total > 0) {
@@ -248,9 +246,8 @@ std::vector<DashLayout::PolylineRun> DashLayout::openRuns(const Polyline& polyli
     return {solidWhole()};
 }
 
-std::vector<DashLayout::PolylineRun> DashLayout::closedRuns(const Polyline& polyline,
-                                                            const Pattern& pattern,
-                                                            double capExtension) {
+std::vector<DashLayout::PolylineRun>
+DashLayout::closedRuns(const Polyline& polyline, const Pattern& pattern, double capExtension) {
     const double perimeter = polyline.length();
     if (!(perimeter > 0) || polyline.points.size() < 2) return {solidWhole()};
     const double first = pattern.front(), period = sum(pattern), e = capExtension;
@@ -259,7 +256,8 @@ std::vector<DashLayout::PolylineRun> DashLayout::closedRuns(const Polyline& poly
         const double k = std::max(std::round(perimeter / period), 1.0);
         const double scale = perimeter / (period * k);
         const double second = pattern.size() > 1 ? pattern[1] : 0;
-        return {{true, {}, coreGraphicsDash(scale * (first + second / 2), scaled(pattern, scale), e)}};
+        return {
+            {true, {}, coreGraphicsDash(scale * (first + second / 2), scaled(pattern, scale), e)}};
     }
 
     std::vector<Interval> covered;
@@ -322,8 +320,7 @@ std::vector<Subpath> Subpath::split(const platform::Path& path) {
     platform::Point first{}, at{};
 
     const auto finish = [&](bool closed) {
-        if (points.size() > 1)
-            result.push_back({current, closed, Polyline(points, flags, closed)});
+        if (points.size() > 1) result.push_back({current, closed, Polyline(points, flags, closed)});
     };
     const auto start = [&](platform::Point point) {
         current = {};
@@ -358,7 +355,8 @@ std::vector<Subpath> Subpath::split(const platform::Path& path) {
             for (int i = 0; i < count; ++i) controls.push_back(element.points[i]);
             const int steps = flatteningSteps(controls);
             for (int k = 1; k <= steps; ++k) {
-                points.push_back(k == steps ? pixel(controls.back()) : bezier(controls, double(k) / steps));
+                points.push_back(k == steps ? pixel(controls.back())
+                                            : bezier(controls, double(k) / steps));
                 flags.push_back(true);
             }
             at = controls.back();

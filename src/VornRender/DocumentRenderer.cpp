@@ -50,9 +50,9 @@ Prepared prepare(const Document& document, const platform::Image& original,
     const DocumentCanvas& canvas = document.canvas;
     if (canvas.cutouts.empty()) return out;
     if (original.width() != canvas.width || original.height() != canvas.height) {
-        throw VornError::invalidArgument(fmt::format("original image is {}x{} but the canvas is {}x{}",
-                                                     original.width(), original.height(),
-                                                     canvas.width, canvas.height));
+        throw VornError::invalidArgument(
+            fmt::format("original image is {}x{} but the canvas is {}x{}", original.width(),
+                        original.height(), canvas.width, canvas.height));
     }
     const CutoutMap map = canvas.cutoutMap();
     out.document = DocumentLayout::contentDocument(document);
@@ -80,9 +80,11 @@ auto translatingErrors(Work&& work) {
 } // namespace
 
 RenderResult DocumentRenderer::render(const Document& document, const platform::Image& original,
-                                      const AnchorResolving* resolver, const RenderOptions& options) {
+                                      const AnchorResolving* resolver,
+                                      const RenderOptions& options) {
     return translatingErrors([&] {
-        return ShadowCompositing::hold([&] { return renderDrawing(document, original, resolver, options); });
+        return ShadowCompositing::hold(
+            [&] { return renderDrawing(document, original, resolver, options); });
     });
 }
 
@@ -97,7 +99,8 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
 
     const platform::ColorSpaceName space = WorkingColorSpace::forImage(prepared.image);
     const std::int64_t width = layout.outputSize.width, height = layout.outputSize.height;
-    const std::string allocationFailure = fmt::format("could not allocate a {}x{} bitmap", width, height);
+    const std::string allocationFailure =
+        fmt::format("could not allocate a {}x{} bitmap", width, height);
     // The layout has refused anything past the limits, so this never asks for more than 1 GiB.
     if (width <= 0 || height <= 0 || width > maxOutputDimension || height > maxOutputDimension ||
         width * height > maxOutputPixels)
@@ -190,11 +193,13 @@ RenderResult DocumentRenderer::thumbnail(const Document& document, const platfor
     return translatingErrors([&] {
         if (maxDimension < 1) throw VornError::invalidArgument("maxDimension must be positive");
         const RenderLayout full =
-            DocumentLayout::makeLayout(DocumentLayout::contentDocument(document), std::nullopt, options)
+            DocumentLayout::makeLayout(DocumentLayout::contentDocument(document), std::nullopt,
+                                       options)
                 .first;
         RenderOptions adjusted = options;
         const std::int64_t larger = std::max(full.outputSize.width, full.outputSize.height);
-        if (larger > maxDimension) adjusted.scale = options.scale * double(maxDimension) / double(larger);
+        if (larger > maxDimension)
+            adjusted.scale = options.scale * double(maxDimension) / double(larger);
         RenderResult result = ShadowCompositing::hold(
             [&] { return renderDrawing(document, original, resolver, adjusted); });
         if (std::max(result.image.width(), result.image.height()) > maxDimension)
@@ -209,16 +214,19 @@ std::vector<std::uint8_t> DocumentRenderer::encode(const RenderResult& result, I
         platform::Image image = result.image;
         if (format == ImageFormat::jpeg && image.format() != platform::PixelFormat::rgb24)
             image = flatten(image, matte);
-        return ImageCodec::encode(image, ImageEncodeOptions{format, quality, result.layout.pixelsPerPoint,
-                                                            ImageMetadataPolicy::strip});
+        return ImageCodec::encode(image,
+                                  ImageEncodeOptions{format, quality, result.layout.pixelsPerPoint,
+                                                     ImageMetadataPolicy::strip});
     });
 }
 
 platform::Image DocumentRenderer::flatten(const platform::Image& image, const RGBAColor& matte) {
-    return translatingErrors([&] { return ShadowCompositing::hold([&] { return flattenDrawing(image, matte); }); });
+    return translatingErrors(
+        [&] { return ShadowCompositing::hold([&] { return flattenDrawing(image, matte); }); });
 }
 
-platform::Image DocumentRenderer::flattenDrawing(const platform::Image& image, const RGBAColor& matte) {
+platform::Image DocumentRenderer::flattenDrawing(const platform::Image& image,
+                                                 const RGBAColor& matte) {
     const platform::ColorSpaceName space = WorkingColorSpace::forImage(image);
     std::optional<platform::GraphicsContext> bitmap;
     try {
@@ -228,14 +236,15 @@ platform::Image DocumentRenderer::flattenDrawing(const platform::Image& image, c
         throw VornError::internalError("could not allocate a matte bitmap");
     }
     try {
-        bitmap->setFillColor(platform::Color::sRGB(matte.red / 255.0, matte.green / 255.0,
-                                                   matte.blue / 255.0, 1));
+        bitmap->setFillColor(
+            platform::Color::sRGB(matte.red / 255.0, matte.green / 255.0, matte.blue / 255.0, 1));
         bitmap->fillRect({0, 0, double(bitmap->width()), double(bitmap->height())});
         bitmap->drawImage(image, {0, 0, double(image.width()), double(image.height())});
         const platform::Image drawn = bitmap->makeImage();
         // Same bytes, read as opaque: the result carries no alpha channel.
         platform::Image opaque(drawn.width(), drawn.height(), platform::PixelFormat::rgb24,
-                               image.colorSpace().isRGB() ? image.colorSpace() : platform::ColorSpace::sRGB());
+                               image.colorSpace().isRGB() ? image.colorSpace()
+                                                          : platform::ColorSpace::sRGB());
         for (int y = 0; y < drawn.height(); ++y)
             std::memcpy(opaque.mutableRow(y), drawn.row(y), std::size_t(drawn.width()) * 4);
         return opaque;
@@ -244,7 +253,8 @@ platform::Image DocumentRenderer::flattenDrawing(const platform::Image& image, c
     }
 }
 
-RenderLayout DocumentRenderer::outputLayout(const Document& document, const RenderOptions& options) {
+RenderLayout DocumentRenderer::outputLayout(const Document& document,
+                                            const RenderOptions& options) {
     return DocumentLayout::outputLayout(document, options);
 }
 
@@ -265,7 +275,8 @@ DocumentRenderer::watermarkPlan(const Document& document, const platform::Image&
         Prepared prepared = prepare(document, original, resolver, copied);
         const RenderLayout layout =
             DocumentLayout::makeLayout(prepared.document,
-                                       PixelSize{prepared.image.width(), prepared.image.height()}, copied)
+                                       PixelSize{prepared.image.width(), prepared.image.height()},
+                                       copied)
                 .first;
         platform::GraphicsContext context(1, 1);
         context.setInterpolationQuality(platform::InterpolationQuality::high);
@@ -287,7 +298,8 @@ std::optional<EdgeOverlay> DocumentRenderer::edgeOverlay(const Document& documen
     const double cw = content.width, ch = content.height;
     if (!(cw > 0) || !(ch > 0) || !std::isfinite(cw) || !std::isfinite(ch)) return std::nullopt;
 
-    const double k = std::min(double(std::max<std::int64_t>(maxDimension, 1)) / std::max(cw, ch), 1.0);
+    const double k =
+        std::min(double(std::max<std::int64_t>(maxDimension, 1)) / std::max(cw, ch), 1.0);
     const double pw = std::max(1.0, std::round(cw * k)), ph = std::max(1.0, std::round(ch * k));
     const double radius = std::max(0.0, std::min(std::min(cw, ch) / 2, canvas.cornerRadius));
     const platform::Rect bounds{0, 0, cw, ch};
@@ -312,7 +324,8 @@ std::optional<EdgeOverlay> DocumentRenderer::edgeOverlay(const Document& documen
                     mask.scaleBy(pw / cw, ph / ch);
                     if (effect->kind() == EdgeEffect::Kind::fade && !effect->sides().isEmpty() &&
                         positiveFinite(effect->width())) {
-                        if (auto fade = EdgeGeometry::fadeMask({cw, ch}, effect->sides(), *effect->width(), k))
+                        if (auto fade = EdgeGeometry::fadeMask({cw, ch}, effect->sides(),
+                                                               *effect->width(), k))
                             mask.clipToMask(*fade, bounds);
                     }
                     mask.setFillColor(platform::Color::grey(1));
@@ -330,8 +343,9 @@ std::optional<EdgeOverlay> DocumentRenderer::edgeOverlay(const Document& documen
                     if (border.color.alpha != 0) {
                         picture.saveState();
                         picture.clipToPath(outline);
-                        picture.setStrokeColor(platform::Color::sRGB8(border.color.red, border.color.green,
-                                                                      border.color.blue, border.color.alpha));
+                        picture.setStrokeColor(
+                            platform::Color::sRGB8(border.color.red, border.color.green,
+                                                   border.color.blue, border.color.alpha));
                         // Half the line falls outside the clip, so the visible border is its width.
                         picture.setLineWidth(2 * border.width);
                         picture.setLineJoin(platform::LineJoin::miter);

@@ -70,7 +70,8 @@ public:
 
     // The pipeline without the render hold (callers that already hold it).
     static RenderResult renderDrawing(const Document& document, const platform::Image& original,
-                                      const AnchorResolving* resolver, const RenderOptions& options);
+                                      const AnchorResolving* resolver,
+                                      const RenderOptions& options);
     static platform::Image flattenDrawing(const platform::Image& image, const RGBAColor& matte);
 };
 

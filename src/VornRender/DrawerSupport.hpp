@@ -36,7 +36,9 @@ inline platform::Rect spanned(platform::Point a, platform::Point b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-inline double distance(platform::Point a, platform::Point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+inline double distance(platform::Point a, platform::Point b) {
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 // Grown by `amount` on every side (shrunk when negative).
 inline platform::Rect outset(const platform::Rect& rect, double amount) {
@@ -65,7 +67,8 @@ inline std::optional<PixelRect> usableTarget(const platform::Rect& rect) {
 
 // The anchor offset of an anchored position, if it has one.
 inline std::optional<PixelPoint> anchorOffset(const Position& position) {
-    if (const auto* anchored = std::get_if<Position::Anchored>(&position.value())) return anchored->offset;
+    if (const auto* anchored = std::get_if<Position::Anchored>(&position.value()))
+        return anchored->offset;
     return std::nullopt;
 }
 

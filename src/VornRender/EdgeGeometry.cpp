@@ -64,7 +64,8 @@ platform::Path EdgeGeometry::tornPath(const platform::Rect& rect, EdgeSides side
             const double offset = last     ? 0
                                   : valley ? amplitude * 0.12 * u2
                                            : amplitude * (0.45 + 0.55 * u2);
-            path.lineTo({start.x + unit.x * d + in.x * offset, start.y + unit.y * d + in.y * offset});
+            path.lineTo(
+                {start.x + unit.x * d + in.x * offset, start.y + unit.y * d + in.y * offset});
             g += last ? gamma : 2 * gamma;
             valley = !valley;
         }

@@ -105,7 +105,8 @@ ItemGeometry RenderSession::drawBlur(const ItemBlur& blur, const ItemStyle& styl
         ShadowCompositing::withoutHold([&] {
             const double sigma = std::min(radius, 4096.0);
             const int margin = int(std::ceil(3 * sigma)) + 1;
-            const int left = std::max(0, int(area.x) - margin), top = std::max(0, int(area.y) - margin);
+            const int left = std::max(0, int(area.x) - margin),
+                      top = std::max(0, int(area.y) - margin);
             const int right = std::min(source.width(), int(area.maxX()) + margin);
             const int bottom = std::min(source.height(), int(area.maxY()) + margin);
             const auto around = platform::crop(source, left, top, right - left, bottom - top);
@@ -130,7 +131,8 @@ ItemGeometry RenderSession::drawBlur(const ItemBlur& blur, const ItemStyle& styl
     return geometry;
 }
 
-ItemGeometry RenderSession::drawPixelate(const ItemPixelate& pixelate, const Item& item, bool paint) {
+ItemGeometry RenderSession::drawPixelate(const ItemPixelate& pixelate, const Item& item,
+                                         bool paint) {
     const EffectRuns runs =
         effectRuns(pixelate.rect, pixelate.rotation, pixelate.textOnly, ItemKindName::pixelate);
     ItemGeometry geometry;
@@ -139,8 +141,9 @@ ItemGeometry RenderSession::drawPixelate(const ItemPixelate& pixelate, const Ite
     if (runs.effect) geometry.rects["effect"] = *runs.effect, geometry.bounds = *runs.effect;
     if (!paint || !runs.effect) return geometry;
 
-    const double minimum = std::max(
-        2.0, std::isfinite(options.minimumPixelateBlockSize) ? options.minimumPixelateBlockSize : 4.0);
+    const double minimum = std::max(2.0, std::isfinite(options.minimumPixelateBlockSize)
+                                             ? options.minimumPixelateBlockSize
+                                             : 4.0);
     double block = std::isfinite(pixelate.blockSize) ? pixelate.blockSize : 12;
     if (block < minimum) {
         warnings.push_back({std::string(RenderWarning::Code::valueClamped), item.id,
@@ -151,9 +154,9 @@ ItemGeometry RenderSession::drawPixelate(const ItemPixelate& pixelate, const Ite
     // Cells past the largest side of any render already make one colour.
     const int cell = int(std::min(std::round(block), 65536.0));
     const PixelRect effect = *runs.effect;
-    const auto mosaic = Effects::mosaic(makeVisibleSource(), sourceArea(effect, layout), cell,
-                                        WorkingColorSpace::tag(workingSpace), 6,
-                                        Effects::seed(item.id, effect));
+    const auto mosaic =
+        Effects::mosaic(makeVisibleSource(), sourceArea(effect, layout), cell,
+                        WorkingColorSpace::tag(workingSpace), 6, Effects::seed(item.id, effect));
     if (!mosaic) {
         warnings.push_back({std::string(RenderWarning::Code::invalidGeometry), item.id,
                             "pixelate could not be rendered"});
@@ -222,7 +225,7 @@ ItemGeometry RenderSession::drawSpotlight(const ItemSpotlight& spotlight, const 
             const Rect area = toRect(hole);
             const double shorter = std::min(area.width, area.height);
             holes.push_back({other->shape == ItemSpotlight::Shape::ellipse ? Path::ellipse(area)
-                                                                            : Path::rect(area),
+                                                                           : Path::rect(area),
                              std::min(shorter / 4, 10 * unit)});
         }
     }
@@ -264,11 +267,13 @@ ItemGeometry RenderSession::drawMagnifier(const ItemMagnifier& magnifier, const 
     std::optional<Rect> display;
     if (magnifier.display) display = toRect(rect(*magnifier.display, false));
     std::optional<double> zoom;
-    if (magnifier.zoom && std::isfinite(*magnifier.zoom) && *magnifier.zoom > 0) zoom = magnifier.zoom;
+    if (magnifier.zoom && std::isfinite(*magnifier.zoom) && *magnifier.zoom > 0)
+        zoom = magnifier.zoom;
 
     Rect shown, target;
     if (!display && !zoom) {
-        throw VornError(RenderErrors::invalidGeometry, "a magnifier needs a display rect, a zoom, or both");
+        throw VornError(RenderErrors::invalidGeometry,
+                        "a magnifier needs a display rect, a zoom, or both");
     } else if (!display) {
         shown = source;
         target = centred(c, *zoom * source.width, *zoom * source.height);
@@ -308,9 +313,9 @@ ItemGeometry RenderSession::drawMagnifier(const ItemMagnifier& magnifier, const 
             if (auto visible = inside->integral().intersected(crop);
                 visible && visible->width >= 1 && visible->height >= 1) {
                 const PixelRect area = sourceArea(toPixelRect(*visible), layout);
-                if (auto pixels = platform::crop(makeVisibleSource(), int(std::lround(area.x)),
-                                                 int(std::lround(area.y)), int(std::lround(area.width)),
-                                                 int(std::lround(area.height)))) {
+                if (auto pixels = platform::crop(
+                        makeVisibleSource(), int(std::lround(area.x)), int(std::lround(area.y)),
+                        int(std::lround(area.width)), int(std::lround(area.height)))) {
                     ctx.setInterpolationQuality(m >= 3 ? platform::InterpolationQuality::none
                                                        : platform::InterpolationQuality::high);
                     ctx.drawImage(*pixels, {target.x + m * (visible->x - shown.x),
@@ -331,11 +336,13 @@ ItemGeometry RenderSession::drawMagnifier(const ItemMagnifier& magnifier, const 
     return geometry;
 }
 
-ItemGeometry RenderSession::drawImageItem(const ItemImage& image, const ItemStyle& style, bool paint) {
+ItemGeometry RenderSession::drawImageItem(const ItemImage& image, const ItemStyle& style,
+                                          bool paint) {
     const Rect area = toRect(rect(image.rect, false));
     const auto picture = options.assets.find(image.asset);
     if (picture == options.assets.end())
-        throw VornError(RenderErrors::missingAsset, fmt::format("asset '{}' was not supplied", image.asset));
+        throw VornError(RenderErrors::missingAsset,
+                        fmt::format("asset '{}' was not supplied", image.asset));
 
     std::optional<platform::AffineTransform> turn;
     if (turns(image.rotation)) {
@@ -363,4 +370,3 @@ ItemGeometry RenderSession::drawImageItem(const ItemImage& image, const ItemStyl
 }
 
 } // namespace vorn
-

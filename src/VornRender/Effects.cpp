@@ -7,7 +7,6 @@
 #include "VornRender/ShadowCompositing.hpp"
 #include "VornRender/SplitMix64.hpp"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -154,14 +153,15 @@ std::optional<Image> Effects::mosaic(const Image& source, const PixelRect& area,
             const std::uint32_t a = mean(sa);
             std::uint32_t red = mean(sr), green = mean(sg), blue = mean(sb);
             if (jitter > 0 && a > 0) {
-                SplitMix64 generator{seed ^ (static_cast<std::uint64_t>(r) * 0xc2b2ae3d27d4eb4fULL) ^
+                SplitMix64 generator{seed ^
+                                     (static_cast<std::uint64_t>(r) * 0xc2b2ae3d27d4eb4fULL) ^
                                      (static_cast<std::uint64_t>(c) * 0x9e3779b97f4a7c15ULL)};
                 red = jittered(red, generator.next(), jitter, a);
                 green = jittered(green, generator.next(), jitter, a);
                 blue = jittered(blue, generator.next(), jitter, a);
             }
-            const std::uint32_t word = join(a, std::min(red, a), std::min(green, a),
-                                            std::min(blue, a));
+            const std::uint32_t word =
+                join(a, std::min(red, a), std::min(green, a), std::min(blue, a));
             for (int y = top; y < bottom; ++y) {
                 std::uint8_t* row = result.mutableRow(y);
                 for (int x = left; x < right; ++x) writeWord(row, x, word);
@@ -179,15 +179,17 @@ int Effects::secureBlurCell(double radius) {
 
 double Effects::secureBlurSigma(int cell) { return std::max(cell / 2.0, 2.0); }
 
-std::optional<Image> Effects::secureBlur(const Image& source, const PixelRect& area,
-                                         double radius, const platform::ColorSpace& space,
-                                         std::uint64_t seed) {
+std::optional<Image> Effects::secureBlur(const Image& source, const PixelRect& area, double radius,
+                                         const platform::ColorSpace& space, std::uint64_t seed) {
     const int cell = secureBlurCell(radius);
     auto tiles = mosaic(source, area, cell, space, 6, seed);
     if (!tiles) return std::nullopt;
     Image blurred;
     // A slow filter that touches no render bitmap: let exclusive steps of other renders go on.
-    ShadowCompositing::withoutHold([&] { blurred = platform::gaussianBlur(*tiles, secureBlurSigma(cell), platform::FilterEdges::clamp); });
+    ShadowCompositing::withoutHold([&] {
+        blurred =
+            platform::gaussianBlur(*tiles, secureBlurSigma(cell), platform::FilterEdges::clamp);
+    });
     if (blurred.isNull() || blurred.width() <= 0 || blurred.height() <= 0) return std::nullopt;
     blurred.setColorSpace(space);
 
@@ -200,8 +202,8 @@ std::optional<Image> Effects::secureBlur(const Image& source, const PixelRect& a
             const auto noisy = [&](std::uint32_t channel) {
                 const auto noise = (static_cast<std::int64_t>(generator.next() % 21) - 10) *
                                    static_cast<std::int64_t>(p.a) / 255;
-                return static_cast<std::uint32_t>(std::clamp<std::int64_t>(
-                    static_cast<std::int64_t>(channel) + noise, 0, p.a));
+                return static_cast<std::uint32_t>(
+                    std::clamp<std::int64_t>(static_cast<std::int64_t>(channel) + noise, 0, p.a));
             };
             const std::uint32_t red = noisy(p.r);
             const std::uint32_t green = noisy(p.g);
@@ -241,7 +243,8 @@ std::optional<Image> Effects::dimMask(const PixelRect& visible, const std::vecto
                 context.saveState();
                 context.setShadow(platform::Shadow{-d * scale, 0, 2 * hole.feather * scale,
                                                    platform::Color::grey(0, 1)});
-                context.fillPath(hole.path.transformed(platform::AffineTransform::translation(d, 0)));
+                context.fillPath(
+                    hole.path.transformed(platform::AffineTransform::translation(d, 0)));
                 context.restoreState();
             });
         }

@@ -19,11 +19,12 @@ std::optional<FloodFillRegion> fillRegion(RenderSession& session, const ItemFill
     if (const auto known = session.fillRegions.find(key); known != session.fillRegions.end())
         return known->second;
 
-    const std::vector<Item> layers =
-        FillLayers::below(std::int64_t(index), session.document.items, session.options.drawsHiddenItems);
+    const std::vector<Item> layers = FillLayers::below(std::int64_t(index), session.document.items,
+                                                       session.options.drawsHiddenItems);
     const std::optional<PixelRect> fit = session.fitBounds();
     RenderOptions layerOptions = session.options;
-    layerOptions.itemFit = fit ? RenderOptions::ItemFit::within(*fit) : RenderOptions::ItemFit::off();
+    layerOptions.itemFit =
+        fit ? RenderOptions::ItemFit::within(*fit) : RenderOptions::ItemFit::off();
     const auto makeImage = [&] {
         return FillLayers::image(layers, session.sampleSource(), session.fillSource(),
                                  session.styleScale, session.resolver, layerOptions);
@@ -56,8 +57,10 @@ void warnIfOverEffects(RenderSession& session, const PixelRect& paint, std::size
         const Item& item = items[i];
         if (item.isHidden && !session.options.drawsHiddenItems) continue;
         const Region* region = nullptr;
-        if (const auto* blur = item.kind.as<ItemBlur>()) region = &blur->rect;
-        else if (const auto* pixelate = item.kind.as<ItemPixelate>()) region = &pixelate->rect;
+        if (const auto* blur = item.kind.as<ItemBlur>())
+            region = &blur->rect;
+        else if (const auto* pixelate = item.kind.as<ItemPixelate>())
+            region = &pixelate->rect;
         if (!region) continue;
         PixelRect rect;
         if (const auto fixed = region->pixelRect()) {

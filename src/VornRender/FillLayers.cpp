@@ -21,7 +21,8 @@ std::vector<Item> FillLayers::below(std::int64_t index, const std::vector<Item>&
         const Item& item = items[i];
         if (item.isHidden && !includesHidden) continue;
         const ItemKindName kind = item.kind.name();
-        if (kind == ItemKindName::blur || kind == ItemKindName::pixelate || kind == ItemKindName::redact)
+        if (kind == ItemKindName::blur || kind == ItemKindName::pixelate ||
+            kind == ItemKindName::redact)
             continue;
         spotlightBelow = spotlightBelow || kind == ItemKindName::spotlight;
         layers.push_back(item);
@@ -59,17 +60,19 @@ platform::Image FillLayers::image(const std::vector<Item>& layers, const platfor
             nested.drawsFrame = false;
 
             const RenderLayout layout =
-                DocumentLayout::makeLayout(document, PixelSize{over.width(), over.height()}, nested).first;
+                DocumentLayout::makeLayout(document, PixelSize{over.width(), over.height()}, nested)
+                    .first;
             const auto width = layout.outputSize.width, height = layout.outputSize.height;
             if (width < 1 || height < 1) return over;
             const platform::ColorSpaceName space = WorkingColorSpace::forImage(over);
             platform::GraphicsContext bitmap(int(width), int(height),
                                              platform::BitmapFormat::argb32Premultiplied, space);
             bitmap.setInterpolationQuality(platform::InterpolationQuality::high);
-            const double sessionScale = std::isfinite(styleScale) && styleScale > 0 ? styleScale : 1;
+            const double sessionScale =
+                std::isfinite(styleScale) && styleScale > 0 ? styleScale : 1;
             nested.styleScale = sessionScale;
-            RenderSession session(bitmap, std::move(document), over, resolver, nested, layout, space,
-                                  1, 1, {});
+            RenderSession session(bitmap, std::move(document), over, resolver, nested, layout,
+                                  space, 1, 1, {});
             session.inheritedFillSource = source;
             session.draw();
             platform::Image out = bitmap.makeImage();

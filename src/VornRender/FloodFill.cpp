@@ -130,8 +130,9 @@ int FloodFill::limit(double tolerance) {
     return int(std::round(std::min(tolerance, 1.0) * 255));
 }
 
-std::optional<FloodFillRegion> FloodFill::region(const platform::Image& image, const PixelPoint& seed,
-                                                 double tolerance, bool contiguous) {
+std::optional<FloodFillRegion> FloodFill::region(const platform::Image& image,
+                                                 const PixelPoint& seed, double tolerance,
+                                                 bool contiguous) {
     const int w = image.width(), h = image.height();
     if (!searchable(w, h) || !std::isfinite(seed.x) || !std::isfinite(seed.y)) return std::nullopt;
     const double fx = std::floor(seed.x), fy = std::floor(seed.y);
@@ -142,8 +143,9 @@ std::optional<FloodFillRegion> FloodFill::region(const platform::Image& image, c
         if (!bitmap) return std::nullopt;
         platform::Image filled;
         try {
-            filled = platform::Image(w, h, platform::PixelFormat::a8,
-                                     platform::ColorSpace{platform::ColorSpace::Kind::grey, nullptr});
+            filled =
+                platform::Image(w, h, platform::PixelFormat::a8,
+                                platform::ColorSpace{platform::ColorSpace::Kind::grey, nullptr});
         } catch (const std::exception&) {
             return std::nullopt;
         }
@@ -155,7 +157,8 @@ std::optional<FloodFillRegion> FloodFill::region(const platform::Image& image, c
         if (search.count == 0) return std::nullopt;
         FloodFillRegion region;
         region.mask = std::move(filled);
-        region.bounds = {double(search.minX), double(search.minY), double(search.maxX - search.minX + 1),
+        region.bounds = {double(search.minX), double(search.minY),
+                         double(search.maxX - search.minX + 1),
                          double(search.maxY - search.minY + 1)};
         region.pixelCount = search.count;
         region.width = w;
@@ -172,8 +175,8 @@ bool FloodFillRegion::isFilled(std::int64_t x, std::int64_t y) const {
 bool FloodFillRegion::isFilled(const PixelPoint& point, double radius) const {
     if (!std::isfinite(point.x) || !std::isfinite(point.y)) return false;
     const double r = std::isfinite(radius) && radius > 0 ? radius : 0;
-    if (point.x < bounds.minX() - r || point.x >= bounds.maxX() + r || point.y < bounds.minY() - r ||
-        point.y >= bounds.maxY() + r)
+    if (point.x < bounds.minX() - r || point.x >= bounds.maxX() + r ||
+        point.y < bounds.minY() - r || point.y >= bounds.maxY() + r)
         return false;
     const auto filledAt = [&](double x, double y) {
         return isFilled(std::int64_t(std::floor(x)), std::int64_t(std::floor(y)));
@@ -183,7 +186,8 @@ bool FloodFillRegion::isFilled(const PixelPoint& point, double radius) const {
     for (const double rho : {r / 2, r}) {
         for (int i = 0; i < 12; ++i) {
             const double angle = i * std::numbers::pi / 6;
-            if (filledAt(point.x + rho * std::cos(angle), point.y + rho * std::sin(angle))) return true;
+            if (filledAt(point.x + rho * std::cos(angle), point.y + rho * std::sin(angle)))
+                return true;
         }
     }
     return false;

@@ -46,8 +46,8 @@ public:
     // whose premultiplied bytes each lie within the tolerance's limit of the seed pixel's.
     // None for an empty or too large image, a seed outside it or a bitmap that cannot be made.
     // Takes a render hold.
-    static std::optional<FloodFillRegion> region(const platform::Image& image, const PixelPoint& seed,
-                                                 double tolerance, bool contiguous);
+    static std::optional<FloodFillRegion>
+    region(const platform::Image& image, const PixelPoint& seed, double tolerance, bool contiguous);
     // Whether an image of this size may be searched; checked before anything is allocated.
     static bool searchable(std::int64_t width, std::int64_t height);
     // 0 … 255: round(min(tolerance, 1) × 255) for a positive finite tolerance, else 0.

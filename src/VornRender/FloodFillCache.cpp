@@ -32,8 +32,8 @@ std::vector<std::pair<PixelRect, RGBAColor>> FillSource::Redaction::coverage() c
 }
 
 FillSource::FillSource(platform::Image image, std::vector<Cutout> cutouts, double seamScale,
-                       std::vector<Redaction> redactions, std::vector<Item> layers, double layerScale,
-                       std::optional<PixelRect> layerFit)
+                       std::vector<Redaction> redactions, std::vector<Item> layers,
+                       double layerScale, std::optional<PixelRect> layerFit)
     : m_image(std::move(image)), m_cutouts(std::move(cutouts)),
       m_seamScale(m_cutouts.empty() ? 0 : seamScale), m_redactions(std::move(redactions)),
       m_layers(std::move(layers)), m_layerScale(m_layers.empty() ? 0 : layerScale),
@@ -41,7 +41,8 @@ FillSource::FillSource(platform::Image image, std::vector<Cutout> cutouts, doubl
 
 FillSource FillSource::layered(std::vector<Item> items, double styleScale,
                                const std::optional<PixelRect>& fit) const {
-    return FillSource(m_image, m_cutouts, m_seamScale, m_redactions, std::move(items), styleScale, fit);
+    return FillSource(m_image, m_cutouts, m_seamScale, m_redactions, std::move(items), styleScale,
+                      fit);
 }
 
 bool FillSource::operator==(const FillSource& other) const {
@@ -94,8 +95,9 @@ void FloodFillCache::removeAll() {
     m_bytes = 0;
 }
 
-std::optional<FloodFillCache::Key> FloodFillCache::key(const FillSource& source, const PixelPoint& seed,
-                                                       double tolerance, bool contiguous) {
+std::optional<FloodFillCache::Key> FloodFillCache::key(const FillSource& source,
+                                                       const PixelPoint& seed, double tolerance,
+                                                       bool contiguous) {
     constexpr double range = 1'000'000'000;
     if (!std::isfinite(seed.x) || !(std::abs(seed.x) < range) || !(std::abs(seed.y) < range))
         return std::nullopt;
@@ -123,18 +125,18 @@ void FloodFillCache::store(const std::optional<FloodFillRegion>& region, const K
     m_bytes += bytes;
     while (std::int64_t(m_entries.size()) > m_entryLimit ||
            (!m_entries.empty() && m_bytes > m_byteLimit)) {
-        const auto oldest = std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUse < b.second.lastUse;
-        });
+        const auto oldest =
+            std::min_element(m_entries.begin(), m_entries.end(), [](const auto& a, const auto& b) {
+                return a.second.lastUse < b.second.lastUse;
+            });
         m_bytes -= oldest->second.bytes;
         m_entries.erase(oldest);
     }
 }
 
-std::optional<FloodFillRegion> FloodFillCache::region(const FillSource& source,
-                                                      const std::function<platform::Image()>& makeImage,
-                                                      const PixelPoint& seed, double tolerance,
-                                                      bool contiguous) {
+std::optional<FloodFillRegion>
+FloodFillCache::region(const FillSource& source, const std::function<platform::Image()>& makeImage,
+                       const PixelPoint& seed, double tolerance, bool contiguous) {
     const auto search = [&] {
         return ShadowCompositing::hold(
             [&] { return FloodFill::region(makeImage(), seed, tolerance, contiguous); });
@@ -147,9 +149,11 @@ std::optional<FloodFillRegion> FloodFillCache::region(const FillSource& source,
     return found;
 }
 
-std::optional<FloodFillRegion> FloodFillCache::region(const platform::Image& image, const PixelPoint& seed,
-                                                      double tolerance, bool contiguous) {
-    return region(FillSource(image), [&] { return image; }, seed, tolerance, contiguous);
+std::optional<FloodFillRegion> FloodFillCache::region(const platform::Image& image,
+                                                      const PixelPoint& seed, double tolerance,
+                                                      bool contiguous) {
+    return region(
+        FillSource(image), [&] { return image; }, seed, tolerance, contiguous);
 }
 
 } // namespace vorn

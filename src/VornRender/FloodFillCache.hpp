@@ -105,14 +105,15 @@ public:
     // at or past a billion pixels from the origin are searched without the cache.
     std::optional<FloodFillRegion> region(const FillSource& source,
                                           const std::function<platform::Image()>& makeImage,
-                                          const PixelPoint& seed, double tolerance, bool contiguous);
+                                          const PixelPoint& seed, double tolerance,
+                                          bool contiguous);
     // The same for a plain image: a source holding the image and nothing else.
     std::optional<FloodFillRegion> region(const platform::Image& image, const PixelPoint& seed,
                                           double tolerance, bool contiguous);
 
     // The key a seed is cached under, or none when the seed is not cached.
-    static std::optional<Key> key(const FillSource& source, const PixelPoint& seed, double tolerance,
-                                  bool contiguous);
+    static std::optional<Key> key(const FillSource& source, const PixelPoint& seed,
+                                  double tolerance, bool contiguous);
     // Lookup: none on a miss, else the cached result (which may itself be none).
     std::optional<std::optional<FloodFillRegion>> lookup(const Key& key);
     void store(const std::optional<FloodFillRegion>& region, const Key& key);

@@ -16,10 +16,14 @@ namespace {
 // The generic names the project's font configuration binds to its bundled families.
 std::string genericFamily(SystemDesign design) {
     switch (design) {
-    case SystemDesign::standard: return "system-ui";
-    case SystemDesign::rounded: return "ui-rounded";
-    case SystemDesign::monospaced: return "monospace";
-    case SystemDesign::serif: return "serif";
+    case SystemDesign::standard:
+        return "system-ui";
+    case SystemDesign::rounded:
+        return "ui-rounded";
+    case SystemDesign::monospaced:
+        return "monospace";
+    case SystemDesign::serif:
+        return "serif";
     }
     return "system-ui";
 }
@@ -52,19 +56,32 @@ platform::FontDescription described(std::string family, double size, FontWeight 
 const std::map<std::string, SystemDesign>& systemAliases() {
     // A function-local static: built once, thread-safely, on first use.
     static const std::map<std::string, SystemDesign> aliases{
-        {"sfpro", SystemDesign::standard},         {"sfprotext", SystemDesign::standard},
-        {"sfprodisplay", SystemDesign::standard},  {"sanfrancisco", SystemDesign::standard},
-        {"sf", SystemDesign::standard},            {"system", SystemDesign::standard},
-        {"systemui", SystemDesign::standard},      {"applesystem", SystemDesign::standard},
-        {"sansserif", SystemDesign::standard},     {"default", SystemDesign::standard},
-        {"sfprorounded", SystemDesign::rounded},   {"sfrounded", SystemDesign::rounded},
-        {"rounded", SystemDesign::rounded},        {"systemrounded", SystemDesign::rounded},
-        {"uirounded", SystemDesign::rounded},      {"sfmono", SystemDesign::monospaced},
-        {"sfmonospace", SystemDesign::monospaced}, {"mono", SystemDesign::monospaced},
-        {"monospace", SystemDesign::monospaced},   {"monospaced", SystemDesign::monospaced},
-        {"systemmono", SystemDesign::monospaced},  {"uimonospace", SystemDesign::monospaced},
-        {"newyork", SystemDesign::serif},          {"serif", SystemDesign::serif},
-        {"uiserif", SystemDesign::serif},          {"systemserif", SystemDesign::serif},
+        {"sfpro", SystemDesign::standard},
+        {"sfprotext", SystemDesign::standard},
+        {"sfprodisplay", SystemDesign::standard},
+        {"sanfrancisco", SystemDesign::standard},
+        {"sf", SystemDesign::standard},
+        {"system", SystemDesign::standard},
+        {"systemui", SystemDesign::standard},
+        {"applesystem", SystemDesign::standard},
+        {"sansserif", SystemDesign::standard},
+        {"default", SystemDesign::standard},
+        {"sfprorounded", SystemDesign::rounded},
+        {"sfrounded", SystemDesign::rounded},
+        {"rounded", SystemDesign::rounded},
+        {"systemrounded", SystemDesign::rounded},
+        {"uirounded", SystemDesign::rounded},
+        {"sfmono", SystemDesign::monospaced},
+        {"sfmonospace", SystemDesign::monospaced},
+        {"mono", SystemDesign::monospaced},
+        {"monospace", SystemDesign::monospaced},
+        {"monospaced", SystemDesign::monospaced},
+        {"systemmono", SystemDesign::monospaced},
+        {"uimonospace", SystemDesign::monospaced},
+        {"newyork", SystemDesign::serif},
+        {"serif", SystemDesign::serif},
+        {"uiserif", SystemDesign::serif},
+        {"systemserif", SystemDesign::serif},
     };
     return aliases;
 }
@@ -96,15 +113,24 @@ platform::FontDescription systemFont(SystemDesign design, double size, FontWeigh
 
 int openTypeWeight(FontWeight weight) {
     switch (weight) {
-    case FontWeight::ultralight: return 100;
-    case FontWeight::thin: return 200;
-    case FontWeight::light: return 300;
-    case FontWeight::regular: return 400;
-    case FontWeight::medium: return 500;
-    case FontWeight::semibold: return 600;
-    case FontWeight::bold: return 700;
-    case FontWeight::heavy: return 800;
-    case FontWeight::black: return 900;
+    case FontWeight::ultralight:
+        return 100;
+    case FontWeight::thin:
+        return 200;
+    case FontWeight::light:
+        return 300;
+    case FontWeight::regular:
+        return 400;
+    case FontWeight::medium:
+        return 500;
+    case FontWeight::semibold:
+        return 600;
+    case FontWeight::bold:
+        return 700;
+    case FontWeight::heavy:
+        return 800;
+    case FontWeight::black:
+        return 900;
     }
     return 400;
 }

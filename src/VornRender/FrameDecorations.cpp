@@ -124,7 +124,8 @@ bool RenderSession::paintBackground(const CanvasBackground& background, const pl
         return true;
     }
     case CanvasBackground::Kind::image: {
-        const auto found = options.assets.find(std::get<CanvasBackground::Image>(background.value).asset);
+        const auto found =
+            options.assets.find(std::get<CanvasBackground::Image>(background.value).asset);
         if (found == options.assets.end()) return false;
         const platform::Image& picture = found->second;
         context.saveState();
@@ -143,8 +144,8 @@ bool RenderSession::paintBackground(const CanvasBackground& background, const pl
         return true;
     }
     case CanvasBackground::Kind::wallpaper:
-        return WallpaperArt::draw(std::get<CanvasBackground::Wallpaper>(background.value).id, context,
-                                  rect);
+        return WallpaperArt::draw(std::get<CanvasBackground::Wallpaper>(background.value).id,
+                                  context, rect);
     }
     return true;
 }
@@ -169,19 +170,31 @@ CanvasMark RenderSession::markAvoidingWatermark(CanvasMark mark) const {
     using C = CanvasMark::Corner;
     const auto sameCorner = [&](C corner) {
         switch (corner.value()) {
-        case C::topLeft: return watermark->position == P::topLeft;
-        case C::topRight: return watermark->position == P::topRight;
-        case C::bottomLeft: return watermark->position == P::bottomLeft;
-        case C::bottomRight: return watermark->position == P::bottomRight;
+        case C::topLeft:
+            return watermark->position == P::topLeft;
+        case C::topRight:
+            return watermark->position == P::topRight;
+        case C::bottomLeft:
+            return watermark->position == P::bottomLeft;
+        case C::bottomRight:
+            return watermark->position == P::bottomRight;
         }
         return false;
     };
     if (!sameCorner(mark.corner)) return mark;
     switch (mark.corner.value()) {
-    case C::topLeft: mark.corner = C::topRight; break;
-    case C::topRight: mark.corner = C::topLeft; break;
-    case C::bottomLeft: mark.corner = C::bottomRight; break;
-    case C::bottomRight: mark.corner = C::bottomLeft; break;
+    case C::topLeft:
+        mark.corner = C::topRight;
+        break;
+    case C::topRight:
+        mark.corner = C::topLeft;
+        break;
+    case C::bottomLeft:
+        mark.corner = C::bottomRight;
+        break;
+    case C::bottomRight:
+        mark.corner = C::bottomLeft;
+        break;
     }
     return mark;
 }

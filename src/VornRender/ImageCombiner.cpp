@@ -13,7 +13,9 @@ namespace vorn::ImageCombiner {
 
 namespace {
 
-bool isSpaceOrNewline(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isSpaceOrNewline(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 bool isHorizontalSpace(char c) { return c == ' ' || c == '\t'; }
 
 template <class Predicate>
@@ -116,7 +118,8 @@ std::string fittedCaption(const std::string& text, double available, double scal
         const std::vector<std::size_t> starts = characterStarts(current);
         const std::size_t count = starts.size();
         const std::size_t k = count <= 8 ? 1 : (count - 1) / 8;
-        current = trimmed(std::string_view(current).substr(0, starts[count - k]), isHorizontalSpace);
+        current =
+            trimmed(std::string_view(current).substr(0, starts[count - k]), isHorizontalSpace);
         shown = current + "…";
         w = measured(shown, scale).width;
     }
@@ -156,7 +159,8 @@ Output combine(const std::vector<Input>& inputs, const CombineLayout& layout,
     for (std::size_t i = 0; i < count; ++i) {
         const auto& band = combined.panes[i].labelRect;
         const auto text = caption(inputs[i].label);
-        if (band && text) drawLabel(*text, render::toRect(*band), combined.scale, layout.background, *bitmap);
+        if (band && text)
+            drawLabel(*text, render::toRect(*band), combined.scale, layout.background, *bitmap);
     }
     try {
         return {bitmap->makeImage(), combined};

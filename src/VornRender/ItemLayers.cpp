@@ -17,9 +17,12 @@ namespace {
 
 platform::LineCap lineCap(Stroke::LineCap cap) {
     switch (cap) {
-    case Stroke::LineCap::butt: return platform::LineCap::butt;
-    case Stroke::LineCap::round: return platform::LineCap::round;
-    case Stroke::LineCap::square: return platform::LineCap::square;
+    case Stroke::LineCap::butt:
+        return platform::LineCap::butt;
+    case Stroke::LineCap::round:
+        return platform::LineCap::round;
+    case Stroke::LineCap::square:
+        return platform::LineCap::square;
     }
     return platform::LineCap::round;
 }
@@ -50,8 +53,8 @@ void RenderSession::withItemLayer(const ResolvedStyle& style, const platform::Re
     platform::Rect area = bounds;
     if (style.shadow) {
         applyShadow(*style.shadow);
-        const double grow = 2 * style.shadow->radius +
-                            std::max(std::abs(style.shadow->offsetX), std::abs(style.shadow->offsetY));
+        const double grow = 2 * style.shadow->radius + std::max(std::abs(style.shadow->offsetX),
+                                                                std::abs(style.shadow->offsetY));
         area = area.insetBy(-grow, -grow);
     }
     ctx.beginTransparencyLayer(area.insetBy(-2, -2));
@@ -85,7 +88,8 @@ void RenderSession::setStroke(const ResolvedStyle& style, double width, const RG
     const double extension = capExtension(style, width);
     if (dashed) {
         if (const auto pattern = DashLayout::visible(style.dash, extension)) {
-            const DashLayout::Dash dash = DashLayout::coreGraphicsDash(extension / 2, *pattern, extension);
+            const DashLayout::Dash dash =
+                DashLayout::coreGraphicsDash(extension / 2, *pattern, extension);
             ctx.setLineDash({dash.phase, dash.lengths});
             return;
         }
@@ -93,13 +97,15 @@ void RenderSession::setStroke(const ResolvedStyle& style, double width, const RG
     ctx.setLineDash({});
 }
 
-void RenderSession::strokeFitted(const platform::Path& path, const ResolvedStyle& style, double width) {
+void RenderSession::strokeFitted(const platform::Path& path, const ResolvedStyle& style,
+                                 double width) {
     if (!DashLayout::normalized(style.dash)) {
         ctx.setLineDash({});
         ctx.strokePath(path);
         return;
     }
-    for (const DashLayout::Run& run : DashLayout::runs(path, style.dash, capExtension(style, width))) {
+    for (const DashLayout::Run& run :
+         DashLayout::runs(path, style.dash, capExtension(style, width))) {
         ctx.setLineDash({run.phase, run.lengths});
         ctx.strokePath(run.path);
     }

@@ -47,8 +47,9 @@ ItemStyle RenderSession::itemStyle(const Item& item, bool reportingProblems) {
 
     // The base is what the item would look like without its own fields: the source of every
     // value that is scaled. Item-set lengths are taken as they are.
-    const ResolvedStyle base = attempt([&] { return options.styles.resolve(requested, kind); })
-                                   .value_or(ResolvedStyle::defaults(kind));
+    const ResolvedStyle base = attempt([&] {
+                                   return options.styles.resolve(requested, kind);
+                               }).value_or(ResolvedStyle::defaults(kind));
     Style full = keptName ? Style::presetNamed(*keptName) : Style{};
     full = full.merged(itemFields);
     const ResolvedStyle fullStyle =

@@ -23,14 +23,15 @@ inline constexpr RGBAColor darkCasing{28, 28, 30, 255};
 RGBAColor color(const RGBAColor& fill, const RGBAColor& border);
 // Every `step` along the line from `from` (the end excluded when not on a step): the point and
 // the two points `side` away on either side, unless the point lies in `skip`.
-std::vector<platform::Point> samplePoints(platform::Point from, platform::Point to, double side, double step,
-                                          const PixelRect& skip);
+std::vector<platform::Point> samplePoints(platform::Point from, platform::Point to, double side,
+                                          double step, const PixelRect& skip);
 // The casing the line needs over the sampled backdrop, or none when enough of it contrasts.
 std::optional<RGBAColor> casing(const RGBAColor& line, const std::vector<RGBAColor>& samples);
 
 // The backdrop under the points that lie in the crop and the image: the session's sample
 // source flattened onto white, opaque, grouped by 256-pixel tiles in ascending tile order.
-std::vector<RGBAColor> backdropColors(RenderSession& session, const std::vector<platform::Point>& points);
+std::vector<RGBAColor> backdropColors(RenderSession& session,
+                                      const std::vector<platform::Point>& points);
 
 } // namespace LeaderLine
 

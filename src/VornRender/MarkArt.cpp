@@ -25,10 +25,13 @@ double MarkArt::captionWidth(double fontSize) {
     return platform::measureText(std::string(caption), captionFont(fontSize)).width;
 }
 
-std::optional<platform::Rect> MarkArt::placement(CanvasMark::Corner corner, const platform::Rect& frame,
+std::optional<platform::Rect> MarkArt::placement(CanvasMark::Corner corner,
+                                                 const platform::Rect& frame,
                                                  const platform::Rect& image, double unit) {
-    const bool top = corner == CanvasMark::Corner::topLeft || corner == CanvasMark::Corner::topRight;
-    const bool left = corner == CanvasMark::Corner::topLeft || corner == CanvasMark::Corner::bottomLeft;
+    const bool top =
+        corner == CanvasMark::Corner::topLeft || corner == CanvasMark::Corner::topRight;
+    const bool left =
+        corner == CanvasMark::Corner::topLeft || corner == CanvasMark::Corner::bottomLeft;
     const double t42 = captionWidth(42);
     // The pill with half a height of margin on both sides.
     const double r = (t42 + 138 + 50) / 100 + 1;

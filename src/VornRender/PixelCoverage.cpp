@@ -22,7 +22,9 @@ using Polygon = std::vector<PixelPoint>;
 
 Polygon clipHalfPlane(const Polygon& input, double line, bool keepBelowLine) {
     Polygon out;
-    const auto inside = [&](const PixelPoint& p) { return keepBelowLine ? p.y <= line : p.y >= line; };
+    const auto inside = [&](const PixelPoint& p) {
+        return keepBelowLine ? p.y <= line : p.y >= line;
+    };
     for (std::size_t i = 0; i < input.size(); ++i) {
         const PixelPoint p = input[i], q = input[(i + 1) % input.size()];
         if (inside(p)) out.push_back(p);
@@ -57,7 +59,8 @@ std::vector<PixelRect> PixelCoverage::runs(const PixelRect& input, double degree
         for (const PixelPoint& p : band) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         const double x0 = std::floor(minX + slack);
         const double x1 = std::max(std::ceil(maxX - slack), x0 + 1);
-        if (!out.empty() && out.back().x == x0 && out.back().width == x1 - x0 && out.back().maxY() == row)
+        if (!out.empty() && out.back().x == x0 && out.back().width == x1 - x0 &&
+            out.back().maxY() == row)
             out.back().height += 1;
         else
             out.push_back({x0, row, x1 - x0, 1});

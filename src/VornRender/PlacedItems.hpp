@@ -27,8 +27,8 @@ bool isBlank(const std::string& text);
 void placeBody(RenderSession& session, const PixelRect& body);
 // Draws `body` at the style's opacity: directly when opaque and unshadowed, else in one
 // transparency layer over `bounds` with the shadow; nothing when the opacity is not above 0.
-void drawWithOpacity(RenderSession& session, const ResolvedStyle& style, const platform::Rect& bounds,
-                     const std::function<void()>& body);
+void drawWithOpacity(RenderSession& session, const ResolvedStyle& style,
+                     const platform::Rect& bounds, const std::function<void()>& body);
 
 } // namespace PlacedItems
 

@@ -35,19 +35,19 @@ std::vector<PixelRect> RedactionBurn::runs(const ItemRedact& redact, const Pixel
     if (redact.rect.anchoredTo() && cut && !cut->map().isIdentity()) {
         const PixelRect uncut = redact.rect.resolve(cut->base());
         const CutoutMap& map = cut->map();
-        const auto mapped = ItemRotation::mapping(uncut, redact.rotation,
-                                                  [&](const PixelRect& rect) { return map.rect(rect); });
+        const auto mapped = ItemRotation::mapping(
+            uncut, redact.rotation, [&](const PixelRect& rect) { return map.rect(rect); });
         if (!turns(mapped.degrees)) {
-            const auto both = toRect(integral(toPixelRect(toRect(mapped.rect)))).united(toRect(integral(resolved)));
+            const auto both = toRect(integral(toPixelRect(toRect(mapped.rect))))
+                                  .united(toRect(integral(resolved)));
             return {toPixelRect(both)};
         }
     }
     return PixelCoverage::obscuringRuns(resolved, redact.rotation);
 }
 
-std::optional<std::vector<PixelRect>> RedactionBurn::runs(const ItemRedact& redact,
-                                                          const AnchorResolving* resolver,
-                                                          double textPadding) {
+std::optional<std::vector<PixelRect>>
+RedactionBurn::runs(const ItemRedact& redact, const AnchorResolving* resolver, double textPadding) {
     try {
         PixelRect rect;
         if (const auto fixed = redact.rect.pixelRect()) {

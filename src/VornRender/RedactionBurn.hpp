@@ -23,8 +23,8 @@ std::vector<PixelRect> runs(const ItemRedact& redact, const PixelRect& resolved,
 
 // The runs of a redaction, resolving its rectangle; none when it cannot be placed or covers
 // no pixel. Never throws.
-std::optional<std::vector<PixelRect>> runs(const ItemRedact& redact, const AnchorResolving* resolver,
-                                           double textPadding);
+std::optional<std::vector<PixelRect>> runs(const ItemRedact& redact,
+                                           const AnchorResolving* resolver, double textPadding);
 
 } // namespace RedactionBurn
 

@@ -17,7 +17,9 @@ constexpr RawValueTable<ResolvedItem::Status, 3> statusRawValues{{
 
 } // namespace
 
-std::string_view rawValue(ResolvedItem::Status status) { return rawValueIn(statusRawValues, status); }
+std::string_view rawValue(ResolvedItem::Status status) {
+    return rawValueIn(statusRawValues, status);
+}
 
 std::optional<ResolvedItem::Status> resolvedItemStatusFromRawValue(std::string_view raw) {
     return caseFromRawValue(statusRawValues, raw);
@@ -56,7 +58,8 @@ ResolvedItem ResolvedItem::fromJSON(const JSONReader& in) {
 RenderLayout RenderLayout::make(const PixelRect& crop, double padding, double scale,
                                 PixelSize outputSize, double pixelsPerPoint,
                                 std::optional<PixelPoint> imageOrigin,
-                                std::optional<double> frameWidth, std::optional<double> frameHeight) {
+                                std::optional<double> frameWidth,
+                                std::optional<double> frameHeight) {
     return {crop,
             padding,
             scale,
@@ -96,14 +99,10 @@ nlohmann::json RenderLayout::toJSON() const {
 }
 
 RenderLayout RenderLayout::fromJSON(const JSONReader& in) {
-    return {PixelRect::fromJSON(in.member("crop")),
-            in.required<double>("padding"),
-            in.required<double>("scale"),
-            PixelSize::fromJSON(in.member("outputSize")),
-            in.required<double>("pixelsPerPoint"),
-            PixelPoint::fromJSON(in.member("imageOrigin")),
-            in.required<double>("frameWidth"),
-            in.required<double>("frameHeight")};
+    return {PixelRect::fromJSON(in.member("crop")), in.required<double>("padding"),
+            in.required<double>("scale"),           PixelSize::fromJSON(in.member("outputSize")),
+            in.required<double>("pixelsPerPoint"),  PixelPoint::fromJSON(in.member("imageOrigin")),
+            in.required<double>("frameWidth"),      in.required<double>("frameHeight")};
 }
 
 const ResolvedItem* RenderResult::item(std::string_view id) const {

@@ -23,9 +23,10 @@ bool isNonZero(double value) { return value != 0; }
 } // namespace
 
 RenderSession::RenderSession(platform::GraphicsContext& context, Document sessionDocument,
-                             platform::Image sessionOriginal, const AnchorResolving* sessionResolver,
-                             RenderOptions sessionOptions, RenderLayout sessionLayout,
-                             platform::ColorSpaceName space, double device, double raster,
+                             platform::Image sessionOriginal,
+                             const AnchorResolving* sessionResolver, RenderOptions sessionOptions,
+                             RenderLayout sessionLayout, platform::ColorSpaceName space,
+                             double device, double raster,
                              std::vector<RenderWarning> initialWarnings)
     : ctx(context), document(std::move(sessionDocument)), original(std::move(sessionOriginal)),
       resolver(sessionResolver), options(std::move(sessionOptions)), layout(sessionLayout),
@@ -165,7 +166,8 @@ void RenderSession::record(const VornError& error, const std::string& itemID) {
              error.code().rawValue() + ": " + error.message());
 }
 
-ItemGeometry RenderSession::geometryOnly(const Item& item, std::size_t index, const ItemStyle& style) {
+ItemGeometry RenderSession::geometryOnly(const Item& item, std::size_t index,
+                                         const ItemStyle& style) {
     const ItemDrawer drawer = ItemDrawers::forKind(item.kind.name());
     if (!drawer) return {};
     ctx.saveState();

@@ -43,7 +43,7 @@ std::vector<PixelRect> runs(const PixelRect& rect, double degrees);
 // The turned runs together with the unturned rectangle's whole-pixel bounds, merged per row:
 // an effect that hides errs towards covering more.
 std::vector<PixelRect> obscuringRuns(const PixelRect& rect, double degrees);
-}
+} // namespace PixelCoverage
 
 // The state of one render of one document into one context. A render entry point creates it
 // with everything it needs, calls draw() once and then reads `warnings`. draw() paints the
@@ -67,8 +67,8 @@ public:
                   std::vector<RenderWarning> initialWarnings);
 
     platform::GraphicsContext& ctx;
-    const Document document; // as drawn: cut-outs applied
-    const platform::Image original; // the image the items lie on, in image pixels
+    const Document document;               // as drawn: cut-outs applied
+    const platform::Image original;        // the image the items lie on, in image pixels
     const AnchorResolving* const resolver; // may be null
     const RenderOptions options;
     const RenderLayout layout;

@@ -3,10 +3,10 @@
 #include "Platform/Graphics/Geometry.hpp"
 #include "Platform/Image/Image.hpp"
 #include "Platform/Text/FontDescription.hpp"
-#include "VornDocument/Canvas/CanvasWatermark.hpp"
 #include "VornCore/Geometry/PixelPoint.hpp"
 #include "VornCore/Geometry/PixelRect.hpp"
 #include "VornCore/Geometry/PixelSize.hpp"
+#include "VornDocument/Canvas/CanvasWatermark.hpp"
 #include "VornDocument/Markup/FontWeight.hpp"
 #include "VornDocument/Markup/ItemKindName.hpp"
 #include "VornDocument/Markup/RGBAColor.hpp"
@@ -131,8 +131,8 @@ struct WatermarkPlan {
     double angle = 0;                  // radians; -π/6 when tiled
     platform::Size spriteSize;         // content plus twice the pad
     std::optional<WatermarkPainter> painter; // tiled watermarks only
-    platform::Rect clip;               // the anchor rectangle; nothing is drawn outside it
-    double opacity = 1;                // 0...1
+    platform::Rect clip;                     // the anchor rectangle; nothing is drawn outside it
+    double opacity = 1;                      // 0...1
     CanvasWatermark::Anchor anchor = CanvasWatermark::Anchor::frame;
     std::vector<RenderWarning> warnings;
 
@@ -239,20 +239,21 @@ struct RenderOptions {
 // (the drawn image and every item), frame units (the frame before scaling; the image's crop
 // lies at `imageOrigin`) and output pixels (frame units × `scale`; page points for a PDF).
 struct RenderLayout {
-    PixelRect crop;          // shown part of the image, whole pixels
-    double padding = 0;      // frame units
-    double scale = 1;        // output pixels per frame unit
-    PixelSize outputSize;    // each side rounded, at least 1
+    PixelRect crop;       // shown part of the image, whole pixels
+    double padding = 0;   // frame units
+    double scale = 1;     // output pixels per frame unit
+    PixelSize outputSize; // each side rounded, at least 1
     double pixelsPerPoint = 1;
-    PixelPoint imageOrigin;  // the crop's top-left inside the frame, frame units
-    double frameWidth = 0;   // frame units
+    PixelPoint imageOrigin; // the crop's top-left inside the frame, frame units
+    double frameWidth = 0;  // frame units
     double frameHeight = 0;
 
     bool operator==(const RenderLayout&) const = default;
 
     // Absent origin: (padding, padding); absent frame sides: the crop's plus twice the padding.
-    static RenderLayout make(const PixelRect& crop, double padding, double scale, PixelSize outputSize,
-                             double pixelsPerPoint, std::optional<PixelPoint> imageOrigin = std::nullopt,
+    static RenderLayout make(const PixelRect& crop, double padding, double scale,
+                             PixelSize outputSize, double pixelsPerPoint,
+                             std::optional<PixelPoint> imageOrigin = std::nullopt,
                              std::optional<double> frameWidth = std::nullopt,
                              std::optional<double> frameHeight = std::nullopt);
 

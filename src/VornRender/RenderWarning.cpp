@@ -22,10 +22,12 @@ std::string RenderWarning::description() const {
     return code + ": " + message;
 }
 
-std::vector<std::string> RenderWarning::unappliedRedactions(const std::vector<RenderWarning>& warnings) {
+std::vector<std::string>
+RenderWarning::unappliedRedactions(const std::vector<RenderWarning>& warnings) {
     std::vector<std::string> ids;
     for (const RenderWarning& warning : warnings)
-        if (warning.code == Code::redactionNotApplied && warning.itemID) ids.push_back(*warning.itemID);
+        if (warning.code == Code::redactionNotApplied && warning.itemID)
+            ids.push_back(*warning.itemID);
     return ids;
 }
 

@@ -32,7 +32,8 @@ PixelRect RenderSession::rect(const Region& region, bool circumscribing) {
         result = *fixed;
     } else {
         if (!resolver) throwNoResolver();
-        result = circumscribing ? region.resolveCircumscribing(*resolver) : region.resolve(*resolver);
+        result =
+            circumscribing ? region.resolveCircumscribing(*resolver) : region.resolve(*resolver);
         noteAnchor(*region.anchoredTo());
     }
     if (!isFinite(result)) RenderErrors::throwInvalidGeometry("rect is not finite");
@@ -84,10 +85,12 @@ std::vector<platform::Point> RenderSession::points(const std::vector<PixelPoint>
 
 std::optional<PixelRect> RenderSession::fitBounds() const {
     switch (options.itemFit.kind) {
-    case RenderOptions::ItemFit::Kind::within: return toPixelRect(toRect(options.itemFit.rect));
+    case RenderOptions::ItemFit::Kind::within:
+        return toPixelRect(toRect(options.itemFit.rect));
     case RenderOptions::ItemFit::Kind::visibleCanvas:
         return options.appliesCrop ? layout.crop : DocumentLayout::itemFitRect(document);
-    case RenderOptions::ItemFit::Kind::off: return std::nullopt;
+    case RenderOptions::ItemFit::Kind::off:
+        return std::nullopt;
     }
     return std::nullopt;
 }
@@ -120,12 +123,13 @@ bool RenderSession::isVisibleRedaction(const Item& item) const {
     return item.kind.as<ItemRedact>() && (!item.isHidden || options.drawsHiddenItems);
 }
 
-const std::vector<PixelRect>& RenderSession::redactRuns(const ItemRedact& redact, std::size_t index) {
+const std::vector<PixelRect>& RenderSession::redactRuns(const ItemRedact& redact,
+                                                        std::size_t index) {
     if (const auto cached = redactCoverage.find(index); cached != redactCoverage.end())
         return cached->second;
     const PixelRect area = rect(redact.rect, false);
-    std::vector<PixelRect> runs =
-        RedactionBurn::runs(redact, area, resolver, TextOnlyCoverage::padding(document.canvas.scale));
+    std::vector<PixelRect> runs = RedactionBurn::runs(
+        redact, area, resolver, TextOnlyCoverage::padding(document.canvas.scale));
     std::erase_if(runs, [](const PixelRect& run) { return run.isEmpty(); });
     if (runs.empty()) RenderErrors::throwInvalidGeometry("redaction covers no pixels");
     return redactCoverage.emplace(index, std::move(runs)).first->second;
@@ -148,17 +152,17 @@ const std::vector<PixelRect>& RenderSession::redactedAreas() {
     return *m_cachedRedactedAreas;
 }
 
-std::optional<std::vector<PixelRect>> RenderSession::textOnlyBands(const PixelRect& area,
-                                                                  ItemKindName kind, bool textOnly) {
+std::optional<std::vector<PixelRect>>
+RenderSession::textOnlyBands(const PixelRect& area, ItemKindName kind, bool textOnly) {
     if (!textOnly) return std::nullopt;
     const auto* words = dynamic_cast<const TextWordProviding*>(resolver);
-    const auto selection = kind == ItemKindName::blur || kind == ItemKindName::pixelate ||
-                                   kind == ItemKindName::redact
-                               ? TextOnlyCoverage::Selection::touching
-                               : TextOnlyCoverage::Selection::mostlyInside;
-    const auto outcome = TextOnlyCoverage::outcome(
-        area, words ? words->textWordBoxes() : std::nullopt,
-        TextOnlyCoverage::padding(document.canvas.scale), selection);
+    const auto selection =
+        kind == ItemKindName::blur || kind == ItemKindName::pixelate || kind == ItemKindName::redact
+            ? TextOnlyCoverage::Selection::touching
+            : TextOnlyCoverage::Selection::mostlyInside;
+    const auto outcome =
+        TextOnlyCoverage::outcome(area, words ? words->textWordBoxes() : std::nullopt,
+                                  TextOnlyCoverage::padding(document.canvas.scale), selection);
     if (outcome.kind != TextOnlyCoverage::Outcome::Kind::bands) return std::nullopt;
     return outcome.bands;
 }

@@ -60,10 +60,11 @@ void RenderSession::drawMark(const CanvasMark& mark, const platform::Rect& frame
         ctx.restoreState();
     }
     const platform::FontDescription font = MarkArt::captionFont(0.42 * h);
-    const platform::TextMeasurement measured = platform::measureText(std::string(MarkArt::caption), font);
-    WatermarkArt::drawLine(ctx, std::string(MarkArt::caption), font, platform::Color::sRGB(1, 1, 1, 0.94),
-                           {iconSquare.maxX() + 0.28 * h,
-                            pill.midY() + (measured.ascent - measured.descent) / 2});
+    const platform::TextMeasurement measured =
+        platform::measureText(std::string(MarkArt::caption), font);
+    WatermarkArt::drawLine(
+        ctx, std::string(MarkArt::caption), font, platform::Color::sRGB(1, 1, 1, 0.94),
+        {iconSquare.maxX() + 0.28 * h, pill.midY() + (measured.ascent - measured.descent) / 2});
     ctx.restoreState();
 }
 

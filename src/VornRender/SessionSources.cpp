@@ -21,7 +21,8 @@ const platform::Image& RenderSession::sampleSource() {
         if (!isVisibleRedaction(item)) continue;
         const auto& redact = *item.kind.as<ItemRedact>();
         try {
-            for (const PixelRect& run : redactRuns(redact, index)) burns.emplace_back(run, redact.color);
+            for (const PixelRect& run : redactRuns(redact, index))
+                burns.emplace_back(run, redact.color);
         } catch (const std::exception&) {
             // Reported when the draw pass draws that redaction.
         }
@@ -69,7 +70,8 @@ const platform::Image& RenderSession::makeVisibleSource() {
                                              workingSpace);
             bitmap.setInterpolationQuality(platform::InterpolationQuality::none);
             bitmap.setBlendMode(platform::BlendMode::copy);
-            bitmap.drawImage(sample, {-crop.x, -crop.y, double(sample.width()), double(sample.height())});
+            bitmap.drawImage(sample,
+                             {-crop.x, -crop.y, double(sample.width()), double(sample.height())});
             cachedVisibleSource = bitmap.makeImage();
             return *cachedVisibleSource;
         } catch (const std::exception&) {

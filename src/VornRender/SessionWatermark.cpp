@@ -32,10 +32,10 @@ const std::optional<WatermarkPlan>& RenderSession::watermarkPlan() {
     const platform::Rect anchor = onFrame ? frame : visible;
     std::optional<platform::Rect> clear;
     if (onFrame && anchor != visible) clear = visible;
-    auto [plan, planWarnings] = WatermarkArt::plan(
-        *watermark, document.metadata.createdAt, anchor, clear, styleScale, deviceScale,
-        options.assets, options.watermarkText,
-        [this](const platform::Rect& rect) { return watermarkBackdrop(rect); });
+    auto [plan, planWarnings] =
+        WatermarkArt::plan(*watermark, document.metadata.createdAt, anchor, clear, styleScale,
+                           deviceScale, options.assets, options.watermarkText,
+                           [this](const platform::Rect& rect) { return watermarkBackdrop(rect); });
     warnings.insert(warnings.end(), planWarnings.begin(), planWarnings.end());
     m_cachedWatermarkPlan.emplace(std::move(plan));
     return *m_cachedWatermarkPlan;
@@ -72,8 +72,7 @@ WatermarkArt::Backdrop RenderSession::watermarkBackdrop(const platform::Rect& re
 
 void RenderSession::drawWatermarkUnderItems() {
     if (options.drawsFrame) {
-        if (const auto& plan = watermarkPlan())
-            plan->draw(ctx, {layout.crop.x, layout.crop.y});
+        if (const auto& plan = watermarkPlan()) plan->draw(ctx, {layout.crop.x, layout.crop.y});
     } else if (options.watermarkPlan && options.watermarkOrigin) {
         options.watermarkPlan->draw(ctx, {options.watermarkOrigin->x, options.watermarkOrigin->y});
     }

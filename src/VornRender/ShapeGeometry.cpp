@@ -100,9 +100,12 @@ platform::Path SmoothPath::make(const std::vector<platform::Point>& p, double sm
     if (p.empty()) return path;
     path.moveTo(p[0]);
     double t = 0;
-    if (!std::isfinite(smoothing)) t = 1.0 / 6;
-    else if (smoothing > 1) t = 1.0 / 3;
-    else if (smoothing > 0) t = smoothing / 3;
+    if (!std::isfinite(smoothing))
+        t = 1.0 / 6;
+    else if (smoothing > 1)
+        t = 1.0 / 3;
+    else if (smoothing > 0)
+        t = smoothing / 3;
     const std::size_t n = p.size();
     if (n < 3 || !(t > 0)) {
         for (std::size_t i = 1; i < n; ++i) path.lineTo(p[i]);

@@ -25,7 +25,8 @@ platform::Path star(const platform::Rect& rect, int points, double innerRadius);
 platform::Path polygon(const platform::Rect& rect, int sides);
 // Stretches the points per axis so that their bounding box fills the rectangle; an axis on
 // which the points do not spread keeps its offsets.
-std::vector<platform::Point> fitted(const std::vector<platform::Point>& points, const platform::Rect& rect);
+std::vector<platform::Point> fitted(const std::vector<platform::Point>& points,
+                                    const platform::Rect& rect);
 platform::Path closedPath(const std::vector<platform::Point>& points);
 // The vertices before fitting, on the unit circle; exposed for the outline functions.
 std::vector<platform::Point> starVertices(int points, double innerRadius);

@@ -63,8 +63,8 @@ ItemGeometry drawRectangle(const ItemDrawing& d) {
     const platform::Rect rect = toRect(d.session.rect(item.rect, false));
     double radius = std::isfinite(item.cornerRadius) ? item.cornerRadius : 0;
     radius = std::clamp(radius, 0.0, std::min(rect.width, rect.height) / 2);
-    return drawClosedShape(d, platform::Path::roundedRect(rect, radius, radius), rect, item.rotation,
-                           false);
+    return drawClosedShape(d, platform::Path::roundedRect(rect, radius, radius), rect,
+                           item.rotation, false);
 }
 
 ItemGeometry drawEllipse(const ItemDrawing& d) {
@@ -107,7 +107,8 @@ ItemGeometry drawHighlighter(const ItemDrawing& d) {
     const double width = std::max(style.strokeWidth, 1.0);
     if (freehand) {
         // Highlighter strokes are always smoothed alike, whatever the style says.
-        path = SmoothPath::make(d.session.points(std::get<std::vector<PixelPoint>>(item.shape)), 0.5);
+        path =
+            SmoothPath::make(d.session.points(std::get<std::vector<PixelPoint>>(item.shape)), 0.5);
         const platform::Rect box = path.boundingBox();
         geometry.bounds = reportedBounds(outset(box, width / 2));
         const double reach = strokeReach(width, style.cap);
@@ -116,7 +117,8 @@ ItemGeometry drawHighlighter(const ItemDrawing& d) {
         const PixelRect area = d.session.rect(std::get<Region>(item.shape), false);
         geometry.rects["rect"] = area;
         platform::Rect bounds = toRect(area);
-        if (const auto bands = d.session.textOnlyBands(area, ItemKindName::highlighter, item.textOnly)) {
+        if (const auto bands =
+                d.session.textOnlyBands(area, ItemKindName::highlighter, item.textOnly)) {
             platform::Rect unionOfBands = toRect(bands->front());
             for (const PixelRect& band : *bands) {
                 const platform::Rect r = toRect(band);

@@ -53,18 +53,21 @@ std::vector<Part> StampArtwork::rounded(const Path& path, double r) {
     const double w = box.width, h = box.height;
     if (!(w > 2 * r) || !(h > 2 * r)) return {filled(path)};
     const platform::Point c = box.center();
-    const auto shrink = platform::AffineTransform::translation(-c.x, -c.y)
-                            .concatenated(platform::AffineTransform::scale((w - r) / w, (h - r) / h))
-                            .concatenated(platform::AffineTransform::translation(c.x, c.y));
+    const auto shrink =
+        platform::AffineTransform::translation(-c.x, -c.y)
+            .concatenated(platform::AffineTransform::scale((w - r) / w, (h - r) / h))
+            .concatenated(platform::AffineTransform::translation(c.x, c.y));
     Path scaled = path.transformed(shrink);
     return {filled(scaled), stroked(scaled, r)};
 }
 
 std::vector<Layer> StampArtwork::layers(ItemStampName name) {
     switch (name) {
-    case ItemStampName::checkmark: return badge({stroked(polyline({{28, 52}, {43, 67}, {72, 35}}), 11)});
+    case ItemStampName::checkmark:
+        return badge({stroked(polyline({{28, 52}, {43, 67}, {72, 35}}), 11)});
     case ItemStampName::cross:
-        return badge({stroked(polyline({{33, 33}, {67, 67}}), 11), stroked(polyline({{67, 33}, {33, 67}}), 11)});
+        return badge({stroked(polyline({{33, 33}, {67, 67}}), 11),
+                      stroked(polyline({{67, 33}, {33, 67}}), 11)});
     case ItemStampName::question: {
         Path hook;
         hook.moveTo({36, 38});
@@ -90,7 +93,8 @@ std::vector<Layer> StampArtwork::layers(ItemStampName name) {
         heart.closeSubpath();
         return {{{filled(heart)}, Layer::Paint::tint}};
     }
-    case ItemStampName::thumbsUp: return thumb();
+    case ItemStampName::thumbsUp:
+        return thumb();
     case ItemStampName::thumbsDown: {
         // The thumbs-up turned half a turn about the centre of the design square.
         const auto halfTurn = platform::AffineTransform{-1, 0, 0, -1, 100, 100};
@@ -103,12 +107,14 @@ std::vector<Layer> StampArtwork::layers(ItemStampName name) {
         Path triangle = polyline({{50, 10}, {94, 87}, {6, 87}});
         triangle.closeSubpath();
         return {{rounded(triangle, 9), Layer::Paint::tint},
-                {{stroked(polyline({{50, 39}, {50, 61}}), 10), filled(dot(44.5, 69.5, 11))}, Layer::Paint::glyph}};
+                {{stroked(polyline({{50, 39}, {50, 61}}), 10), filled(dot(44.5, 69.5, 11))},
+                 Layer::Paint::glyph}};
     }
     case ItemStampName::info:
         return badge({filled(dot(43.5, 22.5, 13)), stroked(polyline({{50, 45}, {50, 74}}), 11)});
     case ItemStampName::pointer: {
-        Path outline = polyline({{24, 8}, {24, 80}, {41, 64}, {53, 92}, {65, 87}, {53, 59}, {76, 59}});
+        Path outline =
+            polyline({{24, 8}, {24, 80}, {41, 64}, {53, 92}, {65, 87}, {53, 59}, {76, 59}});
         outline.closeSubpath();
         // A white rim 4.5 wide keeps the dark pointer visible on dark pictures.
         return {{{filled(outline), stroked(outline, 9)}, Layer::Paint::white},

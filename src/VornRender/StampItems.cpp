@@ -28,11 +28,13 @@ StampBox stampBox(RenderSession& session, const ItemStamp& stamp) {
         const double side = std::min(r.width, r.height);
         return {{r.midX() - side / 2, r.midY() - side / 2, side, side}, r.center(), rect};
     }
-    const PixelPoint point = session.resolvePoint(std::get<Position>(stamp.placement), AnchorEdge::center);
+    const PixelPoint point =
+        session.resolvePoint(std::get<Position>(stamp.placement), AnchorEdge::center);
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         RenderErrors::throwInvalidGeometry("point is not finite");
     const double side = stamp.size.value_or(ItemStamp::defaultSizePoints * session.styleScale);
-    if (!(side > 0) || !std::isfinite(side)) RenderErrors::throwInvalidGeometry("stamp size must be positive");
+    if (!(side > 0) || !std::isfinite(side))
+        RenderErrors::throwInvalidGeometry("stamp size must be positive");
     return {{point.x - side / 2, point.y - side / 2, side, side}, toPoint(point), std::nullopt};
 }
 
@@ -46,8 +48,9 @@ void drawLibraryStamp(platform::GraphicsContext& ctx, ItemStampName name, const 
                              .concatenated(platform::AffineTransform::translation(box.x, box.y));
     RGBAColor opaque = tint;
     opaque.alpha = 255;
-    const RGBAColor glyph =
-        RGBAColors::white.contrastRatio(opaque) >= 1.8 ? RGBAColors::white : RGBAColor{28, 28, 30, 255};
+    const RGBAColor glyph = RGBAColors::white.contrastRatio(opaque) >= 1.8
+                                ? RGBAColors::white
+                                : RGBAColor{28, 28, 30, 255};
     for (const StampArtwork::Layer& layer : StampArtwork::layers(name)) {
         RGBAColor color = RGBAColors::white;
         if (layer.paint == StampArtwork::Layer::Paint::tint) color = tint;
@@ -115,19 +118,18 @@ ItemGeometry drawStamp(const ItemDrawing& d) {
     if (placed.rect) geometry.rects["rect"] = *placed.rect;
     geometry.bounds = reportedBounds(bounds);
     if (!d.paint) return geometry;
-    d.session.withItemLayer(d.style.resolved, bounds, platform::BlendMode::normal,
-                            [&] {
-                                auto& ctx = d.session.ctx;
-                                ctx.concatenate(turn);
-                                if (emoji) {
-                                    drawEmoji(ctx, emoji->text, placed.box);
-                                } else {
-                                    // Only the item's own colour tints a library stamp, never a
-                                    // theme or preset colour.
-                                    const auto name = std::get<ItemStampName>(stamp.symbol);
-                                    drawLibraryStamp(ctx, name, *stamp.tint(d.item.style), placed.box);
-                                }
-                            });
+    d.session.withItemLayer(d.style.resolved, bounds, platform::BlendMode::normal, [&] {
+        auto& ctx = d.session.ctx;
+        ctx.concatenate(turn);
+        if (emoji) {
+            drawEmoji(ctx, emoji->text, placed.box);
+        } else {
+            // Only the item's own colour tints a library stamp, never a
+            // theme or preset colour.
+            const auto name = std::get<ItemStampName>(stamp.symbol);
+            drawLibraryStamp(ctx, name, *stamp.tint(d.item.style), placed.box);
+        }
+    });
     return geometry;
 }
 

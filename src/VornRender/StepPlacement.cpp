@@ -14,16 +14,25 @@ std::vector<PixelPoint> besideCenters(const PixelRect& input, AnchorEdge edge, d
     const PixelPoint left{r.minX() - d, midY}, right{r.maxX() + d, midY}, top{midX, r.minY() - d},
         bottom{midX, r.maxY() + d};
     switch (edge.value()) {
-    case AnchorEdge::left: return {left};
-    case AnchorEdge::right: return {right};
-    case AnchorEdge::top: return {top};
-    case AnchorEdge::bottom: return {bottom};
-    case AnchorEdge::topLeft: return {{r.minX() - c, r.minY() - c}};
-    case AnchorEdge::topRight: return {{r.maxX() + c, r.minY() - c}};
-    case AnchorEdge::bottomLeft: return {{r.minX() - c, r.maxY() + c}};
-    case AnchorEdge::bottomRight: return {{r.maxX() + c, r.maxY() + c}};
+    case AnchorEdge::left:
+        return {left};
+    case AnchorEdge::right:
+        return {right};
+    case AnchorEdge::top:
+        return {top};
+    case AnchorEdge::bottom:
+        return {bottom};
+    case AnchorEdge::topLeft:
+        return {{r.minX() - c, r.minY() - c}};
+    case AnchorEdge::topRight:
+        return {{r.maxX() + c, r.minY() - c}};
+    case AnchorEdge::bottomLeft:
+        return {{r.minX() - c, r.maxY() + c}};
+    case AnchorEdge::bottomRight:
+        return {{r.maxX() + c, r.maxY() + c}};
     case AnchorEdge::center:
-    case AnchorEdge::automatic: return {left, right, top, bottom};
+    case AnchorEdge::automatic:
+        return {left, right, top, bottom};
     }
     return {left, right, top, bottom};
 }

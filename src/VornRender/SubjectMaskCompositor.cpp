@@ -41,7 +41,8 @@ bool isGreyMask(const platform::Image& image) {
 std::optional<platform::Image> sharpened(const platform::Image& mask) {
     static const std::array<std::uint8_t, 256> curve = [] {
         std::array<std::uint8_t, 256> table{};
-        for (int k = 0; k < 256; ++k) table[std::size_t(k)] = SubjectMaskCompositor::sharpLevel(std::uint8_t(k));
+        for (int k = 0; k < 256; ++k)
+            table[std::size_t(k)] = SubjectMaskCompositor::sharpLevel(std::uint8_t(k));
         return table;
     }();
     std::optional<std::vector<std::uint8_t>> levels = SubjectMaskCompositor::bytes(mask);
@@ -50,11 +51,12 @@ std::optional<platform::Image> sharpened(const platform::Image& mask) {
     return SubjectMaskCompositor::grayImage(*levels, mask.width(), mask.height());
 }
 
-std::optional<platform::Image> maskedDrawing(const platform::Image& image, const platform::Image& mask,
-                                             CanvasSubject::Edge edge) {
+std::optional<platform::Image>
+maskedDrawing(const platform::Image& image, const platform::Image& mask, CanvasSubject::Edge edge) {
     std::optional<platform::Image> coverage = mask;
     if (edge == CanvasSubject::Edge::sharp || !isGreyMask(mask)) {
-        coverage = edge == CanvasSubject::Edge::sharp ? sharpened(mask) : [&]() -> std::optional<platform::Image> {
+        coverage = edge == CanvasSubject::Edge::sharp ? sharpened(mask)
+                                                      : [&]() -> std::optional<platform::Image> {
             const auto levels = SubjectMaskCompositor::bytes(mask);
             if (!levels) return std::nullopt;
             return SubjectMaskCompositor::grayImage(*levels, mask.width(), mask.height());
@@ -84,8 +86,9 @@ std::uint8_t SubjectMaskCompositor::sharpLevel(std::uint8_t level) {
     return std::uint8_t(std::clamp(std::lround(out), 0L, 255L));
 }
 
-std::optional<platform::Image> SubjectMaskCompositor::grayImage(const std::vector<std::uint8_t>& data,
-                                                                std::int64_t width, std::int64_t height) {
+std::optional<platform::Image>
+SubjectMaskCompositor::grayImage(const std::vector<std::uint8_t>& data, std::int64_t width,
+                                 std::int64_t height) {
     if (width <= 0 || height <= 0 || width > 1'000'000 || height > 1'000'000) return std::nullopt;
     if (std::int64_t(data.size()) < width * height) return std::nullopt;
     try {
@@ -99,7 +102,8 @@ std::optional<platform::Image> SubjectMaskCompositor::grayImage(const std::vecto
     }
 }
 
-std::optional<std::vector<std::uint8_t>> SubjectMaskCompositor::bytes(const platform::Image& image) {
+std::optional<std::vector<std::uint8_t>>
+SubjectMaskCompositor::bytes(const platform::Image& image) {
     if (image.width() <= 0 || image.height() <= 0 || image.isNull()) return std::nullopt;
     const std::size_t width = std::size_t(image.width());
     std::vector<std::uint8_t> out(width * std::size_t(image.height()));
@@ -109,7 +113,8 @@ std::optional<std::vector<std::uint8_t>> SubjectMaskCompositor::bytes(const plat
         return out;
     }
     try {
-        platform::GraphicsContext grey(image.width(), image.height(), platform::BitmapFormat::grey8);
+        platform::GraphicsContext grey(image.width(), image.height(),
+                                       platform::BitmapFormat::grey8);
         grey.setInterpolationQuality(platform::InterpolationQuality::none);
         grey.drawImage(image, {0, 0, double(image.width()), double(image.height())});
         const platform::Image drawn = grey.makeImage();
@@ -128,8 +133,8 @@ std::optional<platform::Image> SubjectMaskCompositor::masked(const platform::Ima
     {
         std::lock_guard lock(cacheMutex());
         const auto& entry = cache();
-        if (entry && entry->image.pixels() == image.pixels() && entry->mask.pixels() == mask.pixels() &&
-            entry->edge == edge)
+        if (entry && entry->image.pixels() == image.pixels() &&
+            entry->mask.pixels() == mask.pixels() && entry->edge == edge)
             return entry->result;
     }
     std::optional<platform::Image> result =
@@ -151,13 +156,15 @@ SubjectMaskCompositor::applying(const Document& document, const platform::Image&
         return {original,
                 {{std::string(RenderWarning::Code::missingAsset), std::nullopt,
                   "the subject mask '" + name + "' was not supplied; the background shows"}}};
-    if (auto result = masked(original, found->second, subject->edge)) return {std::move(*result), {}};
+    if (auto result = masked(original, found->second, subject->edge))
+        return {std::move(*result), {}};
     const platform::Image& mask = found->second;
     return {original,
             {{std::string(RenderWarning::Code::missingAsset), std::nullopt,
               "the subject mask '" + name + "' is " + std::to_string(mask.width()) + "x" +
-                  std::to_string(mask.height()) + " but the image is " + std::to_string(original.width()) +
-                  "x" + std::to_string(original.height()) + "; the background shows"}}};
+                  std::to_string(mask.height()) + " but the image is " +
+                  std::to_string(original.width()) + "x" + std::to_string(original.height()) +
+                  "; the background shows"}}};
 }
 
 } // namespace vorn

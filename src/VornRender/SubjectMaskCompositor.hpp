@@ -23,13 +23,14 @@ public:
     // The image a render draws: the original with the canvas subject's mask applied, or the
     // original with one "missing_asset" warning when the mask is missing or does not fit.
     static std::pair<platform::Image, std::vector<RenderWarning>>
-    applying(const Document& document, const platform::Image& original, const RenderOptions& options);
+    applying(const Document& document, const platform::Image& original,
+             const RenderOptions& options);
 
     // The image cut to the mask (outside the subject fully transparent), or none when the
     // sizes differ or drawing fails. The same image and mask objects with the same edge give
     // the cached result of the previous call.
-    static std::optional<platform::Image> masked(const platform::Image& image, const platform::Image& mask,
-                                                 CanvasSubject::Edge edge);
+    static std::optional<platform::Image>
+    masked(const platform::Image& image, const platform::Image& mask, CanvasSubject::Edge edge);
 
     // A grey mask image over the first width × height bytes; none for a size that is not
     // positive or too few bytes.

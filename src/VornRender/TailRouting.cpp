@@ -71,11 +71,14 @@ std::optional<CalloutTail::Base> CalloutTail::base(const platform::Rect& bubble,
 }
 
 std::optional<platform::Path> CalloutTail::path(const platform::Rect& bubble, double radius,
-                                                platform::Point target, double baseWidth, double tipWidth) {
+                                                platform::Point target, double baseWidth,
+                                                double tipWidth) {
     const auto b = base(bubble, radius, target, baseWidth);
     if (!b) return std::nullopt;
-    const platform::Point a{b->center.x - b->along.x * b->width / 2, b->center.y - b->along.y * b->width / 2};
-    const platform::Point z{b->center.x + b->along.x * b->width / 2, b->center.y + b->along.y * b->width / 2};
+    const platform::Point a{b->center.x - b->along.x * b->width / 2,
+                            b->center.y - b->along.y * b->width / 2};
+    const platform::Point z{b->center.x + b->along.x * b->width / 2,
+                            b->center.y + b->along.y * b->width / 2};
     const double tw = std::min(b->width / 3, tipWidth);
     const double d = distance(b->center, target);
     platform::Path wedge;
@@ -83,7 +86,8 @@ std::optional<platform::Path> CalloutTail::path(const platform::Rect& bubble, do
     if (tw > 0 && d > 1e-9) {
         const platform::Point dir{(target.x - b->center.x) / d, (target.y - b->center.y) / d};
         const platform::Point n{-dir.y * tw / 2, dir.x * tw / 2};
-        platform::Point first{target.x + n.x, target.y + n.y}, second{target.x - n.x, target.y - n.y};
+        platform::Point first{target.x + n.x, target.y + n.y},
+            second{target.x - n.x, target.y - n.y};
         if (distance(second, a) < distance(first, a)) std::swap(first, second);
         wedge.lineTo(first);
         wedge.lineTo(second);
@@ -101,11 +105,14 @@ double TailRouting::distance(PixelPoint point, const PixelRect& rect) {
     return std::hypot(dx, dy);
 }
 
-TailRouting::Route TailRouting::routedAutoTip(RenderSession& session, PixelPoint preferred, const PixelRect& target,
-                                              double gap, const std::optional<PixelPoint>& offset,
-                                              const std::vector<PixelRect>& holes, const PixelRect& region,
-                                              const TailLength& length, const TailShape& shape) {
-    if (AutoPlacement::isNull(target) || !std::isfinite(target.minX()) || !std::isfinite(target.minY()))
+TailRouting::Route TailRouting::routedAutoTip(RenderSession& session, PixelPoint preferred,
+                                              const PixelRect& target, double gap,
+                                              const std::optional<PixelPoint>& offset,
+                                              const std::vector<PixelRect>& holes,
+                                              const PixelRect& region, const TailLength& length,
+                                              const TailShape& shape) {
+    if (AutoPlacement::isNull(target) || !std::isfinite(target.minX()) ||
+        !std::isfinite(target.minY()))
         return {preferred, false};
     const PixelRect area = toPixelRect(joined(toRect(region), toRect(target.outset(1 + gap))));
     std::vector<PixelRect> all = session.textObstacles();

@@ -25,10 +25,11 @@ struct Base {
 
 // None when the target lies inside the bubble, the bubble has no area, or the target sits
 // exactly on the base centre.
-std::optional<Base> base(const platform::Rect& bubble, double radius, platform::Point target, double baseWidth);
+std::optional<Base> base(const platform::Rect& bubble, double radius, platform::Point target,
+                         double baseWidth);
 // The closed wedge from the base to a flat tip at the target; none without a base.
-std::optional<platform::Path> path(const platform::Rect& bubble, double radius, platform::Point target,
-                                   double baseWidth, double tipWidth);
+std::optional<platform::Path> path(const platform::Rect& bubble, double radius,
+                                   platform::Point target, double baseWidth, double tipWidth);
 
 } // namespace CalloutTail
 
@@ -47,9 +48,10 @@ using TailShape = std::function<std::optional<std::vector<PixelPoint>>(PixelPoin
 // The tip to draw to: the preferred one when its tail is clear, else the clear side or corner
 // of the target (each `gap` outside it, plus the offset) whose tail is shortest. Reads the
 // session's text obstacles, placed bodies and fit bounds; never fails.
-Route routedAutoTip(RenderSession& session, PixelPoint preferred, const PixelRect& target, double gap,
-                    const std::optional<PixelPoint>& offset, const std::vector<PixelRect>& holes,
-                    const PixelRect& region, const TailLength& length, const TailShape& shape);
+Route routedAutoTip(RenderSession& session, PixelPoint preferred, const PixelRect& target,
+                    double gap, const std::optional<PixelPoint>& offset,
+                    const std::vector<PixelRect>& holes, const PixelRect& region,
+                    const TailLength& length, const TailShape& shape);
 
 // From a point to a rectangle; 0 inside or on it.
 double distance(PixelPoint point, const PixelRect& rect);

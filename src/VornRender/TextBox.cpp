@@ -13,9 +13,12 @@ namespace {
 
 platform::TextAlignment alignment(Style::TextAlign align) {
     switch (align) {
-    case Style::TextAlign::left: return platform::TextAlignment::left;
-    case Style::TextAlign::center: return platform::TextAlignment::center;
-    case Style::TextAlign::right: return platform::TextAlignment::right;
+    case Style::TextAlign::left:
+        return platform::TextAlignment::left;
+    case Style::TextAlign::center:
+        return platform::TextAlignment::center;
+    case Style::TextAlign::right:
+        return platform::TextAlignment::right;
     }
     return platform::TextAlignment::left;
 }
@@ -30,9 +33,10 @@ platform::ParagraphStyle paragraph(const platform::FontDescription& font, Style:
     return style;
 }
 
-platform::Size measured(const std::string& text, const platform::FontDescription& font, Style::TextAlign align,
-                        std::optional<double> maxWidth) {
-    const std::optional<double> width = maxWidth ? std::optional(std::max(*maxWidth, 1.0)) : std::nullopt;
+platform::Size measured(const std::string& text, const platform::FontDescription& font,
+                        Style::TextAlign align, std::optional<double> maxWidth) {
+    const std::optional<double> width =
+        maxWidth ? std::optional(std::max(*maxWidth, 1.0)) : std::nullopt;
     const platform::Size size = platform::TextLayout(text, paragraph(font, align, width)).size();
     return {std::ceil(size.width), std::ceil(size.height)};
 }
@@ -43,10 +47,9 @@ platform::FontDescription measuringFont(const std::string& family, double size, 
 
 } // namespace
 
-TextBox::TextBox(const std::string& text, const platform::FontDescription& font, platform::Color textColor,
-                 Style::TextAlign align, std::optional<double> maxWidth)
-    : size(measured(text, font, align, maxWidth)),
-      frameSize{size.width + 1, size.height + 1},
+TextBox::TextBox(const std::string& text, const platform::FontDescription& font,
+                 platform::Color textColor, Style::TextAlign align, std::optional<double> maxWidth)
+    : size(measured(text, font, align, maxWidth)), frameSize{size.width + 1, size.height + 1},
       color(textColor),
       // Laid out again in the frame's width so that centred and right-aligned lines align
       // within the frame; every line already fits, so the lines stay the same.
@@ -60,20 +63,21 @@ void TextBox::draw(platform::GraphicsContext& context, platform::Point origin) c
     m_frame.draw(context, origin, color);
 }
 
-platform::FontDescription itemFont(RenderSession& session, const ResolvedStyle& style, const Item& item,
-                                   std::optional<double> size) {
+platform::FontDescription itemFont(RenderSession& session, const ResolvedStyle& style,
+                                   const Item& item, std::optional<double> size) {
     return session.font(style, item, size);
 }
 
-std::optional<platform::Rect> TextItemMetrics::inkBounds(const std::string& text, const std::string& font,
-                                                         double size, FontWeight weight) {
+std::optional<platform::Rect> TextItemMetrics::inkBounds(const std::string& text,
+                                                         const std::string& font, double size,
+                                                         FontWeight weight) {
     return TextBox(text, measuringFont(font, size, weight), platform::Color::sRGB(0, 0, 0, 1),
                    Style::TextAlign::left, std::nullopt)
         .inkBounds();
 }
 
-platform::Size TextItemMetrics::layoutSize(const std::string& text, const std::string& font, double size,
-                                           FontWeight weight) {
+platform::Size TextItemMetrics::layoutSize(const std::string& text, const std::string& font,
+                                           double size, FontWeight weight) {
     return measured(text, measuringFont(font, size, weight), Style::TextAlign::left, std::nullopt);
 }
 

@@ -27,7 +27,8 @@ ItemGeometry drawText(const ItemDrawing& d) {
 
     const platform::FontDescription font = itemFont(session, style, d.item);
     const std::optional<double> maxWidth =
-        text.maxWidth && std::isfinite(*text.maxWidth) && *text.maxWidth > 0 ? text.maxWidth : std::nullopt;
+        text.maxWidth && std::isfinite(*text.maxWidth) && *text.maxWidth > 0 ? text.maxWidth
+                                                                             : std::nullopt;
     const TextBox layout(text.text, font, sRGB(style.color), style.align, maxWidth);
     const bool pill = style.background.has_value();
     const double padH = pill ? std::round(0.5 * style.size) : 0;
@@ -40,9 +41,10 @@ ItemGeometry drawText(const ItemDrawing& d) {
         const AutoPlacement::Fit moved = AutoPlacement::fit(toPixelRect(turned), *fit);
         box = box.offsetBy(moved.offset.dx, moved.offset.dy);
         if (!moved.fits && d.paint)
-            session.warnings.push_back({std::string(RenderWarning::Code::itemClipped), d.item.id,
-                                        "the text is larger than the visible canvas, so part of it is cut off; "
-                                        "shorten it, set maxWidth or use a smaller size"});
+            session.warnings.push_back(
+                {std::string(RenderWarning::Code::itemClipped), d.item.id,
+                 "the text is larger than the visible canvas, so part of it is cut off; "
+                 "shorten it, set maxWidth or use a smaller size"});
     }
     const platform::AffineTransform turn = turnAbout(text.rotation, box.center());
     const platform::Rect turnedBounds = turn.apply(box);
@@ -60,10 +62,11 @@ ItemGeometry drawText(const ItemDrawing& d) {
         auto& ctx = session.ctx;
         ctx.concatenate(turn);
         if (style.background) {
-            const double radius = layout.lineCount < 2 ? box.height / 2
-                                                       : std::min(0.45 * style.size, box.height / 2);
+            const double radius =
+                layout.lineCount < 2 ? box.height / 2 : std::min(0.45 * style.size, box.height / 2);
             ctx.setFillColor(sRGB(*style.background));
-            ctx.fillPath(platform::Path::roundedRect(box, radius, radius), platform::FillRule::winding);
+            ctx.fillPath(platform::Path::roundedRect(box, radius, radius),
+                         platform::FillRule::winding);
         }
         layout.draw(ctx, {box.x + padH, box.y + padV});
     });
@@ -80,7 +83,9 @@ double numberSize(double radius, std::size_t characters) {
 
 RGBAColor readableOn(const RGBAColor& fill) {
     const RGBAColor dark{28, 28, 30, 255};
-    return RGBAColors::white.contrastRatio(fill) >= 0.6 * dark.contrastRatio(fill) ? RGBAColors::white : dark;
+    return RGBAColors::white.contrastRatio(fill) >= 0.6 * dark.contrastRatio(fill)
+               ? RGBAColors::white
+               : dark;
 }
 
 } // namespace
@@ -116,12 +121,14 @@ ItemGeometry drawStep(const ItemDrawing& d) {
             if (anchorOffset(step.at)) {
                 excluded.push_back(*frame);
             } else {
-                const AnchorEdge edge = step.at.edge(AnchorEdge::center).value_or(AnchorEdge::center);
+                const AnchorEdge edge =
+                    step.at.edge(AnchorEdge::center).value_or(AnchorEdge::center);
                 const auto candidates = besideCenters(*frame, edge, besideDistance);
                 std::optional<PixelPoint> chosen;
                 for (const PixelPoint& candidate : candidates) {
                     const bool inView = !fit || fit->outset(0.5).encloses(square(candidate, outer));
-                    if (inView && session.coverCheck().isClear(MarkShape::circle(candidate, clearRadius), {}, {})) {
+                    if (inView && session.coverCheck().isClear(
+                                      MarkShape::circle(candidate, clearRadius), {}, {})) {
                         chosen = candidate;
                         break;
                     }
@@ -134,9 +141,10 @@ ItemGeometry drawStep(const ItemDrawing& d) {
         const AutoPlacement::Fit moved = AutoPlacement::fit(square(c, outer), *fit);
         c = {c.x + moved.offset.dx, c.y + moved.offset.dy};
         if (!moved.fits && d.paint)
-            session.warnings.push_back({std::string(RenderWarning::Code::itemClipped), d.item.id,
-                                        "the step badge is larger than the visible canvas, so part of it is cut "
-                                        "off; use a smaller size"});
+            session.warnings.push_back(
+                {std::string(RenderWarning::Code::itemClipped), d.item.id,
+                 "the step badge is larger than the visible canvas, so part of it is cut "
+                 "off; use a smaller size"});
     }
     bool placed = true;
     if (!unplaced) {
@@ -146,8 +154,9 @@ ItemGeometry drawStep(const ItemDrawing& d) {
             const auto offset = AutoPlacement::clearSpot(
                 square(c, clearRadius), check.coverObstacles(excluded, {}), fit, searchRadius,
                 [&](const AutoPlacement::Move& move) {
-                    return check.isClear(MarkShape::circle({from.x + move.dx, from.y + move.dy}, clearRadius),
-                                         excluded, {});
+                    return check.isClear(
+                        MarkShape::circle({from.x + move.dx, from.y + move.dy}, clearRadius),
+                        excluded, {});
                 });
             if (offset) c = {c.x + offset->dx, c.y + offset->dy};
             placed = offset.has_value();
@@ -158,12 +167,15 @@ ItemGeometry drawStep(const ItemDrawing& d) {
         if (!labels.empty()) {
             const std::string hint =
                 unplaced || placed
-                    ? "move 'at' so the badge sits beside the text it numbers, not on other text (or anchor "
+                    ? "move 'at' so the badge sits beside the text it numbers, not on other text "
+                      "(or anchor "
                       "it to the text: it is then placed beside it)"
-                    : "there is no clear spot within " + std::to_string(std::llround(searchRadius)) +
+                    : "there is no clear spot within " +
+                          std::to_string(std::llround(searchRadius)) +
                           " px; give 'at' an offset or pixels where nothing is under the badge";
-            session.warnings.push_back({std::string(RenderWarning::Code::itemCoversText), d.item.id,
-                                        "the step badge covers " + CoverCheck::list(labels) + "; " + hint});
+            session.warnings.push_back(
+                {std::string(RenderWarning::Code::itemCoversText), d.item.id,
+                 "the step badge covers " + CoverCheck::list(labels) + "; " + hint});
         }
     }
     session.coverCheck().placeMark(MarkShape::circle(c, outer), "step");
@@ -183,7 +195,8 @@ ItemGeometry drawStep(const ItemDrawing& d) {
     // Colours: an explicit fill keeps the item's colour for the number unless it cannot be read.
     RGBAColor fill, number;
     if (!d.style.explicitStyle.fill) {
-        fill = d.style.explicitStyle.color ? *d.style.explicitStyle.color : style.fill.value_or(RGBAColors::red);
+        fill = d.style.explicitStyle.color ? *d.style.explicitStyle.color
+                                           : style.fill.value_or(RGBAColors::red);
         number = readableOn(fill);
     } else {
         fill = *d.style.explicitStyle.fill;
@@ -192,7 +205,8 @@ ItemGeometry drawStep(const ItemDrawing& d) {
     if (fill.contrastRatio(number) < 1.6) number = readableOn(fill);
 
     const std::string digits = std::to_string(step.number);
-    const platform::FontDescription font = itemFont(session, style, d.item, numberSize(r, digits.size()));
+    const platform::FontDescription font =
+        itemFont(session, style, d.item, numberSize(r, digits.size()));
 
     ItemGeometry geometry;
     geometry.points["at"] = c;

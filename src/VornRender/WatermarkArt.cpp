@@ -55,7 +55,8 @@ platform::FontDescription font(const WatermarkTextStyle& style, double size) {
     return FontResolver::font(style.family, size, style.weight).font;
 }
 
-LineMetrics lineMetrics(const std::string& text, const platform::FontDescription& base, double size) {
+LineMetrics lineMetrics(const std::string& text, const platform::FontDescription& base,
+                        double size) {
     const platform::TextMeasurement measured = platform::measureText(text, font(base, size));
     return {measured.width, measured.ascent + measured.descent};
 }
@@ -106,10 +107,9 @@ std::vector<platform::Rect> tiles(const platform::Rect& rect, platform::Size siz
     const platform::Point c = rect.center();
     const double sx = w + 1.5 * h, sy = 2.5 * h;
     double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
-    for (const platform::Point corner : {platform::Point{rect.minX(), rect.minY()},
-                                         platform::Point{rect.maxX(), rect.minY()},
-                                         platform::Point{rect.minX(), rect.maxY()},
-                                         platform::Point{rect.maxX(), rect.maxY()}}) {
+    for (const platform::Point corner :
+         {platform::Point{rect.minX(), rect.minY()}, platform::Point{rect.maxX(), rect.minY()},
+          platform::Point{rect.minX(), rect.maxY()}, platform::Point{rect.maxX(), rect.maxY()}}) {
         const platform::Point p = rotated({corner.x - c.x, corner.y - c.y}, -tileAngle);
         minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
@@ -123,7 +123,8 @@ std::vector<platform::Rect> tiles(const platform::Rect& rect, platform::Size siz
         const auto firstColumn = static_cast<long>(std::floor((minX - sx - o) / sx));
         const auto lastColumn = static_cast<long>(std::ceil((maxX + sx - o) / sx));
         for (long k = firstColumn; k <= lastColumn; ++k) {
-            const platform::Point lattice = rotated({o + sx * double(k), sy * double(r)}, tileAngle);
+            const platform::Point lattice =
+                rotated({o + sx * double(k), sy * double(r)}, tileAngle);
             const platform::Point p{lattice.x + c.x, lattice.y + c.y};
             const platform::Rect bounds{p.x - box.width / 2, p.y - box.height / 2, box.width,
                                         box.height};
@@ -163,7 +164,8 @@ Backdrop backdrop(const platform::Image& image) {
             for (int x = 0; x < drawn.width(); ++x) {
                 std::uint32_t pixel;
                 std::memcpy(&pixel, row + 4 * x, 4);
-                a += pixel >> 24, r += (pixel >> 16) & 0xff, g += (pixel >> 8) & 0xff, b += pixel & 0xff;
+                a += pixel >> 24, r += (pixel >> 16) & 0xff, g += (pixel >> 8) & 0xff,
+                    b += pixel & 0xff;
             }
         }
         if (a == 0) return {};
@@ -211,7 +213,8 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
                     if (dark != assets.end()) darkLogo = dark->second;
                 }
             } else {
-                warnings.push_back({std::string(RenderWarning::Code::watermarkMissingLogo), std::nullopt,
+                warnings.push_back({std::string(RenderWarning::Code::watermarkMissingLogo),
+                                    std::nullopt,
                                     "the watermark's logo '" + *watermark.image +
                                         "' is missing from the package; " +
                                         (text ? "drew the text alone" : "left it out")});
@@ -232,7 +235,8 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
         const int column = CanvasWatermark::column(watermark.position);
 
         const auto sized = [&](double aspect) -> std::optional<Placement> {
-            if (!(s > 0) || !(aspect > 0) || !std::isfinite(aspect) || !(unit * 16 + minH <= 0.4 * s))
+            if (!(s > 0) || !(aspect > 0) || !std::isfinite(aspect) ||
+                !(unit * 16 + minH <= 0.4 * s))
                 return std::nullopt;
             double h = std::min(0.4 * s, std::max(minH, s * watermark.size));
             double w = aspect * h;
@@ -254,16 +258,16 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
             return p;
         };
         const auto keptClear = [&](Placement p, double aspect) {
-            if (!clear || clear->isEmpty() || watermark.position == CanvasWatermark::Position::center ||
-                watermark.tile)
+            if (!clear || clear->isEmpty() ||
+                watermark.position == CanvasWatermark::Position::center || watermark.tile)
                 return p;
             const double m = 8 * unit;
             if (!meets(p.rect, clear->insetBy(-(m - 0.001), -(m - 0.001)))) return p;
             const bool horizontal = row == 1;
-            const double free = horizontal ? (column == 0 ? clear->minX() - anchor.minX()
-                                                          : anchor.maxX() - clear->maxX())
-                                           : (row == 0 ? clear->minY() - anchor.minY()
-                                                       : anchor.maxY() - clear->maxY());
+            const double free =
+                horizontal
+                    ? (column == 0 ? clear->minX() - anchor.minX() : anchor.maxX() - clear->maxX())
+                    : (row == 0 ? clear->minY() - anchor.minY() : anchor.maxY() - clear->maxY());
             double extent = horizontal ? p.w : p.h;
             double margin = std::min((free - extent) / 2, margin0);
             if (!(margin >= m)) {
@@ -283,10 +287,11 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
         const double aspect = content.aspect();
         std::optional<Placement> placement = layOut(aspect);
         if (!placement) {
-            warnings.push_back({std::string(RenderWarning::Code::watermarkSkipped), std::nullopt,
-                                std::string("the image is too small for a legible watermark, so it was "
-                                            "left out (it needs about ") +
-                                    (hasLogo ? "40" : "30") + " points on the shorter side)"});
+            warnings.push_back(
+                {std::string(RenderWarning::Code::watermarkSkipped), std::nullopt,
+                 std::string("the image is too small for a legible watermark, so it was "
+                             "left out (it needs about ") +
+                     (hasLogo ? "40" : "30") + " points on the shorter side)"});
             return none();
         }
         // Text widths do not scale exactly with the font size; fit to the measured width.
@@ -310,7 +315,8 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
         downscaled(darkLogo);
 
         // Colour.
-        const double withWhite = ratio(under.color, white), withDark = ratio(under.color, nearBlack);
+        const double withWhite = ratio(under.color, white),
+                     withDark = ratio(under.color, nearBlack);
         const RGBAColor automatic = withWhite >= withDark ? white : nearBlack;
         RGBAColor textColor = automatic;
         using Kind = CanvasWatermark::ColorChoice::Kind;
@@ -333,10 +339,11 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
             }
             halo = textLow || logoLow;
             if (halo)
-                warnings.push_back({std::string(RenderWarning::Code::watermarkLowContrast), std::nullopt,
-                                    "the watermark looks low-contrast here, so it got a soft halo; a "
-                                    "logo for dark backgrounds, another color or another place may "
-                                    "read better"});
+                warnings.push_back(
+                    {std::string(RenderWarning::Code::watermarkLowContrast), std::nullopt,
+                     "the watermark looks low-contrast here, so it got a soft halo; a "
+                     "logo for dark backgrounds, another color or another place may "
+                     "read better"});
         }
 
         // Sprite.
@@ -346,13 +353,15 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
         const double pixelHeight = std::ceil(q * (h + 2 * pad));
         if (!(pixelWidth >= 1) || !(pixelHeight >= 1) || pixelWidth > 16384 || pixelHeight > 16384)
             return none();
-        platform::GraphicsContext bitmap(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
+        platform::GraphicsContext bitmap(static_cast<int>(pixelWidth),
+                                         static_cast<int>(pixelHeight));
         bitmap.setInterpolationQuality(platform::InterpolationQuality::high);
         bitmap.scaleBy(q, q);
         bitmap.translateBy(pad, pad);
         if (content.logo) {
             const Backdrop logoColor = backdrop(*content.logo);
-            const RGBAColor base = logoColor.coverage > 0 ? logoColor.color : RGBAColor{0, 0, 0, 255};
+            const RGBAColor base =
+                logoColor.coverage > 0 ? logoColor.color : RGBAColor{0, 0, 0, 255};
             const platform::Color haloColor = ratio(base, nearBlack) > ratio(base, white)
                                                   ? platform::Color::sRGB(0, 0, 0, 0.7)
                                                   : platform::Color::sRGB(1, 1, 1, 0.8);
@@ -367,7 +376,8 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
         }
         if (content.text && content.font && layout.fontSize > 0) {
             const platform::FontDescription textFont = font(*content.font, layout.fontSize);
-            const platform::TextMeasurement measured = platform::measureText(*content.text, textFont);
+            const platform::TextMeasurement measured =
+                platform::measureText(*content.text, textFont);
             const bool lightShadow = textColor.relativeLuminance() <= 0.5;
             const double alpha = halo ? (lightShadow ? 0.7 : 0.6) : 0.25;
             const double shade = lightShadow ? 1 : 0;

@@ -70,10 +70,12 @@ struct LineMetrics {
     double width = 0;
     double height = 0; // ascent + descent
 };
-LineMetrics lineMetrics(const std::string& text, const platform::FontDescription& font, double size);
+LineMetrics lineMetrics(const std::string& text, const platform::FontDescription& font,
+                        double size);
 
 // Draws one line of text with its baseline starting at `baseline`.
 void drawLine(platform::GraphicsContext& context, const std::string& text,
-              const platform::FontDescription& font, platform::Color color, platform::Point baseline);
+              const platform::FontDescription& font, platform::Color color,
+              platform::Point baseline);
 
 } // namespace vorn::WatermarkArt

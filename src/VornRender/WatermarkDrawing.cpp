@@ -25,7 +25,8 @@ bool meets(const platform::Rect& a, const platform::Rect& b) {
 // Whether `size` user units cover exactly the image's pixels on the device.
 bool mapsOneToOne(const platform::GraphicsContext& context, platform::Size size,
                   const platform::Image& image) {
-    const platform::Rect device = context.convertToDevice(platform::Rect{0, 0, size.width, size.height});
+    const platform::Rect device =
+        context.convertToDevice(platform::Rect{0, 0, size.width, size.height});
     return std::abs(std::abs(device.width) - image.width()) < 0.5 &&
            std::abs(std::abs(device.height) - image.height()) < 0.5;
 }
@@ -65,8 +66,9 @@ void WatermarkPainter::paintTurnedLogo(platform::GraphicsContext& context, platf
     if (!turnedLogo) return;
     const double k = layoutHeight > 0 ? height / layoutHeight : 1;
     const platform::Size size{turnedLogo->size.width * k, turnedLogo->size.height * k};
-    platform::Rect rect = centered({center.x + turnedLogo->offset.x * k, center.y + turnedLogo->offset.y * k},
-                                   size.width, size.height);
+    platform::Rect rect =
+        centered({center.x + turnedLogo->offset.x * k, center.y + turnedLogo->offset.y * k},
+                 size.width, size.height);
     context.saveState();
     if (mapsOneToOne(context, size, turnedLogo->image)) {
         rect = onWholePixels(context, rect);
@@ -125,8 +127,9 @@ std::optional<platform::Rect> WatermarkPlan::drawnBounds() const {
     std::optional<platform::Rect> all;
     const double d = std::hypot(spriteSize.width, spriteSize.height);
     for (const platform::Rect& rect : rects) {
-        const platform::Rect copy = painter ? centered(rect.center(), d, d)
-                                            : centered(rect.center(), spriteSize.width, spriteSize.height);
+        const platform::Rect copy =
+            painter ? centered(rect.center(), d, d)
+                    : centered(rect.center(), spriteSize.width, spriteSize.height);
         all = all ? all->united(copy) : copy;
     }
     if (!all) return std::nullopt;

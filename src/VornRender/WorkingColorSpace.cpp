@@ -10,8 +10,9 @@ platform::ColorSpaceName WorkingColorSpace::forImage(const platform::Image& imag
 
 platform::ColorSpace WorkingColorSpace::tag(platform::ColorSpaceName space) {
     platform::ColorSpace result;
-    result.kind = space == platform::ColorSpaceName::displayP3 ? platform::ColorSpace::Kind::displayP3
-                                                               : platform::ColorSpace::Kind::sRGB;
+    result.kind = space == platform::ColorSpaceName::displayP3
+                      ? platform::ColorSpace::Kind::displayP3
+                      : platform::ColorSpace::Kind::sRGB;
     return result;
 }
 

@@ -59,7 +59,8 @@ std::string timeoutMessage(const std::string& name, Duration timeout) {
 
 void logAbandoned(const std::string& name, Duration timeout) {
     static const auto logger = VornLog::logger(VornVisionModule::name);
-    logger->error("{} did not finish within {}; abandoning the request", name, durationText(timeout));
+    logger->error("{} did not finish within {}; abandoning the request", name,
+                  durationText(timeout));
 }
 
 } // namespace vorn::VisionCall

@@ -49,8 +49,9 @@ void logAbandoned(const std::string& name, Duration timeout);
 // so that work able to stop early does. Cancelling the caller signals the same stop token and
 // throws CancellationError. A caller already cancelled gets CancellationError before any work.
 template <class T>
-asio::awaitable<T> run(std::string name, Duration timeout, std::function<T(std::stop_token)> work,
-                       asio::any_io_executor workExecutor = platform::WorkPool::shared().executor()) {
+asio::awaitable<T>
+run(std::string name, Duration timeout, std::function<T(std::stop_token)> work,
+    asio::any_io_executor workExecutor = platform::WorkPool::shared().executor()) {
     platform::checkCancellation(co_await asio::this_coro::cancellation_state);
     // The timer lives on a strand so that its handler and the final cancel never run at once.
     auto strand = platform::makeStrand(co_await asio::this_coro::executor);
@@ -65,13 +66,14 @@ asio::awaitable<T> run(std::string name, Duration timeout, std::function<T(std::
             logAbandoned(name, timeout);
             workStop->request_stop();
         });
-        asio::post(workExecutor, [continuation, work = std::move(work), token = workStop->get_token()] {
-            try {
-                continuation.resume(work(token));
-            } catch (...) {
-                continuation.fail(std::current_exception());
-            }
-        });
+        asio::post(workExecutor,
+                   [continuation, work = std::move(work), token = workStop->get_token()] {
+                       try {
+                           continuation.resume(work(token));
+                       } catch (...) {
+                           continuation.fail(std::current_exception());
+                       }
+                   });
     };
     std::optional<T> value;
     std::exception_ptr failure;

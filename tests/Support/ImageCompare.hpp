@@ -17,8 +17,8 @@
 namespace vorn::test {
 
 struct ImageDifference {
-    bool sameShape = true;         // same size and format
-    int differingPixels = 0;       // pixels with a channel off by more than the tolerance
+    bool sameShape = true;   // same size and format
+    int differingPixels = 0; // pixels with a channel off by more than the tolerance
     int largestChannelDifference = 0;
 };
 
@@ -37,7 +37,8 @@ inline ImageDifference compareImages(const platform::Image& a, const platform::I
         for (int x = 0; x < a.width(); ++x) {
             int worst = 0;
             for (int c = 0; c < channels; ++c)
-                worst = std::max(worst, std::abs(int(ra[x * channels + c]) - int(rb[x * channels + c])));
+                worst = std::max(worst,
+                                 std::abs(int(ra[x * channels + c]) - int(rb[x * channels + c])));
             out.largestChannelDifference = std::max(out.largestChannelDifference, worst);
             if (worst > tolerance) ++out.differingPixels;
         }

@@ -23,7 +23,8 @@ TEST(AXTextTest, CountsAndCutsUserPerceivedCharacters) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AXText::cut(c.text, c.length), c.expected) << c.text;
-        EXPECT_LE(AXText::characterCount(AXText::cut(c.text, c.length)), std::max<std::int64_t>(c.length, 1));
+        EXPECT_LE(AXText::characterCount(AXText::cut(c.text, c.length)),
+                  std::max<std::int64_t>(c.length, 1));
     }
     EXPECT_EQ(AXText::characterCount(family), 1);
 }

@@ -50,7 +50,8 @@ TEST(AXTreeBuilderTest, ReadsTheWholeTreeBreadthFirstWithActions) {
     const AXTree tree = AXTreeBuilder(source, options()).tree(1);
     EXPECT_FALSE(tree.truncated);
     EXPECT_EQ(tree.nodeCount(), 5U);
-    EXPECT_EQ(titles(tree.root), (std::vector<std::string>{"Main", "OK", "label", "Cancel", "Help"}));
+    EXPECT_EQ(titles(tree.root),
+              (std::vector<std::string>{"Main", "OK", "label", "Cancel", "Help"}));
     EXPECT_EQ(source.reads, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(tree.root.children[0].actions, std::vector<std::string>{"AXPress"});
     EXPECT_FALSE(tree.root.children[1].actions.has_value()); // an empty list is stored as none
@@ -64,12 +65,10 @@ TEST(AXTreeBuilderTest, LimitsOfDepthAndNodesMarkTheTreeTruncated) {
         bool truncated;
     };
     const Case cases[] = {
-        {0, 2000, 1, true},  // the root alone, which has children
-        {1, 2000, 4, true},  // the label below button 2 is left unread
-        {2, 2000, 5, false},
-        {12, 1, 1, true},    // the root alone; its children asked with limit 0
-        {12, 3, 3, true},
-        {12, 5, 5, false},
+        {0, 2000, 1, true},                    // the root alone, which has children
+        {1, 2000, 4, true},                    // the label below button 2 is left unread
+        {2, 2000, 5, false}, {12, 1, 1, true}, // the root alone; its children asked with limit 0
+        {12, 3, 3, true},    {12, 5, 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "depth " << c.maxDepth << " nodes " << c.maxNodes);
@@ -164,7 +163,8 @@ TEST(AXTreeBuilderTest, InvisibleChildrenAreDroppedWithTheirSubtree) {
 }
 
 TEST(AXTreeBuilderTest, AWindowWithoutAreaKeepsEveryChildWithAFrame) {
-    for (std::optional<ScreenRect> rootFrame : {std::optional<ScreenRect>{}, std::optional<ScreenRect>{ScreenRect{0, 0, 0, 600}}}) {
+    for (std::optional<ScreenRect> rootFrame :
+         {std::optional<ScreenRect>{}, std::optional<ScreenRect>{ScreenRect{0, 0, 0, 600}}}) {
         FakeElementSource source;
         source.add(1, rawElement("AXWindow", rootFrame));
         source.add(2, rawElement("AXButton", ScreenRect{5000, 5000, 10, 10}), 1);
@@ -208,11 +208,14 @@ TEST(AXTreeBuilderTest, AnUnreadableRootFailsWithTheMappedError) {
         std::string message;
     };
     const Case cases[] = {
-        {AXReadFailure::invalidElement(), VornError::Code::windowNotFound, "the window or element no longer exists"},
+        {AXReadFailure::invalidElement(), VornError::Code::windowNotFound,
+         "the window or element no longer exists"},
         {AXReadFailure::cannotComplete(), VornError::Code::timeout,
          "the app did not answer Accessibility requests in time"},
-        {AXReadFailure::apiDisabled(), VornError::Code::permissionDenied, AXGuidance::notTrustedMessage()},
-        {AXReadFailure::other(-25200), VornError::Code::internalError, "Accessibility error -25200"},
+        {AXReadFailure::apiDisabled(), VornError::Code::permissionDenied,
+         AXGuidance::notTrustedMessage()},
+        {AXReadFailure::other(-25200), VornError::Code::internalError,
+         "Accessibility error -25200"},
     };
     for (const Case& c : cases) {
         auto source = windowWithButtons();

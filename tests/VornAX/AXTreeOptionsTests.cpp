@@ -21,15 +21,39 @@ TEST(AXTreeOptionsTest, ClampingBringsEveryLimitIntoRange) {
         AXTreeOptions expected;
     };
     const Case cases[] = {
-        {{.maxDepth = -3, .maxNodes = 0, .maxValueLength = 0, .messagingTimeout = 0, .timeBudget = 0},
-         {.maxDepth = 0, .maxNodes = 1, .maxValueLength = 1, .messagingTimeout = 0.25, .timeBudget = 2}},
-        {{.maxDepth = 100, .maxNodes = 50000, .maxValueLength = 20000, .messagingTimeout = 9, .timeBudget = 45},
-         {.maxDepth = 64, .maxNodes = 10000, .maxValueLength = 10000, .messagingTimeout = 5, .timeBudget = 30}},
-        {{.messagingTimeout = -1, .timeBudget = std::nan("")}, {.messagingTimeout = 0.25, .timeBudget = 2}},
+        {{.maxDepth = -3,
+          .maxNodes = 0,
+          .maxValueLength = 0,
+          .messagingTimeout = 0,
+          .timeBudget = 0},
+         {.maxDepth = 0,
+          .maxNodes = 1,
+          .maxValueLength = 1,
+          .messagingTimeout = 0.25,
+          .timeBudget = 2}},
+        {{.maxDepth = 100,
+          .maxNodes = 50000,
+          .maxValueLength = 20000,
+          .messagingTimeout = 9,
+          .timeBudget = 45},
+         {.maxDepth = 64,
+          .maxNodes = 10000,
+          .maxValueLength = 10000,
+          .messagingTimeout = 5,
+          .timeBudget = 30}},
+        {{.messagingTimeout = -1, .timeBudget = std::nan("")},
+         {.messagingTimeout = 0.25, .timeBudget = 2}},
         {{.messagingTimeout = inf, .timeBudget = inf}, {.messagingTimeout = 0.25, .timeBudget = 2}},
-        {{.messagingTimeout = std::nan(""), .timeBudget = -5}, {.messagingTimeout = 0.25, .timeBudget = 2}},
-        {{.includeInvisible = true, .includeActions = false, .messagingTimeout = 0.1, .timeBudget = 0.3},
-         {.includeInvisible = true, .includeActions = false, .messagingTimeout = 0.1, .timeBudget = 0.3}},
+        {{.messagingTimeout = std::nan(""), .timeBudget = -5},
+         {.messagingTimeout = 0.25, .timeBudget = 2}},
+        {{.includeInvisible = true,
+          .includeActions = false,
+          .messagingTimeout = 0.1,
+          .timeBudget = 0.3},
+         {.includeInvisible = true,
+          .includeActions = false,
+          .messagingTimeout = 0.1,
+          .timeBudget = 0.3}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.given.clamped(), c.expected);
@@ -38,12 +62,20 @@ TEST(AXTreeOptionsTest, ClampingBringsEveryLimitIntoRange) {
 }
 
 TEST(AXTreeOptionsTest, PresetsHoldTheirLimits) {
-    EXPECT_EQ(AXTreeOptions::hitTest, (AXTreeOptions{.maxDepth = 12, .maxNodes = 2000, .includeInvisible = false,
-                                                     .includeActions = false, .maxValueLength = 200,
-                                                     .messagingTimeout = 0.1, .timeBudget = 0.3}));
-    EXPECT_EQ(AXTreeOptions::contextPacket, (AXTreeOptions{.maxDepth = 8, .maxNodes = 400, .includeInvisible = false,
-                                                           .includeActions = false, .maxValueLength = 120,
-                                                           .messagingTimeout = 0.25, .timeBudget = 2}));
+    EXPECT_EQ(AXTreeOptions::hitTest, (AXTreeOptions{.maxDepth = 12,
+                                                     .maxNodes = 2000,
+                                                     .includeInvisible = false,
+                                                     .includeActions = false,
+                                                     .maxValueLength = 200,
+                                                     .messagingTimeout = 0.1,
+                                                     .timeBudget = 0.3}));
+    EXPECT_EQ(AXTreeOptions::contextPacket, (AXTreeOptions{.maxDepth = 8,
+                                                           .maxNodes = 400,
+                                                           .includeInvisible = false,
+                                                           .includeActions = false,
+                                                           .maxValueLength = 120,
+                                                           .messagingTimeout = 0.25,
+                                                           .timeBudget = 2}));
     EXPECT_EQ(VornAXModule::name, "VornAX");
 }
 

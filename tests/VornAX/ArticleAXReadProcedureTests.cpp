@@ -11,7 +11,10 @@ using fakes::FakeArticleSource;
 using Engine = ArticleAXSnapshot::Engine;
 using Kind = ArticleAXSnapshot::Kind;
 
-const ArticleAXReadOptions options{.messagingTimeout = 0.5, .maxNodes = 1000, .timeBudget = 10, .fillWait = 5,
+const ArticleAXReadOptions options{.messagingTimeout = 0.5,
+                                   .maxNodes = 1000,
+                                   .timeBudget = 10,
+                                   .fillWait = 5,
                                    .maxParagraphs = 100};
 
 WindowInfo windowOf(std::optional<std::string> bundleID) {
@@ -43,8 +46,8 @@ struct PageWindow {
 TEST(ArticleAXReadProcedureTest, ReadsAWebPageWithItsParagraphsWhenAskedFor) {
     PageWindow window;
     int asked = 0;
-    const auto outcome = readArticle(window.source, windowOf("com.apple.Safari"), std::nullopt, options,
-                                     [&](const ArticleAXSnapshot& snapshot) {
+    const auto outcome = readArticle(window.source, windowOf("com.apple.Safari"), std::nullopt,
+                                     options, [&](const ArticleAXSnapshot& snapshot) {
                                          ++asked;
                                          EXPECT_FALSE(snapshot.paragraphs.has_value());
                                          return true;
@@ -76,10 +79,11 @@ TEST(ArticleAXReadProcedureTest, LeavesParagraphsOutWhenNotWantedOrTheTreeWasCut
     ArticleAXReadOptions tight = options;
     tight.maxNodes = 1;
     bool asked = false;
-    outcome = readArticle(window.source, windowOf(std::nullopt), std::nullopt, tight, [&](const ArticleAXSnapshot&) {
-        asked = true;
-        return true;
-    });
+    outcome = readArticle(window.source, windowOf(std::nullopt), std::nullopt, tight,
+                          [&](const ArticleAXSnapshot&) {
+                              asked = true;
+                              return true;
+                          });
     ASSERT_TRUE(outcome.snapshot);
     EXPECT_TRUE(outcome.snapshot->truncated);
     EXPECT_FALSE(asked);
@@ -89,13 +93,15 @@ TEST(ArticleAXReadProcedureTest, LeavesParagraphsOutWhenNotWantedOrTheTreeWasCut
 TEST(ArticleAXReadProcedureTest, ResolvesTheEngineOfUnlistedApplicationsByTheirContent) {
     PageWindow chrome;
     chrome.source[chrome.page].chromium = true;
-    auto outcome = readArticle(chrome.source, windowOf("org.example.shell"), std::nullopt, options, nullptr);
+    auto outcome =
+        readArticle(chrome.source, windowOf("org.example.shell"), std::nullopt, options, nullptr);
     ASSERT_TRUE(outcome.snapshot);
     EXPECT_EQ(outcome.snapshot->engine, Engine::chromium);
     EXPECT_EQ(chrome.source.pauses, 0); // no fill wait for an engine found only on the page
 
     PageWindow editor("AXTextArea");
-    outcome = readArticle(editor.source, windowOf("org.example.editor"), std::nullopt, options, nullptr);
+    outcome =
+        readArticle(editor.source, windowOf("org.example.editor"), std::nullopt, options, nullptr);
     ASSERT_TRUE(outcome.snapshot);
     EXPECT_EQ(outcome.snapshot->kind, Kind::textArea);
     EXPECT_EQ(outcome.snapshot->engine, Engine::appKit);
@@ -107,7 +113,8 @@ TEST(ArticleAXReadProcedureTest, ResolvesTheEngineOfUnlistedApplicationsByTheirC
 TEST(ArticleAXReadProcedureTest, WaitsForABrowserPageToFill) {
     PageWindow window;
     window.source[window.page].childrenAppearAfterPauses = 3;
-    auto outcome = readArticle(window.source, windowOf("com.google.Chrome"), std::nullopt, options, nullptr);
+    auto outcome =
+        readArticle(window.source, windowOf("com.google.Chrome"), std::nullopt, options, nullptr);
     ASSERT_TRUE(outcome.snapshot);
     EXPECT_EQ(window.source.pauses, 3);
     EXPECT_EQ(outcome.snapshot->root.children.size(), 1u);
@@ -116,7 +123,8 @@ TEST(ArticleAXReadProcedureTest, WaitsForABrowserPageToFill) {
     unwaited.source[unwaited.page].childrenAppearAfterPauses = 3;
     ArticleAXReadOptions noWait = options;
     noWait.fillWait = 0;
-    outcome = readArticle(unwaited.source, windowOf("com.google.Chrome"), std::nullopt, noWait, nullptr);
+    outcome =
+        readArticle(unwaited.source, windowOf("com.google.Chrome"), std::nullopt, noWait, nullptr);
     EXPECT_EQ(unwaited.source.pauses, 0);
     ASSERT_TRUE(outcome.snapshot); // the last search's page stands, even without children
     EXPECT_TRUE(outcome.snapshot->root.children.empty());
@@ -140,17 +148,21 @@ TEST(ArticleAXReadProcedureTest, AnswersNothingForAPartOfAScrollingText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PageWindow window(c.role);
-        const auto outcome = readArticle(window.source, windowOf(c.bundleID), small, options, nullptr);
+        const auto outcome =
+            readArticle(window.source, windowOf(c.bundleID), small, options, nullptr);
         EXPECT_EQ(outcome.snapshot.has_value(), c.read);
     }
     PageWindow whole("AXTextArea");
-    EXPECT_TRUE(readArticle(whole.source, windowOf(std::nullopt), ScreenRect{0, 0, 1000, 500}, options, nullptr).snapshot);
+    EXPECT_TRUE(readArticle(whole.source, windowOf(std::nullopt), ScreenRect{0, 0, 1000, 500},
+                            options, nullptr)
+                    .snapshot);
 }
 
 TEST(ArticleAXReadProcedureTest, FailsOnlyForTrustAndTheWindowLookup) {
     PageWindow untrusted;
     untrusted.source.trusted = false;
-    untrusted.source.lookupFailure = VornError(VornError::Code::internalError, "must not be reached");
+    untrusted.source.lookupFailure =
+        VornError(VornError::Code::internalError, "must not be reached");
     try {
         readArticle(untrusted.source, windowOf(std::nullopt), std::nullopt, options, nullptr);
         FAIL() << "read without trust";
@@ -169,7 +181,8 @@ TEST(ArticleAXReadProcedureTest, FailsOnlyForTrustAndTheWindowLookup) {
 
     FakeArticleSource empty;
     empty.windowID = empty.add("AXWindow", {empty.add("AXButton", {}, ScreenRect{0, 0, 100, 30})});
-    EXPECT_FALSE(readArticle(empty, windowOf(std::nullopt), std::nullopt, options, nullptr).snapshot);
+    EXPECT_FALSE(
+        readArticle(empty, windowOf(std::nullopt), std::nullopt, options, nullptr).snapshot);
 }
 
 } // namespace

@@ -10,10 +10,14 @@ namespace {
 using fakes::FakeArticleSource;
 using Kind = ArticleAXSnapshot::Kind;
 
-const ArticleAXReadOptions roomy{.messagingTimeout = 0.5, .maxNodes = 1000, .timeBudget = 5, .fillWait = 0,
+const ArticleAXReadOptions roomy{.messagingTimeout = 0.5,
+                                 .maxNodes = 1000,
+                                 .timeBudget = 5,
+                                 .fillWait = 0,
                                  .maxParagraphs = 100};
 
-ArticleAXWalker<FakeArticleSource> walker(const FakeArticleSource& source, ArticleAXReadOptions options = roomy,
+ArticleAXWalker<FakeArticleSource> walker(const FakeArticleSource& source,
+                                          ArticleAXReadOptions options = roomy,
                                           bool expired = false) {
     return ArticleAXWalker<FakeArticleSource>(source, options, [expired] { return expired; });
 }
@@ -43,7 +47,7 @@ TEST(ArticleAXWalkerTest, RecordsTheAttributesOfEachNode) {
 
     auto walk = walker(source);
     const ArticleAXNode node = walk.load(root, 0);
-    EXPECT_EQ(node.url, "");             // an empty address is kept
+    EXPECT_EQ(node.url, "");              // an empty address is kept
     EXPECT_FALSE(node.title.has_value()); // empty texts are absent
     EXPECT_FALSE(node.subrole.has_value());
     EXPECT_FALSE(node.domID.has_value());
@@ -78,11 +82,19 @@ TEST(ArticleAXWalkerTest, CutsAtTheNodeLimitDepthAndDeadlineMarkingTruncated) {
     const int leaf = source.add("AXStaticText");
     const int root = source.add("AXWebArea", {leaf, leaf, leaf});
 
-    auto one = walker(source, {.messagingTimeout = 0.5, .maxNodes = 1, .timeBudget = 5, .fillWait = 0, .maxParagraphs = 1});
+    auto one = walker(source, {.messagingTimeout = 0.5,
+                               .maxNodes = 1,
+                               .timeBudget = 5,
+                               .fillWait = 0,
+                               .maxParagraphs = 1});
     EXPECT_TRUE(one.load(root, 0).children.empty());
     EXPECT_TRUE(one.truncated());
 
-    auto two = walker(source, {.messagingTimeout = 0.5, .maxNodes = 3, .timeBudget = 5, .fillWait = 0, .maxParagraphs = 1});
+    auto two = walker(source, {.messagingTimeout = 0.5,
+                               .maxNodes = 3,
+                               .timeBudget = 5,
+                               .fillWait = 0,
+                               .maxParagraphs = 1});
     EXPECT_EQ(two.load(root, 0).children.size(), 2u); // children read before the cut stay
     EXPECT_TRUE(two.truncated());
 
@@ -157,9 +169,15 @@ TEST(ArticleAXWalkerTest, FindsTheContentThatOverlapsMost) {
         std::optional<std::size_t> found;                         // index into elements
     };
     const Case cases[] = {
-        {"the larger web area", {{"AXWebArea", {0, 0, 100, 100}}, {"AXWebArea", {0, 0, 500, 500}}}, 1},
-        {"equal overlaps keep the first", {{"AXWebArea", {0, 0, 100, 100}}, {"AXWebArea", {200, 0, 100, 100}}}, 0},
-        {"any web area beats a text area", {{"AXTextArea", {0, 0, 900, 900}}, {"AXWebArea", {0, 0, 10, 10}}}, 1},
+        {"the larger web area",
+         {{"AXWebArea", {0, 0, 100, 100}}, {"AXWebArea", {0, 0, 500, 500}}},
+         1},
+        {"equal overlaps keep the first",
+         {{"AXWebArea", {0, 0, 100, 100}}, {"AXWebArea", {200, 0, 100, 100}}},
+         0},
+        {"any web area beats a text area",
+         {{"AXTextArea", {0, 0, 900, 900}}, {"AXWebArea", {0, 0, 10, 10}}},
+         1},
         {"a text area of 10,000", {{"AXTextArea", {0, 0, 100, 100}}}, 0},
         {"a text area of 9,999", {{"AXTextArea", {0, 0, 9999, 1}}}, std::nullopt},
         {"outside the rectangle", {{"AXWebArea", {2000, 0, 500, 500}}}, std::nullopt},
@@ -182,7 +200,8 @@ TEST(ArticleAXWalkerTest, FindsTheContentThatOverlapsMost) {
 TEST(ArticleAXWalkerTest, SearchesInsidePasswordAreasButNotInsideContent) {
     FakeArticleSource source;
     const int hidden = source.add("AXWebArea", {}, ScreenRect{0, 0, 50, 50});
-    const int page = source.add("AXWebArea", {hidden}, ScreenRect{0, 0, 0, 0}); // no overlap, not searched
+    const int page =
+        source.add("AXWebArea", {hidden}, ScreenRect{0, 0, 0, 0}); // no overlap, not searched
     const int area = source.add("AXTextArea", {}, ScreenRect{0, 0, 200, 200});
     const int secret = source.add("AXTextArea", {area}, ScreenRect{0, 0, 400, 400});
     source[secret].attributes.subrole = "AXSecureTextField";

@@ -23,7 +23,9 @@ public:
     mutable std::vector<std::int64_t> askedIndexes;
     mutable int expiryChecks = 0;
 
-    std::optional<Marker> startMarker() const { return hasStart ? std::optional<Marker>(0) : std::nullopt; }
+    std::optional<Marker> startMarker() const {
+        return hasStart ? std::optional<Marker>(0) : std::nullopt;
+    }
     std::optional<Marker> endMarker() const { return static_cast<int>(paragraphTexts.size()); }
     std::optional<std::string> documentText() const { return text; }
     bool isExpired() const { return expiryChecks++ >= expiresAfter; }
@@ -33,7 +35,8 @@ public:
     }
     std::optional<TextMarkerContext> context(const Marker& marker) const {
         if (auto found = contexts.find(marker); found != contexts.end()) return found->second;
-        return TextMarkerContext{.roles = {"AXStaticText", "AXGroup", "AXWebArea"}, .hints = {"body"}};
+        return TextMarkerContext{.roles = {"AXStaticText", "AXGroup", "AXWebArea"},
+                                 .hints = {"body"}};
     }
     std::optional<Marker> marker(std::int64_t index) const {
         askedIndexes.push_back(index);
@@ -61,7 +64,8 @@ TEST(ArticleParagraphWalkTest, WalksLinesAskingForAPositionInsideEachLine) {
     EXPECT_EQ(texts(result), (std::vector<std::string>{"Title", "Body line"}));
     EXPECT_FALSE(result.truncated);
     EXPECT_EQ(source.askedIndexes, (std::vector<std::int64_t>{2, 9}));
-    EXPECT_EQ(result.paragraphs[0].roles, (std::vector<std::string>{"AXStaticText", "AXGroup", "AXWebArea"}));
+    EXPECT_EQ(result.paragraphs[0].roles,
+              (std::vector<std::string>{"AXStaticText", "AXGroup", "AXWebArea"}));
     EXPECT_EQ(result.paragraphs[0].hints, std::vector<std::string>{"body"});
 }
 
@@ -85,7 +89,8 @@ TEST(ArticleParagraphWalkTest, FallsBackToMarkersUnlessTheEngineAndTextSuitLines
         {"chromium always by markers", Engine::chromium, "a\nb\nc", false},
         {"two lines", Engine::webkit, "a\nb", false},
         {"no text", Engine::webkit, std::nullopt, false},
-        {"a line of 4001 characters", Engine::webkit, "a\n" + std::string(4001, 'x') + "\nc", false},
+        {"a line of 4001 characters", Engine::webkit, "a\n" + std::string(4001, 'x') + "\nc",
+         false},
         {"a line of 4000 characters", Engine::webkit, "a\n" + std::string(4000, 'x') + "\nc", true},
     };
     for (const Case& c : cases) {
@@ -131,10 +136,13 @@ TEST(ArticleParagraphWalkTest, StopsAtTheParagraphLimitOrDeadlineMarkedTruncated
 TEST(ArticleParagraphWalkTest, WalksMarkersKeepingEachNewParagraphOnce) {
     FakeMarkerSource source;
     const std::string huge(4001, 'x');
-    source.paragraphTexts = {"Intro", "Intro", "  \n", std::nullopt, "Body", huge, "After", "Intro", "Form", "Deep"};
-    source.contexts[8] = {.roles = {"AXStaticText", "AXGroup", "AXGroup", "AXGroup", "AXSearchField", "AXWebArea"}};
-    source.contexts[9] = {.roles = {"AXStaticText", "AXGroup", "AXGroup", "AXList", "AXGroup", "AXWebArea"},
-                          .headingLevel = 2};
+    source.paragraphTexts = {"Intro", "Intro", "  \n",  std::nullopt, "Body",
+                             huge,    "After", "Intro", "Form",       "Deep"};
+    source.contexts[8] = {
+        .roles = {"AXStaticText", "AXGroup", "AXGroup", "AXGroup", "AXSearchField", "AXWebArea"}};
+    source.contexts[9] = {
+        .roles = {"AXStaticText", "AXGroup", "AXGroup", "AXList", "AXGroup", "AXWebArea"},
+        .headingLevel = 2};
     const auto result = ArticleParagraphWalk::byMarkers(source, 100);
     EXPECT_EQ(texts(result), (std::vector<std::string>{"Intro", "Body", "After", "Intro", "Deep"}));
     EXPECT_FALSE(result.truncated);
@@ -159,8 +167,10 @@ TEST(ArticleParagraphWalkTest, EndsQuietlyWithoutPositionsOrAfterManyFruitlessSt
 
 TEST(ArticleParagraphWalkTest, MakesNoParagraphWithoutAContextOrInsideAField) {
     EXPECT_FALSE(ArticleParagraphWalk::paragraph("x", std::nullopt));
-    EXPECT_FALSE(ArticleParagraphWalk::paragraph("x", TextMarkerContext{.roles = {"AXSecureTextField"}}));
-    const auto kept = ArticleParagraphWalk::paragraph(" x ", TextMarkerContext{.roles = {"AXStaticText"}});
+    EXPECT_FALSE(
+        ArticleParagraphWalk::paragraph("x", TextMarkerContext{.roles = {"AXSecureTextField"}}));
+    const auto kept =
+        ArticleParagraphWalk::paragraph(" x ", TextMarkerContext{.roles = {"AXStaticText"}});
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->text, " x ");
 }

@@ -58,7 +58,8 @@ public:
     mutable std::vector<int> valuesAsked;
 
     // Adds an element and returns its number; children are listed by number.
-    int add(std::string role, std::vector<int> children = {}, std::optional<ScreenRect> frame = std::nullopt) {
+    int add(std::string role, std::vector<int> children = {},
+            std::optional<ScreenRect> frame = std::nullopt) {
         const int id = static_cast<int>(nodes.size()) + 1;
         Node node;
         node.attributes.role = std::move(role);
@@ -83,8 +84,12 @@ public:
     std::optional<std::int64_t> childCount(const int& element, float) const {
         return static_cast<std::int64_t>(attributes(element, 0).children.size());
     }
-    std::optional<std::string> markerText(const int& element) const { return nodes.at(element).markerText; }
-    std::optional<std::string> documentText(const int& element, float) const { return nodes.at(element).documentText; }
+    std::optional<std::string> markerText(const int& element) const {
+        return nodes.at(element).markerText;
+    }
+    std::optional<std::string> documentText(const int& element, float) const {
+        return nodes.at(element).documentText;
+    }
     bool isChromiumPage(const int& element) const { return nodes.at(element).chromium; }
 
     bool isTrusted() const { return trusted; }

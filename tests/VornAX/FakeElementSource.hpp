@@ -57,7 +57,8 @@ public:
         if (node.childrenFailure) throw *node.childrenFailure;
         AXChildList<int> list;
         list.total = static_cast<std::int64_t>(node.children.size());
-        for (std::size_t i = 0; i < node.children.size() && static_cast<std::int64_t>(i) < limit; ++i)
+        for (std::size_t i = 0; i < node.children.size() && static_cast<std::int64_t>(i) < limit;
+             ++i)
             list.elements.push_back(node.children[i]);
         return list;
     }

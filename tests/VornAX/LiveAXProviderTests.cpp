@@ -22,7 +22,9 @@ protected:
         return platform::blockingWait(pool.executor(), std::move(work));
     }
 
-    AXTree frontTree() { return wait(provider.elementTree(AXTreeTarget::frontWindow(app.processID()))); }
+    AXTree frontTree() {
+        return wait(provider.elementTree(AXTreeTarget::frontWindow(app.processID())));
+    }
 
     platform::WorkPool pool{2};
     LiveAXProvider provider{pool.executor()};
@@ -99,7 +101,8 @@ TEST_F(LiveAXProviderTest, FindsTheWindowOfTheWindowListAndSearchesIt) {
     info.processID = app.processID();
     info.frame = *front.root.frame;
     info.title = fakes::fixtureTitle;
-    const auto buttons = wait(provider.find(UIElementQuery{.role = "button"}, AXTreeTarget::window(info)));
+    const auto buttons =
+        wait(provider.find(UIElementQuery{.role = "button"}, AXTreeTarget::window(info)));
     ASSERT_EQ(buttons.size(), 2U);
     EXPECT_EQ(buttons[0].title, "Save");
     EXPECT_TRUE(buttons[0].children.empty());
@@ -119,7 +122,8 @@ TEST_F(LiveAXProviderTest, FindsTheWindowOfTheWindowListAndSearchesIt) {
 TEST_F(LiveAXProviderTest, TruncatesATreeCutByItsLimits) {
     AXTreeOptions options;
     options.maxNodes = 3;
-    const AXTree tree = wait(provider.elementTree(AXTreeTarget::frontWindow(app.processID()), options));
+    const AXTree tree =
+        wait(provider.elementTree(AXTreeTarget::frontWindow(app.processID()), options));
     EXPECT_EQ(tree.nodeCount(), 3U);
     EXPECT_TRUE(tree.truncated);
 }
@@ -127,7 +131,8 @@ TEST_F(LiveAXProviderTest, TruncatesATreeCutByItsLimits) {
 TEST_F(LiveAXProviderTest, HitTestsTheElementUnderAPoint) {
     const ScreenRect window = *frontTree().root.frame;
     const ScreenPoint overSave{window.x + 80, window.y + 35};
-    for (std::optional<std::int32_t> process : {std::optional<std::int32_t>{}, std::optional{app.processID()}}) {
+    for (std::optional<std::int32_t> process :
+         {std::optional<std::int32_t>{}, std::optional{app.processID()}}) {
         const auto hit = wait(provider.element(overSave, process));
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->element.role, "AXButton");
@@ -136,13 +141,16 @@ TEST_F(LiveAXProviderTest, HitTestsTheElementUnderAPoint) {
         EXPECT_EQ(path.front().role, "AXWindow");
         for (const UINode& ancestor : hit->ancestors) EXPECT_NE(ancestor.role, "AXApplication");
     }
-    EXPECT_FALSE(wait(provider.element(ScreenPoint{window.x + 5000, window.y}, std::nullopt)).has_value());
+    EXPECT_FALSE(
+        wait(provider.element(ScreenPoint{window.x + 5000, window.y}, std::nullopt)).has_value());
 }
 
 TEST_F(LiveAXProviderTest, RefusesOwnProcessAndPointsThatAreNotFinite) {
-    EXPECT_FALSE(wait(provider.element(ScreenPoint{200, 200}, static_cast<std::int32_t>(getpid()))).has_value());
+    EXPECT_FALSE(wait(provider.element(ScreenPoint{200, 200}, static_cast<std::int32_t>(getpid())))
+                     .has_value());
     try {
-        wait(provider.element(ScreenPoint{std::numeric_limits<double>::infinity(), 0}, std::nullopt));
+        wait(provider.element(ScreenPoint{std::numeric_limits<double>::infinity(), 0},
+                              std::nullopt));
         ADD_FAILURE() << "accepted an infinite point";
     } catch (const VornError& error) {
         EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
@@ -156,7 +164,8 @@ TEST_F(LiveAXProviderTest, AProcessWithoutWindowsIsNotFound) {
         ADD_FAILURE() << "found a window";
     } catch (const VornError& error) {
         EXPECT_EQ(error.code(), VornError::Code::windowNotFound);
-        EXPECT_EQ(error.message(), "process " + std::to_string(getpid()) + " has no windows Accessibility can see");
+        EXPECT_EQ(error.message(),
+                  "process " + std::to_string(getpid()) + " has no windows Accessibility can see");
     }
 }
 

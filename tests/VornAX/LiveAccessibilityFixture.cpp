@@ -28,8 +28,8 @@ bool enableAccessibilityBus() {
     }
     GVariant* reply = g_dbus_connection_call_sync(
         session, "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
-        g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)), nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+        g_variant_new("(ssv)", "org.a11y.Status", "IsEnabled", g_variant_new_boolean(TRUE)),
+        nullptr, G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
     g_object_unref(session);
     if (reply == nullptr) {
         g_clear_error(&error);
@@ -42,10 +42,12 @@ bool enableAccessibilityBus() {
 } // namespace
 
 std::string LiveAccessibilityApp::start(const std::string& argument) {
-    if (std::getenv("DISPLAY") == nullptr) return "needs an X display (run under scripts/with-display)";
+    if (std::getenv("DISPLAY") == nullptr)
+        return "needs an X display (run under scripts/with-display)";
     if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr)
         return "needs a session bus (run under scripts/with-display)";
-    if (!enableAccessibilityBus()) return "the accessibility bus (at-spi2-core) cannot be started on this session bus";
+    if (!enableAccessibilityBus())
+        return "the accessibility bus (at-spi2-core) cannot be started on this session bus";
 
     std::vector<std::string> variables;
     for (char** entry = environ; *entry != nullptr; ++entry)
@@ -70,7 +72,8 @@ std::string LiveAccessibilityApp::start(const std::string& argument) {
     std::string extra = argument;
     char* arguments[] = {path.data(), extra.empty() ? nullptr : extra.data(), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, arguments, environment.data());
+    const int spawned =
+        posix_spawn(&pid, path.c_str(), &actions, nullptr, arguments, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (spawned != 0) {

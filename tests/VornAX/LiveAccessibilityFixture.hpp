@@ -38,15 +38,14 @@ inline constexpr const char* fixtureTitle = "Kivvo Accessibility Fixture";
 
 class LiveAccessibilityTest : public ::testing::Test {
 public:
-    void SetUp() override {
-        checkStarted(app.start());
-    }
+    void SetUp() override { checkStarted(app.start()); }
 
     // A missing desktop is a reason to skip; an application of ours that fails to come up on a
     // working desktop is a failure.
     static void checkStarted(const std::string& reason) {
         if (reason.empty()) return;
-        if (reason.starts_with("needs") || reason.starts_with("the accessibility bus")) GTEST_SKIP() << reason;
+        if (reason.starts_with("needs") || reason.starts_with("the accessibility bus"))
+            GTEST_SKIP() << reason;
         GTEST_FAIL() << reason;
     }
 

@@ -20,7 +20,8 @@ protected:
 
     // The fixture's window as the window list would report it.
     WindowInfo fixtureWindow() {
-        const AXTree front = wait(LiveAXProvider(pool.executor()).elementTree(AXTreeTarget::frontWindow(app.processID())));
+        const AXTree front = wait(LiveAXProvider(pool.executor())
+                                      .elementTree(AXTreeTarget::frontWindow(app.processID())));
         WindowInfo info;
         info.id = 5;
         info.processID = app.processID();
@@ -32,7 +33,10 @@ protected:
 
     platform::WorkPool pool{2};
     LiveArticleAXReader reader{pool.executor()};
-    const ArticleAXReadOptions options{.messagingTimeout = 1, .maxNodes = 1000, .timeBudget = 5, .fillWait = 1,
+    const ArticleAXReadOptions options{.messagingTimeout = 1,
+                                       .maxNodes = 1000,
+                                       .timeBudget = 5,
+                                       .fillWait = 1,
                                        .maxParagraphs = 100};
 };
 
@@ -46,7 +50,8 @@ TEST_F(LiveArticleAXReaderTest, ReadsTheEditorAsATextArea) {
     EXPECT_EQ(snapshot->windowTitle, fakes::fixtureTitle);
     EXPECT_EQ(snapshot->root.role, "AXTextArea");
     EXPECT_EQ(snapshot->root.title, "Notes");
-    EXPECT_EQ(snapshot->root.value, "The quick brown fox jumps over the lazy dog.\nA second line of notes.");
+    EXPECT_EQ(snapshot->root.value,
+              "The quick brown fox jumps over the lazy dog.\nA second line of notes.");
     EXPECT_TRUE(snapshot->root.children.empty());
     EXPECT_FALSE(snapshot->truncated);
     EXPECT_FALSE(snapshot->paragraphs.has_value());

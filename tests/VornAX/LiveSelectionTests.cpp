@@ -24,7 +24,8 @@ protected:
     // The frame of the notes editor, as the window shows it.
     ScreenRect notesFrame() {
         const AXTree tree = platform::blockingWait(
-            pool.executor(), LiveAXProvider(pool.executor()).elementTree(AXTreeTarget::frontWindow(app.processID())));
+            pool.executor(), LiveAXProvider(pool.executor())
+                                 .elementTree(AXTreeTarget::frontWindow(app.processID())));
         const auto notes = tree.root.find(UIElementQuery{.title = "Notes"}, 1);
         return notes.at(0).frame.value();
     }
@@ -49,7 +50,8 @@ TEST_F(LiveSelectionTest, ProbesTheSelectionThroughAccessibility) {
     auto shared = std::make_shared<LiveAXSelectionSource>(0.5f, 2s, pool.executor());
     const LiveSelectionProbe probe(shared);
     const auto result = platform::blockingWait(
-        pool.executor(), probe.read(SelectionProbeRequest({app.processID()}, false, {}, "own.bundle")));
+        pool.executor(),
+        probe.read(SelectionProbeRequest({app.processID()}, false, {}, "own.bundle")));
     ASSERT_NE(result.selectedText(), nullptr);
     EXPECT_EQ(result.selectedText()->text, "brown fox");
     EXPECT_EQ(result.selectedText()->via, SelectionVia::ax);
@@ -60,21 +62,21 @@ TEST_F(LiveSelectionTest, LocatesTheCaretOfTheFocusedEditor) {
     const auto caret = locator.caretRect(app.processID());
     ASSERT_TRUE(caret.has_value());
     EXPECT_TRUE(caret->intersection(notesFrame()).has_value());
-    EXPECT_FALSE(LiveCaretLocator([] { return false; }, 0.5f).caretRect(app.processID()).has_value());
+    EXPECT_FALSE(
+        LiveCaretLocator([] { return false; }, 0.5f).caretRect(app.processID()).has_value());
 }
 
 class LivePasswordFocusTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        LiveAccessibilityTest::checkStarted(app.start("--focus-password"));
-    }
+    void SetUp() override { LiveAccessibilityTest::checkStarted(app.start("--focus-password")); }
     fakes::LiveAccessibilityApp app;
 };
 
 TEST_F(LivePasswordFocusTest, ASelectedPasswordIsNeverRead) {
     platform::WorkPool pool(1);
     const LiveAXSelectionSource source(0.5f, 2s, pool.executor());
-    const AXSelectionRead selection = platform::blockingWait(pool.executor(), source.readSelection(app.processID()));
+    const AXSelectionRead selection =
+        platform::blockingWait(pool.executor(), source.readSelection(app.processID()));
     EXPECT_TRUE(selection.focusedIsSecure);
     EXPECT_FALSE(selection.text.has_value());
     EXPECT_FALSE(selection.context.bounds.has_value());
@@ -96,7 +98,8 @@ TEST(CaretLocatorTest, ValidatesPlatformBounds) {
         {nan, 10, 30, 10, std::nullopt},
         {10, 10, -30, -10, ScreenRect{10, 10, 30, 10}},
     };
-    for (const Case& c : cases) EXPECT_EQ(LiveCaretLocator::validated(c.x, c.y, c.width, c.height), c.expected);
+    for (const Case& c : cases)
+        EXPECT_EQ(LiveCaretLocator::validated(c.x, c.y, c.width, c.height), c.expected);
 }
 
 } // namespace

@@ -42,10 +42,10 @@ TEST(AXScrollPositionReaderTest, MapsAScrollBarsValueIntoItsRange) {
 TEST(AXScrollPositionReaderTest, APointThatIsNotFiniteHasNoPosition) {
     platform::WorkPool pool(1);
     const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_FALSE(platform::blockingWait(pool.executor(),
-                                        AXScrollPositionReader::verticalPosition(ScreenPoint{inf, 0})));
-    EXPECT_FALSE(platform::blockingWait(pool.executor(),
-                                        AXScrollPositionReader::horizontalPosition(ScreenPoint{0, std::nan("")})));
+    EXPECT_FALSE(platform::blockingWait(
+        pool.executor(), AXScrollPositionReader::verticalPosition(ScreenPoint{inf, 0})));
+    EXPECT_FALSE(platform::blockingWait(
+        pool.executor(), AXScrollPositionReader::horizontalPosition(ScreenPoint{0, std::nan("")})));
 }
 
 } // namespace

@@ -41,8 +41,12 @@ public:
     }
 };
 
-const SelectionContext readContext{.windowTitle = "Doc", .webTitle = "Page", .url = "https://a.example/page",
-                                   .prefix = "before", .suffix = "after", .bounds = ScreenRect{1, 2, 3, 4}};
+const SelectionContext readContext{.windowTitle = "Doc",
+                                   .webTitle = "Page",
+                                   .url = "https://a.example/page",
+                                   .prefix = "before",
+                                   .suffix = "after",
+                                   .bounds = ScreenRect{1, 2, 3, 4}};
 
 class SelectionProbeTest : public ::testing::Test {
 protected:
@@ -52,8 +56,9 @@ protected:
     }
     static SelectionProbeRequest request(std::optional<std::string> bundle, bool allowsCopy = false,
                                          std::set<std::string> excluded = {}) {
-        return SelectionProbeRequest(SelectionTarget{.processID = 42, .bundleIdentifier = std::move(bundle)},
-                                     allowsCopy, excluded, "com.kivvo.Studio");
+        return SelectionProbeRequest(
+            SelectionTarget{.processID = 42, .bundleIdentifier = std::move(bundle)}, allowsCopy,
+            excluded, "com.kivvo.Studio");
     }
 
     platform::WorkPool pool{1};
@@ -72,10 +77,25 @@ TEST_F(SelectionProbeTest, RefusesBeforeReadingAnything) {
     };
     const Case cases[] = {
         {"own app in other case", "COM.kivvo.studio", {}, false, true, SelectionRefusal::ownApp},
-        {"excluded in mixed case", "org.Example.Mail", {"ORG.example.mail"}, false, true, SelectionRefusal::excludedApp},
-        {"secure input beats trust", "org.example.app", {}, true, false, SelectionRefusal::secureInput},
+        {"excluded in mixed case",
+         "org.Example.Mail",
+         {"ORG.example.mail"},
+         false,
+         true,
+         SelectionRefusal::excludedApp},
+        {"secure input beats trust",
+         "org.example.app",
+         {},
+         true,
+         false,
+         SelectionRefusal::secureInput},
         {"not trusted", "org.example.app", {}, false, false, SelectionRefusal::notTrusted},
-        {"no bundle, not trusted", std::nullopt, {"org.example.app"}, false, false, SelectionRefusal::notTrusted},
+        {"no bundle, not trusted",
+         std::nullopt,
+         {"org.example.app"},
+         false,
+         false,
+         SelectionRefusal::notTrusted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,8 +111,9 @@ TEST_F(SelectionProbeTest, ReturnsAccessibilityTextAsReadWithItsContext) {
     source->answer = {.text = "  the quote \n", .context = readContext};
     const auto result = read(request("org.example.app", true));
     ASSERT_NE(result.selectedText(), nullptr);
-    EXPECT_EQ(*result.selectedText(), (SelectedText{"  the quote \n", SelectionVia::ax,
-                                                    SelectionTarget{42, "org.example.app"}, readContext}));
+    EXPECT_EQ(*result.selectedText(),
+              (SelectedText{"  the quote \n", SelectionVia::ax,
+                            SelectionTarget{42, "org.example.app"}, readContext}));
     EXPECT_EQ(copier->copies, 0);
 }
 

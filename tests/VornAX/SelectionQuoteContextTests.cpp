@@ -40,8 +40,10 @@ TEST(SelectionQuoteContextTest, CutsAroundAUTF16Range) {
     EXPECT_EQ(around(0, 0, "first words\nsecond"), (Context{std::nullopt, "first words"}));
     EXPECT_EQ(around(6, 3, "quick fox jumps"), (Context{"quick", "jumps"}));
     const std::int64_t big = std::numeric_limits<std::int64_t>::max();
-    const std::tuple<std::int64_t, std::int64_t> bad[] = {{0, 100}, {-1, 2}, {2, -1}, {1, big}, {big, big}};
-    for (const auto& [location, length] : bad) EXPECT_EQ(around(location, length, "short"), Context{});
+    const std::tuple<std::int64_t, std::int64_t> bad[] = {
+        {0, 100}, {-1, 2}, {2, -1}, {1, big}, {big, big}};
+    for (const auto& [location, length] : bad)
+        EXPECT_EQ(around(location, length, "short"), Context{});
     // "a", then a character outside the Basic Multilingual Plane (two code units), then "b".
     EXPECT_EQ(around(2, 1, "a\U0001F600b"), Context{});
     EXPECT_EQ(around(3, 1, "a\U0001F600b c"), (Context{"a\U0001F600", "c"}));

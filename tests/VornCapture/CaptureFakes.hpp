@@ -19,8 +19,8 @@ namespace vorn {
 class FakeContentCache final : public ShareableContentCaching {
 public:
     LoadedContent current;
-    std::optional<LoadedContent> stale;          // what entryStaleByAge gives
-    std::function<void(bool forced)> onLoad;     // may change `current` before it is returned
+    std::optional<LoadedContent> stale;      // what entryStaleByAge gives
+    std::function<void(bool forced)> onLoad; // may change `current` before it is returned
     int loads = 0;
     int forcedLoads = 0;
     int invalidations = 0;

@@ -47,9 +47,12 @@ TEST(CaptureGeometryTest, FitsToAMaximumWithoutEnlarging) {
         PixelSize expected;
     };
     const Case cases[] = {
-        {{3000, 2000}, 1500, {1500, 1000}}, {{3000, 2000}, 4000, {3000, 2000}},
-        {{3000, 2000}, std::nullopt, {3000, 2000}}, {{3000, 2000}, 0, {3000, 2000}},
-        {{3000, 2000}, -5, {3000, 2000}}, {{1000, 1000}, 500, {500, 500}},
+        {{3000, 2000}, 1500, {1500, 1000}},
+        {{3000, 2000}, 4000, {3000, 2000}},
+        {{3000, 2000}, std::nullopt, {3000, 2000}},
+        {{3000, 2000}, 0, {3000, 2000}},
+        {{3000, 2000}, -5, {3000, 2000}},
+        {{1000, 1000}, 500, {500, 500}},
         {{3000, 1}, 1500, {1500, 1}},
     };
     for (const auto& c : cases) EXPECT_EQ(G::fitted(c.size, c.maximum), c.expected);
@@ -59,9 +62,9 @@ TEST(CaptureGeometryTest, ValidRectanglesHaveFiniteOriginAndPositiveSize) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::nan("");
     EXPECT_TRUE(G::isValid({-100, -50, 1, 1}));
-    for (const ScreenRect bad : {ScreenRect{0, 0, 0, 1}, ScreenRect{0, 0, -1, 1},
-                                 ScreenRect{0, 0, inf, 1}, ScreenRect{0, 0, 1, nan},
-                                 ScreenRect{inf, 0, 1, 1}, ScreenRect{0, nan, 1, 1}})
+    for (const ScreenRect bad :
+         {ScreenRect{0, 0, 0, 1}, ScreenRect{0, 0, -1, 1}, ScreenRect{0, 0, inf, 1},
+          ScreenRect{0, 0, 1, nan}, ScreenRect{inf, 0, 1, 1}, ScreenRect{0, nan, 1, 1}})
         EXPECT_FALSE(G::isValid(bad));
 }
 

@@ -26,8 +26,7 @@ WindowInfo window(std::uint32_t id, std::int32_t pid, ScreenRect frame,
 
 CaptureScene twoDisplays() {
     CaptureScene scene;
-    scene.displays = {display(1, {0, 0, 1920, 1080}, 1, true),
-                      display(2, {1920, 0, 1440, 900}, 2)};
+    scene.displays = {display(1, {0, 0, 1920, 1080}, 1, true), display(2, {1920, 0, 1440, 900}, 2)};
     scene.ownProcessID = 10;
     return scene;
 }
@@ -120,9 +119,13 @@ TEST(CapturePlannerTest, PlansADisplayAsOneNativeSliceWithCleanDesk) {
     EXPECT_EQ(plan.frontmostProcessID, 41);
     EXPECT_TRUE(plan.maskedWindowIDs.empty()); // the Finder window lies on the other display
 
-    const auto first = std::get<CompositePlan>(
-        CapturePlanner::plan([&] { auto q = r; q.target = CaptureTarget::display(1); return q; }(),
-                             scene));
+    const auto first = std::get<CompositePlan>(CapturePlanner::plan(
+        [&] {
+            auto q = r;
+            q.target = CaptureTarget::display(1);
+            return q;
+        }(),
+        scene));
     EXPECT_EQ(first.maskedWindowIDs, (std::vector<std::uint32_t>{40}));
 }
 
@@ -152,8 +155,8 @@ TEST(CapturePlannerTest, WindowPlanUsesTheBestDisplayAndAFallbackMaskingOthers) 
     auto scene = twoDisplays();
     scene.windows = {window(8, 30, {2000, 100, 200, 100}), window(9, 31, {2100, 150, 50, 50}),
                      window(11, 32, {0, 0, 10, 10})};
-    const auto plan = std::get<WindowCapturePlan>(
-        CapturePlanner::plan(request(CaptureTarget::window(8)), scene));
+    const auto plan =
+        std::get<WindowCapturePlan>(CapturePlanner::plan(request(CaptureTarget::window(8)), scene));
     EXPECT_EQ(plan.displayID, 2u);
     EXPECT_EQ(plan.expectedPixelSize, (PixelSize{400, 200}));
     ASSERT_TRUE(plan.fallback);
@@ -161,8 +164,8 @@ TEST(CapturePlannerTest, WindowPlanUsesTheBestDisplayAndAFallbackMaskingOthers) 
     EXPECT_EQ(plan.fallback->maskedWindowIDs, (std::vector<std::uint32_t>{9}));
 
     scene.windows = {window(8, 30, {9000, 9000, 200, 100})};
-    const auto away = std::get<WindowCapturePlan>(
-        CapturePlanner::plan(request(CaptureTarget::window(8)), scene));
+    const auto away =
+        std::get<WindowCapturePlan>(CapturePlanner::plan(request(CaptureTarget::window(8)), scene));
     EXPECT_EQ(away.displayID, 1u); // the primary display
     EXPECT_FALSE(away.fallback);
 }
@@ -192,13 +195,15 @@ TEST(CapturePlannerTest, OnlyPlainRegionsUseTheRectangleCapture) {
     cursor.showsCursor = true;
     auto hdr = plainRequest;
     hdr.dynamicRange = CaptureDynamicRange::hdrIfAvailable;
-    for (const auto& r : {cursor, hdr}) EXPECT_FALSE(CapturePlanner::canUseSystemRectCapture(plain, r));
+    for (const auto& r : {cursor, hdr})
+        EXPECT_FALSE(CapturePlanner::canUseSystemRectCapture(plain, r));
     auto withClean = plainRequest;
     withClean.cleanDesk = {CleanDeskItem::dock};
     EXPECT_FALSE(CapturePlanner::canUseSystemRectCapture(
         std::get<CompositePlan>(CapturePlanner::plan(withClean, scene)), withClean));
     EXPECT_FALSE(CapturePlanner::canUseSystemRectCapture(
-        std::get<CompositePlan>(CapturePlanner::plan(request(CaptureTarget::region({0, 0, 10, 10})), scene)),
+        std::get<CompositePlan>(
+            CapturePlanner::plan(request(CaptureTarget::region({0, 0, 10, 10})), scene)),
         plainRequest));
     auto displayRequest = plainRequest;
     displayRequest.target = CaptureTarget::display(1);
@@ -209,12 +214,18 @@ TEST(CapturePlannerTest, OnlyPlainRegionsUseTheRectangleCapture) {
 TEST(CapturePlannerTest, MetadataFollowsTheDeliveredSize) {
     const auto plan = std::get<CompositePlan>(
         CapturePlanner::plan(request(CaptureTarget::region({0, 0, 200, 100})), twoDisplays()));
-    const auto half = CapturePlanner::metadata(plan, {100, 50}, twoDisplays(), std::nullopt, Date{});
+    const auto half =
+        CapturePlanner::metadata(plan, {100, 50}, twoDisplays(), std::nullopt, Date{});
     EXPECT_EQ(half.scale, 0.5);
     EXPECT_FALSE(half.axisScales);
 
-    WindowCapturePlan windowPlan{window(4, 1, {10, 20, 100, 50}), 1, 2, {200, 100},
-                                 WindowShadow::exclude, std::nullopt, std::nullopt};
+    WindowCapturePlan windowPlan{window(4, 1, {10, 20, 100, 50}),
+                                 1,
+                                 2,
+                                 {200, 100},
+                                 WindowShadow::exclude,
+                                 std::nullopt,
+                                 std::nullopt};
     const auto empty = CapturePlanner::metadata(windowPlan, {0, 0}, 2, std::nullopt, {0, 0},
                                                 twoDisplays(), Date{});
     EXPECT_EQ(empty.scale, 2);

@@ -43,8 +43,8 @@ TEST(CaptureRequestTest, RoundTripsAndLeavesOutAbsentOptionals) {
     EXPECT_TRUE(json.contains("cleanDesk"));
     EXPECT_EQ(decodeJSON<CaptureRequest>(json), plain);
 
-    CaptureRequest full(CaptureTarget::app("com.example.app"), true, WindowShadow::include,
-                        {"a.b"}, false, CaptureDynamicRange::hdrIfAvailable, 1280, false,
+    CaptureRequest full(CaptureTarget::app("com.example.app"), true, WindowShadow::include, {"a.b"},
+                        false, CaptureDynamicRange::hdrIfAvailable, 1280, false,
                         ScreenRect{5, 6, 7, 8}, {CleanDeskItem::dock, CleanDeskItem::desktopIcons});
     EXPECT_EQ(decodeJSON<CaptureRequest>(full.toJSON()), full);
     EXPECT_EQ(full.toJSON()["windowShadow"], "include");
@@ -87,8 +87,8 @@ TEST(CapturedImageTest, CropClampsToThePictureOrGivesNothing) {
     EXPECT_EQ(whole->metadata.screenOrigin, (ScreenPoint{100, 200}));
     EXPECT_EQ(whole->metadata.pixelSize, (PixelSize{100, 50}));
 
-    EXPECT_FALSE(picture(1).cropped({0, 200, 50, 10}));                      // wholly left
-    EXPECT_FALSE(picture(1).cropped({1e300, 200, 10, 10}));                  // edge beyond int64
+    EXPECT_FALSE(picture(1).cropped({0, 200, 50, 10}));     // wholly left
+    EXPECT_FALSE(picture(1).cropped({1e300, 200, 10, 10})); // edge beyond int64
     EXPECT_FALSE(picture(1).cropped({std::nan(""), 200, 10, 10}));
 }
 

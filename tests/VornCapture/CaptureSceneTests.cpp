@@ -25,8 +25,8 @@ DisplayInfo display(std::uint32_t id, ScreenRect frame, bool primary = false) {
 
 TEST(BundleIdentifierMatchingTest, TrimsAndLowerCases) {
     EXPECT_EQ(BundleIdentifierMatching::normalized(" Com.Example.App\n"), "com.example.app");
-    EXPECT_EQ(BundleIdentifierMatching::normalized(std::vector<std::string>{
-                  "com.x", "COM.X ", "   ", ""}),
+    EXPECT_EQ(BundleIdentifierMatching::normalized(
+                  std::vector<std::string>{"com.x", "COM.X ", "   ", ""}),
               (std::set<std::string>{"com.x"}));
     EXPECT_FALSE(BundleIdentifierMatching::matches(std::nullopt, "com.x"));
     EXPECT_TRUE(BundleIdentifierMatching::matches("com.x", "COM.X "));
@@ -105,7 +105,7 @@ TEST(CaptureSceneTest, FindsTheFrontmostOtherApplication) {
 TEST(CaptureSceneTest, BestDisplayPrefersLargestOverlapThenPrimary) {
     CaptureScene scene;
     scene.displays = {display(1, {0, 0, 100, 100}), display(2, {100, 0, 100, 100}, true)};
-    EXPECT_EQ(scene.bestDisplay({50, 0, 100, 10})->id, 1u);  // equal halves: the earlier
+    EXPECT_EQ(scene.bestDisplay({50, 0, 100, 10})->id, 1u); // equal halves: the earlier
     EXPECT_EQ(scene.bestDisplay({120, 0, 100, 10})->id, 2u);
     EXPECT_EQ(scene.bestDisplay({5000, 0, 10, 10})->id, 2u); // none overlaps: the primary
     scene.displays[1].isPrimary = false;

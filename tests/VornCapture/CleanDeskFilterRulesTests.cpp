@@ -13,8 +13,8 @@ using Items = std::set<CleanDeskItem>;
 using PIDs = std::set<std::int32_t>;
 using IDs = std::set<std::uint32_t>;
 
-constexpr std::int32_t finder = 1, notificationCenter = 2, dock = 3, windowManager = 4,
-                       editor = 5, anonymous = 6, front = 7;
+constexpr std::int32_t finder = 1, notificationCenter = 2, dock = 3, windowManager = 4, editor = 5,
+                       anonymous = 6, front = 7;
 
 // A desktop with every owner clean desk knows, two ordinary applications and the one in front.
 struct Desk {
@@ -28,11 +28,17 @@ struct Desk {
         {front, "com.example.front"},
     };
     std::vector<rules::Window> windows = {
-        {10, finder, -2147483603}, {11, finder, 0},
-        {20, notificationCenter, -20}, {21, notificationCenter, 0},
-        {30, dock, 20}, {31, dock, -1},
+        {10, finder, -2147483603},
+        {11, finder, 0},
+        {20, notificationCenter, -20},
+        {21, notificationCenter, 0},
+        {30, dock, 20},
+        {31, dock, -1},
         {40, windowManager, 0},
-        {50, editor, 0}, {51, editor, 3}, {52, editor, 25}, {53, editor, -1},
+        {50, editor, 0},
+        {51, editor, 3},
+        {52, editor, 25},
+        {53, editor, -1},
         {60, anonymous, 0},
         {70, front, 0},
         {90, -1, 25},
@@ -132,8 +138,7 @@ TEST(CleanDeskFilterRulesTest, NoItemsOrNoOwnersGiveTheFilterBackUntouched) {
     EXPECT_EQ(desk.apply({}, base), (rules::Result{base, {}}));
 
     const std::vector<rules::Application> onlyEditor = {{editor, "com.example.editor"}};
-    const auto result =
-        rules::apply({CleanDeskItem::dock}, base, onlyEditor, desk.windows, front);
+    const auto result = rules::apply({CleanDeskItem::dock}, base, onlyEditor, desk.windows, front);
     EXPECT_EQ(result.filter, base);
     EXPECT_EQ(result.report.skipped,
               (std::vector{skip(CleanDeskItem::dock, CleanDeskSkip::ownerNotFound)}));
@@ -196,18 +201,21 @@ TEST(CleanDeskFilterRulesTest, HidesTellsWhichWindowsEachShapeLeavesOut) {
     EXPECT_TRUE(inclusion.hides(11, 1));
     EXPECT_FALSE(inclusion.hides(10, 1));
     EXPECT_TRUE(inclusion.hides(20, 2));
-    EXPECT_EQ(std::hash<rules::Filter>()(filter), std::hash<rules::Filter>()(rules::Filter{{1}, {10}}));
+    EXPECT_EQ(std::hash<rules::Filter>()(filter),
+              std::hash<rules::Filter>()(rules::Filter{{1}, {10}}));
     EXPECT_NE(std::hash<rules::Inclusion>()(inclusion),
               std::hash<rules::Inclusion>()(rules::Inclusion{{11}, {1}}));
 }
 
 TEST(CleanDeskFilterRulesTest, InclusionExpressesOnlyHidingBelowTheNormalLayer) {
-    const std::vector<rules::Application> apps = {{finder, "com.apple.finder"},
-                                                  {editor, "com.example.editor"},
-                                                  {dock, "com.apple.dock"}};
-    const std::vector<rules::Window> windows = {
-        {10, finder, -2147483603}, {11, finder, 0},  {50, editor, 0},
-        {30, dock, 20},            {80, 8, 0},       {90, -1, 25}};
+    const std::vector<rules::Application> apps = {
+        {finder, "com.apple.finder"}, {editor, "com.example.editor"}, {dock, "com.apple.dock"}};
+    const std::vector<rules::Window> windows = {{10, finder, -2147483603},
+                                                {11, finder, 0},
+                                                {50, editor, 0},
+                                                {30, dock, 20},
+                                                {80, 8, 0},
+                                                {90, -1, 25}};
     const rules::Filter desktopIcons{{finder}, {11}};
     struct Case {
         const char* name;
@@ -220,13 +228,29 @@ TEST(CleanDeskFilterRulesTest, InclusionExpressesOnlyHidingBelowTheNormalLayer) 
     auto withFinderWindowAt0 = windows;
     withFinderWindowAt0.push_back({12, finder, 0});
     const Case cases[] = {
-        {"finder's desktop icons hidden", desktopIcons, {}, windows, {90},
+        {"finder's desktop icons hidden",
+         desktopIcons,
+         {},
+         windows,
+         {90},
          rules::Inclusion{{finder, editor, dock, 8}, {10}}},
-        {"a wholly hidden process is left out", {{finder, dock}, {11}}, {}, windows, {90},
+        {"a wholly hidden process is left out",
+         {{finder, dock}, {11}},
+         {},
+         windows,
+         {90},
          rules::Inclusion{{finder, editor, 8}, {10}}},
-        {"a hidden window at the normal layer", desktopIcons, {}, withFinderWindowAt0, {90},
+        {"a hidden window at the normal layer",
+         desktopIcons,
+         {},
+         withFinderWindowAt0,
+         {90},
          std::nullopt},
-        {"finder excluded before clean desk", desktopIcons, {{finder}, {}}, windows, {90},
+        {"finder excluded before clean desk",
+         desktopIcons,
+         {{finder}, {}},
+         windows,
+         {90},
          std::nullopt},
         {"an unknown menu-bar window", desktopIcons, {}, windows, {}, std::nullopt},
         {"no windows at all", {}, {}, {}, {}, rules::Inclusion{{finder, editor, dock}, {}}},

@@ -79,7 +79,8 @@ TEST(CleanDeskInventoryTest, AnEmptyDesktopStillSummarisesEveryItem) {
     const auto out = inventory::classify({}, std::nullopt);
     EXPECT_TRUE(out.windows.empty());
     ASSERT_EQ(out.items.size(), 9u);
-    EXPECT_EQ(out.items[5], (inventory::ItemSummary{CleanDeskItem::otherApps, false, "no_front_app", 0}));
+    EXPECT_EQ(out.items[5],
+              (inventory::ItemSummary{CleanDeskItem::otherApps, false, "no_front_app", 0}));
     for (const auto& summary : out.items) EXPECT_EQ(summary.onScreenWindows, 0);
 }
 
@@ -107,8 +108,10 @@ public:
     ShareableContent content;
     std::exception_ptr failure;
     void fetchContent(Completion completion) override {
-        if (failure) completion(std::nullopt, failure);
-        else completion(content, nullptr);
+        if (failure)
+            completion(std::nullopt, failure);
+        else
+            completion(content, nullptr);
     }
     DisplayDetails displayDetails(std::uint32_t) override { return {}; }
 };
@@ -126,11 +129,11 @@ TEST(CleanDeskInventoryTest, TheLiveInventoryOrdersTheContentAndFindsTheFrontApp
         {3, "Kivvo", own, {0, 0, 10, 10}, 0, true},
         {4, std::nullopt, std::nullopt, {0, 0, 10, 10}, 25, true},
     };
-    windowServer->answer = WindowServerSnapshot(
-        {WindowServerWindow(3, 5, "Kivvo", 0, {}, 1, true),
-         WindowServerWindow(2, 6, "Editor", 0, {}, 1, true),
-         WindowServerWindow(1, 7, "Finder", -2147483603, {}, 1, true)},
-        std::nullopt);
+    windowServer->answer =
+        WindowServerSnapshot({WindowServerWindow(3, 5, "Kivvo", 0, {}, 1, true),
+                              WindowServerWindow(2, 6, "Editor", 0, {}, 1, true),
+                              WindowServerWindow(1, 7, "Finder", -2147483603, {}, 1, true)},
+                             std::nullopt);
     inventory::LiveSources sources{source, windowServer, 5, [] { return std::string("6.1.0"); }};
     const auto report = platform::blockingWait(pool.get_executor(), inventory::live(sources));
     EXPECT_EQ(report.osVersion, "6.1.0");

@@ -43,10 +43,14 @@ TEST(DesktopTargetDetectorTest, AnAreaIsTheDesktopWhileOrdinaryWindowsCoverAtMos
         {"exactly a fifth", area, {window({0, 0, 100, 20})}, true},
         {"just over a fifth", area, {window({0, 0, 100, 20.01})}, false},
         {"negative size", {100, 100, -100, -100}, {window({0, 0, 100, 20.01})}, false},
-        {"two overlapping 15% windows", area,
-         {window({0, 0, 100, 15}), window({0, 0, 100, 15})}, true},
-        {"two 15% windows side by side", area,
-         {window({0, 0, 100, 15}), window({0, 50, 100, 15})}, false},
+        {"two overlapping 15% windows",
+         area,
+         {window({0, 0, 100, 15}), window({0, 0, 100, 15})},
+         true},
+        {"two 15% windows side by side",
+         area,
+         {window({0, 0, 100, 15}), window({0, 50, 100, 15})},
+         false},
         {"off every display", {500, 500, 10, 10}, {}, false},
         {"zero width", {10, 10, 0, 10}, {}, false},
         {"own window", area, {window({0, 0, 100, 100}, 7)}, true},
@@ -59,8 +63,7 @@ TEST(DesktopTargetDetectorTest, AnAreaIsTheDesktopWhileOrdinaryWindowsCoverAtMos
         {"partly off screen", {150, -100, 50, 200}, {window({150, 0, 50, 30})}, false},
         // A window on the other display does not reduce the share on the first.
         {"across two displays", {50, 0, 100, 100}, {window({100, 0, 40, 100})}, false},
-        {"across two displays, small window", {50, 0, 100, 100}, {window({100, 0, 20, 100})},
-         true},
+        {"across two displays, small window", {50, 0, 100, 100}, {window({100, 0, 20, 100})}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +81,7 @@ TEST(DesktopTargetDetectorTest, AWindowIsTheDesktopBelowTheNormalLayerAndOwnedBy
     };
     const Case cases[] = {
         {"com.apple.finder", -2147483603, true}, {" COM.Apple.Finder\n", -1, true},
-        {"com.apple.finder", 0, false},           {std::nullopt, -1, false},
+        {"com.apple.finder", 0, false},          {std::nullopt, -1, false},
         {"com.example.other", -1, false},
     };
     for (const auto& c : cases) {

@@ -64,7 +64,8 @@ public:
         CaptureMetadata metadata(request.target, d.frame.origin(), d.scale, size,
                                  freezeTime + std::chrono::seconds(index), "com.front");
         if (!request.cleanDesk.empty())
-            metadata.cleanDesk = CleanDeskReport{{request.cleanDesk.begin(), request.cleanDesk.end()}, {}};
+            metadata.cleanDesk =
+                CleanDeskReport{{request.cleanDesk.begin(), request.cleanDesk.end()}, {}};
         co_return CapturedImage(platform::Image(static_cast<int>(size.width),
                                                 static_cast<int>(size.height),
                                                 platform::PixelFormat::argb32Premultiplied),
@@ -87,7 +88,8 @@ private:
 struct FrozenFixture : ::testing::Test {
     asio::thread_pool pool{2};
     std::shared_ptr<FakeProvider> provider = std::make_shared<FakeProvider>();
-    FrozenScreen::CaptureSettings settings{.showsCursor = true, .excludedBundleIDs = {"com.secret"}};
+    FrozenScreen::CaptureSettings settings{.showsCursor = true,
+                                           .excludedBundleIDs = {"com.secret"}};
 
     ~FrozenFixture() override {
         provider->dropHeld();
@@ -175,7 +177,8 @@ TEST_F(FrozenFixture, DefersTheAsIsPicturesToABackgroundTask) {
 
 TEST_F(FrozenFixture, CancellingTheBackgroundTaskEndsItsWaitersWithCancellation) {
     provider->holdAsIs = true;
-    auto deferred = wait(FrozenScreen::captureDeferringAsIs(provider, settings, {CleanDeskItem::dock}));
+    auto deferred =
+        wait(FrozenScreen::captureDeferringAsIs(provider, settings, {CleanDeskItem::dock}));
     ASSERT_TRUE(deferred.asIs);
     deferred.asIs->cancel();
     EXPECT_THROW(wait(deferred.asIs->result()), platform::CancellationError);
@@ -184,8 +187,9 @@ TEST_F(FrozenFixture, CancellingTheBackgroundTaskEndsItsWaitersWithCancellation)
 TEST_F(FrozenFixture, AFailedCleanCaptureCancelsTheAsIsTask) {
     provider->holdAsIs = true;
     provider->failingDisplay = 1;
-    EXPECT_THROW(wait(FrozenScreen::captureDeferringAsIs(provider, settings, {CleanDeskItem::dock})),
-                 VornError);
+    EXPECT_THROW(
+        wait(FrozenScreen::captureDeferringAsIs(provider, settings, {CleanDeskItem::dock})),
+        VornError);
 }
 
 TEST_F(FrozenFixture, TakesDesktopKeptPicturesOnlyWhenTheyDifferAndTheAsIsOnesArrived) {

@@ -20,7 +20,8 @@ Image filled(int width, int height, platform::RGBA8 colour,
     return image;
 }
 
-DisplaySlice slice(std::uint32_t id, ScreenRect displayFrame, ScreenRect source, PixelRect destination) {
+DisplaySlice slice(std::uint32_t id, ScreenRect displayFrame, ScreenRect source,
+                   PixelRect destination) {
     DisplaySlice s;
     s.displayID = id;
     s.displayFrame = displayFrame;
@@ -30,8 +31,13 @@ DisplaySlice slice(std::uint32_t id, ScreenRect displayFrame, ScreenRect source,
 }
 
 CompositePlan plan(PixelSize canvas, PixelSize output, std::vector<DisplaySlice> slices) {
-    return CompositePlan{CaptureTarget::region({0, 0, 1, 1}), {0, 0, 1, 1}, 1, canvas, output,
-                         std::move(slices), ExclusionPolicy()};
+    return CompositePlan{CaptureTarget::region({0, 0, 1, 1}),
+                         {0, 0, 1, 1},
+                         1,
+                         canvas,
+                         output,
+                         std::move(slices),
+                         ExclusionPolicy()};
 }
 
 std::string failure(const std::function<void()>& body) {
@@ -61,7 +67,9 @@ TEST(CanvasFormatTest, KeepsRangeAndColourSpace) {
 }
 
 TEST(ImageCompositorTest, RenderChecksCountsAndPassesANativePictureThrough) {
-    EXPECT_EQ(failure([] { ImageCompositor::render(plan({1, 1}, {1, 1}, {}), {}); }),
+    EXPECT_EQ(failure([] {
+                  ImageCompositor::render(plan({1, 1}, {1, 1}, {}), {});
+              }),
               "Composite expected 0 slice images, got 0.");
     const auto one = plan({4, 3}, {4, 3}, {slice(1, {0, 0, 4, 3}, {0, 0, 4, 3}, {0, 0, 4, 3})});
     EXPECT_EQ(failure([&] { ImageCompositor::render(one, {}); }),
@@ -75,8 +83,8 @@ TEST(ImageCompositorTest, DrawsSlicesAtTheirDestinationsAndLeavesGapsTransparent
     const auto p = plan({6, 2}, {6, 2},
                         {slice(1, {0, 0, 2, 2}, {0, 0, 2, 2}, {0, 0, 2, 2}),
                          slice(2, {2, 0, 1, 1}, {0, 0, 1, 1}, {4, 0, 2, 2})});
-    const Image out =
-        ImageCompositor::render(p, {filled(2, 2, {255, 0, 0, 255}), filled(1, 1, {0, 0, 255, 255})});
+    const Image out = ImageCompositor::render(
+        p, {filled(2, 2, {255, 0, 0, 255}), filled(1, 1, {0, 0, 255, 255})});
     EXPECT_EQ(platform::pixelAt(out, 1, 1), (platform::RGBA8{255, 0, 0, 255}));
     EXPECT_EQ(platform::pixelAt(out, 3, 0).a, 0);
     EXPECT_EQ(platform::pixelAt(out, 5, 1), (platform::RGBA8{0, 0, 255, 255}));
@@ -100,16 +108,18 @@ TEST(ImageCompositorTest, CropsBySourceRectangle) {
     const auto cut = ImageCompositor::crop(display, slice(3, {0, 0, 100, 50}, {10, 5, 20, 10}, {}));
     EXPECT_EQ(cut.width(), 40);
     EXPECT_EQ(cut.height(), 20);
-    const auto thin = ImageCompositor::crop(display, slice(3, {0, 0, 100, 50}, {10, 5, 0.1, 10}, {}));
+    const auto thin =
+        ImageCompositor::crop(display, slice(3, {0, 0, 100, 50}, {10, 5, 0.1, 10}, {}));
     EXPECT_EQ(thin.width(), 1);
     EXPECT_EQ(failure([&] {
                   ImageCompositor::crop(display, slice(3, {0, 0, 100, 50}, {0, 25, 800, 600}, {}));
               }),
               "no error"); // overlaps the picture's lower half: clipped, not refused
-    EXPECT_EQ(failure([&] {
-                  ImageCompositor::crop(display, slice(3, {0, 0, 100, 50}, {0, 60, 800, 600}, {}));
-              }),
-              "Could not crop display 3 to ScreenRect(x: 0.0, y: 60.0, width: 800.0, height: 600.0).");
+    EXPECT_EQ(
+        failure([&] {
+            ImageCompositor::crop(display, slice(3, {0, 0, 100, 50}, {0, 60, 800, 600}, {}));
+        }),
+        "Could not crop display 3 to ScreenRect(x: 0.0, y: 60.0, width: 800.0, height: 600.0).");
 }
 
 TEST(ImageCompositorTest, ResizeAndDownscaleLeaveFittingImagesAlone) {

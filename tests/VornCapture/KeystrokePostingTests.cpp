@@ -104,7 +104,8 @@ TEST(LiveKeystrokePosterTest, RefusesWithoutTrustAndPostsNothing) {
         const char* message;
     } cases[] = {
         {&LiveKeystrokePoster::postCopy, "Accessibility access is needed to copy a selection"},
-        {&LiveKeystrokePoster::postPaste, "Accessibility access is needed to paste into other apps"},
+        {&LiveKeystrokePoster::postPaste,
+         "Accessibility access is needed to paste into other apps"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

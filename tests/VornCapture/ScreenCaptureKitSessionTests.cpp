@@ -59,10 +59,10 @@ struct SessionFixture : ::testing::Test {
     std::shared_ptr<FakeWindowServer> windowServer = std::make_shared<FakeWindowServer>();
     ScreenCaptureConfirmation confirmation;
     bool preflight = true;
-    ScreenCaptureKitSession session{
-        pool.get_executor(), ownPID,
-        {cache, screenshots, windowServer, &confirmation, [this] { return preflight; },
-         [] { return Date{}; }}};
+    ScreenCaptureKitSession session{pool.get_executor(),
+                                    ownPID,
+                                    {cache, screenshots, windowServer, &confirmation,
+                                     [this] { return preflight; }, [] { return Date{}; }}};
 
     CapturedImage capture(const CaptureRequest& r, OwnWindows own = {}) {
         return platform::blockingWait(pool.get_executor(), session.capture(r, own));
@@ -113,8 +113,9 @@ TEST_F(SessionFixture, ReplacesAnUndersizedWindowPictureByTheFallback) {
         auto fresh = std::make_shared<FakeScreenshots>();
         screenshots->answer = [width](const FakeScreenshots::Request& req) {
             if (req.filter.kind == ContentFilter::Kind::desktopIndependentWindow)
-                req.completion(platform::Image(width, 80, platform::PixelFormat::argb32Premultiplied),
-                               nullptr);
+                req.completion(
+                    platform::Image(width, 80, platform::PixelFormat::argb32Premultiplied),
+                    nullptr);
             else
                 FakeScreenshots().answer(req);
         };
@@ -152,7 +153,8 @@ TEST_F(SessionFixture, ReportsCleanDeskSkippedAndRefusesACropOutsideTheWindow) {
 
 TEST_F(SessionFixture, RefreshesAMovedWindowAndAnAppWithoutWindows) {
     cache->current = content({window(7, 30, {110, 10, 50, 40}, "com.app")});
-    windowServer->answer = WindowServerSnapshot({}, WindowServerWindow(7, 30, {}, 0, {111, 10, 50, 40}, 1, true));
+    windowServer->answer =
+        WindowServerSnapshot({}, WindowServerWindow(7, 30, {}, 0, {111, 10, 50, 40}, 1, true));
     capture(request(CaptureTarget::window(7)));
     EXPECT_EQ(cache->forcedLoads, 1);
 
@@ -171,8 +173,9 @@ TEST_F(SessionFixture, TheFirstFailingPictureEndsTheCaptureAndDropsTheCache) {
     std::thread answerer([this] {
         while (screenshots->requests().size() < 2) std::this_thread::yield();
         screenshots->requests()[1].completion(
-            std::nullopt, std::make_exception_ptr(PlatformError(
-                              std::string(CaptureErrorMapper::screenCaptureKitDomain), -3814, "gone")));
+            std::nullopt,
+            std::make_exception_ptr(PlatformError(
+                std::string(CaptureErrorMapper::screenCaptureKitDomain), -3814, "gone")));
         FakeScreenshots().answer(screenshots->requests()[0]); // later: ignored
     });
     const auto error = failure(r);
@@ -197,7 +200,8 @@ TEST_F(SessionFixture, ADisplayMissingFromTheContentFailsAndClearsPermissionOnDe
                        std::make_exception_ptr(PlatformError(
                            std::string(CaptureErrorMapper::screenCaptureKitDomain), -3801, "no")));
     };
-    EXPECT_EQ(failure(request(CaptureTarget::display(1))).code(), VornError::Code::permissionDenied);
+    EXPECT_EQ(failure(request(CaptureTarget::display(1))).code(),
+              VornError::Code::permissionDenied);
     EXPECT_FALSE(confirmation.isConfirmed());
 }
 

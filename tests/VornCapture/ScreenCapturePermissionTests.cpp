@@ -69,7 +69,8 @@ TEST(UserDefaultsPermissionRequestHistoryTest, StoresTheFlagBesideOtherSettings)
     const auto json = nlohmann::json::parse(in);
     EXPECT_EQ(json["KivvoFilmMode"], true);
     EXPECT_EQ(json["com.x.screenCapture.requested"], true);
-    EXPECT_TRUE(UserDefaultsPermissionRequestHistory::defaultKey().ends_with(".screenCapture.requested"));
+    EXPECT_TRUE(
+        UserDefaultsPermissionRequestHistory::defaultKey().ends_with(".screenCapture.requested"));
 }
 
 class FakeSigner final : public SigningIdentityReading {

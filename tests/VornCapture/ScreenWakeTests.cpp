@@ -107,8 +107,10 @@ TEST_F(WakeFixture, WaitsForTheScreenThenSettles) {
 TEST_F(WakeFixture, GivesUpAfterTheTimeoutWithAdvice) {
     const auto message = failure(1, true);
     EXPECT_EQ(pauses.size(), 30u);
-    EXPECT_EQ(message, ScreenWake::stillAsleepGuidance() + " (macOS reports that the display is asleep.)");
-    EXPECT_NE(message.find(ProductIdentity::name() + " tried to wake the display"), std::string::npos);
+    EXPECT_EQ(message,
+              ScreenWake::stillAsleepGuidance() + " (macOS reports that the display is asleep.)");
+    EXPECT_NE(message.find(ProductIdentity::name() + " tried to wake the display"),
+              std::string::npos);
     EXPECT_EQ(waker->released, 1);
 
     state->reason = ScreenUnavailableReason::screenLocked;
@@ -153,7 +155,8 @@ TEST_F(WakeFixture, TheWrapperWakesOnlyWhenTheTargetNeedsIt) {
     // Only display 1 sleeps: a window target names no display, so nothing stands in the way.
     platform::blockingWait(pool.get_executor(), provider.prepareScreen(CaptureTarget::window(3)));
     EXPECT_EQ(asked, 0);
-    EXPECT_THROW(platform::blockingWait(pool.get_executor(), provider.prepareScreen(CaptureTarget::display(1))),
+    EXPECT_THROW(platform::blockingWait(pool.get_executor(),
+                                        provider.prepareScreen(CaptureTarget::display(1))),
                  VornError);
     EXPECT_EQ(asked, 1);
 

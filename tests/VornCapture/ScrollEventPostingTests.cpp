@@ -92,13 +92,9 @@ TEST(ScrollTicksTest, SpreadsAnAmountEvenlyOverBoundedSteps) {
         double tick;
         std::vector<std::int64_t> ticks;
     } cases[] = {
-        {100, 40, {34, 33, 33}},
-        {-90, 40, {-30, -30, -30}},
-        {0.4, 40, {}},
+        {100, 40, {34, 33, 33}}, {-90, 40, {-30, -30, -30}}, {0.4, 40, {}},
         {-0.5, 40, {-1}}, // halves away from zero
-        {3, 0.5, {1, 1, 1}},
-        {-400, 200, {-200, -200}},
-        {40, 40, {40}},
+        {3, 0.5, {1, 1, 1}},     {-400, 200, {-200, -200}},  {40, 40, {40}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.amount << " at " << c.tick);
@@ -118,7 +114,7 @@ TEST(LiveScrollEventPosterTest, PostsTicksOnTheirAxisWithAPauseAfterEach) {
     run(h.poster->scrollHorizontally(10, point));
     run(h.poster->scroll(-0.4, point));
     EXPECT_EQ(h.sink->wheels, (std::vector<Wheel>{{10, ScrollWheelAxis::shiftedVertical, point},
-                                                   {10, ScrollWheelAxis::horizontal, point}}));
+                                                  {10, ScrollWheelAxis::horizontal, point}}));
 }
 
 TEST(LiveScrollEventPosterTest, ATickSizeBelowOneCountsAsOne) {
@@ -223,9 +219,8 @@ TEST(LiveScrollEventPosterTest, ACancelledTaskStopsBeforeTheNextTick) {
         });
     std::exception_ptr failure;
     asio::co_spawn(io, poster.scroll(120, point),
-                   asio::bind_cancellation_slot(signal.slot(), [&](std::exception_ptr error) {
-                       failure = error;
-                   }));
+                   asio::bind_cancellation_slot(
+                       signal.slot(), [&](std::exception_ptr error) { failure = error; }));
     io.run();
     EXPECT_TRUE(platform::isCancellation(failure));
     EXPECT_EQ(sink->wheels.size(), 1u);

@@ -49,8 +49,10 @@ public:
 
 private:
     void answer(const Completion& completion) {
-        if (failure) completion(std::nullopt, failure);
-        else completion(content, nullptr);
+        if (failure)
+            completion(std::nullopt, failure);
+        else
+            completion(content, nullptr);
     }
 };
 
@@ -58,17 +60,20 @@ class FakeNaming final : public DisplayNaming {
 public:
     std::map<std::uint32_t, std::string> answer;
     std::vector<std::uint32_t> asked;
-    asio::awaitable<std::map<std::uint32_t, std::string>> names(
-        std::vector<std::uint32_t> displayIDs) override {
+    asio::awaitable<std::map<std::uint32_t, std::string>>
+    names(std::vector<std::uint32_t> displayIDs) override {
         asked = displayIDs;
         co_return answer;
     }
 };
 
 ShareableContent::Window contentWindow(std::uint32_t id, std::int32_t pid) {
-    return {id, "Window " + std::to_string(id),
+    return {id,
+            "Window " + std::to_string(id),
             ShareableContent::Application{pid, "com.example.app" + std::to_string(pid), "App"},
-            ScreenRect{0, 0, 100, 100}, 0, true};
+            ScreenRect{0, 0, 100, 100},
+            0,
+            true};
 }
 
 struct CacheFixture : ::testing::Test {
@@ -94,7 +99,8 @@ struct CacheFixture : ::testing::Test {
 
     // Starts a load; its result lands in `out` once the io context has run it.
     template <class T>
-    void spawn(asio::awaitable<T> work, std::optional<T>& out, std::exception_ptr* error = nullptr) {
+    void spawn(asio::awaitable<T> work, std::optional<T>& out,
+               std::exception_ptr* error = nullptr) {
         asio::co_spawn(io, std::move(work), [&out, error](std::exception_ptr e, T value) {
             if (e && error) *error = e;
             if (!e) out = std::move(value);
@@ -119,7 +125,9 @@ struct CacheFixture : ::testing::Test {
         io.restart();
         io.run();
     }
-    void changeDisplays() { DisplayReconfigurationMonitor::reconfigurationCallback(1, 0, &monitor); }
+    void changeDisplays() {
+        DisplayReconfigurationMonitor::reconfigurationCallback(1, 0, &monitor);
+    }
 };
 
 TEST(ShareableContentCachePolicyTest, IsFreshOnlyWithinTheTimeToLiveAndTheSameGeneration) {
@@ -131,8 +139,8 @@ TEST(ShareableContentCachePolicyTest, IsFreshOnlyWithinTheTimeToLiveAndTheSameGe
         bool fresh;
     };
     const Case cases[] = {
-        {0ms, 3, true},    {1900ms, 3, true}, {2000ms, 3, false},
-        {-1ms, 3, false},  {0ms, 4, false},   {2500ms, 3, false},
+        {0ms, 3, true},   {1900ms, 3, true}, {2000ms, 3, false},
+        {-1ms, 3, false}, {0ms, 4, false},   {2500ms, 3, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.age.count());
@@ -257,9 +265,9 @@ TEST_F(CacheFixture, AFailedFetchDropsTheEntryMapsTheErrorAndWakesTheWaiters) {
     run(cache.load(false));
     now += 3s;
     source->holdBack = true;
-    source->failure = std::make_exception_ptr(PlatformError(
-        std::string(CaptureErrorMapper::screenCaptureKitDomain),
-        CaptureErrorMapper::SCKCode::userDeclined, "declined"));
+    source->failure = std::make_exception_ptr(
+        PlatformError(std::string(CaptureErrorMapper::screenCaptureKitDomain),
+                      CaptureErrorMapper::SCKCode::userDeclined, "declined"));
     std::optional<LoadedContent> first, second;
     std::exception_ptr firstError, secondError;
     spawn(cache.load(false), first, &firstError);
@@ -338,9 +346,10 @@ TEST_F(CacheFixture, AnEntryIsStaleByAgeOnlyPastItsTimeToLiveWithTheSameGenerati
 TEST_F(CacheFixture, BuildsTheSceneFromTheContentAndTheWindowServer) {
     naming = std::make_shared<FakeNaming>();
     naming->answer = {{3, "  Studio Display "}, {2, "   "}};
-    source->content.displays = {
-        {2, {-1920, 0, 1920, 1080}}, {3, {1440, -200, 1920, 1080}},
-        {1, {0, 0, 1440, 900}},      {4, {1440, 880, 800, 600}}};
+    source->content.displays = {{2, {-1920, 0, 1920, 1080}},
+                                {3, {1440, -200, 1920, 1080}},
+                                {1, {0, 0, 1440, 900}},
+                                {4, {1440, 880, 800, 600}}};
     source->details = {
         {1, {{0, 0, 1440, 900}, 2880, 1440, true, true}},
         {2, {{-1920, 0, 1920, 1080}, std::nullopt, std::nullopt, false, false}},
@@ -349,17 +358,17 @@ TEST_F(CacheFixture, BuildsTheSceneFromTheContentAndTheWindowServer) {
     };
     ShareableContent::Window orphan{9, std::nullopt, std::nullopt, {5, 5, 10, 10}, -2, false};
     source->content.windows = {contentWindow(7, 70), contentWindow(8, 80), orphan};
-    windowServer->answer = WindowServerSnapshot(
-        {WindowServerWindow(8, 80, "App", 0, {}, 0.5, true),
-         WindowServerWindow(7, 70, "App", 0, {}, 1, true)},
-        std::nullopt);
+    windowServer->answer = WindowServerSnapshot({WindowServerWindow(8, 80, "App", 0, {}, 0.5, true),
+                                                 WindowServerWindow(7, 70, "App", 0, {}, 1, true)},
+                                                std::nullopt);
     auto cache = makeCache();
     const auto scene = run(cache.scene(false));
 
     ASSERT_EQ(scene.displays.size(), 4u);
     EXPECT_EQ(scene.displays[0], (DisplayInfo{1, "Built-in Display", {0, 0, 1440, 900}, 2, true}));
     EXPECT_EQ(scene.displays[1], (DisplayInfo{2, "Display 2", {-1920, 0, 1920, 1080}, 1, false}));
-    EXPECT_EQ(scene.displays[2], (DisplayInfo{3, "Studio Display", {1440, -200, 1920, 1080}, 1, false}));
+    EXPECT_EQ(scene.displays[2],
+              (DisplayInfo{3, "Studio Display", {1440, -200, 1920, 1080}, 1, false}));
     EXPECT_EQ(scene.displays[3], (DisplayInfo{4, "Display 4", {1440, 880, 800, 600}, 2, false}));
     EXPECT_EQ(naming->asked, (std::vector<std::uint32_t>{1, 2, 3, 4}));
 
@@ -379,9 +388,10 @@ TEST_F(CacheFixture, BuildsTheSceneFromTheContentAndTheWindowServer) {
 }
 
 TEST(ShareableContentCacheSortTest, TheMainDisplayComesFirstThenLeftEdgeThenTopEdge) {
-    std::vector<DisplayInfo> displays = {
-        {1, "a", {100, 50, 10, 10}, 1, false}, {2, "b", {-500, 0, 10, 10}, 1, false},
-        {3, "c", {100, -50, 10, 10}, 1, false}, {4, "d", {300, 0, 10, 10}, 1, true}};
+    std::vector<DisplayInfo> displays = {{1, "a", {100, 50, 10, 10}, 1, false},
+                                         {2, "b", {-500, 0, 10, 10}, 1, false},
+                                         {3, "c", {100, -50, 10, 10}, 1, false},
+                                         {4, "d", {300, 0, 10, 10}, 1, true}};
     ShareableContentCache::sortDisplays(displays);
     std::vector<std::uint32_t> ids;
     for (const auto& d : displays) ids.push_back(d.id);

@@ -36,9 +36,10 @@ TEST(WindowListOptionsTest, DecodesWithAnOptionalLastKey) {
     EXPECT_TRUE(options.includeMenuBar);
     EXPECT_EQ(options.toJSON().size(), 6u);
     EXPECT_EQ(decodeJSON<WindowListOptions>(options.toJSON()), options);
-    EXPECT_THROW(decodeJSONText<WindowListOptions>(
-                     R"({"onScreenOnly":true,"includeDesktop":false,"includeMenuBar":true,"excludeOwnApp":false})"),
-                 VornError);
+    EXPECT_THROW(
+        decodeJSONText<WindowListOptions>(
+            R"({"onScreenOnly":true,"includeDesktop":false,"includeMenuBar":true,"excludeOwnApp":false})"),
+        VornError);
 }
 
 TEST(WindowListingTest, AgentDefaultKeepsOnlyOtherAppsNormalWindows) {
@@ -120,7 +121,8 @@ TEST(WindowOcclusionTest, CountsOverlapsOnceAndRoundsTheFraction) {
     EXPECT_EQ(occlusion({serverWindow(2, {0, 99, 44, 41})}), WindowOcclusion::clear());
     EXPECT_EQ(occlusion({serverWindow(2, {0, 99, 46, 41})}), WindowOcclusion::partlyCovered(0.005));
     EXPECT_EQ(occlusion({serverWindow(2, {0, 0, 100, 98.99})}), WindowOcclusion::covered());
-    EXPECT_EQ(occlusion({serverWindow(2, {0, 0, 100, 98.94})}), WindowOcclusion::partlyCovered(0.989));
+    EXPECT_EQ(occlusion({serverWindow(2, {0, 0, 100, 98.94})}),
+              WindowOcclusion::partlyCovered(0.989));
 }
 
 TEST(WindowOcclusionTest, AnswersUnknownOrOffScreenWithoutGoodData) {

@@ -129,11 +129,12 @@ TEST_F(LiveCaptureProviderTest, ListsBothMonitorsPrimaryFirstInPoints) {
     ASSERT_EQ(displays.size(), 2u);
     const auto root = connection->rootBox();
     EXPECT_TRUE(displays[0].isPrimary);
-    EXPECT_EQ(displays[0].frame, (ScreenRect{0, 0, double(monitors->leftWidth), double(root.height)}));
+    EXPECT_EQ(displays[0].frame,
+              (ScreenRect{0, 0, double(monitors->leftWidth), double(root.height)}));
     EXPECT_FALSE(displays[1].isPrimary);
-    EXPECT_EQ(displays[1].frame, (ScreenRect{double(monitors->leftWidth), 0,
-                                             double(root.width - monitors->leftWidth),
-                                             double(root.height)}));
+    EXPECT_EQ(displays[1].frame,
+              (ScreenRect{double(monitors->leftWidth), 0, double(root.width - monitors->leftWidth),
+                          double(root.height)}));
     EXPECT_EQ(displays[1].name, "Display " + std::to_string(displays[1].id));
     EXPECT_EQ(displays[0].scale, 1);
 }
@@ -243,7 +244,8 @@ TEST_F(LiveCaptureProviderTest, AWindowClosedAfterTheContentWasListedIsNotFound)
     const auto id = client.id("Brief");
     run(provider->prewarm());
     const auto listed = run(provider->windows());
-    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [&](const WindowInfo& w) { return w.id == id; }));
+    EXPECT_TRUE(
+        std::any_of(listed.begin(), listed.end(), [&](const WindowInfo& w) { return w.id == id; }));
     client.command("close Brief", "closed Brief");
     EXPECT_EQ(failureOf(CaptureTarget::window(id)), VornError::Code::windowNotFound);
 
@@ -271,7 +273,8 @@ TEST_F(LiveCaptureProviderTest, ReportsPermissionGrantedAndRecordsTheExecutables
     ASSERT_TRUE(std::filesystem::exists(signatureFile));
 
     std::ifstream exe("/proc/self/exe", std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(exe)), std::istreambuf_iterator<char>());
+    const std::string bytes((std::istreambuf_iterator<char>(exe)),
+                            std::istreambuf_iterator<char>());
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);

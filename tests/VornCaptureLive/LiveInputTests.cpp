@@ -53,16 +53,16 @@ TEST(LiveInputTest, ScrollStepsReachTheWindowUnderTheScrollPoint) {
     LiveScrollEventPoster poster([] { return true; }, sink, 40, std::chrono::milliseconds(1),
                                  std::chrono::milliseconds(1), true);
     const ScreenPoint point{350, 350};
-    run(poster.scroll(100, point));             // three ticks down
-    run(poster.scroll(-40, point));             // one up
-    run(poster.scrollHorizontally(40, point));  // one right
+    run(poster.scroll(100, point));                  // three ticks down
+    run(poster.scroll(-40, point));                  // one up
+    run(poster.scrollHorizontally(40, point));       // one right
     run(poster.scrollSidewaysWithShift(-40, point)); // one up, with Shift
     ASSERT_TRUE(client.waitFor("button 4", std::chrono::seconds(10)));
     ASSERT_TRUE(client.waitFor("button 7", std::chrono::seconds(10)));
     ASSERT_TRUE(client.waitFor("button 4", std::chrono::seconds(10)));
     EXPECT_EQ(linesStartingWith(client.lines, "button "),
-              (std::vector<std::string>{"button 5", "button 5", "button 5", "button 4",
-                                        "button 7", "button 4"}));
+              (std::vector<std::string>{"button 5", "button 5", "button 5", "button 4", "button 7",
+                                        "button 4"}));
     // The wheel goes where the pointer is: the events took it to the scroll point.
     ScreenPoint where;
     run([&]() -> asio::awaitable<void> { where = co_await sink->pointerLocation(); }());

@@ -48,9 +48,9 @@ TEST(X11ShareableContentSourceTest, DescribesAMonitorInPointsWithItsModeAndKind)
                   c.expected);
     }
     for (const char* name : {"LVDS1", "DSI-0", "eDP"})
-        EXPECT_TRUE(X11ShareableContentSource::details(monitor(1, name, {0, 0, 10, 10}, true),
-                                                       monitors, 1)
-                        .isBuiltin)
+        EXPECT_TRUE(
+            X11ShareableContentSource::details(monitor(1, name, {0, 0, 10, 10}, true), monitors, 1)
+                .isBuiltin)
             << name;
 }
 
@@ -65,7 +65,8 @@ platform::XWindowRecord record(platform::XID id, std::optional<std::int32_t> pid
     return r;
 }
 
-TEST(X11ShellOwnersTest, ProcessesMappingDesktopPanelOrNotificationWindowsTakeTheirOwnersIdentifier) {
+TEST(X11ShellOwnersTest,
+     ProcessesMappingDesktopPanelOrNotificationWindowsTakeTheirOwnersIdentifier) {
     using namespace CleanDeskFilterRules;
     const std::string desktop = "_NET_WM_WINDOW_TYPE_DESKTOP", dock = "_NET_WM_WINDOW_TYPE_DOCK",
                       notification = "_NET_WM_WINDOW_TYPE_NOTIFICATION",
@@ -184,9 +185,8 @@ TEST(X11ShellOwnersTest, TheLiveContentNamesTheOwnersOfDesktopPanelAndNotificati
 
     X11ShareableContentSource source;
     std::optional<ShareableContent> content;
-    source.fetchContent([&](std::optional<ShareableContent> c, std::exception_ptr) {
-        content = std::move(c);
-    });
+    source.fetchContent(
+        [&](std::optional<ShareableContent> c, std::exception_ptr) { content = std::move(c); });
     ASSERT_TRUE(content);
     struct Case {
         const testing::TestClient& client;

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <sstream>
 
 #include <unistd.h>
@@ -24,8 +24,8 @@ using HostTime = CleanDeskTrace::HostTime;
 struct TraceFixture : ::testing::Test {
     HostTime host = 100s;
     Date wall = Date{} + 5000s;
-    std::shared_ptr<CleanDeskTrace> trace = std::make_shared<CleanDeskTrace>(
-        [this] { return host; }, [this] { return wall; });
+    std::shared_ptr<CleanDeskTrace> trace =
+        std::make_shared<CleanDeskTrace>([this] { return host; }, [this] { return wall; });
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
         ("kivvo-trace-" + std::to_string(::getpid()) + "-" +
@@ -46,9 +46,8 @@ TEST_F(TraceFixture, RecordsEventsNowOrAtAnEarlierHostTimeWithSortedLists) {
                                         .processes = std::set<std::int32_t>{8, 1}});
     trace->record(Kind::frameAfterApply, {.at = host - 1s, .generation = 3});
     // With a gap, its processes win over the processes argument.
-    trace->record(Kind::applyStart,
-                  {.processes = std::set<std::int32_t>{99},
-                   .missing = FinderFilterRefresh::Gap({7, 4}, {6, 2})});
+    trace->record(Kind::applyStart, {.processes = std::set<std::int32_t>{99},
+                                     .missing = FinderFilterRefresh::Gap({7, 4}, {6, 2})});
 
     const auto events = trace->recorded();
     ASSERT_EQ(events.size(), 3u);
@@ -104,17 +103,19 @@ TEST_F(TraceFixture, WritesEveryEventWithItsVideoTimeAndSortedKeysAndReadsItBack
 TEST_F(TraceFixture, AnEmptyTraceWritesAnEmptyEventList) {
     trace->write(folder / "Empty.mov", {});
     const auto json = nlohmann::json::parse(read(folder / "Empty.clean-desk-trace.json"));
-    EXPECT_EQ(json, (nlohmann::json{{"events", nlohmann::json::array()},
-                                    {"version", 1},
-                                    {"video", "Empty.mov"}}));
+    EXPECT_EQ(json,
+              (nlohmann::json{
+                  {"events", nlohmann::json::array()}, {"version", 1}, {"video", "Empty.mov"}}));
 }
 
 TEST_F(TraceFixture, ATimeThatIsNoNumberWritesNothing) {
     trace->record(Kind::filterShape, {.note = "exclusion"});
     const auto video = folder / "Bad.mov";
-    EXPECT_THROW(trace->write(video, [](HostTime) -> std::optional<double> {
-        return std::numeric_limits<double>::quiet_NaN();
-    }), VornError);
+    EXPECT_THROW(trace->write(video,
+                              [](HostTime) -> std::optional<double> {
+                                  return std::numeric_limits<double>::quiet_NaN();
+                              }),
+                 VornError);
     EXPECT_FALSE(std::filesystem::exists(CleanDeskTrace::url(video)));
 }
 

@@ -150,8 +150,7 @@ TEST(FinderWindowUpdatesTest, WaitersWakeForANewerSnapshotOrTheirCancellationExa
 struct RefreshFixture : ::testing::Test {
     asio::io_context io;
     std::shared_ptr<CleanDeskTrace> trace = std::make_shared<CleanDeskTrace>(
-        [this] { return CleanDeskTrace::HostTime(++ticks); },
-        [] { return Date{} + 1000s; });
+        [this] { return CleanDeskTrace::HostTime(++ticks); }, [] { return Date{} + 1000s; });
     FinderWindowUpdates updates{trace};
     std::deque<std::optional<Gap>> fetched{Gap{}};
     bool current = false;

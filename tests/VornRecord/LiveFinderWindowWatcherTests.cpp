@@ -114,7 +114,8 @@ TEST_F(WatcherFixture, DeliversOnlyChangesAfterTheBaseline) {
     ticker->waitForSleeps(3);
     const auto delivered = ticker->deliveries();
     ASSERT_EQ(delivered.size(), 1u);
-    EXPECT_EQ(delivered[0], FinderWindowSnapshot({10}, {1, 2}, {1}, std::set<std::int32_t>{10, 20}));
+    EXPECT_EQ(delivered[0],
+              FinderWindowSnapshot({10}, {1, 2}, {1}, std::set<std::int32_t>{10, 20}));
 }
 
 TEST_F(WatcherFixture, ARestartReplacesThePollerAndStopEndsIt) {
@@ -137,8 +138,8 @@ TEST(LiveFinderWindowWatcherTest, CondensesAWindowList) {
         entry(5, -1, 0),
         entry(6, 11, -1),
     };
-    const auto snapshot = LiveFinderWindowWatcher::snapshot(
-        windows, [](std::int32_t pid) { return pid == 10; });
+    const auto snapshot =
+        LiveFinderWindowWatcher::snapshot(windows, [](std::int32_t pid) { return pid == 10; });
     EXPECT_EQ(snapshot.processIDs, std::set<std::int32_t>{10});
     EXPECT_EQ(snapshot.windowIDs, (std::set<std::uint32_t>{1, 2}));
     EXPECT_EQ(snapshot.desktopWindowIDs, std::set<std::uint32_t>{1});

@@ -17,8 +17,8 @@ struct Desk {
                                                     {editor, "com.example.editor"},
                                                     {secret, "Com.Secret"}};
     std::vector<rules::LayeredWindow> windows = {
-        {{1, rules::Application{own, "com.kivvo.studio"}}, 0},      // content
-        {{2, rules::Application{own, "com.kivvo.studio"}}, 3},      // furniture
+        {{1, rules::Application{own, "com.kivvo.studio"}}, 0}, // content
+        {{2, rules::Application{own, "com.kivvo.studio"}}, 3}, // furniture
         {{10, rules::Application{finder, "com.apple.finder"}}, -2147483603},
         {{11, rules::Application{finder, "com.apple.finder"}}, 0},
         {{20, rules::Application{editor, "com.example.editor"}}, 0},
@@ -46,15 +46,21 @@ TEST(RecordingContentRulesTest, LeavesOutTheAppsControlsAndTheExcludedApplicatio
     const Case cases[] = {
         {"nothing chosen", {{}, {}, false}, false, {own}, {1}},
         // Case-blind but not trimmed.
-        {"excluded bundles", {{"com.secret", " com.apple.finder"}, {}, false}, false,
-         {own, secret}, {1}},
+        {"excluded bundles",
+         {{"com.secret", " com.apple.finder"}, {}, false},
+         false,
+         {own, secret},
+         {1}},
         {"own bundle excluded", {{"COM.KIVVO.STUDIO"}, {}, false}, false, {own}, {}},
         {"film mode", {{}, {}, false}, true, {}, {}},
         {"film mode, own bundle excluded", {{"com.kivvo.studio"}, {}, false}, true, {own}, {}},
         {"desktop icons", {{}, {CleanDeskItem::desktopIcons}, true}, false, {own, finder}, {1, 11}},
         // Film mode: other apps never hides the app itself.
-        {"other apps, film mode", {{}, {CleanDeskItem::otherApps}, false}, true,
-         {finder, secret}, {10}},
+        {"other apps, film mode",
+         {{}, {CleanDeskItem::otherApps}, false},
+         true,
+         {finder, secret},
+         {10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

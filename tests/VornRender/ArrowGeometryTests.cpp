@@ -19,8 +19,8 @@ TEST(ArrowGeometryTest, HeadLengthsShareSixtyPercentOfTheChord) {
         double expected;
     };
     const Case cases[] = {
-        {100, 1, 4, 18}, {20, 2, 2, 6}, {30, 2, 3, 9}, {0, 2, 4, 18}, {1000, 1, 8, 27.2},
-        {30, 1, 4, 18}, // 0.6 × 30 = 18 equals the base: the base stays
+        {100, 1, 4, 18},    {20, 2, 2, 6},  {30, 2, 3, 9}, {0, 2, 4, 18},
+        {1000, 1, 8, 27.2}, {30, 1, 4, 18}, // 0.6 × 30 = 18 equals the base: the base stays
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.chord);
@@ -122,7 +122,8 @@ TEST(ArrowGeometryTest, DrawsEveryHeadStyleWithinItsBounds) {
         platform::GraphicsContext alone(200, 180);
         drawArrow(alone, arrow, c.thickness, platform::Color::sRGB(0, 0, 0));
         const platform::Image image = alone.makeImage();
-        const platform::Rect outer = arrow.bounds.insetBy(-1, -1); // grown by a pixel of antialiasing
+        const platform::Rect outer =
+            arrow.bounds.insetBy(-1, -1); // grown by a pixel of antialiasing
         for (int y = 0; y < 180; ++y) {
             for (int x = 0; x < 200; ++x) {
                 if (platform::pixelAt(image, x, y).a > 0) {

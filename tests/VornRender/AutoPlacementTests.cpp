@@ -17,10 +17,8 @@ TEST(AutoPlacementTest, FitsRectanglesIntoBounds) {
     };
     const PixelRect bounds{0, 0, 100, 100};
     const Case cases[] = {
-        {{-10, 20, 50, 50}, {10, 0}, true},
-        {{-10, 20, 120, 50}, {10, 0}, false},
-        {{0, 20, 120, 50}, {0, 0}, false},
-        {{80, 90, 50, 20}, {-30, -10}, true},
+        {{-10, 20, 50, 50}, {10, 0}, true}, {{-10, 20, 120, 50}, {10, 0}, false},
+        {{0, 20, 120, 50}, {0, 0}, false},  {{80, 90, 50, 20}, {-30, -10}, true},
         {{10, -5, 10, 130}, {0, 5}, false},
     };
     for (const auto& c : cases) {
@@ -32,7 +30,8 @@ TEST(AutoPlacementTest, FitsRectanglesIntoBounds) {
     // Within the tolerance a rectangle still fits (it is only nudged).
     EXPECT_TRUE(AutoPlacement::fit({0, 0, 100.005, 10}, bounds).fits);
     EXPECT_FALSE(AutoPlacement::fit({0, 0, 100.02, 10}, bounds).fits);
-    EXPECT_EQ(AutoPlacement::fit({INFINITY, 0, 10, 10}, bounds), (AutoPlacement::Fit{{0, 0}, true}));
+    EXPECT_EQ(AutoPlacement::fit({INFINITY, 0, 10, 10}, bounds),
+              (AutoPlacement::Fit{{0, 0}, true}));
 }
 
 TEST(AutoPlacementTest, SubtractsAHoleIntoBandsAndSidePieces) {
@@ -48,8 +47,7 @@ TEST(AutoPlacementTest, SubtractsAHoleIntoBandsAndSidePieces) {
 
 TEST(AutoPlacementTest, ObstaclesDropSliversAndKeepTheHalvesAroundAnExclusion) {
     const std::vector<PixelRect> candidates{{0, 0, 100, 0.4}, {0, 10, 100, 10}, {500, 500, 10, 10}};
-    const auto result =
-        AutoPlacement::obstacles(candidates, {0, 0, 200, 200}, {{40, 0, 20, 100}});
+    const auto result = AutoPlacement::obstacles(candidates, {0, 0, 200, 200}, {{40, 0, 20, 100}});
     const std::vector<PixelRect> expected{{0, 10, 40, 10}, {60, 10, 40, 10}};
     EXPECT_EQ(result, expected);
 }
@@ -57,15 +55,15 @@ TEST(AutoPlacementTest, ObstaclesDropSliversAndKeepTheHalvesAroundAnExclusion) {
 TEST(AutoPlacementTest, ConvexPolygonsOverlapOnlyBeyondTheTolerance) {
     const PixelRect rect{10, 10, 20, 20};
     // A horizontal stroke whose outline touches the top edge exactly.
-    EXPECT_FALSE(AutoPlacement::convexPolygon(AutoPlacement::strokeOutline({0, 8}, {40, 8}, 2),
-                                              rect, 0.5));
+    EXPECT_FALSE(
+        AutoPlacement::convexPolygon(AutoPlacement::strokeOutline({0, 8}, {40, 8}, 2), rect, 0.5));
     EXPECT_FALSE(AutoPlacement::convexPolygon(AutoPlacement::strokeOutline({0, 8.4}, {40, 8.4}, 2),
                                               rect, 0.5));
-    EXPECT_TRUE(AutoPlacement::convexPolygon(AutoPlacement::strokeOutline({0, 9}, {40, 9}, 2),
-                                             rect, 0.5));
+    EXPECT_TRUE(
+        AutoPlacement::convexPolygon(AutoPlacement::strokeOutline({0, 9}, {40, 9}, 2), rect, 0.5));
     // A diagonal passing the corner: the boxes overlap but the stroke's own normal separates.
-    EXPECT_FALSE(AutoPlacement::convexPolygon(
-        AutoPlacement::strokeOutline({0, 10}, {10, 0}, 1), {9, 9, 10, 10}, 0.5));
+    EXPECT_FALSE(AutoPlacement::convexPolygon(AutoPlacement::strokeOutline({0, 10}, {10, 0}, 1),
+                                              {9, 9, 10, 10}, 0.5));
     EXPECT_FALSE(AutoPlacement::convexPolygon({{1, 1}}, rect, 0.5));
 }
 
@@ -110,8 +108,8 @@ TEST(AutoPlacementTest, ClearSpotFindsTheShortestMovePreferringUpThenLeft) {
     ASSERT_TRUE(tie);
     EXPECT_EQ(*tie, (Move{0, -5}));
     // Bounds keep the box inside: moving down out of the bounds is not accepted.
-    const auto bounded = AutoPlacement::clearSpot({0, 90, 10, 10}, {{0, 80, 10, 30}},
-                                                  PixelRect{0, 0, 15, 100}, 50);
+    const auto bounded =
+        AutoPlacement::clearSpot({0, 90, 10, 10}, {{0, 80, 10, 30}}, PixelRect{0, 0, 15, 100}, 50);
     ASSERT_TRUE(bounded);
     EXPECT_EQ(*bounded, (Move{0, -18.5}));
 }

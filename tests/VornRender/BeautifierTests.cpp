@@ -19,7 +19,8 @@ Image withMargins() {
     const Image picture = test::testPicture(96, 64);
     Image out(120, 78, PixelFormat::argb32Premultiplied);
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 96; ++x) platform::setPixel(out, x + 10, y + 6, platform::pixelAt(picture, x, y));
+        for (int x = 0; x < 96; ++x)
+            platform::setPixel(out, x + 10, y + 6, platform::pixelAt(picture, x, y));
     return out;
 }
 
@@ -54,7 +55,8 @@ TEST(BeautifierTest, FramesABareCapture) {
     EXPECT_EQ(framed.crop, (PixelRect{10, 6, 96, 64})); // trimmed to the opaque area
     EXPECT_EQ(framed.canvas.padding, 16);               // 8 points at scale 2
 
-    EXPECT_EQ(Beautifier::document(withMargins(), 1, bareLook(), std::nullopt).source, std::nullopt);
+    EXPECT_EQ(Beautifier::document(withMargins(), 1, bareLook(), std::nullopt).source,
+              std::nullopt);
 }
 
 TEST(BeautifierTest, NeverTrimsOrBalancesACroppedOrCutDocumentAgain) {
@@ -79,7 +81,8 @@ TEST(BeautifierTest, MatchesTheBackgroundToTheCropsEdges) {
     cropped.crop = PixelRect{60, 10, 30, 30}; // inside the blue half
     const Document framed = Beautifier::applying(matching, cropped, picture);
     ASSERT_TRUE(framed.canvas.background);
-    const auto* gradient = std::get_if<CanvasBackground::Gradient>(&framed.canvas.background->value);
+    const auto* gradient =
+        std::get_if<CanvasBackground::Gradient>(&framed.canvas.background->value);
     ASSERT_TRUE(gradient);
     for (const RGBAColor& stop : gradient->colors) {
         EXPECT_LT(stop.red, 60);
@@ -89,7 +92,8 @@ TEST(BeautifierTest, MatchesTheBackgroundToTheCropsEdges) {
 
 TEST(BeautifierTest, DecodesAssetFilesByReference) {
     const Image logo = test::testPicture(8, 8);
-    const auto png = ImageCodec::encode(logo, ImageEncodeOptions{ImageFormat::png, 1, 1, ImageMetadataPolicy::strip});
+    const auto png = ImageCodec::encode(
+        logo, ImageEncodeOptions{ImageFormat::png, 1, 1, ImageMetadataPolicy::strip});
     const auto decoded = Beautifier::decodedAssets(
         {{"watermark-a.png", png}, {"watermark-b.png", png}, {"notes.png", {1, 2, 3, 4}}});
     ASSERT_EQ(decoded.size(), 2u);
@@ -102,7 +106,8 @@ TEST(BeautifierTest, RendersAFramedCapture) {
     ASSERT_EQ(result.image.width(), 96 + 16);
     ASSERT_EQ(result.image.height(), 64 + 16);
     EXPECT_EQ(platform::pixelAt(result.image, 3, 3).a, 0);
-    EXPECT_EQ(platform::pixelAt(result.image, 8, 8), platform::pixelAt(test::testPicture(96, 64), 0, 0));
+    EXPECT_EQ(platform::pixelAt(result.image, 8, 8),
+              platform::pixelAt(test::testPicture(96, 64), 0, 0));
     test::expectMatchesGolden(result.image, "render/beautified", 2, 0);
 
     // Too large for the renderer: its error comes through unchanged.

@@ -28,8 +28,10 @@ Style calloutStyle() {
 Item callout(Position at, Position tail, std::string text = "Note",
              ItemCallout::TailShape shape = ItemCallout::TailShape::automatic, double rotation = 0,
              Style style = calloutStyle()) {
-    return Item("c1", ItemCallout{std::move(at), std::move(text), std::move(tail), std::nullopt, rotation, shape},
-                std::move(style));
+    return Item(
+        "c1",
+        ItemCallout{std::move(at), std::move(text), std::move(tail), std::nullopt, rotation, shape},
+        std::move(style));
 }
 
 bool overlaps(const PixelRect& a, const PixelRect& b) {
@@ -39,11 +41,12 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
 
 TEST(CalloutItemsTest, BubbleSizeGeometryAndRegistration) {
     DrawerFixture f(nullptr, 300, 200);
-    const TextBox words("Note", {"Inter", 20, 400}, platform::Color::sRGB(0, 0, 0, 1), Style::TextAlign::left,
-                        std::nullopt);
+    const TextBox words("Note", {"Inter", 20, 400}, platform::Color::sRGB(0, 0, 0, 1),
+                        Style::TextAlign::left, std::nullopt);
     const ItemGeometry g = f.run(callout(Position::at(20, 20), Position::at(200, 150)), true);
     // Padding round(0.7 × 20) across and round(0.5 × 20) down, on both sides.
-    EXPECT_EQ(g.rects.at("box"), (PixelRect{20, 20, words.size.width + 28, words.size.height + 20}));
+    EXPECT_EQ(g.rects.at("box"),
+              (PixelRect{20, 20, words.size.width + 28, words.size.height + 20}));
     EXPECT_EQ(g.points.at("at"), (PixelPoint{20, 20}));
     EXPECT_EQ(g.points.at("tail"), (PixelPoint{200, 150}));
     ASSERT_TRUE(g.bounds);
@@ -68,8 +71,8 @@ TEST(CalloutItemsTest, BubbleSizeGeometryAndRegistration) {
 
     // A quarter turn keeps the box and turns the bounds.
     const ItemGeometry flat = f.run(callout(Position::at(100, 60), Position::at(100, 60)));
-    const ItemGeometry turned =
-        f.run(callout(Position::at(100, 60), Position::at(100, 60), "Note", ItemCallout::TailShape::automatic, 90));
+    const ItemGeometry turned = f.run(callout(Position::at(100, 60), Position::at(100, 60), "Note",
+                                              ItemCallout::TailShape::automatic, 90));
     EXPECT_EQ(turned.rects, flat.rects);
     EXPECT_NEAR(turned.bounds->width, flat.bounds->height, 1e-6);
 }
@@ -91,14 +94,16 @@ TEST(CalloutItemsTest, BadInputThrowsWithTheField) {
     };
     for (const Case& c : cases) EXPECT_EQ(f.failure(c.item), c.failure) << c.name;
     // An anchored tail needs a resolver.
-    EXPECT_EQ(f.failure(callout(Position::at(10, 10), anchorTo("Save"))).rfind("anchor_not_resolved: ", 0), 0u);
+    EXPECT_EQ(f.failure(callout(Position::at(10, 10), anchorTo("Save")))
+                  .rfind("anchor_not_resolved: ", 0),
+              0u);
     // Nothing was registered by the failed calls.
     EXPECT_TRUE(f.session.placedBodies.empty());
 
     // The draw pass turns the failure into a warning with the item's id.
-    const RenderResult result =
-        DocumentRenderer::render(test::documentOf(300, 200, {callout(Position::at(10, 10), Position::at(5, 5), "  ")}),
-                                 test::testPicture(300, 200), nullptr, RenderOptions::editor());
+    const RenderResult result = DocumentRenderer::render(
+        test::documentOf(300, 200, {callout(Position::at(10, 10), Position::at(5, 5), "  ")}),
+        test::testPicture(300, 200), nullptr, RenderOptions::editor());
     ASSERT_EQ(result.resolvedItems.size(), 1u);
     EXPECT_EQ(result.resolvedItems[0].status, ResolvedItem::Status::skipped);
     ASSERT_EQ(result.warnings.size(), 1u);
@@ -115,7 +120,10 @@ TEST(CalloutItemsTest, ABubbleOverItsTargetMovesOffIt) {
     EXPECT_FALSE(overlaps(g.rects.at("box").outset(2.4), targetZone));
     ASSERT_EQ(painted.session.warnings.size(), 1u);
     const std::string text = painted.warningTexts()[0];
-    EXPECT_EQ(text.rfind("item_moved: the bubble covered the target its tail points at, so it was moved ", 0), 0u)
+    EXPECT_EQ(
+        text.rfind("item_moved: the bubble covered the target its tail points at, so it was moved ",
+                   0),
+        0u)
         << text;
     EXPECT_NE(text.find(" px clear of it; give 'at' a spot beside the target"), std::string::npos);
 
@@ -125,7 +133,8 @@ TEST(CalloutItemsTest, ABubbleOverItsTargetMovesOffIt) {
     EXPECT_EQ(m, g);
     EXPECT_TRUE(measured.session.warnings.empty());
     EXPECT_EQ(measured.session.placedBodies, painted.session.placedBodies);
-    EXPECT_EQ(measured.session.coverCheck().placedMarks(), painted.session.coverCheck().placedMarks());
+    EXPECT_EQ(measured.session.coverCheck().placedMarks(),
+              painted.session.coverCheck().placedMarks());
 
     // With no room beside the target inside the canvas the bubble stays over it, and says so once.
     FakeTextResolver big;
@@ -133,8 +142,9 @@ TEST(CalloutItemsTest, ABubbleOverItsTargetMovesOffIt) {
     DrawerFixture cramped(&big, 200, 150);
     cramped.run(callout(Position::at(40, 40), anchorTo("Save")), true);
     EXPECT_EQ(cramped.warningTexts(),
-              std::vector<std::string>{"item_moved: the bubble covers the target its tail points at and there is "
-                                       "no room beside it inside the canvas; give 'at' a spot beside the target"});
+              std::vector<std::string>{
+                  "item_moved: the bubble covers the target its tail points at and there is "
+                  "no room beside it inside the canvas; give 'at' a spot beside the target"});
 }
 
 TEST(CalloutItemsTest, PlacementBesideItsAnchorAndTextWarnings) {
@@ -159,9 +169,11 @@ TEST(CalloutItemsTest, PlacementBesideItsAnchorAndTextWarnings) {
     ASSERT_EQ(covered.session.warnings.size(), 1u);
     const std::string text = covered.warningTexts()[0];
     EXPECT_EQ(text.rfind("item_covers_text: the bubble covers ", 0), 0u) << text;
-    EXPECT_NE(text.find("1 more; give 'at' a spot where nothing is under the bubble ('at' is its top-left "
-                        "corner)"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "1 more; give 'at' a spot where nothing is under the bubble ('at' is its top-left "
+            "corner)"),
+        std::string::npos)
         << text;
 
     // A tail that cannot reach its target without crossing a line of text warns.
@@ -171,9 +183,10 @@ TEST(CalloutItemsTest, PlacementBesideItsAnchorAndTextWarnings) {
     DrawerFixture crossed(&wall, 300, 200);
     crossed.run(callout(Position::at(120, 150), anchorTo("Save")), true);
     EXPECT_EQ(crossed.warningTexts(),
-              std::vector<std::string>{"item_overlaps_text: the tail crosses other text or a bubble on its way to "
-                                       "the target, and no side of the target has a clear path; give 'at' a spot "
-                                       "with nothing between the bubble and the target"});
+              std::vector<std::string>{
+                  "item_overlaps_text: the tail crosses other text or a bubble on its way to "
+                  "the target, and no side of the target has a clear path; give 'at' a spot "
+                  "with nothing between the bubble and the target"});
 }
 
 TEST(CalloutItemsTest, DrawsCallouts) {
@@ -188,19 +201,22 @@ TEST(CalloutItemsTest, DrawsCallouts) {
     plain.size = 14;
     plain.color = RGBAColor{0, 0, 0, 255};
     std::vector<Item> items{
-        Item("wedge", ItemCallout{Position::at(10, 10), "Wedge tail", Position::at(60, 90), std::nullopt, 0,
-                                  ItemCallout::TailShape::wedge},
+        Item("wedge",
+             ItemCallout{Position::at(10, 10), "Wedge tail", Position::at(60, 90), std::nullopt, 0,
+                         ItemCallout::TailShape::wedge},
              plain),
-        Item("line", ItemCallout{Position::at(110, 10), "Leader", Position::at(180, 130), std::nullopt, 0,
-                                 ItemCallout::TailShape::line},
+        Item("line",
+             ItemCallout{Position::at(110, 10), "Leader", Position::at(180, 130), std::nullopt, 0,
+                         ItemCallout::TailShape::line},
              blue),
-        Item("turned", ItemCallout{Position::at(20, 110), "Turned", Position::at(120, 140), std::nullopt, -10,
-                                   ItemCallout::TailShape::automatic},
+        Item("turned",
+             ItemCallout{Position::at(20, 110), "Turned", Position::at(120, 140), std::nullopt, -10,
+                         ItemCallout::TailShape::automatic},
              dark),
     };
-    const RenderResult result = DocumentRenderer::render(test::documentOf(200, 150, items),
-                                                         test::testPicture(200, 150), nullptr,
-                                                         RenderOptions::editor());
+    const RenderResult result =
+        DocumentRenderer::render(test::documentOf(200, 150, items), test::testPicture(200, 150),
+                                 nullptr, RenderOptions::editor());
     for (const RenderWarning& w : result.warnings) ADD_FAILURE() << w.description();
     for (const ResolvedItem& item : result.resolvedItems)
         EXPECT_EQ(item.status, ResolvedItem::Status::drawn) << item.id;

@@ -57,7 +57,8 @@ TEST(CoverCheckTest, DescribesWhatIsCoveredInWords) {
     EXPECT_EQ(check.describe(check.textLines()[0]), "\"Save\" at [11, 20, 100, 15]");
     EXPECT_EQ(check.describe(check.textLines()[1]),
               "\"" + std::string(27, 'x') + "\u2026\" at [0, 100, 50, 10]");
-    EXPECT_EQ(check.describe(check.textLines()[2]), "\"" + std::string(28, 'y') + "\" at [0, 200, 50, 10]");
+    EXPECT_EQ(check.describe(check.textLines()[2]),
+              "\"" + std::string(28, 'y') + "\" at [0, 200, 50, 10]");
     EXPECT_EQ(check.describe(check.textLines()[3]), "redacted text at [0, 300, 50, 10]");
     EXPECT_EQ(check.describe(check.textLines()[4]), "text at [0, 400, 50, 10]");
 

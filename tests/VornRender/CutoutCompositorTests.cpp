@@ -22,7 +22,8 @@ TEST(CutoutCompositorTest, ComposesTheCutImage) {
     const Image original = test::testPicture(80, 60);
     DocumentCanvas canvas{.width = 80, .height = 60};
     // Nothing cut: the very same image; a mismatched original fails all the same.
-    EXPECT_TRUE(CutoutCompositor::contentImage(canvas, original, std::nullopt).samePixels(original));
+    EXPECT_TRUE(
+        CutoutCompositor::contentImage(canvas, original, std::nullopt).samePixels(original));
     try {
         CutoutCompositor::contentImage(canvas, test::testPicture(80, 61), std::nullopt);
         ADD_FAILURE() << "no failure";
@@ -33,7 +34,8 @@ TEST(CutoutCompositorTest, ComposesTheCutImage) {
     canvas.cutouts = {Cutout{Cutout::Axis::horizontal, 10, 20, Cutout::Edge::straight}};
     const Image cut = CutoutCompositor::contentImage(canvas, original, std::nullopt);
     ASSERT_EQ(cut.height(), 50);
-    for (const auto& [y, from] : std::vector<std::pair<int, int>>{{0, 0}, {9, 9}, {10, 20}, {49, 59}})
+    for (const auto& [y, from] :
+         std::vector<std::pair<int, int>>{{0, 0}, {9, 9}, {10, 20}, {49, 59}})
         EXPECT_EQ(platform::pixelAt(cut, 33, y), platform::pixelAt(original, 33, from)) << y;
 
     // A wave seam is marked with a light line over a dark outline; a straight one is not.
@@ -44,7 +46,8 @@ TEST(CutoutCompositorTest, ComposesTheCutImage) {
 }
 
 TEST(CutoutCompositorTest, SeamShapesScaleWithTheUnit) {
-    const auto saw = CutoutCompositor::seamPath(Cutout::Axis::horizontal, 50, Cutout::Edge::sawtooth, 100, 2);
+    const auto saw =
+        CutoutCompositor::seamPath(Cutout::Axis::horizontal, 50, Cutout::Edge::sawtooth, 100, 2);
     const auto box = saw.boundingBox();
     EXPECT_DOUBLE_EQ(box.minY(), 45);
     EXPECT_DOUBLE_EQ(box.maxY(), 55);

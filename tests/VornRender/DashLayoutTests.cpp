@@ -53,8 +53,8 @@ TEST(DashLayoutTest, MergesIntervalsAcrossTheSeam) {
 }
 
 TEST(DashLayoutTest, PolylinesDropDuplicatesAndKeepTheClosingFlag) {
-    const Polyline line({{0, 0}, {0, 0}, {10, 0}, {10, 5}, {0, 0}}, {false, false, false, true, true},
-                        true);
+    const Polyline line({{0, 0}, {0, 0}, {10, 0}, {10, 5}, {0, 0}},
+                        {false, false, false, true, true}, true);
     ASSERT_EQ(line.points.size(), 3u);
     EXPECT_EQ(line.curved, (std::vector<bool>{false, true, true}));
     EXPECT_NEAR(line.length(), 15 + std::hypot(10, 5), 1e-12);
@@ -70,9 +70,9 @@ TEST(DashLayoutTest, FindsSharpCornersButNotGentleOrCurvedOnes) {
     ASSERT_EQ(corners.size(), 4u);
     EXPECT_EQ(corners[1], (Polyline::Bend{100, 100, M_PI / 2}));
     // A 30-degree turn is dashed through.
-    const Polyline gentle({{0, 0}, {100, 0}, {100 + 100 * std::cos(M_PI / 6), 100 * std::sin(M_PI / 6)},
-                           {0, 200}},
-                          {}, true);
+    const Polyline gentle(
+        {{0, 0}, {100, 0}, {100 + 100 * std::cos(M_PI / 6), 100 * std::sin(M_PI / 6)}, {0, 200}},
+        {}, true);
     for (const auto& corner : gentle.corners(15)) EXPECT_NE(corner.start, 100);
     EXPECT_TRUE(circle(50).corners(15).empty());
 }

@@ -93,9 +93,10 @@ TEST(DocumentLayoutTest, ClampsCropsWithAWarningButRoundsSilently) {
 
     RenderOptions ignoring;
     ignoring.appliesCrop = false;
-    EXPECT_EQ(DocumentLayout::outputLayout(documentOf(100, 100, PixelRect{200, 200, 1, 1}), ignoring)
-                  .crop,
-              (PixelRect{0, 0, 100, 100}));
+    EXPECT_EQ(
+        DocumentLayout::outputLayout(documentOf(100, 100, PixelRect{200, 200, 1, 1}), ignoring)
+            .crop,
+        (PixelRect{0, 0, 100, 100}));
 }
 
 TEST(DocumentLayoutTest, LaysTheFrameOutAroundTheCrop) {
@@ -139,8 +140,7 @@ TEST(DocumentLayoutTest, CutOutsShrinkTheContentDocument) {
     EXPECT_TRUE(content.canvas.cutouts.empty());
     EXPECT_EQ(content.canvas.pixelSize(), document.canvas.contentSize());
     EXPECT_NE(content.canvas.pixelSize(), document.canvas.pixelSize());
-    EXPECT_EQ(DocumentLayout::outputLayout(document, {}).outputSize,
-              document.canvas.contentSize());
+    EXPECT_EQ(DocumentLayout::outputLayout(document, {}).outputSize, document.canvas.contentSize());
 }
 
 } // namespace

@@ -35,13 +35,20 @@ Document effectsDocument() {
     // The loupe's standard drop shadow is turned off: this picture shows the effects alone.
     Style flat;
     flat.shadow = Shadow{RGBAColor(0, 0, 0, 0), 0, 0, 0};
-    return documentOf(160, 120, {
-        Item("red", ItemRedact{Region::rect(10, 5, 70, 40), RGBAColor(20, 30, 200, 0)}),
-        Item("blur", ItemBlur{Region::rect(30, 15, 50, 40), 4}),
-        Item("loupe", ItemMagnifier{Region::rect(100, 80, 20, 20), Region::rect(110, 20, 40, 40), std::nullopt}, flat),
-        Item("logo", ItemImage{"assets/logo.png", Region::rect(10, 70, 30, 30), 30}, translucent),
-        Item("spot", ItemSpotlight{Region::rect(60, 60, 50, 40), ItemSpotlight::Shape::ellipse, 0.5}),
-    });
+    return documentOf(
+        160, 120,
+        {
+            Item("red", ItemRedact{Region::rect(10, 5, 70, 40), RGBAColor(20, 30, 200, 0)}),
+            Item("blur", ItemBlur{Region::rect(30, 15, 50, 40), 4}),
+            Item("loupe",
+                 ItemMagnifier{Region::rect(100, 80, 20, 20), Region::rect(110, 20, 40, 40),
+                               std::nullopt},
+                 flat),
+            Item("logo", ItemImage{"assets/logo.png", Region::rect(10, 70, 30, 30), 30},
+                 translucent),
+            Item("spot",
+                 ItemSpotlight{Region::rect(60, 60, 50, 40), ItemSpotlight::Shape::ellipse, 0.5}),
+        });
 }
 
 RenderOptions optionsWithLogo() {
@@ -49,14 +56,16 @@ RenderOptions optionsWithLogo() {
     Image logo(8, 8, PixelFormat::argb32Premultiplied);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            platform::setPixel(logo, x, y, (x + y) % 2 ? RGBA8{255, 200, 0, 255} : RGBA8{0, 0, 0, 0});
+            platform::setPixel(logo, x, y,
+                               (x + y) % 2 ? RGBA8{255, 200, 0, 255} : RGBA8{0, 0, 0, 0});
     options.assets["assets/logo.png"] = logo;
     return options;
 }
 
 TEST(DocumentRendererTest, RefusesBadInputBeforeDrawing) {
     const Image picture = testPicture(100, 80);
-    const auto render = [&](const Document& document, const Image& original, RenderOptions options) {
+    const auto render = [&](const Document& document, const Image& original,
+                            RenderOptions options) {
         return failureOf([&] { DocumentRenderer::render(document, original, nullptr, options); });
     };
     RenderOptions scaled;
@@ -70,8 +79,9 @@ TEST(DocumentRendererTest, RefusesBadInputBeforeDrawing) {
     }
     Document cropped = documentOf(100, 80, {});
     cropped.crop = PixelRect{200, 200, 10, 10};
-    EXPECT_EQ(render(cropped, picture, {}),
-              "invalid_argument: crop (200.0, 200.0, 10.0, 10.0) does not overlap the 100x80 image");
+    EXPECT_EQ(
+        render(cropped, picture, {}),
+        "invalid_argument: crop (200.0, 200.0, 10.0, 10.0) does not overlap the 100x80 image");
 
     // A 100000 × 100000 request is refused from its layout alone: nothing that size is made.
     scaled.scale = 1000;
@@ -87,8 +97,8 @@ TEST(DocumentRendererTest, RefusesBadInputBeforeDrawing) {
 }
 
 TEST(DocumentRendererTest, DrawsEveryEffectKind) {
-    const RenderResult result =
-        DocumentRenderer::render(effectsDocument(), testPicture(160, 120), nullptr, optionsWithLogo());
+    const RenderResult result = DocumentRenderer::render(effectsDocument(), testPicture(160, 120),
+                                                         nullptr, optionsWithLogo());
     EXPECT_EQ(result.image.width(), 160);
     EXPECT_TRUE(result.warnings.empty());
     ASSERT_EQ(result.resolvedItems.size(), 5u);
@@ -107,7 +117,8 @@ TEST(DocumentRendererTest, DrawsEveryEffectKind) {
     EXPECT_NEAR(dimmed.r, plain.r / 2, 2);
     EXPECT_NEAR(dimmed.b, plain.b / 2, 2);
     // The soft hole's middle is barely dimmed.
-    EXPECT_NEAR(platform::pixelAt(result.image, 85, 80).r, platform::pixelAt(testPicture(160, 120), 85, 80).r, 6);
+    EXPECT_NEAR(platform::pixelAt(result.image, 85, 80).r,
+                platform::pixelAt(testPicture(160, 120), 85, 80).r, 6);
 
     const ResolvedItem* loupe = result.item("loupe");
     ASSERT_TRUE(loupe);
@@ -116,31 +127,39 @@ TEST(DocumentRendererTest, DrawsEveryEffectKind) {
 }
 
 TEST(DocumentRendererTest, ItemProblemsBecomeWarningsAndNeverAbort) {
-    Item arrow("arrow", ItemArrow{Position::at(0, 0), Position::at(10, 10), ItemArrow::Path::straight});
+    Item arrow("arrow",
+               ItemArrow{Position::at(0, 0), Position::at(10, 10), ItemArrow::Path::straight});
     Item hidden("hidden", ItemBlur{Region::rect(0, 0, 10, 10)});
     hidden.isHidden = true;
-    const Document document = documentOf(100, 80, {
-        Item("logo", ItemImage{"assets/logo.png", Region::rect(0, 0, 10, 10)}),
-        Item("loupe", ItemMagnifier{Region::rect(0, 0, 10, 10), std::nullopt, std::nullopt}),
-        Item("mosaic", ItemPixelate{Region::rect(0, 0, 30, 30), 3}),
-        Item("empty", ItemRedact{Region::rect(5, 5, 0, 10)}),
-        Item("anchored", ItemBlur{Region::anchored(VornAnchor::ocr("Total"))}),
-        arrow, hidden,
-    });
-    const RenderResult result = DocumentRenderer::render(document, testPicture(100, 80), nullptr, {});
+    const Document document = documentOf(
+        100, 80,
+        {
+            Item("logo", ItemImage{"assets/logo.png", Region::rect(0, 0, 10, 10)}),
+            Item("loupe", ItemMagnifier{Region::rect(0, 0, 10, 10), std::nullopt, std::nullopt}),
+            Item("mosaic", ItemPixelate{Region::rect(0, 0, 30, 30), 3}),
+            Item("empty", ItemRedact{Region::rect(5, 5, 0, 10)}),
+            Item("anchored", ItemBlur{Region::anchored(VornAnchor::ocr("Total"))}),
+            arrow,
+            hidden,
+        });
+    const RenderResult result =
+        DocumentRenderer::render(document, testPicture(100, 80), nullptr, {});
     const std::vector<RenderWarning> expected{
         {"missing_asset", "logo", "asset 'assets/logo.png' was not supplied"},
         {"invalid_geometry", "loupe", "a magnifier needs a display rect, a zoom, or both"},
         {"value_clamped", "mosaic", "pixelate block size 3.0 raised to the minimum 4.0"},
         {"invalid_geometry", "empty", "rect has zero size"},
         {"redaction_not_applied", "empty",
-         "this redaction could not be placed, so whatever it was meant to cover is visible in the output"},
-        {"anchor_not_resolved", "anchored", "the document uses anchors but no anchor resolver was given"},
+         "this redaction could not be placed, so whatever it was meant to cover is visible in the "
+         "output"},
+        {"anchor_not_resolved", "anchored",
+         "the document uses anchors but no anchor resolver was given"},
     };
     EXPECT_EQ(result.warnings, expected);
     using Status = ResolvedItem::Status;
-    const std::vector<Status> statuses{Status::skipped, Status::skipped, Status::drawn, Status::skipped,
-                                       Status::skipped, Status::drawn, Status::hidden};
+    const std::vector<Status> statuses{Status::skipped, Status::skipped, Status::drawn,
+                                       Status::skipped, Status::skipped, Status::drawn,
+                                       Status::hidden};
     ASSERT_EQ(result.resolvedItems.size(), statuses.size());
     for (std::size_t i = 0; i < statuses.size(); ++i)
         EXPECT_EQ(result.resolvedItems[i].status, statuses[i]) << i;
@@ -154,7 +173,8 @@ TEST(DocumentRendererTest, LaysTheOutputOutWithFrameAndCrop) {
     document.crop = PixelRect{-10, -10, 60, 50};
     RenderOptions options;
     options.scale = 2;
-    const RenderResult framed = DocumentRenderer::render(document, testPicture(100, 80), nullptr, options);
+    const RenderResult framed =
+        DocumentRenderer::render(document, testPicture(100, 80), nullptr, options);
     EXPECT_EQ(framed.layout.crop, (PixelRect{0, 0, 50, 40}));
     EXPECT_EQ(framed.image.width(), 180);
     EXPECT_EQ(framed.image.height(), 160);
@@ -179,11 +199,13 @@ TEST(DocumentRendererTest, EncodesWithTheMatteOnlyWhereTheFormatHasNoAlpha) {
     RenderResult result;
     result.image = Image(4, 4, PixelFormat::argb32Premultiplied); // transparent
     platform::setPixel(result.image, 0, 0, {255, 255, 255, 255});
-    const auto jpeg = DocumentRenderer::encode(result, ImageFormat::jpeg, 0.95, RGBAColor(0, 0, 0, 0));
+    const auto jpeg =
+        DocumentRenderer::encode(result, ImageFormat::jpeg, 0.95, RGBAColor(0, 0, 0, 0));
     const Image fromJPEG = ImageCodec::decode(jpeg, true);
     EXPECT_LT(platform::pixelAt(fromJPEG, 3, 3).r, 40);
     EXPECT_EQ(platform::pixelAt(fromJPEG, 3, 3).a, 255);
-    const auto png = DocumentRenderer::encode(result, ImageFormat::png, 0.9, RGBAColor(0, 0, 0, 255));
+    const auto png =
+        DocumentRenderer::encode(result, ImageFormat::png, 0.9, RGBAColor(0, 0, 0, 255));
     EXPECT_EQ(platform::pixelAt(ImageCodec::decode(png, true), 3, 3).a, 0);
 
     const Image flat = DocumentRenderer::flatten(result.image, RGBAColor(255, 0, 0, 0));
@@ -203,8 +225,8 @@ TEST(DocumentRendererTest, RendersCutImagesAtTheirContentSize) {
 }
 
 TEST(DocumentRendererTest, PlansNoWatermarkForACanvasWithoutOne) {
-    const auto [plan, warnings] =
-        DocumentRenderer::watermarkPlan(documentOf(100, 80, {}), testPicture(10, 10), nullptr, {}, 2);
+    const auto [plan, warnings] = DocumentRenderer::watermarkPlan(
+        documentOf(100, 80, {}), testPicture(10, 10), nullptr, {}, 2);
     EXPECT_FALSE(plan);
     EXPECT_TRUE(warnings.empty());
 }

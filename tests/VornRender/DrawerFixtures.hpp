@@ -22,7 +22,8 @@ public:
     PixelRect frame(const VornAnchor& anchor) const override {
         const auto* query = anchor.ocrQuery();
         if (!query || !frames.count(query->text))
-            throw VornError(VornError::Code::anchorNotResolved, "no text \"" + (query ? query->text : "") + "\"");
+            throw VornError(VornError::Code::anchorNotResolved,
+                            "no text \"" + (query ? query->text : "") + "\"");
         return frames.at(query->text);
     }
     std::vector<PixelRect> textObstacles() const override { return lines; }
@@ -36,13 +37,13 @@ inline Position anchorTo(const std::string& text, std::optional<AnchorEdge> edge
 
 // A session over a white picture, asked drawer by drawer as the draw pass would.
 struct DrawerFixture {
-    explicit DrawerFixture(const AnchorResolving* resolver = nullptr, int width = 200, int height = 150,
-                           RenderOptions opts = RenderOptions::editor())
-        : context(width, height),
-          session(context, documentOf(width, height, {}), testPicture(width, height), resolver,
-                  std::move(opts),
-                  RenderLayout::make({0, 0, double(width), double(height)}, 0, 1, {width, height}, 1),
-                  platform::ColorSpaceName::sRGB, 1, 1, {}) {}
+    explicit DrawerFixture(const AnchorResolving* resolver = nullptr, int width = 200,
+                           int height = 150, RenderOptions opts = RenderOptions::editor())
+        : context(width, height), session(context, documentOf(width, height, {}),
+                                          testPicture(width, height), resolver, std::move(opts),
+                                          RenderLayout::make({0, 0, double(width), double(height)},
+                                                             0, 1, {width, height}, 1),
+                                          platform::ColorSpaceName::sRGB, 1, 1, {}) {}
 
     // Measures (paint false) or draws the item through the drawer of its kind.
     ItemGeometry run(const Item& item, bool paint = false) {

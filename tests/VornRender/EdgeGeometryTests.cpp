@@ -1,9 +1,9 @@
 #include "VornRender/EdgeGeometry.hpp"
 
 #include "RenderFixtures.hpp"
+#include "Support/ImageCompare.hpp"
 #include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/WorkingColorSpace.hpp"
-#include "Support/ImageCompare.hpp"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,8 @@ TEST(EdgeGeometryTest, TeethBiteInwardsByTurnsWithinTheAmplitude) {
 
 TEST(EdgeGeometryTest, UntornSidesStayStraight) {
     const Rect rect{10, 20, 200, 120};
-    const Path path = EdgeGeometry::tornPath(rect, EdgeSides{EdgeSides::top, EdgeSides::bottom}, 12);
+    const Path path =
+        EdgeGeometry::tornPath(rect, EdgeSides{EdgeSides::top, EdgeSides::bottom}, 12);
     for (const Point point : pointsOf(path)) {
         const bool nearTop = point.y >= 20 && point.y <= 32 + 1e-9;
         const bool nearBottom = point.y >= 128 - 1e-9 && point.y <= 140;
@@ -110,7 +111,9 @@ TEST(EdgeGeometryTest, FadeMaskEasesTowardsTheListedSides) {
         for (int x = 0; x < 7; ++x) EXPECT_EQ(plain->row(y)[x], 255);
 }
 
-Document framed(std::int64_t width, std::int64_t height) { return test::documentOf(width, height, {}); }
+Document framed(std::int64_t width, std::int64_t height) {
+    return test::documentOf(width, height, {});
+}
 
 TEST(EdgeOverlayTest, NoOverlayWithoutEdgesOrWithALiftedSubject) {
     EXPECT_FALSE(DocumentRenderer::edgeOverlay(framed(200, 100), 100));

@@ -27,7 +27,8 @@ Image gradient(int width, int height) {
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             setPixel(image, x, y,
-                     {static_cast<std::uint8_t>(x * 7 % 256), static_cast<std::uint8_t>(y * 5 % 256),
+                     {static_cast<std::uint8_t>(x * 7 % 256),
+                      static_cast<std::uint8_t>(y * 5 % 256),
                       static_cast<std::uint8_t>((x + y) % 256), 255});
     return image;
 }
@@ -109,7 +110,8 @@ TEST(EffectsTest, SecureBlurCellsAndSigmas) {
         int cell;
         double sigma;
     };
-    const Case cases[] = {{3, 8, 4}, {8.4, 8, 4}, {9.5, 10, 5}, {30, 30, 15}, {INFINITY, 65536, 32768}};
+    const Case cases[] = {
+        {3, 8, 4}, {8.4, 8, 4}, {9.5, 10, 5}, {30, 30, 15}, {INFINITY, 65536, 32768}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radius);
         EXPECT_EQ(Effects::secureBlurCell(c.radius), c.cell);
@@ -139,9 +141,8 @@ TEST(EffectsTest, SecureBlurHidesDetailAndIsStableWithinAProcess) {
 
 TEST(EffectsTest, DimMaskIsWhiteOutsideAndBlackInHardAndSoftHoles) {
     const PixelRect visible{100, 50, 200, 100};
-    std::vector<Effects::Hole> holes{
-        {platform::Path::rect({110, 60, 40, 40}), 0},      // hard
-        {platform::Path::ellipse({200, 60, 80, 80}), 8}}; // soft
+    std::vector<Effects::Hole> holes{{platform::Path::rect({110, 60, 40, 40}), 0},     // hard
+                                     {platform::Path::ellipse({200, 60, 80, 80}), 8}}; // soft
     const auto mask = Effects::dimMask(visible, holes, 0.5);
     ASSERT_TRUE(mask);
     EXPECT_EQ(mask->width(), 100);
@@ -153,8 +154,8 @@ TEST(EffectsTest, DimMaskIsWhiteOutsideAndBlackInHardAndSoftHoles) {
     EXPECT_EQ(grey(102, 52), 255);
     EXPECT_EQ(grey(130, 80), 0);
     EXPECT_EQ(grey(170, 80), 255);
-    EXPECT_LT(grey(240, 100), 20);      // the soft hole's middle
-    const int edge = grey(202, 100);    // its rim: part way
+    EXPECT_LT(grey(240, 100), 20);   // the soft hole's middle
+    const int edge = grey(202, 100); // its rim: part way
     EXPECT_GT(edge, 40);
     EXPECT_LT(edge, 230);
     EXPECT_EQ(grey(298, 148), 255);

@@ -20,11 +20,12 @@ constexpr RGBA8 black{0, 0, 0, 255};
 
 // A picture drawn from rows of characters: '#' black, '.' white, 'g' grey 120, 'h' grey 124.
 platform::Image picture(const std::vector<std::string>& rows) {
-    platform::Image image(int(rows[0].size()), int(rows.size()), platform::PixelFormat::argb32Premultiplied);
+    platform::Image image(int(rows[0].size()), int(rows.size()),
+                          platform::PixelFormat::argb32Premultiplied);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const char c = rows[y][x];
-            const RGBA8 colour = c == '#' ? black
+            const RGBA8 colour = c == '#'   ? black
                                  : c == 'g' ? RGBA8{120, 120, 120, 255}
                                  : c == 'h' ? RGBA8{124, 124, 124, 255}
                                             : white;
@@ -53,17 +54,13 @@ TEST(FloodFillTest, ToleranceBecomesAPerChannelLimit) {
     const struct {
         double tolerance;
         int limit;
-    } cases[] = {{0.5, 128}, {0.501, 128}, {0.51, 130}, {1, 255}, {7, 255}, {0, 0}, {-1, 0},
-                 {NAN, 0}, {INFINITY, 0}};
+    } cases[] = {{0.5, 128}, {0.501, 128}, {0.51, 130}, {1, 255},     {7, 255},
+                 {0, 0},     {-1, 0},      {NAN, 0},    {INFINITY, 0}};
     for (const auto& c : cases) EXPECT_EQ(FloodFill::limit(c.tolerance), c.limit) << c.tolerance;
 }
 
 TEST(FloodFillTest, ContiguousFillsTheSeedsSideConnectedAreaOnly) {
-    const auto image = picture({"..#...",
-                                "..#...",
-                                "###...",
-                                "...#..",
-                                "...#.."});
+    const auto image = picture({"..#...", "..#...", "###...", "...#..", "...#.."});
     const auto region = FloodFill::region(image, {0.5, 0.5}, 0, true);
     ASSERT_TRUE(region);
     EXPECT_EQ(maskRows(*region), "xx....\nxx....\n......\n......\n......\n");
@@ -81,11 +78,7 @@ TEST(FloodFillTest, ContiguousFillsTheSeedsSideConnectedAreaOnly) {
 }
 
 TEST(FloodFillTest, ARingKeepsItsHoleAndTheBoundsCoverTheRing) {
-    const auto image = picture({".....",
-                                ".###.",
-                                ".#.#.",
-                                ".###.",
-                                "....."});
+    const auto image = picture({".....", ".###.", ".#.#.", ".###.", "....."});
     const auto ring = FloodFill::region(image, {1, 1}, 0, true);
     ASSERT_TRUE(ring);
     EXPECT_FALSE(ring->isFilled(2, 2));
@@ -125,9 +118,9 @@ TEST(FloodFillTest, NearnessProbesTwoRingsWithinTheGrownBounds) {
     const auto dot = FloodFill::region(image, {25, 20}, 0, true);
     ASSERT_TRUE(dot);
     EXPECT_TRUE(dot->isFilled({25.5, 20.5}, 0));
-    EXPECT_FALSE(dot->isFilled({20.5, 20.5}, 0.9));  // looks only under the point
-    EXPECT_TRUE(dot->isFilled({20.5, 20.5}, 10));    // the inner ring (distance 5) hits it
-    EXPECT_FALSE(dot->isFilled({5, 20}, 10));        // farther than the radius from the bounds
+    EXPECT_FALSE(dot->isFilled({20.5, 20.5}, 0.9)); // looks only under the point
+    EXPECT_TRUE(dot->isFilled({20.5, 20.5}, 10));   // the inner ring (distance 5) hits it
+    EXPECT_FALSE(dot->isFilled({5, 20}, 10));       // farther than the radius from the bounds
     EXPECT_FALSE(dot->isFilled({NAN, 20}, 10));
 }
 
@@ -151,7 +144,8 @@ TEST(FloodFillTest, CroppedMasksCopyOnlyTheRowsInside) {
 TEST(FloodFillTest, BurningInPaintsOpaqueWhateverTheAlpha) {
     const auto image = uniform(10, 10);
     EXPECT_EQ(FloodFill::burningIn({}, image).pixels(), image.pixels());
-    const auto burned = FloodFill::burningIn({{PixelRect{2, 3, 4, 2}, RGBAColor(255, 0, 0, 0)}}, image);
+    const auto burned =
+        FloodFill::burningIn({{PixelRect{2, 3, 4, 2}, RGBAColor(255, 0, 0, 0)}}, image);
     EXPECT_EQ(platform::pixelAt(burned, 2, 3), (RGBA8{255, 0, 0, 255}));
     EXPECT_EQ(platform::pixelAt(burned, 5, 4), (RGBA8{255, 0, 0, 255}));
     EXPECT_EQ(platform::pixelAt(burned, 6, 4), white);
@@ -188,7 +182,9 @@ TEST(FloodFillCacheTest, LimitsHaveFloorsAndOversizedRegionsEmptyTheCache) {
 TEST(FloodFillCacheTest, LeastRecentlyUsedEntryLeavesFirst) {
     const auto image = uniform(8, 8);
     FloodFillCache cache(FloodFillCache::defaultByteLimit, 3);
-    const auto keyAt = [&](int x) { return *FloodFillCache::key(FillSource(image), {double(x), 0}, 0, true); };
+    const auto keyAt = [&](int x) {
+        return *FloodFillCache::key(FillSource(image), {double(x), 0}, 0, true);
+    };
     for (int x = 0; x < 3; ++x) cache.store(regionOfBytes(8, 8), keyAt(x));
     EXPECT_TRUE(cache.lookup(keyAt(0))); // protects the oldest
     cache.store(regionOfBytes(8, 8), keyAt(3));
@@ -264,15 +260,19 @@ TEST(FillLayersTest, ChoosesTheItemsDrawnBeforeTheSearch) {
         return out;
     };
     EXPECT_TRUE(FillLayers::below(0, items, true).empty());
-    EXPECT_EQ(ids(FillLayers::below(5, items, false)), (std::vector<std::string>{"rect", "spot", "spotAbove"}));
+    EXPECT_EQ(ids(FillLayers::below(5, items, false)),
+              (std::vector<std::string>{"rect", "spot", "spotAbove"}));
     EXPECT_EQ(ids(FillLayers::below(5, items, true)),
               (std::vector<std::string>{"rect", "hidden", "spot", "spotAbove"}));
-    EXPECT_EQ(ids(FillLayers::below(1, {items[0], items[6]}, false)), (std::vector<std::string>{"rect"}));
-    EXPECT_EQ(ids(FillLayers::below(99, items, false)), (std::vector<std::string>{"rect", "spot", "fill", "spotAbove"}));
+    EXPECT_EQ(ids(FillLayers::below(1, {items[0], items[6]}, false)),
+              (std::vector<std::string>{"rect"}));
+    EXPECT_EQ(ids(FillLayers::below(99, items, false)),
+              (std::vector<std::string>{"rect", "spot", "fill", "spotAbove"}));
 
     const auto image = uniform(4, 4);
-    EXPECT_EQ(FillLayers::image({}, image, std::nullopt, 1, nullptr, RenderOptions::editor()).pixels(),
-              image.pixels());
+    EXPECT_EQ(
+        FillLayers::image({}, image, std::nullopt, 1, nullptr, RenderOptions::editor()).pixels(),
+        image.pixels());
 }
 
 Item fillAt(std::string id, double x, double y, RGBAColor colour, double tolerance = 0) {
@@ -282,13 +282,12 @@ Item fillAt(std::string id, double x, double y, RGBAColor colour, double toleran
 }
 
 TEST(FillItemTest, FillsTheSeedsAreaAndReportsIt) {
-    const auto image = picture({"..........",
-                                "..........",
-                                "##########",
-                                "..........",
-                                ".........."});
-    const Document document = test::documentOf(10, 5, {fillAt("f", 3, 1, RGBAColor(255, 0, 0, 255))});
-    const RenderResult result = DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
+    const auto image =
+        picture({"..........", "..........", "##########", "..........", ".........."});
+    const Document document =
+        test::documentOf(10, 5, {fillAt("f", 3, 1, RGBAColor(255, 0, 0, 255))});
+    const RenderResult result =
+        DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
     ASSERT_TRUE(result.warnings.empty()) << result.warnings[0].description();
     const ResolvedItem& fill = *result.item("f");
     EXPECT_EQ(fill.rects.at("effect"), (PixelRect{0, 0, 10, 2}));
@@ -301,12 +300,15 @@ TEST(FillItemTest, FillsTheSeedsAreaAndReportsIt) {
 TEST(FillItemTest, SeedsOutsideAndMissingResolversAreReported) {
     const auto image = uniform(10, 10);
     Document document = test::documentOf(
-        10, 10, {fillAt("out", 10, 5, RGBAColor(255, 0, 0, 255)),
-                 Item("anchored", ItemFill{Position::anchored(VornAnchor::ocr("Total"))})});
-    const RenderResult result = DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
+        10, 10,
+        {fillAt("out", 10, 5, RGBAColor(255, 0, 0, 255)),
+         Item("anchored", ItemFill{Position::anchored(VornAnchor::ocr("Total"))})});
+    const RenderResult result =
+        DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
     ASSERT_EQ(result.warnings.size(), 2u);
-    EXPECT_EQ(result.warnings[0], (RenderWarning{"invalid_geometry", std::nullopt,
-                                                 "the fill's seed point is outside the image, so nothing was filled"}));
+    EXPECT_EQ(result.warnings[0],
+              (RenderWarning{"invalid_geometry", std::nullopt,
+                             "the fill's seed point is outside the image, so nothing was filled"}));
     EXPECT_EQ(result.warnings[1].code, "anchor_not_resolved");
     EXPECT_EQ(result.item("out")->bounds, (PixelRect{10, 5, 0, 0}));
     EXPECT_EQ(result.item("anchored")->status, ResolvedItem::Status::skipped);
@@ -316,22 +318,27 @@ TEST(FillItemTest, WarnsOnceWhenPaintingOverBlursBelowEvenAtOpacityZero) {
     const auto image = uniform(20, 20);
     Item transparent = fillAt("f", 5, 5, RGBAColor(255, 0, 0, 255));
     transparent.style->opacity = 0;
-    const Document document = test::documentOf(
-        20, 20, {Item("b1", ItemBlur{Region::rect(0, 0, 5, 5)}), Item("b2", ItemBlur{Region::rect(5, 5, 5, 5)}),
-                 transparent, Item("b3", ItemBlur{Region::rect(0, 0, 5, 5)})});
-    const RenderResult result = DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
+    const Document document =
+        test::documentOf(20, 20,
+                         {Item("b1", ItemBlur{Region::rect(0, 0, 5, 5)}),
+                          Item("b2", ItemBlur{Region::rect(5, 5, 5, 5)}), transparent,
+                          Item("b3", ItemBlur{Region::rect(0, 0, 5, 5)})});
+    const RenderResult result =
+        DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
     ASSERT_EQ(result.warnings.size(), 1u);
-    EXPECT_EQ(result.warnings[0],
-              (RenderWarning{"fill_over_effect", "f",
-                             "this fill covers blur item 'b1' below it; its region comes from the image "
-                             "before effects, so it can show the shape of what the blur hides. Move the "
-                             "fill below it or use redact"}));
+    EXPECT_EQ(
+        result.warnings[0],
+        (RenderWarning{"fill_over_effect", "f",
+                       "this fill covers blur item 'b1' below it; its region comes from the image "
+                       "before effects, so it can show the shape of what the blur hides. Move the "
+                       "fill below it or use redact"}));
 }
 
 TEST(FillItemTest, AHiddenFillIsMeasuredWithoutWarnings) {
     const Document document =
         test::documentOf(8, 8, {hiddenItem(fillAt("f", 2, 2, RGBAColor(255, 0, 0, 255)))});
-    const RenderResult result = DocumentRenderer::render(document, uniform(8, 8), nullptr, RenderOptions::editor());
+    const RenderResult result =
+        DocumentRenderer::render(document, uniform(8, 8), nullptr, RenderOptions::editor());
     EXPECT_TRUE(result.warnings.empty());
     EXPECT_EQ(result.item("f")->rects.at("effect"), (PixelRect{0, 0, 8, 8}));
     EXPECT_EQ(platform::pixelAt(result.image, 2, 2), white);
@@ -340,12 +347,12 @@ TEST(FillItemTest, AHiddenFillIsMeasuredWithoutWarnings) {
 TEST(FillItemTest, AStackedFillSeesTheFillBelowIt) {
     // The lower fill paints the left half red; the upper fill, seeded in it, covers exactly
     // that red area rather than the whole white picture the original pixels would give.
-    const auto image = picture({"....#....",
-                                "....#....",
-                                "....#...."});
-    const Document document = test::documentOf(
-        9, 3, {fillAt("low", 0, 0, RGBAColor(255, 0, 0, 255)), fillAt("high", 1, 1, RGBAColor(0, 0, 255, 255))});
-    const RenderResult result = DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
+    const auto image = picture({"....#....", "....#....", "....#...."});
+    const Document document = test::documentOf(9, 3,
+                                               {fillAt("low", 0, 0, RGBAColor(255, 0, 0, 255)),
+                                                fillAt("high", 1, 1, RGBAColor(0, 0, 255, 255))});
+    const RenderResult result =
+        DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
     EXPECT_EQ(result.item("high")->rects.at("effect"), (PixelRect{0, 0, 4, 3}));
     EXPECT_EQ(platform::pixelAt(result.image, 0, 0), (RGBA8{0, 0, 255, 255}));
     EXPECT_EQ(platform::pixelAt(result.image, 8, 0), white);
@@ -356,7 +363,8 @@ TEST(FillItemTest, RendersShareOneCacheEntryUntilTheLayersChange) {
     RenderOptions options = RenderOptions::editor();
     options.fillCache = std::make_shared<FloodFillCache>();
     const Item rect("r", ItemRectangle{Region::rect(4, 4, 20, 20)});
-    Document document = test::documentOf(64, 48, {rect, fillAt("f", 40, 30, RGBAColor(0, 200, 0, 255), 0.2)});
+    Document document =
+        test::documentOf(64, 48, {rect, fillAt("f", 40, 30, RGBAColor(0, 200, 0, 255), 0.2)});
     DocumentRenderer::render(document, image, nullptr, options);
     DocumentRenderer::render(document, image, nullptr, options);
     EXPECT_EQ(options.fillCache->statistics().hits, 1);
@@ -370,8 +378,10 @@ TEST(FillItemTest, PaintsTheFoundAreaOverThePicture) {
     const auto image = test::testPicture(64, 48);
     Item translucent = fillAt("f", 40, 30, RGBAColor(0, 200, 0, 255), 0.2);
     translucent.style->opacity = 0.8;
-    const Document document = test::documentOf(64, 48, {translucent, fillAt("g", 3, 3, RGBAColor(250, 220, 0, 255), 0.1)});
-    const RenderResult result = DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
+    const Document document = test::documentOf(
+        64, 48, {translucent, fillAt("g", 3, 3, RGBAColor(250, 220, 0, 255), 0.1)});
+    const RenderResult result =
+        DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
     EXPECT_TRUE(result.warnings.empty());
     test::expectMatchesGolden(result.image, "render/fill-over-picture", 2, 4);
 }

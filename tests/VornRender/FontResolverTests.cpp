@@ -22,9 +22,10 @@ TEST(FontResolverTest, NormalisesByLowerCasingAndDroppingSpacesHyphensAndUndersc
         std::string family, key;
     };
     const Case cases[] = {
-        {"SF Pro", "sfpro"},     {"sf-pro", "sfpro"},     {"SF_PRO", "sfpro"},
-        {"New York", "newyork"}, {"ÉCOLE Sans", "écolesans"}, // Unicode lower-casing
-        {"A.B\tC", "a.b\tc"},    {" -_ ", ""},                 // nothing else is removed
+        {"SF Pro", "sfpro"},         {"sf-pro", "sfpro"},
+        {"SF_PRO", "sfpro"},         {"New York", "newyork"},
+        {"ÉCOLE Sans", "écolesans"},               // Unicode lower-casing
+        {"A.B\tC", "a.b\tc"},        {" -_ ", ""}, // nothing else is removed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
@@ -67,9 +68,8 @@ TEST(FontResolverTest, TheDesignsOtherTypefacesTakeTheBundledFamilyOfTheirKind) 
         std::string drawnWith;
     };
     const Case cases[] = {
-        {"Helvetica Neue", "Inter"}, {"Helvetica", "Inter"},
-        {"Avenir Next", "Inter"},    {"Georgia", "Noto Serif"},
-        {"Menlo", "DejaVu Sans Mono"},
+        {"Helvetica Neue", "Inter"}, {"Helvetica", "Inter"},        {"Avenir Next", "Inter"},
+        {"Georgia", "Noto Serif"},   {"Menlo", "DejaVu Sans Mono"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
@@ -87,7 +87,8 @@ TEST(FontResolverTest, AnEmptyFamilyIsTheStandardSystemFontWithoutFallback) {
         SCOPED_TRACE("'" + family + "'");
         const auto resolved = FontResolver::font(family, 20, FontWeight::bold);
         EXPECT_FALSE(resolved.isFallback);
-        EXPECT_EQ(resolved.font, FontResolver::systemFont(SystemDesign::standard, 20, FontWeight::bold));
+        EXPECT_EQ(resolved.font,
+                  FontResolver::systemFont(SystemDesign::standard, 20, FontWeight::bold));
     }
     EXPECT_TRUE(LiveFontAvailability::isInstalled(""));
 }
@@ -117,7 +118,8 @@ TEST(FontResolverTest, APostScriptNameInAnyCaseGivesItsFamily) {
 TEST(FontResolverTest, AFamilyNotInstalledFallsBackToTheSystemFontAndSaysSo) {
     const auto resolved = FontResolver::font("No Such Family 42", 18, FontWeight::heavy);
     EXPECT_TRUE(resolved.isFallback);
-    EXPECT_EQ(resolved.font, FontResolver::systemFont(SystemDesign::standard, 18, FontWeight::heavy));
+    EXPECT_EQ(resolved.font,
+              FontResolver::systemFont(SystemDesign::standard, 18, FontWeight::heavy));
     EXPECT_FALSE(LiveFontAvailability::isInstalled("No Such Family 42"));
     // A handwriting face has no bundled stand-in: the fallback is reported, not hidden.
     EXPECT_FALSE(LiveFontAvailability::isInstalled("Marker Felt"));
@@ -150,7 +152,8 @@ TEST(FontResolverTest, TheSystemWatermarkStyleIsTheSemiboldSystemFont) {
     const auto system = WatermarkTextStyle::system();
     EXPECT_EQ(system, (WatermarkTextStyle{"", FontWeight::semibold, std::nullopt}));
     const auto resolved = FontResolver::font(system.family, 100, system.weight);
-    EXPECT_EQ(resolved.font, FontResolver::systemFont(SystemDesign::standard, 100, FontWeight::semibold));
+    EXPECT_EQ(resolved.font,
+              FontResolver::systemFont(SystemDesign::standard, 100, FontWeight::semibold));
     EXPECT_FALSE(resolved.isFallback);
 }
 

@@ -18,8 +18,10 @@ CombineLayout labelled(CombineLayout::Background background) {
     return CombineLayout(p);
 }
 
-std::vector<ImageCombiner::Input> pair(std::optional<std::string> first, std::optional<std::string> second) {
-    return {{testPicture(120, 80), 1, std::move(first)}, {testPicture(120, 80), 1, std::move(second)}};
+std::vector<ImageCombiner::Input> pair(std::optional<std::string> first,
+                                       std::optional<std::string> second) {
+    return {{testPicture(120, 80), 1, std::move(first)},
+            {testPicture(120, 80), 1, std::move(second)}};
 }
 
 // The darkest and brightest opaque-ish pixels in a band.
@@ -68,11 +70,13 @@ TEST(ImageCombinerTest, CaptionColoursFollowTheBackground) {
 }
 
 TEST(ImageCombinerTest, TransparentBackgroundStaysClearAndCaptionsSitOnPills) {
-    const auto out = ImageCombiner::combine(pair("Before", "After"), labelled(CombineLayout::Background::transparent()));
+    const auto out = ImageCombiner::combine(pair("Before", "After"),
+                                            labelled(CombineLayout::Background::transparent()));
     EXPECT_EQ(platform::pixelAt(out.image, 0, 0).a, 0);
     EXPECT_EQ(platform::pixelAt(out.image, out.image.width() - 1, out.image.height() - 1).a, 0);
     const PixelRect band = *out.plan.panes[0].labelRect;
-    const auto centre = platform::pixelAt(out.image, int(band.x + band.width / 2), int(band.y + band.height / 2));
+    const auto centre =
+        platform::pixelAt(out.image, int(band.x + band.width / 2), int(band.y + band.height / 2));
     EXPECT_GT(centre.a, 150);
     const auto [darkest, brightest] = extremes(out.image, band);
     EXPECT_GT(brightest, 200);

@@ -35,7 +35,8 @@ TEST(LeaderLineTest, LineColourComesFromASolidFillElseTheBorder) {
         const RGBAColor grey{std::uint8_t(v), std::uint8_t(v), std::uint8_t(v), 255};
         if (white.contrastRatio(grey) >= 1.2) {
             EXPECT_EQ(LeaderLine::color(grey, red), grey);
-            const RGBAColor lighter{std::uint8_t(v + 1), std::uint8_t(v + 1), std::uint8_t(v + 1), 255};
+            const RGBAColor lighter{std::uint8_t(v + 1), std::uint8_t(v + 1), std::uint8_t(v + 1),
+                                    255};
             EXPECT_EQ(LeaderLine::color(lighter, red), red);
             break;
         }
@@ -44,8 +45,8 @@ TEST(LeaderLineTest, LineColourComesFromASolidFillElseTheBorder) {
 
 TEST(LeaderLineTest, SamplePointsStepAlongBothSides) {
     const auto points = LeaderLine::samplePoints({0, 0}, {10, 0}, 2, 4, {100, 100, 5, 5});
-    const std::vector<platform::Point> expected{{0, 0}, {0, 2}, {0, -2}, {4, 0}, {4, 2},
-                                                {4, -2}, {8, 0}, {8, 2}, {8, -2}};
+    const std::vector<platform::Point> expected{{0, 0},  {0, 2}, {0, -2}, {4, 0}, {4, 2},
+                                                {4, -2}, {8, 0}, {8, 2},  {8, -2}};
     EXPECT_EQ(points, expected);
     // A step whose centre lies in the skipped rectangle gives nothing, side points included.
     EXPECT_EQ(LeaderLine::samplePoints({0, 0}, {10, 0}, 2, 4, {-1, -1, 6, 2}).size(), 3u);
@@ -67,7 +68,8 @@ TEST(LeaderLineTest, CasingOnlyWhenTheBackdropSwallowsTheLine) {
     EXPECT_EQ(LeaderLine::casing(black, {}), std::nullopt);
     // Over its own colour a black line gets white, a white line the dark casing.
     EXPECT_EQ(LeaderLine::casing(black, std::vector<RGBAColor>(10, {20, 20, 20, 255})), white);
-    EXPECT_EQ(LeaderLine::casing(white, std::vector<RGBAColor>(10, {235, 235, 235, 255})), LeaderLine::darkCasing);
+    EXPECT_EQ(LeaderLine::casing(white, std::vector<RGBAColor>(10, {235, 235, 235, 255})),
+              LeaderLine::darkCasing);
     // The line's alpha is ignored.
     EXPECT_EQ(LeaderLine::casing({0, 0, 0, 10}, std::vector<RGBAColor>(10, black)), white);
 }
@@ -75,8 +77,9 @@ TEST(LeaderLineTest, CasingOnlyWhenTheBackdropSwallowsTheLine) {
 struct BackdropFixture {
     explicit BackdropFixture(platform::Image picture, PixelRect crop)
         : context(picture.width(), picture.height()),
-          session(context, test::documentOf(picture.width(), picture.height(), {}), picture, nullptr,
-                  RenderOptions::editor(), RenderLayout::make(crop, 0, 1, {picture.width(), picture.height()}, 1),
+          session(context, test::documentOf(picture.width(), picture.height(), {}), picture,
+                  nullptr, RenderOptions::editor(),
+                  RenderLayout::make(crop, 0, 1, {picture.width(), picture.height()}, 1),
                   platform::ColorSpaceName::sRGB, 1, 1, {}) {}
     platform::GraphicsContext context;
     RenderSession session;
@@ -84,7 +87,7 @@ struct BackdropFixture {
 
 TEST(LeaderLineTest, BackdropIsFlattenedOntoWhiteInTileOrder) {
     platform::Image picture(600, 300, platform::PixelFormat::argb32Premultiplied);
-    platform::setPixel(picture, 10, 10, {0, 0, 0, 128});   // half-transparent black
+    platform::setPixel(picture, 10, 10, {0, 0, 0, 128});    // half-transparent black
     platform::setPixel(picture, 300, 5, {255, 0, 0, 255});  // second tile column
     platform::setPixel(picture, 20, 280, {0, 0, 255, 255}); // second tile row
     platform::setPixel(picture, 50, 50, {0, 255, 0, 255});
@@ -92,7 +95,8 @@ TEST(LeaderLineTest, BackdropIsFlattenedOntoWhiteInTileOrder) {
     const auto colors = LeaderLine::backdropColors(
         f.session, {{20.5, 280.5}, {300.2, 5.9}, {10.5, 10.5}, {-1, 5}, {650, 5}, {50, 50}});
     // Tiles (0, 0), (0, 1), (1, 0); inside a tile the input order.
-    const std::vector<RGBAColor> expected{{127, 127, 127, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 0, 0, 255}};
+    const std::vector<RGBAColor> expected{
+        {127, 127, 127, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 0, 0, 255}};
     EXPECT_EQ(colors, expected);
 
     // Points outside the crop are dropped too.

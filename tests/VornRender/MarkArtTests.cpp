@@ -33,7 +33,8 @@ TEST(MarkArtTest, PlacesThePillInTheBandBesideTheImage) {
 }
 
 TEST(MarkArtTest, RefusesAPillThatWouldBeTooSmall) {
-    EXPECT_FALSE(MarkArt::placement(CanvasMark::Corner::bottomLeft, {0, 0, 800, 600}, {0, 0, 800, 600}, 1));
+    EXPECT_FALSE(
+        MarkArt::placement(CanvasMark::Corner::bottomLeft, {0, 0, 800, 600}, {0, 0, 800, 600}, 1));
     // A 15-point pill fits at unit 1 but is below the 20-point minimum at unit 2.
     const Rect frame{0, 0, 400, 300}, image{30, 30, 340, 240};
     EXPECT_TRUE(MarkArt::placement(CanvasMark::Corner::topRight, frame, image, 1));
@@ -74,7 +75,8 @@ TEST(FrameGrainTest, StrengthFollowsTheAmountUpToAFifth) {
     EXPECT_GT(test::compareImages(full, plain, 0).differingPixels, 1000);
     EXPECT_EQ(test::compareImages(withGrain(0.7), full, 0).differingPixels, 0);
     const auto half = test::compareImages(withGrain(0.1), plain, 0);
-    EXPECT_LT(half.largestChannelDifference, test::compareImages(full, plain, 0).largestChannelDifference);
+    EXPECT_LT(half.largestChannelDifference,
+              test::compareImages(full, plain, 0).largestChannelDifference);
     // The image itself carries no grain.
     EXPECT_EQ(platform::pixelAt(full, 60, 60), platform::pixelAt(plain, 60, 60));
     test::expectMatchesGolden(full, "render/frame-grain", 3, 20);
@@ -94,7 +96,8 @@ TEST(MadeWithMarkTest, DrawsThePillBesideTheImageOrWarnsWithoutRoom) {
     const auto difference = test::compareImages(result.image, plain, 0);
     EXPECT_GT(difference.differingPixels, 50);
     // Only the bottom band changes.
-    for (int x = 0; x < 200; x += 7) EXPECT_EQ(platform::pixelAt(result.image, x, 10), platform::pixelAt(plain, x, 10));
+    for (int x = 0; x < 200; x += 7)
+        EXPECT_EQ(platform::pixelAt(result.image, x, 10), platform::pixelAt(plain, x, 10));
     test::expectMatchesGolden(result.image, "render/frame-mark", 24, 60);
 
     Document tight = framed(4);

@@ -31,10 +31,17 @@ TEST(RedactionBurnTest, RunsOfUnturnedAndTurnedRedactions) {
         {360, {{10, 10, 6, 6}}},
         {NAN, {{10, 10, 6, 6}}},
         {90, {{10, 10, 6, 6}}},
-        {30, {{11, 9, 2, 1}, {10, 10, 6, 2}, {9, 12, 8, 1}, {9, 13, 7, 2}, {10, 15, 6, 1}, {12, 16, 2, 1}}},
+        {30,
+         {{11, 9, 2, 1},
+          {10, 10, 6, 2},
+          {9, 12, 8, 1},
+          {9, 13, 7, 2},
+          {10, 15, 6, 1},
+          {12, 16, 2, 1}}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RedactionBurn::runs(redactAt(rect, c.rotation), nullptr, 4), c.runs) << c.rotation;
+        EXPECT_EQ(RedactionBurn::runs(redactAt(rect, c.rotation), nullptr, 4), c.runs)
+            << c.rotation;
 }
 
 TEST(RedactionBurnTest, UnplaceableRedactionsGiveNothing) {
@@ -46,13 +53,16 @@ TEST(RedactionBurnTest, UnplaceableRedactionsGiveNothing) {
 
 struct Words : AnchorResolving, TextWordProviding {
     std::vector<TextWordBox> boxes;
-    PixelRect frame(const VornAnchor&) const override { throw VornError::invalidArgument("no anchors"); }
+    PixelRect frame(const VornAnchor&) const override {
+        throw VornError::invalidArgument("no anchors");
+    }
     std::optional<std::vector<TextWordBox>> textWordBoxes() const override { return boxes; }
 };
 
 TEST(RedactionBurnTest, TextOnlyRedactionsCoverTheBandsOfTouchedWords) {
     Words words;
-    words.boxes = {TextWordBox{PixelRect{20, 20, 30, 10}, 0}, TextWordBox{PixelRect{52, 20, 20, 10}, 0}};
+    words.boxes = {TextWordBox{PixelRect{20, 20, 30, 10}, 0},
+                   TextWordBox{PixelRect{52, 20, 20, 10}, 0}};
     // Turned or not, the bands are axis-aligned.
     for (const double rotation : {0.0, 30.0})
         EXPECT_EQ(RedactionBurn::runs(redactAt({15, 15, 70, 20}, rotation, true), &words, 4),
@@ -74,11 +84,14 @@ TEST(RedactionBurnTest, NothingOfTheCoveredPixelsSurvivesTheRender) {
             platform::setPixel(other, x, y, {std::uint8_t(x * 7), 255, std::uint8_t(y * 5), 255});
     Item redact("r", redactAt(hidden, 0));
     redact.kind.as<ItemRedact>()->color = RGBAColor(0, 0, 0, 60); // burned opaque all the same
-    const Document document = test::documentOf(
-        80, 60, {redact, Item("b", ItemBlur{Region::rect(10, 5, 30, 40)}),
-                 Item("p", ItemPixelate{Region::rect(35, 20, 40, 30)})});
-    const RenderResult first = DocumentRenderer::render(document, picture, nullptr, RenderOptions::editor());
-    const RenderResult second = DocumentRenderer::render(document, other, nullptr, RenderOptions::editor());
+    const Document document =
+        test::documentOf(80, 60,
+                         {redact, Item("b", ItemBlur{Region::rect(10, 5, 30, 40)}),
+                          Item("p", ItemPixelate{Region::rect(35, 20, 40, 30)})});
+    const RenderResult first =
+        DocumentRenderer::render(document, picture, nullptr, RenderOptions::editor());
+    const RenderResult second =
+        DocumentRenderer::render(document, other, nullptr, RenderOptions::editor());
     ASSERT_TRUE(RenderWarning::unappliedRedactions(first.warnings).empty());
     EXPECT_TRUE(first.image.samePixels(second.image));
     int copies = 0;

@@ -3,9 +3,9 @@
 #include "RenderFixtures.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornDocument/Markup/ItemText.hpp"
 #include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/WorkingColorSpace.hpp"
-#include "VornDocument/Markup/ItemText.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -47,12 +47,13 @@ TEST(ItemStyleTest, ScalesOnlyWhatTheItemDidNotSetAndRepairsTheRest) {
     repaired.opacity = 1.5;
     repaired.stroke = Stroke{-2, std::nullopt, std::nullopt};
     repaired.size = 0;
-    SessionFixture f(canvasAtScale(2, {
-        Item("plain", ItemRectangle{Region::rect(0, 0, 10, 10)}),
-        Item("width", ItemRectangle{Region::rect(0, 0, 10, 10)}, Style{.stroke = ownWidth}),
-        Item("dash", ItemRectangle{Region::rect(0, 0, 10, 10)}, Style{.stroke = ownDash}),
-        Item("bad", ItemText{Position::at(5, 5), "x"}, repaired),
-    }));
+    SessionFixture f(canvasAtScale(
+        2, {
+               Item("plain", ItemRectangle{Region::rect(0, 0, 10, 10)}),
+               Item("width", ItemRectangle{Region::rect(0, 0, 10, 10)}, Style{.stroke = ownWidth}),
+               Item("dash", ItemRectangle{Region::rect(0, 0, 10, 10)}, Style{.stroke = ownDash}),
+               Item("bad", ItemText{Position::at(5, 5), "x"}, repaired),
+           }));
     const auto& items = f.session.document.items;
     const ResolvedStyle rectangleDefaults = ResolvedStyle::defaults(ItemKindName::rectangle);
 
@@ -74,10 +75,11 @@ TEST(ItemStyleTest, ScalesOnlyWhatTheItemDidNotSetAndRepairsTheRest) {
 }
 
 TEST(ItemStyleTest, StepsStampsAndMagnifiersGetTheirStandardShadow) {
-    SessionFixture f(canvasAtScale(2, {
-        Item("step", ItemStep{Position::at(5, 5), 1, true}),
-        Item("loupe", ItemMagnifier{Region::rect(0, 0, 10, 10), std::nullopt, 2.0}),
-    }));
+    SessionFixture f(canvasAtScale(
+        2, {
+               Item("step", ItemStep{Position::at(5, 5), 1, true}),
+               Item("loupe", ItemMagnifier{Region::rect(0, 0, 10, 10), std::nullopt, 2.0}),
+           }));
     const auto step = f.session.itemStyle(f.session.document.items[0], true).resolved.shadow;
     EXPECT_EQ(step, (Shadow{RGBAColor(0, 0, 0, 71), 6, 0, 2}));
     const auto loupe = f.session.itemStyle(f.session.document.items[1], true).resolved.shadow;
@@ -89,15 +91,16 @@ TEST(ItemStyleTest, AnUnknownPresetIsReportedOnlyWhenAskedAndTheItemsOwnColourSt
     style.color = RGBAColor(1, 2, 3, 255);
     RenderOptions options;
     options.styles = StyleLibrary({{"b", Style{}}, {"a", Style{}}});
-    SessionFixture f(canvasAtScale(1, {Item("x", ItemRectangle{Region::rect(0, 0, 10, 10)}, style)}),
-                     options);
+    SessionFixture f(
+        canvasAtScale(1, {Item("x", ItemRectangle{Region::rect(0, 0, 10, 10)}, style)}), options);
     const Item& item = f.session.document.items[0];
     EXPECT_EQ(f.session.itemStyle(item, false).resolved.color, RGBAColor(1, 2, 3, 255));
     EXPECT_TRUE(f.session.warnings.empty());
     f.session.itemStyle(item, true);
     ASSERT_EQ(f.session.warnings.size(), 1u);
-    EXPECT_EQ(f.session.warnings[0],
-              (RenderWarning{"unknown_preset", "x", "unknown style preset 'Neon'; known presets: a, b"}));
+    EXPECT_EQ(
+        f.session.warnings[0],
+        (RenderWarning{"unknown_preset", "x", "unknown style preset 'Neon'; known presets: a, b"}));
 }
 
 TEST(SessionGeometryTest, RegionsAndPointListsFailWithTheirMessages) {
@@ -117,14 +120,19 @@ TEST(SessionGeometryTest, RegionsAndPointListsFailWithTheirMessages) {
     };
     auto& s = f.session;
     const Case cases[] = {
-        {[&] { s.rect(Region::rect(0, 0, 0, 5), false); }, "render_invalid_geometry: rect has zero size"},
-        {[&] { s.rect(Region::rect(0, NAN, 5, 5), false); }, "render_invalid_geometry: rect is not finite"},
+        {[&] { s.rect(Region::rect(0, 0, 0, 5), false); },
+         "render_invalid_geometry: rect has zero size"},
+        {[&] { s.rect(Region::rect(0, NAN, 5, 5), false); },
+         "render_invalid_geometry: rect is not finite"},
         {[&] { s.rect(Region::anchored(VornAnchor::ocr("Total")), false); },
          "anchor_not_resolved: the document uses anchors but no anchor resolver was given"},
         {[&] { s.anchorFrame(Position::anchored(VornAnchor::ocr("Total"))); },
          "anchor_not_resolved: the document uses anchors but no anchor resolver was given"},
         {[&] { s.points({}); }, "render_invalid_geometry: path needs at least 2 points"},
-        {[&] { s.points({{NAN, 0}}); }, "render_invalid_geometry: path has non-finite points"},
+        {[&] {
+             s.points({{NAN, 0}});
+         },
+         "render_invalid_geometry: path has non-finite points"},
     };
     for (const Case& c : cases) EXPECT_EQ(failure(c.call), c.expected);
 }
@@ -144,10 +152,12 @@ TEST(SessionGeometryTest, FitBoundsFollowTheOption) {
 TEST(SessionSourcesTest, RedactionsAreBurnedInOpaqueAndHiddenOnesOnlyWhenDrawn) {
     Item hidden("h", ItemRedact{Region::rect(50, 10, 10, 10), RGBAColor(0, 255, 0, 255)});
     hidden.isHidden = true;
-    const Document document = documentOf(100, 80, {
-        Item("r", ItemRedact{Region::rect(10, 10, 10, 10), RGBAColor(255, 0, 0, 40)}),
-        hidden,
-    });
+    const Document document = documentOf(
+        100, 80,
+        {
+            Item("r", ItemRedact{Region::rect(10, 10, 10, 10), RGBAColor(255, 0, 0, 40)}),
+            hidden,
+        });
     SessionFixture plain(document);
     const platform::Image& sample = plain.session.sampleSource();
     EXPECT_EQ(platform::pixelAt(sample, 15, 15), (RGBA8{255, 0, 0, 255}));
@@ -155,7 +165,8 @@ TEST(SessionSourcesTest, RedactionsAreBurnedInOpaqueAndHiddenOnesOnlyWhenDrawn) 
     RenderOptions options;
     options.drawsHiddenItems = true;
     SessionFixture drawingHidden(document, options);
-    EXPECT_EQ(platform::pixelAt(drawingHidden.session.sampleSource(), 55, 15), (RGBA8{0, 255, 0, 255}));
+    EXPECT_EQ(platform::pixelAt(drawingHidden.session.sampleSource(), 55, 15),
+              (RGBA8{0, 255, 0, 255}));
 }
 
 TEST(RenderSessionTest, PaintsTheFrameOnlyWhenAsked) {
@@ -170,7 +181,8 @@ TEST(RenderSessionTest, PaintsTheFrameOnlyWhenAsked) {
     EXPECT_EQ(platform::pixelAt(framed.image, 11, 25), (RGBA8{255, 0, 0, 255})); // border inside
     EXPECT_EQ(platform::pixelAt(framed.image, 25, 25), platform::pixelAt(picture, 15, 15));
 
-    const RenderResult bare = DocumentRenderer::render(document, picture, nullptr, RenderOptions::editor());
+    const RenderResult bare =
+        DocumentRenderer::render(document, picture, nullptr, RenderOptions::editor());
     ASSERT_EQ(bare.image.width(), 40);
     EXPECT_EQ(platform::pixelAt(bare.image, 1, 15), platform::pixelAt(picture, 1, 15));
 }
@@ -180,7 +192,8 @@ TEST(RenderSessionTest, HiddenItemsAreMeasuredAndUnknownBackgroundsWarn) {
     hidden.isHidden = true;
     Document document = documentOf(40, 30, {hidden});
     document.canvas.background = CanvasBackground::image("assets/none.png");
-    const RenderResult result = DocumentRenderer::render(document, testPicture(40, 30), nullptr, {});
+    const RenderResult result =
+        DocumentRenderer::render(document, testPicture(40, 30), nullptr, {});
     ASSERT_EQ(result.resolvedItems.size(), 1u);
     EXPECT_EQ(result.resolvedItems[0].status, ResolvedItem::Status::hidden);
     EXPECT_EQ(result.resolvedItems[0].bounds, (PixelRect{10, 10, 10, 10}));
@@ -202,28 +215,42 @@ TEST(RenderResultTest, LayoutConversionsAndCoveredAreas) {
     result.layout = layout;
     result.resolvedItems = {
         {"blur", ItemKindName::blur, S::drawn, {}, {}, PixelRect{10, 20, 5, 5}, {}},
-        {"pix", ItemKindName::pixelate, S::drawn, {}, {{"effect", {10, 20, 0, 5}}}, PixelRect{10, 20, 5, 5}, {}},
+        {"pix",
+         ItemKindName::pixelate,
+         S::drawn,
+         {},
+         {{"effect", {10, 20, 0, 5}}},
+         PixelRect{10, 20, 5, 5},
+         {}},
         {"hl", ItemKindName::highlighter, S::drawn, {}, {{"effect", {10, 20, 5, 5}}}, {}, {}},
         {"red", ItemKindName::redact, S::hidden, {}, {{"effect", {10, 20, 5, 5}}}, {}, {}},
     };
     EXPECT_EQ(result.coveredAreas(), (std::vector<PixelRect>{{16, 16, 10, 10}}));
-    result.warnings = {{"redaction_not_applied", "r1", "m"}, {"invalid_geometry", "r1", "m"},
-                       {"redaction_not_applied", std::nullopt, "m"}, {"redaction_not_applied", "r2", "m"}};
+    result.warnings = {{"redaction_not_applied", "r1", "m"},
+                       {"invalid_geometry", "r1", "m"},
+                       {"redaction_not_applied", std::nullopt, "m"},
+                       {"redaction_not_applied", "r2", "m"}};
     EXPECT_EQ(result.unappliedRedactions(), (std::vector<std::string>{"r1", "r2"}));
 }
 
 TEST(RenderResultTest, JSONFormsKeepTheirKeys) {
-    const RenderWarning mark{"mark_skipped", std::nullopt,
-                             "the made-with mark did not fit beside the image; give the canvas more padding"};
-    EXPECT_EQ(mark.toJSON().dump(), R"({"code":"mark_skipped","message":"the made-with mark did not fit beside the image; give the canvas more padding"})");
-    EXPECT_EQ(mark.description(),
-              "mark_skipped: the made-with mark did not fit beside the image; give the canvas more padding");
+    const RenderWarning mark{
+        "mark_skipped", std::nullopt,
+        "the made-with mark did not fit beside the image; give the canvas more padding"};
+    EXPECT_EQ(
+        mark.toJSON().dump(),
+        R"({"code":"mark_skipped","message":"the made-with mark did not fit beside the image; give the canvas more padding"})");
+    EXPECT_EQ(mark.description(), "mark_skipped: the made-with mark did not fit beside the image; "
+                                  "give the canvas more padding");
     EXPECT_EQ((RenderWarning{"item_clipped", "t1", "m"}).description(), "item_clipped [t1]: m");
-    const auto unknown = RenderWarning::fromJSON(JSONReader(nlohmann::json::parse(R"({"code":"new_code","message":"m","extra":1})")));
+    const auto unknown = RenderWarning::fromJSON(
+        JSONReader(nlohmann::json::parse(R"({"code":"new_code","message":"m","extra":1})")));
     EXPECT_EQ(unknown, (RenderWarning{"new_code", std::nullopt, "m"}));
 
-    const ResolvedItem item{"a", ItemKindName::arrow, ResolvedItem::Status::skipped, {}, {}, {}, {}};
-    EXPECT_EQ(item.toJSON().dump(), R"({"id":"a","kind":"arrow","points":{},"rects":{},"status":"skipped"})");
+    const ResolvedItem item{"a", ItemKindName::arrow, ResolvedItem::Status::skipped, {}, {}, {},
+                            {}};
+    EXPECT_EQ(item.toJSON().dump(),
+              R"({"id":"a","kind":"arrow","points":{},"rects":{},"status":"skipped"})");
     EXPECT_EQ(ResolvedItem::fromJSON(JSONReader(item.toJSON())), item);
     const RenderLayout layout = RenderLayout::make({0, 0, 10, 10}, 2, 1, {14, 14}, 1);
     EXPECT_EQ(RenderLayout::fromJSON(JSONReader(layout.toJSON())), layout);
@@ -243,11 +270,12 @@ std::string run(const std::string& command) {
 }
 
 TEST(PDFExportTest, WritesAOnePagePDFAtTheScreenSize) {
-    if (run("command -v pdfinfo").empty()) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    if (run("command -v pdfinfo").empty())
+        GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     Document document = documentOf(200, 100, {Item("r", ItemRedact{Region::rect(0, 0, 0, 5)})});
     document.canvas.scale = 2;
-    const PDFRenderResult result =
-        DocumentRenderer::renderPDF(document, testPicture(200, 100), nullptr, RenderOptions::editor());
+    const PDFRenderResult result = DocumentRenderer::renderPDF(document, testPicture(200, 100),
+                                                               nullptr, RenderOptions::editor());
     EXPECT_EQ(result.layout.scale, 0.5);
     EXPECT_EQ(result.layout.outputSize, (PixelSize{100, 50}));
     EXPECT_EQ(result.layout.pixelsPerPoint, 1);
@@ -255,7 +283,8 @@ TEST(PDFExportTest, WritesAOnePagePDFAtTheScreenSize) {
 
     const std::string path = ::testing::TempDir() + "render-session.pdf";
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(result.data.data()), std::streamsize(result.data.size()));
+        .write(reinterpret_cast<const char*>(result.data.data()),
+               std::streamsize(result.data.size()));
     // pdfinfo pads its labels; "tr -s" squeezes the padding to one blank.
     const std::string info = run("pdfinfo '" + path + "' 2>&1 | tr -s ' '");
     EXPECT_NE(info.find("Pages: 1\n"), std::string::npos) << info;
@@ -264,16 +293,19 @@ TEST(PDFExportTest, WritesAOnePagePDFAtTheScreenSize) {
 }
 
 TEST(PDFExportTest, KeepsTheDocumentsTextAsText) {
-    if (run("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    if (run("command -v pdftotext").empty())
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
     Style style;
     style.size = 14;
     Document document = documentOf(
-        300, 100, {Item("t", ItemText{Position::at(10, 10), "Quarterly numbers", std::nullopt, 0}, style)});
-    const PDFRenderResult result =
-        DocumentRenderer::renderPDF(document, testPicture(300, 100), nullptr, RenderOptions::editor());
+        300, 100,
+        {Item("t", ItemText{Position::at(10, 10), "Quarterly numbers", std::nullopt, 0}, style)});
+    const PDFRenderResult result = DocumentRenderer::renderPDF(document, testPicture(300, 100),
+                                                               nullptr, RenderOptions::editor());
     const std::string path = ::testing::TempDir() + "render-session-text.pdf";
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(result.data.data()), std::streamsize(result.data.size()));
+        .write(reinterpret_cast<const char*>(result.data.data()),
+               std::streamsize(result.data.size()));
     const std::string text = run("pdftotext '" + path + "' - 2>&1");
     EXPECT_NE(text.find("Quarterly numbers"), std::string::npos) << text;
 }

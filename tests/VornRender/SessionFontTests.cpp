@@ -31,8 +31,9 @@ const Item label("label-1", ItemText{Position::at(5, 5), "Hi"});
 TEST(SessionFontTest, ResolvesTheStylesFamilyAtItsSizeOrTheOneAskedFor) {
     FontSessionFixture f;
     const auto style = styleIn("SF Mono", 24, FontWeight::bold);
-    EXPECT_EQ(f.session.font(style, label),
-              FontResolver::systemFont(FontResolver::SystemDesign::monospaced, 24, FontWeight::bold));
+    EXPECT_EQ(
+        f.session.font(style, label),
+        FontResolver::systemFont(FontResolver::SystemDesign::monospaced, 24, FontWeight::bold));
     EXPECT_EQ(f.session.font(style, label, 9).size, 9);
     EXPECT_TRUE(f.session.warnings.empty());
 }
@@ -42,9 +43,11 @@ TEST(SessionFontTest, WarnsOnEveryLookupOfAMissingFamily) {
     const auto style = styleIn("Brand Sans Nowhere", 16, FontWeight::regular);
     const auto font = f.session.font(style, label);
     f.session.font(style, label, 30);
-    EXPECT_EQ(font, FontResolver::systemFont(FontResolver::SystemDesign::standard, 16, FontWeight::regular));
-    const RenderWarning expected{"font_fallback", "label-1",
-                                 "font family 'Brand Sans Nowhere' is not installed; using the system font"};
+    EXPECT_EQ(font, FontResolver::systemFont(FontResolver::SystemDesign::standard, 16,
+                                             FontWeight::regular));
+    const RenderWarning expected{
+        "font_fallback", "label-1",
+        "font family 'Brand Sans Nowhere' is not installed; using the system font"};
     EXPECT_EQ(f.session.warnings, (std::vector<RenderWarning>{expected, expected}));
 }
 

@@ -20,7 +20,8 @@ TEST(ShapeOutlineTest, AFivePointStarFillsItsRectangleFromTheTopTip) {
     EXPECT_NEAR(star[0].x, 50, 1e-9);
     EXPECT_NEAR(star[0].y, 0, 1e-9);
     double minX = 1e9, maxX = -1e9, maxY = -1e9;
-    for (const PixelPoint& p : star) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
+    for (const PixelPoint& p : star)
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x), maxY = std::max(maxY, p.y);
     EXPECT_NEAR(minX, 0, 1e-9);
     EXPECT_NEAR(maxX, 100, 1e-9);
     EXPECT_NEAR(maxY, 100, 1e-9);
@@ -45,8 +46,8 @@ TEST(ShapeOutlineTest, ClampsPointsSidesAndInnerRatio) {
         double given;
         double used;
     };
-    for (const Ratio r : {Ratio{0, 0.01}, Ratio{-1, 0.01}, Ratio{0.001, 0.01}, Ratio{7, 1}, Ratio{NAN, 0.5},
-                          Ratio{INFINITY, 0.5}, Ratio{0.3, 0.3}}) {
+    for (const Ratio r : {Ratio{0, 0.01}, Ratio{-1, 0.01}, Ratio{0.001, 0.01}, Ratio{7, 1},
+                          Ratio{NAN, 0.5}, Ratio{INFINITY, 0.5}, Ratio{0.3, 0.3}}) {
         const auto v = ShapeGeometry::starVertices(5, r.given);
         EXPECT_NEAR(std::hypot(v[1].x, v[1].y), r.used, 1e-12) << r.given;
     }
@@ -95,9 +96,9 @@ TEST(SmoothPathTest, SmoothsOnlyWithThreePointsAndAPositiveSmoothing) {
     // Smoothing 1 gives tension 1/3, and the ends repeat their end points.
     const auto curve = SmoothPath::make(three, 1).elements();
     ASSERT_EQ(curve.size(), 3u);
-    expectNear(curve[1].points[0], {10, 0});            // p0 + (p1 − p0) / 3
-    expectNear(curve[1].points[1], {20, -10});          // p1 − (p2 − p0) / 3
-    expectNear(curve[2].points[1], {30, 20});           // p2 − (p2 − p1) / 3
+    expectNear(curve[1].points[0], {10, 0});   // p0 + (p1 − p0) / 3
+    expectNear(curve[1].points[1], {20, -10}); // p1 − (p2 − p0) / 3
+    expectNear(curve[2].points[1], {30, 20});  // p2 − (p2 − p1) / 3
     expectNear(curve[2].points[2], {30, 30});
     // Above 1 counts as 1, not finite as 0.5.
     EXPECT_EQ(SmoothPath::make(three, 7), SmoothPath::make(three, 1));

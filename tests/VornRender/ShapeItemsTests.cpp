@@ -21,8 +21,9 @@ using test::DrawerFixture;
 using test::strokeStyle;
 
 Item rectangle(PixelRect rect, double radius, double rotation, double strokeWidth = 4) {
-    return Item("r", ItemRectangle{Region::rect(rect.x, rect.y, rect.width, rect.height), radius, rotation},
-                strokeStyle(strokeWidth));
+    return Item(
+        "r", ItemRectangle{Region::rect(rect.x, rect.y, rect.width, rect.height), radius, rotation},
+        strokeStyle(strokeWidth));
 }
 
 TEST(ShapeItemsTest, RectanglesReportTheirRectAndBoundsGrownByHalfTheStroke) {
@@ -74,7 +75,8 @@ TEST(ShapeItemsTest, FreehandStrokesHaveMinimumWidthsAndNoRects) {
     EXPECT_TRUE(g.rects.empty());
     EXPECT_EQ(g.bounds, (PixelRect{9.75, 9.75, 40.5, 0.5}));
 
-    const Item stroke("h", ItemHighlighter{std::vector<PixelPoint>{{0, 0}, {20, 0}}, false}, strokeStyle(0.2));
+    const Item stroke("h", ItemHighlighter{std::vector<PixelPoint>{{0, 0}, {20, 0}}, false},
+                      strokeStyle(0.2));
     EXPECT_EQ(f.run(stroke).bounds, (PixelRect{-0.5, -0.5, 21, 1}));
 
     // Text-only over a picture without recognised text covers the whole rectangle.
@@ -94,9 +96,12 @@ TEST(ShapeItemsTest, BadGeometryFailsWithTheFieldsMessage) {
     const Case cases[] = {
         {Item("a", ItemPolygon(ItemPolygon::Vertices{{{0, 0}, {5, 5}}})),
          "render_invalid_geometry: a polygon needs at least 3 points"},
-        {Item("b", ItemPen{{{0, 0}}, 0.5}), "render_invalid_geometry: path needs at least 2 points"},
-        {Item("c", ItemPen{{{0, 0}, {NAN, 1}}, 0.5}), "render_invalid_geometry: path has non-finite points"},
-        {Item("d", ItemEllipse{Region::rect(0, 0, 0, 10), 0}), "render_invalid_geometry: rect has zero size"},
+        {Item("b", ItemPen{{{0, 0}}, 0.5}),
+         "render_invalid_geometry: path needs at least 2 points"},
+        {Item("c", ItemPen{{{0, 0}, {NAN, 1}}, 0.5}),
+         "render_invalid_geometry: path has non-finite points"},
+        {Item("d", ItemEllipse{Region::rect(0, 0, 0, 10), 0}),
+         "render_invalid_geometry: rect has zero size"},
         {Item("e", ItemStar{Region::anchored(VornAnchor::ocr("Total")), 5, 0.5, 0}),
          "anchor_not_resolved: the document uses anchors but no anchor resolver was given"},
     };
@@ -132,15 +137,17 @@ TEST(ShapeItemsTest, DrawsEveryShapeKind) {
         Item("ellipse", ItemEllipse{Region::rect(150, 10, 40, 50), 0}, filled),
         Item("star", ItemStar{Region::rect(10, 65, 50, 50), 5, 0.45, 0}, filled),
         Item("hexagon", ItemPolygon(Region::rect(70, 65, 50, 45), 6, 0), strokeStyle(2)),
-        Item("vertices", ItemPolygon(ItemPolygon::Vertices{{{130, 70}, {190, 80}, {150, 115}}}), filled),
+        Item("vertices", ItemPolygon(ItemPolygon::Vertices{{{130, 70}, {190, 80}, {150, 115}}}),
+             filled),
         Item("marker", ItemHighlighter{Region::rect(10, 125, 80, 15), false}, highlight),
-        Item("stroke", ItemHighlighter{std::vector<PixelPoint>{{100, 130}, {130, 120}, {160, 135}}, false},
+        Item("stroke",
+             ItemHighlighter{std::vector<PixelPoint>{{100, 130}, {130, 120}, {160, 135}}, false},
              highlight),
         Item("pen", ItemPen{{{165, 120}, {175, 140}, {185, 118}, {195, 140}}, 1}, strokeStyle(2)),
     };
-    const RenderResult result = DocumentRenderer::render(test::documentOf(200, 150, items),
-                                                         test::testPicture(200, 150), nullptr,
-                                                         RenderOptions::editor());
+    const RenderResult result =
+        DocumentRenderer::render(test::documentOf(200, 150, items), test::testPicture(200, 150),
+                                 nullptr, RenderOptions::editor());
     EXPECT_TRUE(result.warnings.empty());
     for (const ResolvedItem& item : result.resolvedItems)
         EXPECT_EQ(item.status, ResolvedItem::Status::drawn) << item.id;

@@ -28,8 +28,8 @@ TEST(StampItemsTest, BoxesComeFromTheSizeOrTheLargestCentredSquare) {
     EXPECT_FALSE(g.rects.count("rect"));
     EXPECT_EQ(g.bounds, (PixelRect{26, 36, 48, 48}));
 
-    const ItemGeometry inRect =
-        f.run(Item("s", ItemStamp{ItemStampName::star, Region::rect(0, 0, 200, 100), std::nullopt, 0}));
+    const ItemGeometry inRect = f.run(
+        Item("s", ItemStamp{ItemStampName::star, Region::rect(0, 0, 200, 100), std::nullopt, 0}));
     EXPECT_EQ(inRect.rects.at("box"), (PixelRect{50, 0, 100, 100}));
     EXPECT_EQ(inRect.rects.at("rect"), (PixelRect{0, 0, 200, 100}));
 
@@ -52,8 +52,10 @@ TEST(StampItemsTest, BadSizesPointsAndEmptyEmojiFail) {
         {stampAt({5, 5}, double(NAN)), "render_invalid_geometry: stamp size must be positive"},
         {stampAt({5, 5}, double(INFINITY)), "render_invalid_geometry: stamp size must be positive"},
         {stampAt({NAN, 5}, 10.0), "render_invalid_geometry: point is not finite"},
-        {stampAt({5, 5}, 10.0, 0, ItemStamp::Emoji{" \n "}), "render_invalid_geometry: emoji is empty"},
-        {Item("s", ItemStamp{ItemStampName::info, Position::anchored(VornAnchor::ocr("OK")), std::nullopt, 0}),
+        {stampAt({5, 5}, 10.0, 0, ItemStamp::Emoji{" \n "}),
+         "render_invalid_geometry: emoji is empty"},
+        {Item("s", ItemStamp{ItemStampName::info, Position::anchored(VornAnchor::ocr("OK")),
+                             std::nullopt, 0}),
          "anchor_not_resolved: the document uses anchors but no anchor resolver was given"},
     };
     for (const Case& c : cases) EXPECT_EQ(f.failure(c.item), c.expected) << c.item.id;
@@ -71,8 +73,10 @@ TEST(StampArtworkTest, ThumbsDownIsThumbsUpTurnedAboutTheCentre) {
             EXPECT_EQ(up[i].parts[j].path.transformed(halfTurn), down[i].parts[j].path);
     }
     // Every stamp has artwork; badges start with the white rim.
-    for (const ItemStampName name : allItemStampNames) EXPECT_FALSE(StampArtwork::layers(name).empty());
-    EXPECT_EQ(StampArtwork::layers(ItemStampName::info).front().paint, StampArtwork::Layer::Paint::white);
+    for (const ItemStampName name : allItemStampNames)
+        EXPECT_FALSE(StampArtwork::layers(name).empty());
+    EXPECT_EQ(StampArtwork::layers(ItemStampName::info).front().paint,
+              StampArtwork::Layer::Paint::white);
     // Rounding keeps the extent of what it rounds.
     const auto parts = StampArtwork::rounded(platform::Path::rect({0, 0, 40, 20}), 4);
     ASSERT_EQ(parts.size(), 2u);
@@ -96,7 +100,8 @@ TEST(StampItemsTest, GlyphsAreWhiteOrDarkByContrastWithTheTint) {
         if (c.color) item.style = Style{.color = c.color};
         f.run(item, true);
         const platform::Image image = f.context.makeImage();
-        // The checkmark's stroke passes through design point (43, 67); the info dot's centre is (50, 29).
+        // The checkmark's stroke passes through design point (43, 67); the info dot's centre is
+        // (50, 29).
         const auto probe = c.name == ItemStampName::info ? platform::pixelAt(image, 50, 29)
                                                          : platform::pixelAt(image, 43, 67);
         EXPECT_EQ(probe, c.glyph) << int(c.name);
@@ -107,14 +112,16 @@ TEST(StampItemsTest, DrawsEveryStamp) {
     std::vector<Item> items;
     int i = 0;
     for (const ItemStampName name : allItemStampNames) {
-        items.push_back(Item("s" + std::to_string(i), ItemStamp{name, Position::at(20 + (i % 6) * 32, 20 + (i / 6) * 40),
-                                                                 28.0, i == 4 ? 20.0 : 0.0}));
+        items.push_back(Item("s" + std::to_string(i),
+                             ItemStamp{name, Position::at(20 + (i % 6) * 32, 20 + (i / 6) * 40),
+                                       28.0, i == 4 ? 20.0 : 0.0}));
         ++i;
     }
-    items.push_back(Item("emoji", ItemStamp{ItemStamp::Emoji{"👍"}, Position::at(180, 60), 30.0, 0}));
-    const RenderResult result = DocumentRenderer::render(test::documentOf(200, 100, items),
-                                                         test::testPicture(200, 100), nullptr,
-                                                         RenderOptions::editor());
+    items.push_back(
+        Item("emoji", ItemStamp{ItemStamp::Emoji{"👍"}, Position::at(180, 60), 30.0, 0}));
+    const RenderResult result =
+        DocumentRenderer::render(test::documentOf(200, 100, items), test::testPicture(200, 100),
+                                 nullptr, RenderOptions::editor());
     EXPECT_TRUE(result.warnings.empty());
     for (const ResolvedItem& item : result.resolvedItems)
         EXPECT_EQ(item.status, ResolvedItem::Status::drawn) << item.id;

@@ -25,7 +25,8 @@ platform::Image maskOf(int width, int height, std::uint8_t level) {
         std::vector<std::uint8_t>(std::size_t(width * height), level), width, height);
 }
 
-Document liftedDocument(int width, int height, std::optional<std::string> mask, Edge edge = Edge::soft) {
+Document liftedDocument(int width, int height, std::optional<std::string> mask,
+                        Edge edge = Edge::soft) {
     Document document = documentOf(width, height, {});
     CanvasSubject::Details details;
     details.mask = std::move(mask);
@@ -41,9 +42,11 @@ TEST(SubjectMaskCompositorTest, EdgesKeepTheMaskLevelOrPushThemThroughTheCurve) 
         std::uint8_t level;
         int expectedAlpha;
     };
-    for (const Case c : {Case{Edge::soft, 128, 128}, Case{Edge::soft, 0, 0}, Case{Edge::soft, 255, 255},
-                         Case{Edge::sharp, 112, 0}, Case{Edge::sharp, 144, 255}, Case{Edge::sharp, 128, 128}}) {
-        SCOPED_TRACE(testing::Message() << int(c.level) << (c.edge == Edge::sharp ? " sharp" : " soft"));
+    for (const Case c :
+         {Case{Edge::soft, 128, 128}, Case{Edge::soft, 0, 0}, Case{Edge::soft, 255, 255},
+          Case{Edge::sharp, 112, 0}, Case{Edge::sharp, 144, 255}, Case{Edge::sharp, 128, 128}}) {
+        SCOPED_TRACE(testing::Message()
+                     << int(c.level) << (c.edge == Edge::sharp ? " sharp" : " soft"));
         const auto out = SubjectMaskCompositor::masked(image, maskOf(4, 2, c.level), c.edge);
         ASSERT_TRUE(out);
         EXPECT_NEAR(platform::pixelAt(*out, 1, 1).a, c.expectedAlpha, 1);
@@ -107,16 +110,17 @@ TEST(SubjectMaskCompositorTest, RenderWarnsAndDrawsTheOriginalWhenTheMaskCannotB
     EXPECT_EQ(missing.pixels(), picture.pixels());
     ASSERT_EQ(notSupplied.size(), 1u);
     EXPECT_EQ(notSupplied[0].code, "missing_asset");
-    EXPECT_EQ(notSupplied[0].message, "the subject mask 'assets/mask.png' was not supplied; the background shows");
+    EXPECT_EQ(notSupplied[0].message,
+              "the subject mask 'assets/mask.png' was not supplied; the background shows");
 
     RenderOptions options = RenderOptions::defaults();
     options.assets["assets/mask.png"] = maskOf(100, 50, 255);
-    const auto [wrong, sizeWarning] =
-        SubjectMaskCompositor::applying(liftedDocument(200, 100, "assets/mask.png"), picture, options);
+    const auto [wrong, sizeWarning] = SubjectMaskCompositor::applying(
+        liftedDocument(200, 100, "assets/mask.png"), picture, options);
     EXPECT_EQ(wrong.pixels(), picture.pixels());
     ASSERT_EQ(sizeWarning.size(), 1u);
-    EXPECT_EQ(sizeWarning[0].message,
-              "the subject mask 'assets/mask.png' is 100x50 but the image is 200x100; the background shows");
+    EXPECT_EQ(sizeWarning[0].message, "the subject mask 'assets/mask.png' is 100x50 but the image "
+                                      "is 200x100; the background shows");
 }
 
 TEST(SubjectMaskCompositorTest, RenderShowsTheBackgroundAroundTheSubject) {
@@ -128,7 +132,8 @@ TEST(SubjectMaskCompositorTest, RenderShowsTheBackgroundAroundTheSubject) {
         for (int x = 20; x < 40; ++x) levels[std::size_t(y * 40 + x)] = 255;
     RenderOptions options = RenderOptions::defaults();
     options.assets["assets/mask.png"] = *SubjectMaskCompositor::grayImage(levels, 40, 20);
-    const RenderResult result = DocumentRenderer::render(document, testPicture(40, 20), nullptr, options);
+    const RenderResult result =
+        DocumentRenderer::render(document, testPicture(40, 20), nullptr, options);
     EXPECT_TRUE(result.warnings.empty());
     EXPECT_EQ(platform::pixelAt(result.image, 15, 20), (platform::RGBA8{0, 0, 255, 255}));
     EXPECT_NE(platform::pixelAt(result.image, 45, 20), (platform::RGBA8{0, 0, 255, 255}));

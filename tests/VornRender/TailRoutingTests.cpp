@@ -57,7 +57,8 @@ TEST(CalloutTailTest, WedgeEndsInAFlatTipAtTheTarget) {
     EXPECT_EQ(e[2].points[0], (platform::Point{51, 100}));
     EXPECT_EQ(e[3].points[0], (platform::Point{61, 39}));
     // Without a tip width the wedge comes to a point.
-    EXPECT_EQ(CalloutTail::path(bubble, 10, {50, 100}, 22, 0)->elements()[1].points[0], (platform::Point{50, 100}));
+    EXPECT_EQ(CalloutTail::path(bubble, 10, {50, 100}, 22, 0)->elements()[1].points[0],
+              (platform::Point{50, 100}));
 }
 
 TEST(TailRoutingTest, DistanceFromAPointToARectangle) {
@@ -119,7 +120,8 @@ TEST(TailRoutingTest, ABlockedTailMovesToTheShortestClearSide) {
         r.resolver.lines = {{0, 160, 300, 10}};
         EXPECT_EQ(r.route(topMiddle), (TailRouting::Route{topMiddle, true}));
         // ... but with no tail to the preferred tip at all nothing is reported crossing.
-        EXPECT_EQ(r.route(topMiddle, std::nullopt, topMiddle), (TailRouting::Route{topMiddle, false}));
+        EXPECT_EQ(r.route(topMiddle, std::nullopt, topMiddle),
+                  (TailRouting::Route{topMiddle, false}));
     }
     {
         // A text line that lies partly under the bubble only counts outside it: the part

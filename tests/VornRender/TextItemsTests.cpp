@@ -42,7 +42,8 @@ TEST(TextBoxTest, WrapsOnlyWithAWidthAndRoundsItsSizeUp) {
     EXPECT_EQ(TextBox(words, inter(20), black, Style::TextAlign::left, 0.5).lineCount,
               TextBox(words, inter(20), black, Style::TextAlign::left, 1).lineCount);
     EXPECT_GT(TextBox(words, inter(20), black, Style::TextAlign::left, 1).lineCount, 4);
-    EXPECT_EQ(TextBox("one\ntwo", inter(20), black, Style::TextAlign::left, std::nullopt).lineCount, 2);
+    EXPECT_EQ(TextBox("one\ntwo", inter(20), black, Style::TextAlign::left, std::nullopt).lineCount,
+              2);
 }
 
 TEST(TextItemMetricsTest, InkBoundsAndCoverage) {
@@ -87,8 +88,10 @@ TEST(TextItemsTest, PillsArePaddedKeptInTheCanvasAndRegistered) {
     const RGBAColor pill{255, 255, 255, 255};
     const ItemGeometry plain = f.run(textItem("Hello", {10, 10}));
     const ItemGeometry padded = f.run(textItem("Hello", {10, 10}, pill));
-    EXPECT_EQ(padded.rects.at("box").width, plain.rects.at("box").width + 20);  // 2 × round(0.5 × 20)
-    EXPECT_EQ(padded.rects.at("box").height, plain.rects.at("box").height + 10); // 2 × round(0.26 × 20)
+    EXPECT_EQ(padded.rects.at("box").width,
+              plain.rects.at("box").width + 20); // 2 × round(0.5 × 20)
+    EXPECT_EQ(padded.rects.at("box").height,
+              plain.rects.at("box").height + 10); // 2 × round(0.26 × 20)
     EXPECT_EQ(f.session.placedBodies.size(), 1u);
     EXPECT_EQ(f.session.coverCheck().placedMarks().size(), 1u);
 
@@ -98,8 +101,9 @@ TEST(TextItemsTest, PillsArePaddedKeptInTheCanvasAndRegistered) {
     DrawerFixture painted;
     EXPECT_EQ(painted.run(textItem(wide, {10, 10}, pill), true).points.at("at").x, 0);
     EXPECT_EQ(painted.warningTexts(),
-              std::vector<std::string>{"item_clipped: the text is larger than the visible canvas, so part of it "
-                                       "is cut off; shorten it, set maxWidth or use a smaller size"});
+              std::vector<std::string>{
+                  "item_clipped: the text is larger than the visible canvas, so part of it "
+                  "is cut off; shorten it, set maxWidth or use a smaller size"});
     DrawerFixture measured;
     EXPECT_EQ(measured.run(textItem(wide, {10, 10}, pill), false).points.at("at").x, 0);
     EXPECT_TRUE(measured.session.warnings.empty());
@@ -111,7 +115,8 @@ TEST(TextItemsTest, PillsArePaddedKeptInTheCanvasAndRegistered) {
     const ItemGeometry flat = f.run(textItem("Hello", {50, 50}));
     EXPECT_EQ(turned.rects, flat.rects);
     EXPECT_NEAR(turned.bounds->width, flat.bounds->height, 1e-9);
-    EXPECT_EQ(f.run(textItem("Hello", {50, 50}, std::nullopt, std::nullopt, -720)).bounds, flat.bounds);
+    EXPECT_EQ(f.run(textItem("Hello", {50, 50}, std::nullopt, std::nullopt, -720)).bounds,
+              flat.bounds);
 }
 
 TEST(TextItemsTest, FailuresAndFallbackFonts) {
@@ -122,9 +127,10 @@ TEST(TextItemsTest, FailuresAndFallbackFonts) {
     missing.style->font = "No Such Family";
     f.run(missing, true);
     f.run(missing, false);
-    EXPECT_EQ(f.warningTexts(), (std::vector<std::string>(
-                                    2, "font_fallback: font family 'No Such Family' is not installed; using the "
-                                       "system font")));
+    EXPECT_EQ(f.warningTexts(),
+              (std::vector<std::string>(
+                  2, "font_fallback: font family 'No Such Family' is not installed; using the "
+                     "system font")));
 }
 
 Item stepItem(Position at, std::int64_t number, std::optional<Position> target = std::nullopt,
@@ -145,11 +151,13 @@ TEST(StepItemsTest, BadgeSizesAndGeometry) {
 
     Style small;
     small.size = 10;
-    EXPECT_EQ(f.run(stepItem(Position::at(50, 50), 1, std::nullopt, small)).rects.at("box").width, 16);
+    EXPECT_EQ(f.run(stepItem(Position::at(50, 50), 1, std::nullopt, small)).rects.at("box").width,
+              16);
 }
 
 TEST(StepItemsTest, ABadgeAnchoredToTextSitsBesideIt) {
-    EXPECT_EQ(besideCenters({10, 10, 20, 10}, AnchorEdge::top, 5), (std::vector<PixelPoint>{{20, 5}}));
+    EXPECT_EQ(besideCenters({10, 10, 20, 10}, AnchorEdge::top, 5),
+              (std::vector<PixelPoint>{{20, 5}}));
     EXPECT_EQ(besideCenters({10, 10, 20, 10}, AnchorEdge::automatic, 5),
               (std::vector<PixelPoint>{{5, 15}, {35, 15}, {20, 5}, {20, 25}}));
 
@@ -170,7 +178,8 @@ TEST(StepItemsTest, ABadgeAnchoredToTextSitsBesideIt) {
     over.run(stepItem(Position::at(100, 70), 2), true);
     ASSERT_EQ(over.session.warnings.size(), 1u);
     EXPECT_EQ(over.session.warnings[0].code, "item_covers_text");
-    EXPECT_NE(over.session.warnings[0].message.find("move 'at' so the badge sits beside the text"), std::string::npos);
+    EXPECT_NE(over.session.warnings[0].message.find("move 'at' so the badge sits beside the text"),
+              std::string::npos);
     DrawerFixture quiet(&resolver);
     quiet.run(stepItem(Position::at(100, 70), 2), false);
     EXPECT_TRUE(quiet.session.warnings.empty());
@@ -195,9 +204,9 @@ TEST(TextItemsTest, DrawsTextAndSteps) {
         stepItem(Position::at(165, 100), 1, Position::at(190, 140)),
         stepItem(Position::at(110, 125), 12, std::nullopt, white),
     };
-    const RenderResult result = DocumentRenderer::render(test::documentOf(200, 150, items),
-                                                         test::testPicture(200, 150), nullptr,
-                                                         RenderOptions::editor());
+    const RenderResult result =
+        DocumentRenderer::render(test::documentOf(200, 150, items), test::testPicture(200, 150),
+                                 nullptr, RenderOptions::editor());
     for (const RenderWarning& w : result.warnings) ADD_FAILURE() << w.description();
     for (const ResolvedItem& item : result.resolvedItems)
         EXPECT_EQ(item.status, ResolvedItem::Status::drawn) << item.id;

@@ -10,7 +10,8 @@ namespace vorn {
 namespace {
 
 TEST(WallpaperArtTest, EveryCatalogueWallpaperHasADesign) {
-    for (const auto& entry : WallpaperCatalog::all()) EXPECT_EQ(WallpaperArt::designs().count(entry.id), 1u) << entry.id;
+    for (const auto& entry : WallpaperCatalog::all())
+        EXPECT_EQ(WallpaperArt::designs().count(entry.id), 1u) << entry.id;
     EXPECT_EQ(WallpaperArt::designs().size(), WallpaperCatalog::all().size());
     const WallpaperArt::Design& night = WallpaperArt::designs().at("night-shift");
     EXPECT_EQ(night.from, 0x0E1A0Cu);

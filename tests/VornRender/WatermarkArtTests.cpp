@@ -101,10 +101,11 @@ TEST(WatermarkPlanningTest, NeedsAShorterSideOfEightyWithALogoAndSeventyWithText
         if (c.legible) continue;
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_EQ(warnings[0].code, "watermark_skipped");
-        EXPECT_EQ(warnings[0].message,
-                  std::string("the image is too small for a legible watermark, so it was left out (it "
-                              "needs about ") +
-                      (c.withLogo ? "40" : "30") + " points on the shorter side)");
+        EXPECT_EQ(
+            warnings[0].message,
+            std::string("the image is too small for a legible watermark, so it was left out (it "
+                        "needs about ") +
+                (c.withLogo ? "40" : "30") + " points on the shorter side)");
     }
 }
 
@@ -134,7 +135,8 @@ TEST(WatermarkPlanningTest, PlacesByPositionWithAMarginOfAtLeastEightPoints) {
         double expectedGap; // from the anchor's edges along the position's sides
     };
     const Rect anchor{10, 20, 400, 200};
-    for (const Case c : {Case{P::bottomRight, 0, 8}, Case{P::topLeft, 0.1, 20}, Case{P::topRight, 0.02, 8}}) {
+    for (const Case c :
+         {Case{P::bottomRight, 0, 8}, Case{P::topLeft, 0.1, 20}, Case{P::topRight, 0.02, 8}}) {
         CanvasWatermark::Parameters p;
         p.position = c.position;
         p.margin = c.margin;
@@ -179,7 +181,8 @@ TEST(WatermarkPlanningTest, FrameWatermarkMovesIntoTheBandBesideTheImage) {
     for (const bool tile : {false, true}) {
         CanvasWatermark::Parameters q = p;
         q.tile = tile;
-        q.position = tile ? CanvasWatermark::Position::bottomRight : CanvasWatermark::Position::center;
+        q.position =
+            tile ? CanvasWatermark::Position::bottomRight : CanvasWatermark::Position::center;
         EXPECT_EQ(planOf(textMark("Kivvo", q), {-50, -50, 300, 300}, image).first->rects,
                   planOf(textMark("Kivvo", q), {-50, -50, 300, 300}).first->rects);
     }
@@ -195,15 +198,17 @@ TEST(WatermarkPlanningTest, ChoosesTheTextColourAndHaloFromTheBackdrop) {
         bool lowContrast;
     };
     const RGBAColor custom{40, 40, 40, 128};
-    for (const Case& c : {Case{Choice::automatic(), darkGrey, whiteText, false},
-                          Case{Choice::automatic(), paleGrey, darkText, false},
-                          Case{Choice::custom(custom), darkGrey, custom, true},
-                          Case{Choice::custom(custom), Backdrop{{40, 40, 40, 255}, 0.3}, custom, false},
-                          Case{Choice::theme(), paleGrey, darkText, false}}) {
+    for (const Case& c :
+         {Case{Choice::automatic(), darkGrey, whiteText, false},
+          Case{Choice::automatic(), paleGrey, darkText, false},
+          Case{Choice::custom(custom), darkGrey, custom, true},
+          Case{Choice::custom(custom), Backdrop{{40, 40, 40, 255}, 0.3}, custom, false},
+          Case{Choice::theme(), paleGrey, darkText, false}}) {
         CanvasWatermark::Parameters p;
         p.tile = true;
         p.color = c.choice;
-        auto [plan, warnings] = planOf(textMark("Kivvo", p), {0, 0, 300, 200}, std::nullopt, {}, c.backdrop);
+        auto [plan, warnings] =
+            planOf(textMark("Kivvo", p), {0, 0, 300, 200}, std::nullopt, {}, c.backdrop);
         ASSERT_TRUE(plan && plan->painter);
         EXPECT_EQ(plan->painter->textColor, c.expected);
         EXPECT_EQ(warnings.size(), c.lowContrast ? 1u : 0u);
@@ -235,7 +240,8 @@ TEST(WatermarkPlanningTest, DarkLogoOnlyOverAnOpaqueDarkBackdrop) {
     };
     for (const Case& c : {Case{darkGrey, true}, Case{paleGrey, false},
                           Case{Backdrop{{40, 40, 40, 255}, 0.4}, false}}) {
-        auto plan = planOf(CanvasWatermark(p), {0, 0, 400, 300}, std::nullopt, assets, c.backdrop).first;
+        auto plan =
+            planOf(CanvasWatermark(p), {0, 0, 400, 300}, std::nullopt, assets, c.backdrop).first;
         ASSERT_TRUE(plan && plan->painter && plan->painter->logo);
         const auto centre = platform::pixelAt(*plan->painter->logo, 1, 1);
         EXPECT_EQ(centre.r > 200, c.darkChosen);
@@ -283,8 +289,9 @@ TEST(WatermarkPlanningTest, ResizedNeverEnlargesAndBackdropAveragesCoverage) {
     EXPECT_EQ(smaller->width(), 10);
     EXPECT_EQ(smaller->height(), 5);
 
-    EXPECT_EQ(WatermarkArt::backdrop(platform::Image(8, 8, platform::PixelFormat::argb32Premultiplied)),
-              (Backdrop{{255, 255, 255, 255}, 0}));
+    EXPECT_EQ(
+        WatermarkArt::backdrop(platform::Image(8, 8, platform::PixelFormat::argb32Premultiplied)),
+        (Backdrop{{255, 255, 255, 255}, 0}));
     EXPECT_EQ(WatermarkArt::backdrop(image), (Backdrop{{200, 0, 0, 255}, 1}));
     platform::Image half = filled(16, 16, {0, 0, 255, 255});
     for (int y = 0; y < 16; ++y)
@@ -434,9 +441,11 @@ TEST(WatermarkRenderTest, FrameWatermarkIsPlannedOnceAndDrawnOverThePadding) {
     p.image = "assets/missing.png";
     p.opacity = 1;
     document.canvas.watermark = CanvasWatermark(p);
-    const RenderResult result = DocumentRenderer::render(document, testPicture(120, 80), nullptr, {});
+    const RenderResult result =
+        DocumentRenderer::render(document, testPicture(120, 80), nullptr, {});
     int missing = 0;
-    for (const RenderWarning& warning : result.warnings) missing += warning.code == "watermark_missing_logo";
+    for (const RenderWarning& warning : result.warnings)
+        missing += warning.code == "watermark_missing_logo";
     EXPECT_EQ(missing, 1);
     // The watermark sits in the bottom-right padding, below the image, in light text.
     int light = 0;

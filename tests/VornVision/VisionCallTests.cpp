@@ -4,7 +4,6 @@
 #include "Platform/Concurrency/ConcurrencyTestSupport.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
 
-
 #include <gtest/gtest.h>
 
 #include <future>
@@ -28,12 +27,15 @@ TEST(VisionCallTest, PassesTheWorksValueAndErrorsThrough) {
     // into this one when the wait returns.
     static platform::WorkPool pool(2);
     std::function<int(std::stop_token)> answer = [](std::stop_token) { return 42; };
-    EXPECT_EQ(platform::blockingWait(pool.executor(), VisionCall::run<int>("Sum", 60s, answer, pool.executor())), 42);
+    EXPECT_EQ(platform::blockingWait(pool.executor(),
+                                     VisionCall::run<int>("Sum", 60s, answer, pool.executor())),
+              42);
     std::function<int(std::stop_token)> failing = [](std::stop_token) -> int {
         throw VornError::unsupported("no engine");
     };
     try {
-        platform::blockingWait(pool.executor(), VisionCall::run<int>("Sum", 60s, failing, pool.executor()));
+        platform::blockingWait(pool.executor(),
+                               VisionCall::run<int>("Sum", 60s, failing, pool.executor()));
         ADD_FAILURE() << "no error";
     } catch (const VornError& error) {
         EXPECT_EQ(error, VornError::unsupported("no engine"));
@@ -53,7 +55,8 @@ TEST(VisionCallTest, AnsweredAtTheTimeOutWhileTheWorkIsStillStuck) {
         return 1;
     };
     try {
-        platform::blockingWait(pool.executor(), VisionCall::run<int>("Slow thing", 10ms, stuck, pool.executor()));
+        platform::blockingWait(pool.executor(),
+                               VisionCall::run<int>("Slow thing", 10ms, stuck, pool.executor()));
         ADD_FAILURE() << "no time-out";
     } catch (const VornError& error) {
         EXPECT_EQ(error.code(), VornError::Code::timeout);
@@ -77,8 +80,8 @@ TEST(VisionCallTest, CancellingTheCallerEndsTheCallAndStopsTheWork) {
         while (!stop.stop_requested()) std::this_thread::sleep_for(1ms);
         return 0;
     };
-    platform::testing::CancellableRun<int> run(pool.executor(),
-                                               VisionCall::run<int>("Patient", 60s, patient, pool.executor()));
+    platform::testing::CancellableRun<int> run(
+        pool.executor(), VisionCall::run<int>("Patient", 60s, patient, pool.executor()));
     started.wait();
     run.cancel();
     EXPECT_THROW(run.get(), platform::CancellationError);

@@ -33,7 +33,8 @@ bool initialise() {
 struct Call {
     explicit Call(double timeout) : lock(busMutex()) {
         if (!initialise())
-            throw AccessibleError(AccessibleStatus::disabled, 0, "the accessibility bus is unreachable");
+            throw AccessibleError(AccessibleStatus::disabled, 0,
+                                  "the accessibility bus is unreachable");
         const double milliseconds = std::isfinite(timeout) && timeout > 0 ? timeout * 1000 : 800;
         atspi_set_timeout(static_cast<int>(std::max(1.0, milliseconds)), 15000);
     }
@@ -101,7 +102,8 @@ public:
         if (object == nullptr) return {};
         // Without an event loop the library's cache would never learn of changes: ask the
         // application every time.
-        if (AtspiApplication* application = ATSPI_OBJECT(object)->app) application->cache = ATSPI_CACHE_NONE;
+        if (AtspiApplication* application = ATSPI_OBJECT(object)->app)
+            application->cache = ATSPI_CACHE_NONE;
         std::shared_ptr<void> owner(object, [](void* pointer) {
             std::lock_guard lock(busMutex());
             g_object_unref(pointer);
@@ -162,7 +164,8 @@ std::string Accessible::identity() const {
     std::lock_guard lock(busMutex());
     auto* object = static_cast<AtspiAccessible*>(m_object.get());
     const AtspiObject* base = ATSPI_OBJECT(object);
-    const char* bus = base->app != nullptr && base->app->bus_name != nullptr ? base->app->bus_name : "";
+    const char* bus =
+        base->app != nullptr && base->app->bus_name != nullptr ? base->app->bus_name : "";
     return std::string(bus) + ":" + (base->path != nullptr ? base->path : "");
 }
 
@@ -212,7 +215,8 @@ std::string Accessible::name() const {
 std::string Accessible::description() const {
     Call call(m_timeout);
     GError* error = nullptr;
-    std::string result = takeString(atspi_accessible_get_description(Access::object(*this), &error));
+    std::string result =
+        takeString(atspi_accessible_get_description(Access::object(*this), &error));
     check(error);
     return result;
 }
@@ -220,7 +224,8 @@ std::string Accessible::description() const {
 std::string Accessible::accessibleID() const {
     Call call(m_timeout);
     GError* error = nullptr;
-    std::string result = takeString(atspi_accessible_get_accessible_id(Access::object(*this), &error));
+    std::string result =
+        takeString(atspi_accessible_get_accessible_id(Access::object(*this), &error));
     if (error != nullptr) {
         // Toolkits older than the property answer with an unknown-property error.
         g_clear_error(&error);
@@ -253,7 +258,8 @@ AccessibleStates Accessible::states() const {
     states.showing = atspi_state_set_contains(set, ATSPI_STATE_SHOWING);
     const bool defunct = atspi_state_set_contains(set, ATSPI_STATE_DEFUNCT);
     g_object_unref(set);
-    if (defunct) throw AccessibleError(AccessibleStatus::invalidElement, 0, "the element is defunct");
+    if (defunct)
+        throw AccessibleError(AccessibleStatus::invalidElement, 0, "the element is defunct");
     // A password entry carries the role or, in some toolkits, only the protected state, which
     // libatspi has no constant for; the role is the one every toolkit sets.
     GError* error = nullptr;
@@ -286,8 +292,8 @@ std::int64_t Accessible::childCount() const {
 Accessible Accessible::childAt(std::int64_t index) const {
     Call call(m_timeout);
     GError* error = nullptr;
-    AtspiAccessible* child =
-        atspi_accessible_get_child_at_index(Access::object(*this), static_cast<gint>(index), &error);
+    AtspiAccessible* child = atspi_accessible_get_child_at_index(Access::object(*this),
+                                                                 static_cast<gint>(index), &error);
     check(error);
     return Access::adopt(child, m_timeout);
 }
@@ -327,7 +333,8 @@ std::vector<std::string> Accessible::actionNames() const {
 Accessible Accessible::accessibleAt(double x, double y) const {
     Call call(m_timeout);
     AtspiComponent* component = interfaceOf(atspi_accessible_get_component_iface, *this);
-    if (component == nullptr) throw AccessibleError(AccessibleStatus::unsupported, 0, "no component");
+    if (component == nullptr)
+        throw AccessibleError(AccessibleStatus::unsupported, 0, "no component");
     GError* error = nullptr;
     AtspiAccessible* found = atspi_component_get_accessible_at_point(
         component, static_cast<gint>(std::floor(x)), static_cast<gint>(std::floor(y)),
@@ -340,7 +347,8 @@ Accessible Accessible::accessibleAt(double x, double y) const {
 namespace {
 
 template <class Body>
-auto withText(const Accessible& element, Body body) -> decltype(body(static_cast<AtspiText*>(nullptr))) {
+auto withText(const Accessible& element, Body body)
+    -> decltype(body(static_cast<AtspiText*>(nullptr))) {
     AtspiText* text = interfaceOf(atspi_accessible_get_text_iface, element);
     if (text == nullptr) return std::nullopt;
     try {
@@ -389,28 +397,30 @@ std::optional<std::int64_t> Accessible::caretOffset() const {
 
 std::optional<std::pair<std::int64_t, std::int64_t>> Accessible::selection() const {
     Call call(m_timeout);
-    return withText(*this, [](AtspiText* text) -> std::optional<std::pair<std::int64_t, std::int64_t>> {
-        GError* error = nullptr;
-        const gint count = atspi_text_get_n_selections(text, &error);
-        check(error);
-        if (count < 1) return std::nullopt;
-        AtspiRange* range = atspi_text_get_selection(text, 0, &error);
-        check(error);
-        if (range == nullptr) return std::nullopt;
-        std::pair<std::int64_t, std::int64_t> result{range->start_offset, range->end_offset};
-        g_free(range);
-        if (result.second < result.first) std::swap(result.first, result.second);
-        if (result.first == result.second) return std::nullopt;
-        return result;
-    });
+    return withText(
+        *this, [](AtspiText* text) -> std::optional<std::pair<std::int64_t, std::int64_t>> {
+            GError* error = nullptr;
+            const gint count = atspi_text_get_n_selections(text, &error);
+            check(error);
+            if (count < 1) return std::nullopt;
+            AtspiRange* range = atspi_text_get_selection(text, 0, &error);
+            check(error);
+            if (range == nullptr) return std::nullopt;
+            std::pair<std::int64_t, std::int64_t> result{range->start_offset, range->end_offset};
+            g_free(range);
+            if (result.second < result.first) std::swap(result.first, result.second);
+            if (result.first == result.second) return std::nullopt;
+            return result;
+        });
 }
 
 std::optional<AccessibleRect> Accessible::rangeExtents(std::int64_t start, std::int64_t end) const {
     Call call(m_timeout);
     return withText(*this, [&](AtspiText* text) -> std::optional<AccessibleRect> {
         GError* error = nullptr;
-        AtspiRect* rect = atspi_text_get_range_extents(text, static_cast<gint>(start), static_cast<gint>(end),
-                                                       ATSPI_COORD_TYPE_SCREEN, &error);
+        AtspiRect* rect =
+            atspi_text_get_range_extents(text, static_cast<gint>(start), static_cast<gint>(end),
+                                         ATSPI_COORD_TYPE_SCREEN, &error);
         check(error);
         if (rect == nullptr) return std::nullopt;
         return rectFrom(rect);

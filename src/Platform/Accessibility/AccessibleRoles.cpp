@@ -102,15 +102,21 @@ std::string_view axRole(int atspiRole, bool multiLine) {
 
 std::string_view axSubrole(int atspiRole, bool isProtected) {
     switch (static_cast<AtspiRole>(atspiRole)) {
-    case ATSPI_ROLE_PASSWORD_TEXT: return "AXSecureTextField";
+    case ATSPI_ROLE_PASSWORD_TEXT:
+        return "AXSecureTextField";
     case ATSPI_ROLE_ENTRY:
-    case ATSPI_ROLE_TEXT: return isProtected ? "AXSecureTextField" : "";
+    case ATSPI_ROLE_TEXT:
+        return isProtected ? "AXSecureTextField" : "";
     case ATSPI_ROLE_DIALOG:
     case ATSPI_ROLE_ALERT:
-    case ATSPI_ROLE_FILE_CHOOSER: return "AXDialog";
-    case ATSPI_ROLE_TOGGLE_BUTTON: return "AXToggle";
-    case ATSPI_ROLE_PAGE_TAB: return "AXTabButton";
-    default: return "";
+    case ATSPI_ROLE_FILE_CHOOSER:
+        return "AXDialog";
+    case ATSPI_ROLE_TOGGLE_BUTTON:
+        return "AXToggle";
+    case ATSPI_ROLE_PAGE_TAB:
+        return "AXTabButton";
+    default:
+        return "";
     }
 }
 

@@ -44,9 +44,11 @@ void describe(cmsHPROFILE profile, const char* text) {
 
 std::vector<std::uint8_t> save(cmsHPROFILE profile) {
     cmsUInt32Number size = 0;
-    if (!cmsSaveProfileToMem(profile, nullptr, &size)) throw ColorError("could not size an ICC profile");
+    if (!cmsSaveProfileToMem(profile, nullptr, &size))
+        throw ColorError("could not size an ICC profile");
     std::vector<std::uint8_t> bytes(size);
-    if (!cmsSaveProfileToMem(profile, bytes.data(), &size)) throw ColorError("could not write an ICC profile");
+    if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
+        throw ColorError("could not write an ICC profile");
     bytes.resize(size);
     return bytes;
 }
@@ -166,9 +168,10 @@ void unpremultiplyRow(Component* row, int width, int alphaAt) {
         if (alpha == full) continue;
         for (int c = 0; c < 4; ++c) {
             if (c == alphaAt) continue;
-            pixel[c] = alpha == 0 ? 0
-                                  : static_cast<Component>(std::min<std::uint64_t>(
-                                        full, (std::uint64_t{pixel[c]} * full + alpha / 2) / alpha));
+            pixel[c] = alpha == 0
+                           ? 0
+                           : static_cast<Component>(std::min<std::uint64_t>(
+                                 full, (std::uint64_t{pixel[c]} * full + alpha / 2) / alpha));
         }
     }
 }
@@ -181,16 +184,16 @@ void premultiplyRow(Component* row, int width, int alphaAt) {
         const std::uint64_t alpha = pixel[alphaAt];
         if (alpha == full) continue;
         for (int c = 0; c < 4; ++c)
-            if (c != alphaAt) pixel[c] = static_cast<Component>((pixel[c] * alpha + full / 2) / full);
+            if (c != alphaAt)
+                pixel[c] = static_cast<Component>((pixel[c] * alpha + full / 2) / full);
     }
 }
 
 void transformRows(const Image& image, Image& out, cmsHPROFILE source, cmsHPROFILE target) {
     const bool wide = image.format() == PixelFormat::rgba64Premultiplied;
-    const cmsUInt32Number format =
-        wide ? TYPE_RGBA_16 : (littleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8);
-    const Transform transform(cmsCreateTransform(source, format, target, format,
-                                                 INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA));
+    const cmsUInt32Number format = wide ? TYPE_RGBA_16 : (littleEndian ? TYPE_BGRA_8 : TYPE_ARGB_8);
+    const Transform transform(
+        cmsCreateTransform(source, format, target, format, INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA));
     if (!transform) throw ColorError("lcms2 cannot convert the image's profile to sRGB");
     const bool premultiplied = image.format() != PixelFormat::rgb24;
     const int alphaAt = wide ? 3 : (littleEndian ? 3 : 0);
@@ -198,13 +201,17 @@ void transformRows(const Image& image, Image& out, cmsHPROFILE source, cmsHPROFI
     for (int y = 0; y < image.height(); ++y) {
         std::uint8_t* row = out.mutableRow(y);
         if (premultiplied) {
-            if (wide) unpremultiplyRow(reinterpret_cast<std::uint16_t*>(row), width, alphaAt);
-            else unpremultiplyRow(row, width, alphaAt);
+            if (wide)
+                unpremultiplyRow(reinterpret_cast<std::uint16_t*>(row), width, alphaAt);
+            else
+                unpremultiplyRow(row, width, alphaAt);
         }
         cmsDoTransform(transform.get(), row, row, static_cast<cmsUInt32Number>(width));
         if (premultiplied) {
-            if (wide) premultiplyRow(reinterpret_cast<std::uint16_t*>(row), width, alphaAt);
-            else premultiplyRow(row, width, alphaAt);
+            if (wide)
+                premultiplyRow(reinterpret_cast<std::uint16_t*>(row), width, alphaAt);
+            else
+                premultiplyRow(row, width, alphaAt);
         }
     }
 }
@@ -229,8 +236,8 @@ Profile builtInProfileFor(ColorSpace::Kind kind) {
 // Grey pixels of a 32-bit image carry their level in all three channels; a table from the
 // grey profile to sRGB turns each level into its sRGB triple.
 void convertGreyPixels(Image& image, cmsHPROFILE grey, cmsHPROFILE srgb) {
-    const Transform transform(cmsCreateTransform(grey, TYPE_GRAY_8, srgb, TYPE_RGB_8,
-                                                 INTENT_PERCEPTUAL, 0));
+    const Transform transform(
+        cmsCreateTransform(grey, TYPE_GRAY_8, srgb, TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
     if (!transform) throw ColorError("lcms2 cannot convert this grey profile to sRGB");
     std::array<std::uint8_t, 256> levels{};
     std::array<std::uint8_t, 256 * 3> rgb{};
@@ -259,8 +266,8 @@ const std::vector<std::uint8_t>& sRGBProfileData() {
 }
 
 const std::vector<std::uint8_t>& displayP3ProfileData() {
-    static const std::vector<std::uint8_t> bytes = makeRGBProfile(
-        {{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}}, "Display P3");
+    static const std::vector<std::uint8_t> bytes =
+        makeRGBProfile({{0.680, 0.320, 1}, {0.265, 0.690, 1}, {0.150, 0.060, 1}}, "Display P3");
     return bytes;
 }
 
@@ -276,7 +283,9 @@ const std::vector<std::uint8_t>& greyProfileData() {
 }
 
 ColorSpace sRGBColorSpace() { return tagged(ColorSpace::Kind::sRGB, sRGBProfileData()); }
-ColorSpace displayP3ColorSpace() { return tagged(ColorSpace::Kind::displayP3, displayP3ProfileData()); }
+ColorSpace displayP3ColorSpace() {
+    return tagged(ColorSpace::Kind::displayP3, displayP3ProfileData());
+}
 ColorSpace greyColorSpace() { return tagged(ColorSpace::Kind::grey, greyProfileData()); }
 
 std::optional<ColorModel> colorModelOfICC(std::span<const std::uint8_t> icc) {
@@ -333,7 +342,8 @@ std::vector<std::uint8_t> cmykToSRGB(std::span<const std::uint8_t> cmyk, bool in
         }
     }
     for (std::size_t i = 0; i < count; ++i) {
-        unsigned c = cmyk[i * 4], m = cmyk[i * 4 + 1], yellow = cmyk[i * 4 + 2], k = cmyk[i * 4 + 3];
+        unsigned c = cmyk[i * 4], m = cmyk[i * 4 + 1], yellow = cmyk[i * 4 + 2],
+                 k = cmyk[i * 4 + 3];
         if (!inverted) {
             c = 255 - c;
             m = 255 - m;

@@ -23,10 +23,9 @@ T blockingWait(const asio::any_io_executor& executor, asio::awaitable<T> work) {
     auto outcome = std::make_shared<detail::Outcome<T>>();
     std::promise<void> ended;
     auto endedFuture = ended.get_future();
-    asio::co_spawn(executor, detail::awaitInto(std::move(work), outcome),
-                   [ended = std::move(ended)](const std::exception_ptr&) mutable {
-                       ended.set_value();
-                   });
+    asio::co_spawn(
+        executor, detail::awaitInto(std::move(work), outcome),
+        [ended = std::move(ended)](const std::exception_ptr&) mutable { ended.set_value(); });
     try {
         endedFuture.get();
     } catch (const std::future_error&) {

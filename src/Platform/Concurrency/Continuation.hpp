@@ -41,12 +41,13 @@ struct ContinuationState {
     }
 
     bool finishWithCancellation() {
-        return finish([](Outcome<T>& o) { o.setError(std::make_exception_ptr(CancellationError())); });
+        return finish(
+            [](Outcome<T>& o) { o.setError(std::make_exception_ptr(CancellationError())); });
     }
 
     std::mutex mutex;
-    bool finished = false;     // guarded by mutex
-    Outcome<T> outcome;        // written under mutex, read by the waiter once resumed
+    bool finished = false;       // guarded by mutex
+    Outcome<T> outcome;          // written under mutex, read by the waiter once resumed
     PostedCompletion completion; // set before any completer exists, then guarded by mutex
     std::stop_source stopSource;
 };
@@ -88,13 +89,12 @@ public:
         : m_owner(std::make_shared<detail::ContinuationOwner<T>>(std::move(state))) {}
 
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    bool resume(U value) const {
+    requires(!std::is_void_v<U>) bool resume(U value) const {
         return state().finish([&](detail::Outcome<T>& o) { o.setValue(std::move(value)); });
     }
 
     template <class U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool resume() const {
         return state().finish([](detail::Outcome<T>& o) { o.setValue(); });
     }
@@ -104,10 +104,8 @@ public:
     }
 
     template <class Error>
-        requires std::derived_from<Error, std::exception>
-    bool fail(Error error) const {
-        return fail(std::make_exception_ptr(std::move(error)));
-    }
+    requires std::derived_from<Error, std::exception>
+    bool fail(Error error) const { return fail(std::make_exception_ptr(std::move(error))); }
 
     // Stop is requested when the waiting coroutine is cancelled; the wait has then already ended
     // with CancellationError, and the work behind it should stop too.

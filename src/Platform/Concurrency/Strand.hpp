@@ -36,9 +36,9 @@ struct Hop {
     explicit Hop(asio::any_io_executor e) : executor(std::move(e)) {}
 
     asio::any_io_executor executor;
-    Outcome<T> outcome;             // written by the body's coroutine before it ends
+    Outcome<T> outcome;               // written by the body's coroutine before it ends
     asio::cancellation_signal signal; // on executor only
-    bool ended = false;             // on executor only
+    bool ended = false;               // on executor only
     PostedCompletion completion;
 };
 
@@ -74,14 +74,14 @@ asio::awaitable<T> runOn(asio::any_io_executor executor, asio::awaitable<T> body
             if (slot.is_connected())
                 slot.template emplace<detail::ForwardCancellation<T>>(
                     detail::ForwardCancellation<T>{hop});
-            asio::co_spawn(hop->executor,
-                           detail::awaitInto(std::move(body),
-                                             std::shared_ptr<detail::Outcome<T>>(hop, &hop->outcome)),
-                           asio::bind_cancellation_slot(hop->signal.slot(),
-                                                        [hop](const std::exception_ptr&) {
-                                                            hop->ended = true;
-                                                            hop->completion.complete(nullptr);
-                                                        }));
+            asio::co_spawn(
+                hop->executor,
+                detail::awaitInto(std::move(body),
+                                  std::shared_ptr<detail::Outcome<T>>(hop, &hop->outcome)),
+                asio::bind_cancellation_slot(hop->signal.slot(), [hop](const std::exception_ptr&) {
+                    hop->ended = true;
+                    hop->completion.complete(nullptr);
+                }));
         },
         asio::use_awaitable);
     co_return hop->outcome.take();

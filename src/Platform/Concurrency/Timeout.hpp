@@ -44,10 +44,10 @@ public:
         m_completion = PostedCompletion(std::move(handler));
         if (slot.is_connected())
             slot.template emplace<CancelFromOutside>(CancelFromOutside{this->weak_from_this()});
-        asio::post(m_strand, [self = this->shared_from_this(), limit,
-                              body = std::move(body)]() mutable {
-            self->start(limit, std::move(body));
-        });
+        asio::post(m_strand,
+                   [self = this->shared_from_this(), limit, body = std::move(body)]() mutable {
+                       self->start(limit, std::move(body));
+                   });
     }
 
     // Once the waiter has resumed.
@@ -138,7 +138,9 @@ asio::awaitable<T> withTimeout(std::chrono::steady_clock::duration limit,
     auto race = std::make_shared<detail::TimeoutRace<T>>(co_await asio::this_coro::executor,
                                                          std::move(timeoutMessage));
     co_await asio::async_initiate<const asio::use_awaitable_t<>&, void(std::exception_ptr)>(
-        [&race, &body, limit](auto handler) { race->begin(std::move(handler), limit, std::move(body)); },
+        [&race, &body, limit](auto handler) {
+            race->begin(std::move(handler), limit, std::move(body));
+        },
         asio::use_awaitable);
     co_return race->take();
 }

@@ -12,11 +12,11 @@ using Matrix = std::array<Vector, 3>;
 
 // Linear-light conversions between the two RGB spaces (both D65, so no white adaptation).
 constexpr Matrix sRGBToP3{{{0.8224621, 0.1775380, 0.0000000},
-                          {0.0331941, 0.9668058, 0.0000000},
-                          {0.0170827, 0.0723974, 0.9105199}}};
+                           {0.0331941, 0.9668058, 0.0000000},
+                           {0.0170827, 0.0723974, 0.9105199}}};
 constexpr Matrix p3ToSRGB{{{1.2249401, -0.2249404, 0.0000000},
-                          {-0.0420569, 1.0420571, 0.0000000},
-                          {-0.0196376, -0.0786361, 1.0982735}}};
+                           {-0.0420569, 1.0420571, 0.0000000},
+                           {-0.0196376, -0.0786361, 1.0982735}}};
 // The luminance row of each space's RGB-to-XYZ matrix.
 constexpr Vector sRGBLuminance{0.2126390, 0.7151687, 0.0721923};
 constexpr Vector p3Luminance{0.2289746, 0.6917385, 0.0792869};

@@ -14,10 +14,33 @@ enum class LineJoin { miter, round, bevel };
 // the usual compositing blend modes; the Porter-Duff ones act as their names say; plusLighter
 // adds the colours.
 enum class BlendMode {
-    normal, multiply, screen, overlay, darken, lighten, colorDodge, colorBurn, softLight,
-    hardLight, difference, exclusion, hue, saturation, color, luminosity,
-    clear, copy, sourceIn, sourceOut, sourceAtop, destinationOver, destinationIn,
-    destinationOut, destinationAtop, xorMode, plusLighter,
+    normal,
+    multiply,
+    screen,
+    overlay,
+    darken,
+    lighten,
+    colorDodge,
+    colorBurn,
+    softLight,
+    hardLight,
+    difference,
+    exclusion,
+    hue,
+    saturation,
+    color,
+    luminosity,
+    clear,
+    copy,
+    sourceIn,
+    sourceOut,
+    sourceAtop,
+    destinationOver,
+    destinationIn,
+    destinationOut,
+    destinationAtop,
+    xorMode,
+    plusLighter,
 };
 
 // A dash: `lengths` alternate drawn and skipped, in user units; `phase` is how far into the

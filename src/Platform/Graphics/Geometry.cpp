@@ -26,8 +26,7 @@ Rect Rect::united(const Rect& other) const {
     if (isEmpty()) return other.standardized();
     const double left = std::min(minX(), other.minX());
     const double top = std::min(minY(), other.minY());
-    return {left, top, std::max(maxX(), other.maxX()) - left,
-            std::max(maxY(), other.maxY()) - top};
+    return {left, top, std::max(maxX(), other.maxX()) - left, std::max(maxY(), other.maxY()) - top};
 }
 
 std::optional<Rect> Rect::intersected(const Rect& other) const {
@@ -56,8 +55,8 @@ AffineTransform AffineTransform::rotation(double radians) {
 }
 
 AffineTransform AffineTransform::concatenated(const AffineTransform& t) const {
-    return {a * t.a + b * t.c,         a * t.b + b * t.d,         c * t.a + d * t.c,
-            c * t.b + d * t.d,         tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
+    return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
+            c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
 }
 
 std::optional<AffineTransform> AffineTransform::inverted() const {
@@ -75,10 +74,9 @@ Point AffineTransform::apply(Point p) const {
 }
 
 Rect AffineTransform::apply(const Rect& rect) const {
-    const Point corners[] = {apply(Point{rect.minX(), rect.minY()}),
-                             apply(Point{rect.maxX(), rect.minY()}),
-                             apply(Point{rect.minX(), rect.maxY()}),
-                             apply(Point{rect.maxX(), rect.maxY()})};
+    const Point corners[] = {
+        apply(Point{rect.minX(), rect.minY()}), apply(Point{rect.maxX(), rect.minY()}),
+        apply(Point{rect.minX(), rect.maxY()}), apply(Point{rect.maxX(), rect.maxY()})};
     double left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
     for (const Point& p : corners) {
         left = std::min(left, p.x);

@@ -23,43 +23,74 @@ namespace {
 
 cairo_operator_t cairoOperator(BlendMode mode) {
     switch (mode) {
-    case BlendMode::normal: return CAIRO_OPERATOR_OVER;
-    case BlendMode::multiply: return CAIRO_OPERATOR_MULTIPLY;
-    case BlendMode::screen: return CAIRO_OPERATOR_SCREEN;
-    case BlendMode::overlay: return CAIRO_OPERATOR_OVERLAY;
-    case BlendMode::darken: return CAIRO_OPERATOR_DARKEN;
-    case BlendMode::lighten: return CAIRO_OPERATOR_LIGHTEN;
-    case BlendMode::colorDodge: return CAIRO_OPERATOR_COLOR_DODGE;
-    case BlendMode::colorBurn: return CAIRO_OPERATOR_COLOR_BURN;
-    case BlendMode::softLight: return CAIRO_OPERATOR_SOFT_LIGHT;
-    case BlendMode::hardLight: return CAIRO_OPERATOR_HARD_LIGHT;
-    case BlendMode::difference: return CAIRO_OPERATOR_DIFFERENCE;
-    case BlendMode::exclusion: return CAIRO_OPERATOR_EXCLUSION;
-    case BlendMode::hue: return CAIRO_OPERATOR_HSL_HUE;
-    case BlendMode::saturation: return CAIRO_OPERATOR_HSL_SATURATION;
-    case BlendMode::color: return CAIRO_OPERATOR_HSL_COLOR;
-    case BlendMode::luminosity: return CAIRO_OPERATOR_HSL_LUMINOSITY;
-    case BlendMode::clear: return CAIRO_OPERATOR_CLEAR;
-    case BlendMode::copy: return CAIRO_OPERATOR_SOURCE;
-    case BlendMode::sourceIn: return CAIRO_OPERATOR_IN;
-    case BlendMode::sourceOut: return CAIRO_OPERATOR_OUT;
-    case BlendMode::sourceAtop: return CAIRO_OPERATOR_ATOP;
-    case BlendMode::destinationOver: return CAIRO_OPERATOR_DEST_OVER;
-    case BlendMode::destinationIn: return CAIRO_OPERATOR_DEST_IN;
-    case BlendMode::destinationOut: return CAIRO_OPERATOR_DEST_OUT;
-    case BlendMode::destinationAtop: return CAIRO_OPERATOR_DEST_ATOP;
-    case BlendMode::xorMode: return CAIRO_OPERATOR_XOR;
-    case BlendMode::plusLighter: return CAIRO_OPERATOR_ADD;
+    case BlendMode::normal:
+        return CAIRO_OPERATOR_OVER;
+    case BlendMode::multiply:
+        return CAIRO_OPERATOR_MULTIPLY;
+    case BlendMode::screen:
+        return CAIRO_OPERATOR_SCREEN;
+    case BlendMode::overlay:
+        return CAIRO_OPERATOR_OVERLAY;
+    case BlendMode::darken:
+        return CAIRO_OPERATOR_DARKEN;
+    case BlendMode::lighten:
+        return CAIRO_OPERATOR_LIGHTEN;
+    case BlendMode::colorDodge:
+        return CAIRO_OPERATOR_COLOR_DODGE;
+    case BlendMode::colorBurn:
+        return CAIRO_OPERATOR_COLOR_BURN;
+    case BlendMode::softLight:
+        return CAIRO_OPERATOR_SOFT_LIGHT;
+    case BlendMode::hardLight:
+        return CAIRO_OPERATOR_HARD_LIGHT;
+    case BlendMode::difference:
+        return CAIRO_OPERATOR_DIFFERENCE;
+    case BlendMode::exclusion:
+        return CAIRO_OPERATOR_EXCLUSION;
+    case BlendMode::hue:
+        return CAIRO_OPERATOR_HSL_HUE;
+    case BlendMode::saturation:
+        return CAIRO_OPERATOR_HSL_SATURATION;
+    case BlendMode::color:
+        return CAIRO_OPERATOR_HSL_COLOR;
+    case BlendMode::luminosity:
+        return CAIRO_OPERATOR_HSL_LUMINOSITY;
+    case BlendMode::clear:
+        return CAIRO_OPERATOR_CLEAR;
+    case BlendMode::copy:
+        return CAIRO_OPERATOR_SOURCE;
+    case BlendMode::sourceIn:
+        return CAIRO_OPERATOR_IN;
+    case BlendMode::sourceOut:
+        return CAIRO_OPERATOR_OUT;
+    case BlendMode::sourceAtop:
+        return CAIRO_OPERATOR_ATOP;
+    case BlendMode::destinationOver:
+        return CAIRO_OPERATOR_DEST_OVER;
+    case BlendMode::destinationIn:
+        return CAIRO_OPERATOR_DEST_IN;
+    case BlendMode::destinationOut:
+        return CAIRO_OPERATOR_DEST_OUT;
+    case BlendMode::destinationAtop:
+        return CAIRO_OPERATOR_DEST_ATOP;
+    case BlendMode::xorMode:
+        return CAIRO_OPERATOR_XOR;
+    case BlendMode::plusLighter:
+        return CAIRO_OPERATOR_ADD;
     }
     return CAIRO_OPERATOR_OVER;
 }
 
 cairo_filter_t cairoFilter(InterpolationQuality quality) {
     switch (quality) {
-    case InterpolationQuality::none: return CAIRO_FILTER_NEAREST;
-    case InterpolationQuality::low: return CAIRO_FILTER_BILINEAR;
-    case InterpolationQuality::medium: return CAIRO_FILTER_GOOD;
-    case InterpolationQuality::high: return CAIRO_FILTER_BEST;
+    case InterpolationQuality::none:
+        return CAIRO_FILTER_NEAREST;
+    case InterpolationQuality::low:
+        return CAIRO_FILTER_BILINEAR;
+    case InterpolationQuality::medium:
+        return CAIRO_FILTER_GOOD;
+    case InterpolationQuality::high:
+        return CAIRO_FILTER_BEST;
     }
     return CAIRO_FILTER_GOOD;
 }
@@ -68,9 +99,12 @@ cairo_matrix_t cairoMatrix(const AffineTransform& t) { return {t.a, t.b, t.c, t.
 
 cairo_format_t surfaceFormat(BitmapFormat format) {
     switch (format) {
-    case BitmapFormat::argb32Premultiplied: return CAIRO_FORMAT_ARGB32;
-    case BitmapFormat::grey8: return CAIRO_FORMAT_RGB24; // drawn in colour, read back as grey
-    case BitmapFormat::alpha8: return CAIRO_FORMAT_A8;
+    case BitmapFormat::argb32Premultiplied:
+        return CAIRO_FORMAT_ARGB32;
+    case BitmapFormat::grey8:
+        return CAIRO_FORMAT_RGB24; // drawn in colour, read back as grey
+    case BitmapFormat::alpha8:
+        return CAIRO_FORMAT_A8;
     }
     return CAIRO_FORMAT_ARGB32;
 }
@@ -86,28 +120,41 @@ SurfaceHandle makeSurface(int width, int height, BitmapFormat format) {
 
 ColorSpaceName spaceOf(const ColorSpace& space) {
     switch (space.kind) {
-    case ColorSpace::Kind::displayP3: return ColorSpaceName::displayP3;
-    case ColorSpace::Kind::grey: return ColorSpaceName::deviceGrey;
-    default: return ColorSpaceName::sRGB;
+    case ColorSpace::Kind::displayP3:
+        return ColorSpaceName::displayP3;
+    case ColorSpace::Kind::grey:
+        return ColorSpaceName::deviceGrey;
+    default:
+        return ColorSpaceName::sRGB;
     }
 }
 
 ColorSpace tagOf(ColorSpaceName space) {
     ColorSpace tag;
     switch (space) {
-    case ColorSpaceName::sRGB: tag.kind = ColorSpace::Kind::sRGB; break;
-    case ColorSpaceName::displayP3: tag.kind = ColorSpace::Kind::displayP3; break;
-    case ColorSpaceName::deviceGrey: tag.kind = ColorSpace::Kind::grey; break;
+    case ColorSpaceName::sRGB:
+        tag.kind = ColorSpace::Kind::sRGB;
+        break;
+    case ColorSpaceName::displayP3:
+        tag.kind = ColorSpace::Kind::displayP3;
+        break;
+    case ColorSpaceName::deviceGrey:
+        tag.kind = ColorSpace::Kind::grey;
+        break;
     }
     return tag;
 }
 
 cairo_format_t imageFormat(const Image& image) {
     switch (image.format()) {
-    case PixelFormat::argb32Premultiplied: return CAIRO_FORMAT_ARGB32;
-    case PixelFormat::rgb24: return CAIRO_FORMAT_RGB24;
-    case PixelFormat::a8: return CAIRO_FORMAT_A8;
-    case PixelFormat::rgba64Premultiplied: break;
+    case PixelFormat::argb32Premultiplied:
+        return CAIRO_FORMAT_ARGB32;
+    case PixelFormat::rgb24:
+        return CAIRO_FORMAT_RGB24;
+    case PixelFormat::a8:
+        return CAIRO_FORMAT_A8;
+    case PixelFormat::rgba64Premultiplied:
+        break;
     }
     throw GraphicsError("16-bit images cannot be drawn");
 }
@@ -172,8 +219,8 @@ cairo_fill_rule_t cairoFillRule(FillRule rule) {
     return rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
 }
 
-PatternHandle gradientPattern(cairo_pattern_t* raw, const Gradient& gradient,
-                              GradientExtend extend, ColorSpaceName space) {
+PatternHandle gradientPattern(cairo_pattern_t* raw, const Gradient& gradient, GradientExtend extend,
+                              ColorSpaceName space) {
     PatternHandle pattern(raw);
     for (const GradientStop& stop : gradient.stops) {
         const Color c = stop.color.converted(space);
@@ -212,7 +259,9 @@ GraphicsContext::Impl::Impl(SurfaceHandle s, int w, int h, BitmapFormat f, Color
     checkCairo(cairo_status(cr.get()), "cannot draw into the surface");
 }
 
-void GraphicsContext::Impl::check(const char* what) const { checkCairo(cairo_status(cr.get()), what); }
+void GraphicsContext::Impl::check(const char* what) const {
+    checkCairo(cairo_status(cr.get()), what);
+}
 
 void GraphicsContext::Impl::perform(const Drawing& draw) {
     if (state.degenerate || !(state.alpha > 0)) return;
@@ -285,7 +334,8 @@ void GraphicsContext::Impl::drawShadow(const Drawing& draw) {
     cairo_recording_surface_ink_extents(recording.get(), &inkX, &inkY, &inkWidth, &inkHeight);
     recording.reset();
     if (!(inkWidth > 0 && inkHeight > 0)) return;
-    const auto reach = clipped.intersected(Rect{inkX, inkY, inkWidth, inkHeight}.insetBy(-pad, -pad));
+    const auto reach =
+        clipped.intersected(Rect{inkX, inkY, inkWidth, inkHeight}.insetBy(-pad, -pad));
     if (!reach) return;
     const Rect area = reach->integral();
     if (area.isEmpty() || area.width > 32767 || area.height > 32767) return;
@@ -308,7 +358,8 @@ void GraphicsContext::Impl::drawShadow(const Drawing& draw) {
     const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(coverage.get()));
     for (int y = 0; y < h; ++y)
         std::memcpy(alpha.mutableRow(y),
-                    cairo_image_surface_get_data(coverage.get()) + stride * static_cast<std::size_t>(y),
+                    cairo_image_surface_get_data(coverage.get()) +
+                        stride * static_cast<std::size_t>(y),
                     static_cast<std::size_t>(w));
     coverage.reset();
     const Image blurred = gaussianBlur(alpha, sigma, FilterEdges::transparent);
@@ -421,7 +472,9 @@ void GraphicsContext::scaleBy(double sx, double sy) { concatenate(AffineTransfor
 void GraphicsContext::rotateBy(double radians) { concatenate(AffineTransform::rotation(radians)); }
 AffineTransform GraphicsContext::currentTransform() const { return m_impl->state.ctm; }
 Point GraphicsContext::convertToDevice(Point user) const { return m_impl->state.ctm.apply(user); }
-Rect GraphicsContext::convertToDevice(const Rect& user) const { return m_impl->state.ctm.apply(user); }
+Rect GraphicsContext::convertToDevice(const Rect& user) const {
+    return m_impl->state.ctm.apply(user);
+}
 Rect GraphicsContext::convertFromDevice(const Rect& device) const {
     const auto inverse = m_impl->state.ctm.inverted();
     return inverse ? inverse->apply(device) : Rect{};
@@ -441,7 +494,8 @@ void GraphicsContext::setBlendMode(BlendMode mode) { m_impl->state.blend = mode;
 void GraphicsContext::setShadow(std::optional<Shadow> shadow) { m_impl->state.shadow = shadow; }
 void GraphicsContext::setShouldAntialias(bool antialias) {
     m_impl->state.antialias = antialias;
-    cairo_set_antialias(m_impl->cr.get(), antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(m_impl->cr.get(),
+                        antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
 }
 void GraphicsContext::setInterpolationQuality(InterpolationQuality quality) {
     m_impl->state.interpolation = quality;
@@ -453,10 +507,9 @@ namespace {
 
 void setSourceColor(cairo_t* c, const Color& color, ColorSpaceName space) {
     const Color converted = color.converted(space);
-    cairo_set_source_rgba(c, std::clamp(converted.red, 0.0, 1.0),
-                          std::clamp(converted.green, 0.0, 1.0),
-                          std::clamp(converted.blue, 0.0, 1.0),
-                          std::clamp(converted.alpha, 0.0, 1.0));
+    cairo_set_source_rgba(
+        c, std::clamp(converted.red, 0.0, 1.0), std::clamp(converted.green, 0.0, 1.0),
+        std::clamp(converted.blue, 0.0, 1.0), std::clamp(converted.alpha, 0.0, 1.0));
 }
 
 void setStrokeState(cairo_t* c, double lineWidth, LineCap cap, LineJoin join, double miterLimit,
@@ -532,8 +585,9 @@ void GraphicsContext::clearRect(const Rect& rect) {
 void GraphicsContext::drawLinearGradient(const Gradient& gradient, Point start, Point end,
                                          GradientExtend extend) {
     if (gradient.stops.empty()) return;
-    const PatternHandle pattern = gradientPattern(
-        cairo_pattern_create_linear(start.x, start.y, end.x, end.y), gradient, extend, m_impl->space);
+    const PatternHandle pattern =
+        gradientPattern(cairo_pattern_create_linear(start.x, start.y, end.x, end.y), gradient,
+                        extend, m_impl->space);
     m_impl->perform([&](cairo_t* c) {
         cairo_set_source(c, pattern.get());
         cairo_paint(c);
@@ -710,7 +764,8 @@ void GraphicsContext::addLink(const Rect& rect, const std::string& uri) {
     cairo_save(c);
     cairo_identity_matrix(c);
     const std::string attributes = "rect=[" + number(r.x) + " " + number(r.y) + " " +
-                                   number(r.width) + " " + number(r.height) + "] uri=" + quoted(uri);
+                                   number(r.width) + " " + number(r.height) +
+                                   "] uri=" + quoted(uri);
     cairo_tag_begin(c, CAIRO_TAG_LINK, attributes.c_str());
     cairo_tag_end(c, CAIRO_TAG_LINK);
     cairo_restore(c);

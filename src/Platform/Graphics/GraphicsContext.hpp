@@ -135,8 +135,8 @@ public:
 
     // Runs drawing code of another Cairo-based layer (text) through the state: `draw` gets a
     // context with the current transform, clip and antialiasing and the fill colour as its
-    // source, and must leave the context's state as it found it (save/restore). Its output is composited
-    // with the shadow, alpha, blend mode and masks like any other drawing.
+    // source, and must leave the context's state as it found it (save/restore). Its output is
+    // composited with the shadow, alpha, blend mode and masks like any other drawing.
     void drawWithCairo(const std::function<void(_cairo*)>& draw);
 
 private:

@@ -95,8 +95,9 @@ void flatten(const std::vector<PathElement>& elements, Segment segment) {
             for (int i = 1; i <= steps; ++i) {
                 const Point next =
                     cubicAt(current, c.points[0], c.points[1], c.points[2], double(i) / steps);
-                segment(i == 1 ? current : cubicAt(current, c.points[0], c.points[1],
-                                                   c.points[2], double(i - 1) / steps),
+                segment(i == 1 ? current
+                               : cubicAt(current, c.points[0], c.points[1], c.points[2],
+                                         double(i - 1) / steps),
                         next);
             }
             current = c.points[2];
@@ -222,8 +223,7 @@ void Path::addRoundedRect(const Rect& rect, double cornerWidth, double cornerHei
     closeSubpath();
 }
 
-void Path::addArc(Point center, double radius, double startAngle, double endAngle,
-                  bool clockwise) {
+void Path::addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise) {
     constexpr double twoPi = 2 * std::numbers::pi;
     double sweep = endAngle - startAngle;
     if (clockwise) {

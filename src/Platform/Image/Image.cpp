@@ -44,8 +44,8 @@ Image::Image(int width, int height, PixelFormat format, ColorSpace colorSpace)
         throw std::length_error("image width " + std::to_string(width) + " is too large");
     m_stride = strideFor(width, format);
     if (height > 0 && m_stride > std::numeric_limits<std::size_t>::max() / height)
-        throw std::length_error("image of " + std::to_string(width) + "x" +
-                                std::to_string(height) + " pixels is too large");
+        throw std::length_error("image of " + std::to_string(width) + "x" + std::to_string(height) +
+                                " pixels is too large");
     m_pixels = std::make_shared<std::vector<std::uint8_t>>(m_stride * height);
 }
 
@@ -75,7 +75,8 @@ std::uint32_t wordAt(const Image& image, int x, int y) {
 
 std::uint8_t unpremultiply(std::uint32_t component, std::uint32_t alpha) {
     if (alpha == 0) return 0;
-    return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (component * 255 + alpha / 2) / alpha));
+    return static_cast<std::uint8_t>(
+        std::min<std::uint32_t>(255, (component * 255 + alpha / 2) / alpha));
 }
 
 std::uint8_t premultiply(std::uint32_t component, std::uint32_t alpha) {
@@ -101,8 +102,8 @@ RGBA8 pixelAt(const Image& image, int x, int y) {
         std::uint16_t c[4];
         std::memcpy(c, image.row(y) + static_cast<std::size_t>(x) * 8, 8);
         const std::uint32_t a = c[3] >> 8;
-        return {unpremultiply(c[0] >> 8, a), unpremultiply(c[1] >> 8, a), unpremultiply(c[2] >> 8, a),
-                static_cast<std::uint8_t>(a)};
+        return {unpremultiply(c[0] >> 8, a), unpremultiply(c[1] >> 8, a),
+                unpremultiply(c[2] >> 8, a), static_cast<std::uint8_t>(a)};
     }
     case PixelFormat::rgb24: {
         const auto word = wordAt(image, x, y);

@@ -59,9 +59,13 @@ public:
     void setColorSpace(ColorSpace colorSpace) { m_colorSpace = std::move(colorSpace); }
 
     const std::uint8_t* pixels() const { return m_pixels ? m_pixels->data() : nullptr; }
-    const std::uint8_t* row(int y) const { return pixels() + m_stride * static_cast<std::size_t>(y); }
+    const std::uint8_t* row(int y) const {
+        return pixels() + m_stride * static_cast<std::size_t>(y);
+    }
     std::uint8_t* mutablePixels();
-    std::uint8_t* mutableRow(int y) { return mutablePixels() + m_stride * static_cast<std::size_t>(y); }
+    std::uint8_t* mutableRow(int y) {
+        return mutablePixels() + m_stride * static_cast<std::size_t>(y);
+    }
 
     // The stride Cairo would choose for this width and format.
     static std::size_t strideFor(int width, PixelFormat format);

@@ -82,7 +82,8 @@ void paint(Image& target, const Image& source, double x, double y, double width,
     cairo_paint(cr);
     cairo_surface_flush(targetSurface.get());
     if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
-        throw ImageError(std::string("drawing failed: ") + cairo_status_to_string(cairo_status(cr)));
+        throw ImageError(std::string("drawing failed: ") +
+                         cairo_status_to_string(cairo_status(cr)));
 }
 
 // Cairo 1.16 has no 16-bit surfaces, so 16-bit images are resampled here: a separable triangle
@@ -121,7 +122,8 @@ std::vector<Tap> taps(int from, int to, InterpolationQuality quality) {
         double total = 0;
         for (auto it = begin; it != end; ++it) total += *it;
         tap.first = low + static_cast<int>(begin - raw.begin());
-        for (auto it = begin; it != end; ++it) tap.weights.push_back(static_cast<float>(*it / total));
+        for (auto it = begin; it != end; ++it)
+            tap.weights.push_back(static_cast<float>(*it / total));
     }
     return result;
 }
@@ -148,7 +150,8 @@ Image scaled64(const Image& image, int width, int height, InterpolationQuality q
         for (int x = 0; x < width * 4; ++x) {
             float sum = 0;
             for (std::size_t k = 0; k < tap.weights.size(); ++k)
-                sum += tap.weights[k] * rows[(tap.first + k) * static_cast<std::size_t>(width) * 4 + x];
+                sum += tap.weights[k] *
+                       rows[(tap.first + k) * static_cast<std::size_t>(width) * 4 + x];
             out[x] = static_cast<std::uint16_t>(std::clamp(std::lround(sum), 0L, 65535L));
         }
     }
@@ -161,14 +164,17 @@ std::optional<Image> crop(const Image& image, int x, int y, int width, int heigh
     const long long left = std::max<long long>(x, 0);
     const long long top = std::max<long long>(y, 0);
     const long long right = std::min<long long>(static_cast<long long>(x) + width, image.width());
-    const long long bottom = std::min<long long>(static_cast<long long>(y) + height, image.height());
+    const long long bottom =
+        std::min<long long>(static_cast<long long>(y) + height, image.height());
     if (image.isNull() || right <= left || bottom <= top) return std::nullopt;
     Image result(static_cast<int>(right - left), static_cast<int>(bottom - top), image.format(),
                  image.colorSpace());
-    const std::size_t rowBytes = static_cast<std::size_t>(result.width()) * bytesPerPixel(image.format());
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(result.width()) * bytesPerPixel(image.format());
     const std::size_t skip = static_cast<std::size_t>(left) * bytesPerPixel(image.format());
     for (int row = 0; row < result.height(); ++row)
-        std::memcpy(result.mutableRow(row), image.row(static_cast<int>(top) + row) + skip, rowBytes);
+        std::memcpy(result.mutableRow(row), image.row(static_cast<int>(top) + row) + skip,
+                    rowBytes);
     return result;
 }
 
@@ -178,7 +184,8 @@ Image scaled(const Image& image, int width, int height, InterpolationQuality qua
                          std::to_string(height) + " pixels");
     if (image.isNull() || image.width() == 0 || image.height() == 0)
         throw ImageError("cannot scale an empty image");
-    if (image.format() == PixelFormat::rgba64Premultiplied) return scaled64(image, width, height, quality);
+    if (image.format() == PixelFormat::rgba64Premultiplied)
+        return scaled64(image, width, height, quality);
     Image result(width, height, image.format(), image.colorSpace());
     paint(result, image, 0, 0, width, height, quality, CAIRO_OPERATOR_SOURCE);
     return result;

@@ -22,11 +22,25 @@ constexpr std::uint16_t typeRational = 5;
 
 std::size_t typeSize(std::uint16_t type) {
     switch (type) {
-    case 1: case 2: case 6: case 7: return 1;
-    case 3: case 8: return 2;
-    case 4: case 9: case 11: case 13: return 4;
-    case 5: case 10: case 12: return 8;
-    default: return 0;
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+        return 1;
+    case 3:
+    case 8:
+        return 2;
+    case 4:
+    case 9:
+    case 11:
+    case 13:
+        return 4;
+    case 5:
+    case 10:
+    case 12:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -37,9 +51,12 @@ public:
     static std::optional<Block> open(std::span<std::uint8_t> bytes) {
         if (bytes.size() < 8) return std::nullopt;
         Block block(bytes);
-        if (bytes[0] == 'I' && bytes[1] == 'I') block.m_little = true;
-        else if (bytes[0] == 'M' && bytes[1] == 'M') block.m_little = false;
-        else return std::nullopt;
+        if (bytes[0] == 'I' && bytes[1] == 'I')
+            block.m_little = true;
+        else if (bytes[0] == 'M' && bytes[1] == 'M')
+            block.m_little = false;
+        else
+            return std::nullopt;
         if (block.u16(2) != 42) return std::nullopt;
         return block;
     }
@@ -49,7 +66,8 @@ public:
     }
     std::uint32_t u16(std::size_t at) const {
         if (!has(at, 2)) return 0;
-        return m_little ? m_bytes[at] | (m_bytes[at + 1] << 8) : (m_bytes[at] << 8) | m_bytes[at + 1];
+        return m_little ? m_bytes[at] | (m_bytes[at + 1] << 8)
+                        : (m_bytes[at] << 8) | m_bytes[at + 1];
     }
     std::uint32_t u32(std::size_t at) const {
         if (!has(at, 4)) return 0;
@@ -57,7 +75,8 @@ public:
     }
     void put16(std::size_t at, std::uint32_t value) {
         if (!has(at, 2)) return;
-        const std::uint8_t hi = static_cast<std::uint8_t>(value >> 8), lo = static_cast<std::uint8_t>(value);
+        const std::uint8_t hi = static_cast<std::uint8_t>(value >> 8),
+                           lo = static_cast<std::uint8_t>(value);
         m_bytes[at] = m_little ? lo : hi;
         m_bytes[at + 1] = m_little ? hi : lo;
     }
@@ -114,7 +133,8 @@ public:
     // file after the entry is gone.
     void zeroValue(std::size_t entryAt) {
         const auto place = value(entryAt);
-        if (place && place->second > 4) std::memset(m_bytes.data() + place->first, 0, place->second);
+        if (place && place->second > 4)
+            std::memset(m_bytes.data() + place->first, 0, place->second);
     }
 
     // Removes an entry by moving the later entries up; the freed slot is zeroed.
@@ -139,8 +159,10 @@ public:
     void setInteger(std::size_t ifd, std::uint16_t tag, std::uint32_t number) {
         const std::size_t at = entry(ifd, tag);
         if (at == 0) return;
-        if (u16(at + 2) == typeShort) put16(at + 8, number);
-        else if (u16(at + 2) == typeLong) put32(at + 8, number);
+        if (u16(at + 2) == typeShort)
+            put16(at + 8, number);
+        else if (u16(at + 2) == typeLong)
+            put32(at + 8, number);
     }
 
     void setRational(std::size_t ifd, std::uint16_t tag, double number) {
@@ -160,7 +182,9 @@ private:
     bool m_little = true;
 };
 
-std::vector<std::uint8_t> copy(std::span<const std::uint8_t> bytes) { return {bytes.begin(), bytes.end()}; }
+std::vector<std::uint8_t> copy(std::span<const std::uint8_t> bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 std::optional<Block> view(std::vector<std::uint8_t>& bytes) { return Block::open(bytes); }
 
@@ -229,7 +253,8 @@ std::optional<std::vector<std::uint8_t>> preparedForWriting(std::span<const std:
     return bytes;
 }
 
-std::optional<std::vector<std::uint8_t>> withoutImageDescription(std::span<const std::uint8_t> tiff) {
+std::optional<std::vector<std::uint8_t>>
+withoutImageDescription(std::span<const std::uint8_t> tiff) {
     auto bytes = copy(tiff);
     auto block = view(bytes);
     if (!block) return std::nullopt;
@@ -254,8 +279,10 @@ std::vector<std::uint8_t> minimal(double dpiValue) {
         block->put16(at, tag);
         block->put16(at + 2, type);
         block->put32(at + 4, 1);
-        if (type == typeShort) block->put16(at + 8, value);
-        else block->put32(at + 8, value);
+        if (type == typeShort)
+            block->put16(at + 8, value);
+        else
+            block->put32(at + 8, value);
     };
     put(0, tagOrientation, typeShort, 1);
     put(1, tagXResolution, typeRational, static_cast<std::uint32_t>(rationals));

@@ -26,7 +26,8 @@ std::optional<std::vector<std::uint8_t>> preparedForWriting(std::span<const std:
                                                             std::optional<double> dpi);
 
 // A copy without the image description (its text zeroed). Absent when not readable EXIF.
-std::optional<std::vector<std::uint8_t>> withoutImageDescription(std::span<const std::uint8_t> tiff);
+std::optional<std::vector<std::uint8_t>>
+withoutImageDescription(std::span<const std::uint8_t> tiff);
 
 // A minimal block: orientation 1, X and Y resolution `dpi`, unit inches.
 std::vector<std::uint8_t> minimal(double dpi);

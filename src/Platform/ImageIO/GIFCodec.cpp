@@ -30,7 +30,8 @@ std::size_t skipSubBlocks(Bytes data, std::size_t at) {
 // a list of blocks whose data are length-prefixed sub-blocks.
 Walk walk(Bytes data) {
     Walk result;
-    if (data.size() < 13 || (std::memcmp(data.data(), "GIF87a", 6) != 0 && std::memcmp(data.data(), "GIF89a", 6) != 0))
+    if (data.size() < 13 ||
+        (std::memcmp(data.data(), "GIF87a", 6) != 0 && std::memcmp(data.data(), "GIF89a", 6) != 0))
         return result;
     result.screenWidth = data[6] | (data[7] << 8);
     result.screenHeight = data[8] | (data[9] << 8);
@@ -67,7 +68,7 @@ struct Input {
 int readInput(GifFileType* gif, GifByteType* out, int length) {
     auto* input = static_cast<Input*>(gif->UserData);
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(length, 0)),
-                                                     input->data.size() - input->at);
+                                                    input->data.size() - input->at);
     std::memcpy(out, input->data.data() + input->at, count);
     input->at += count;
     return static_cast<int>(count);
@@ -130,16 +131,19 @@ Image decodeGIF(Bytes data) {
             const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
             for (int pass = 0; pass < 4 && read; ++pass)
                 for (int y = starts[pass]; y < frame.Height && read; y += steps[pass])
-                    read = DGifGetLine(gif.get(), indices.data() + static_cast<std::size_t>(y) * frame.Width,
+                    read = DGifGetLine(gif.get(),
+                                       indices.data() + static_cast<std::size_t>(y) * frame.Width,
                                        frame.Width) != GIF_ERROR;
         } else {
             for (int y = 0; y < frame.Height && read; ++y)
-                read = DGifGetLine(gif.get(), indices.data() + static_cast<std::size_t>(y) * frame.Width,
+                read = DGifGetLine(gif.get(),
+                                   indices.data() + static_cast<std::size_t>(y) * frame.Width,
                                    frame.Width) != GIF_ERROR;
         }
         if (!read) break;
         // The first frame drawn on a transparent canvas of the logical screen's size.
-        Image image(properties.pixelWidth, properties.pixelHeight, PixelFormat::argb32Premultiplied);
+        Image image(properties.pixelWidth, properties.pixelHeight,
+                    PixelFormat::argb32Premultiplied);
         std::uint8_t* pixels = image.mutablePixels();
         for (int y = 0; y < frame.Height; ++y) {
             const int canvasY = frame.Top + y;
@@ -150,8 +154,11 @@ Image decodeGIF(Bytes data) {
                 const int index = indices[static_cast<std::size_t>(y) * frame.Width + x];
                 if (index == transparent || index >= map->ColorCount) continue;
                 const GifColorType& c = map->Colors[index];
-                const std::uint32_t word = 0xff000000U | (std::uint32_t{c.Red} << 16) | (c.Green << 8) | c.Blue;
-                std::memcpy(pixels + image.stride() * static_cast<std::size_t>(canvasY) + canvasX * 4, &word, 4);
+                const std::uint32_t word =
+                    0xff000000U | (std::uint32_t{c.Red} << 16) | (c.Green << 8) | c.Blue;
+                std::memcpy(pixels + image.stride() * static_cast<std::size_t>(canvasY) +
+                                canvasX * 4,
+                            &word, 4);
             }
         }
         return image;

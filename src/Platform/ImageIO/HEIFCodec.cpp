@@ -41,11 +41,12 @@ std::optional<Opened> open(Bytes data) {
     Context context(heif_context_alloc());
     if (!context) return std::nullopt;
     heif_context_set_maximum_image_size_limit(context.get(), ImageSizeLimits::maxSide);
-    if (heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code !=
-        heif_error_Ok)
+    if (heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr)
+            .code != heif_error_Ok)
         return std::nullopt;
     heif_image_handle* handle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok || handle == nullptr)
+    if (heif_context_get_primary_image_handle(context.get(), &handle).code != heif_error_Ok ||
+        handle == nullptr)
         return std::nullopt;
     return Opened{std::move(context), Handle(handle)};
 }
@@ -62,7 +63,8 @@ std::optional<std::vector<std::uint8_t>> metadataBlock(heif_image_handle* handle
         const std::size_t size = heif_image_handle_get_metadata_size(handle, ids[i]);
         if (size == 0 || size > 64 * 1024 * 1024) continue;
         std::vector<std::uint8_t> bytes(size);
-        if (heif_image_handle_get_metadata(handle, ids[i], bytes.data()).code == heif_error_Ok) return bytes;
+        if (heif_image_handle_get_metadata(handle, ids[i], bytes.data()).code == heif_error_Ok)
+            return bytes;
     }
     return std::nullopt;
 }
@@ -71,16 +73,19 @@ std::optional<std::vector<std::uint8_t>> metadataBlock(heif_image_handle* handle
 std::optional<std::vector<std::uint8_t>> exifOf(heif_image_handle* handle) {
     auto block = metadataBlock(handle, "Exif", nullptr);
     if (!block || block->size() < 4) return std::nullopt;
-    const std::size_t offset = (std::size_t{(*block)[0]} << 24) | ((*block)[1] << 16) | ((*block)[2] << 8) | (*block)[3];
+    const std::size_t offset =
+        (std::size_t{(*block)[0]} << 24) | ((*block)[1] << 16) | ((*block)[2] << 8) | (*block)[3];
     if (offset > block->size() - 4) return std::nullopt;
-    return std::vector<std::uint8_t>(block->begin() + 4 + static_cast<std::ptrdiff_t>(offset), block->end());
+    return std::vector<std::uint8_t>(block->begin() + 4 + static_cast<std::ptrdiff_t>(offset),
+                                     block->end());
 }
 
 } // namespace
 
 ImageProperties heifProperties(Bytes data, const std::string& typeIdentifier) {
     const auto opened = open(data);
-    if (!opened) fail(ImageIOError::Kind::noReadableFrame, "the HEIF container has no readable image");
+    if (!opened)
+        fail(ImageIOError::Kind::noReadableFrame, "the HEIF container has no readable image");
     ImageProperties properties;
     properties.typeIdentifier = typeIdentifier;
     heif_image_handle* handle = opened->primary.get();
@@ -88,7 +93,8 @@ ImageProperties heifProperties(Bytes data, const std::string& typeIdentifier) {
     // mirroring itself, so the image it gives is already upright.
     properties.pixelWidth = heif_image_handle_get_width(handle);
     properties.pixelHeight = heif_image_handle_get_height(handle);
-    properties.frameCount = std::max(1, heif_context_get_number_of_top_level_images(opened->context.get()));
+    properties.frameCount =
+        std::max(1, heif_context_get_number_of_top_level_images(opened->context.get()));
     properties.hasAlpha = heif_image_handle_has_alpha_channel(handle) != 0;
     properties.bitsPerComponent = std::max(1, heif_image_handle_get_luma_bits_per_pixel(handle));
     properties.colorModel = heif_image_handle_get_chroma_bits_per_pixel(handle) <= 0
@@ -121,7 +127,8 @@ Image decodeHEIF(Bytes data) {
     const bool grey = heif_image_handle_get_chroma_bits_per_pixel(handle) <= 0;
 
     std::vector<std::uint8_t> icc(heif_image_handle_get_raw_color_profile_size(handle));
-    if (!icc.empty() && heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+    if (!icc.empty() &&
+        heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
         icc.clear();
 
     heif_image* decoded = nullptr;
@@ -129,9 +136,11 @@ Image decodeHEIF(Bytes data) {
                                                heif_chroma_interleaved_RGBA, nullptr);
     const HeifImage owned(decoded);
     if (error.code != heif_error_Ok || decoded == nullptr)
-        fail(ImageIOError::Kind::corrupt, std::string("libheif could not decode the image: ") + error.message);
+        fail(ImageIOError::Kind::corrupt,
+             std::string("libheif could not decode the image: ") + error.message);
     int stride = 0;
-    const std::uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+    const std::uint8_t* plane =
+        heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
     const int width = heif_image_get_width(decoded, heif_channel_interleaved);
     const int height = heif_image_get_height(decoded, heif_channel_interleaved);
     if (plane == nullptr || width <= 0 || height <= 0 || stride < width * 4)
@@ -139,7 +148,8 @@ Image decodeHEIF(Bytes data) {
     requireAllowedSize(width, height);
 
     Image image(width, height, PixelFormat::argb32Premultiplied, colorSpaceFor(icc, grey));
-    for (int y = 0; y < height; ++y) storeRGBA8Row(image, y, plane + static_cast<std::size_t>(stride) * y);
+    for (int y = 0; y < height; ++y)
+        storeRGBA8Row(image, y, plane + static_cast<std::size_t>(stride) * y);
     return image;
 }
 
@@ -158,20 +168,23 @@ heif_error appendBytes(heif_context*, const void* data, size_t size, void* userD
 
 void check(heif_error error, const char* what) {
     if (error.code != heif_error_Ok)
-        fail(ImageIOError::Kind::cannotEncode, std::string("libheif could not ") + what + ": " + error.message);
+        fail(ImageIOError::Kind::cannotEncode,
+             std::string("libheif could not ") + what + ": " + error.message);
 }
 
 } // namespace
 
 std::vector<std::uint8_t> encodeHEIF(const Image& image, const EncodeSettings& settings) {
     const bool avif = settings.typeIdentifier == "public.avif";
-    if (!heifCanEncode(avif)) fail(ImageIOError::Kind::cannotEncode, "libheif has no encoder for this type");
+    if (!heifCanEncode(avif))
+        fail(ImageIOError::Kind::cannotEncode, "libheif has no encoder for this type");
     const bool opaque = isOpaque(image);
     const int width = image.width(), height = image.height();
 
     heif_image* raw = nullptr;
     check(heif_image_create(width, height, heif_colorspace_RGB,
-                            opaque ? heif_chroma_interleaved_RGB : heif_chroma_interleaved_RGBA, &raw),
+                            opaque ? heif_chroma_interleaved_RGB : heif_chroma_interleaved_RGBA,
+                            &raw),
           "create an image");
     const HeifImage picture(raw);
     check(heif_image_add_plane(raw, heif_channel_interleaved, width, height, 8), "add a plane");
@@ -189,25 +202,30 @@ std::vector<std::uint8_t> encodeHEIF(const Image& image, const EncodeSettings& s
     }
     // A grey profile cannot describe RGB samples, so grey images travel untagged (sRGB).
     if (const auto icc = iccToWrite(image); !icc.empty() && !isGreyTagged(image))
-        check(heif_image_set_raw_color_profile(raw, "prof", icc.data(), icc.size()), "attach the profile");
+        check(heif_image_set_raw_color_profile(raw, "prof", icc.data(), icc.size()),
+              "attach the profile");
 
     Context context(heif_context_alloc());
     heif_encoder* encoderRaw = nullptr;
-    check(heif_context_get_encoder_for_format(context.get(), avif ? heif_compression_AV1 : heif_compression_HEVC,
-                                              &encoderRaw),
+    check(heif_context_get_encoder_for_format(
+              context.get(), avif ? heif_compression_AV1 : heif_compression_HEVC, &encoderRaw),
           "find an encoder");
     const Encoder encoder(encoderRaw);
     const double quality = std::clamp(settings.quality.value_or(0.9), 0.0, 1.0);
-    check(heif_encoder_set_lossy_quality(encoderRaw, static_cast<int>(std::lround(quality * 100))), "set the quality");
+    check(heif_encoder_set_lossy_quality(encoderRaw, static_cast<int>(std::lround(quality * 100))),
+          "set the quality");
     heif_image_handle* handleRaw = nullptr;
-    check(heif_context_encode_image(context.get(), raw, encoderRaw, nullptr, &handleRaw), "encode the image");
+    check(heif_context_encode_image(context.get(), raw, encoderRaw, nullptr, &handleRaw),
+          "encode the image");
     const Handle handle(handleRaw);
 
     // HEIF has no resolution field of its own; readers take it from the Exif item.
-    const auto prepared = settings.metadata.exif ? exif::preparedForWriting(*settings.metadata.exif, settings.dpi)
-                                                 : std::nullopt;
+    const auto prepared = settings.metadata.exif
+                              ? exif::preparedForWriting(*settings.metadata.exif, settings.dpi)
+                              : std::nullopt;
     const auto exifBytes = prepared ? *prepared : exif::minimal(settings.dpi);
-    check(heif_context_add_exif_metadata(context.get(), handleRaw, exifBytes.data(), static_cast<int>(exifBytes.size())),
+    check(heif_context_add_exif_metadata(context.get(), handleRaw, exifBytes.data(),
+                                         static_cast<int>(exifBytes.size())),
           "add the Exif item");
     if (settings.metadata.xmp)
         check(heif_context_add_XMP_metadata(context.get(), handleRaw, settings.metadata.xmp->data(),

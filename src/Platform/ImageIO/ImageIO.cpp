@@ -11,20 +11,22 @@ namespace vorn::platform {
 namespace {
 
 bool startsWith(std::span<const std::uint8_t> data, std::string_view prefix, std::size_t at = 0) {
-    return data.size() >= at + prefix.size() && std::memcmp(data.data() + at, prefix.data(), prefix.size()) == 0;
+    return data.size() >= at + prefix.size() &&
+           std::memcmp(data.data() + at, prefix.data(), prefix.size()) == 0;
 }
 
 // The HEIF family shares one container; its brands tell HEIC (HEVC) from AVIF (AV1).
 std::optional<std::string> heifType(std::span<const std::uint8_t> data) {
     if (data.size() < 16 || !startsWith(data, "ftyp", 4)) return std::nullopt;
-    const std::size_t boxSize = (std::size_t{data[0]} << 24) | (data[1] << 16) | (data[2] << 8) | data[3];
+    const std::size_t boxSize =
+        (std::size_t{data[0]} << 24) | (data[1] << 16) | (data[2] << 8) | data[3];
     const std::size_t end = std::min(boxSize, data.size());
     bool heic = false, avif = false, heif = false;
     for (std::size_t at = 8; at + 4 <= end; at += 4) {
         if (at == 12) continue; // the minor version
         const std::string_view brand(reinterpret_cast<const char*>(data.data() + at), 4);
-        if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis" || brand == "hevc" ||
-            brand == "hevx")
+        if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis" ||
+            brand == "hevc" || brand == "hevx")
             heic = heic || at == 8 || !avif;
         else if (brand == "avif" || brand == "avis")
             avif = avif || at == 8 || !heic;
@@ -51,7 +53,9 @@ Family familyOf(const std::string& type) {
 
 std::string requireType(std::span<const std::uint8_t> data) {
     auto type = imageTypeIdentifier(data);
-    if (!type) throw ImageIOError(ImageIOError::Kind::notAnImage, "the data is not an image format this system reads");
+    if (!type)
+        throw ImageIOError(ImageIOError::Kind::notAnImage,
+                           "the data is not an image format this system reads");
     return *type;
 }
 
@@ -59,9 +63,11 @@ std::string requireType(std::span<const std::uint8_t> data) {
 
 std::optional<std::string> imageTypeIdentifier(std::span<const std::uint8_t> data) {
     if (startsWith(data, std::string_view("\x89PNG\r\n\x1a\n", 8))) return "public.png";
-    if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return "public.jpeg";
+    if (data.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
+        return "public.jpeg";
     if (startsWith(data, "GIF87a") || startsWith(data, "GIF89a")) return "com.compuserve.gif";
-    if (startsWith(data, std::string_view("II*\0", 4)) || startsWith(data, std::string_view("MM\0*", 4)))
+    if (startsWith(data, std::string_view("II*\0", 4)) ||
+        startsWith(data, std::string_view("MM\0*", 4)))
         return "public.tiff";
     if (startsWith(data, "RIFF") && startsWith(data, "WEBP", 8)) return "org.webmproject.webp";
     return heifType(data);
@@ -70,12 +76,18 @@ std::optional<std::string> imageTypeIdentifier(std::span<const std::uint8_t> dat
 ImageProperties readImageProperties(std::span<const std::uint8_t> data) {
     const std::string type = requireType(data);
     switch (familyOf(type)) {
-    case Family::png: return codecs::pngProperties(data);
-    case Family::jpeg: return codecs::jpegProperties(data);
-    case Family::gif: return codecs::gifProperties(data);
-    case Family::tiff: return codecs::tiffProperties(data);
-    case Family::webp: return codecs::webpProperties(data);
-    case Family::heif: return codecs::heifProperties(data, type);
+    case Family::png:
+        return codecs::pngProperties(data);
+    case Family::jpeg:
+        return codecs::jpegProperties(data);
+    case Family::gif:
+        return codecs::gifProperties(data);
+    case Family::tiff:
+        return codecs::tiffProperties(data);
+    case Family::webp:
+        return codecs::webpProperties(data);
+    case Family::heif:
+        return codecs::heifProperties(data, type);
     }
     throw ImageIOError(ImageIOError::Kind::notAnImage, "unknown image family");
 }
@@ -116,12 +128,18 @@ ImageMetadataBlocks readMetadataBlocks(std::span<const std::uint8_t> data) {
     if (!type) return {};
     try {
         switch (familyOf(*type)) {
-        case Family::png: return codecs::pngMetadata(data);
-        case Family::jpeg: return codecs::jpegMetadata(data);
-        case Family::gif: return {};
-        case Family::tiff: return codecs::tiffMetadata(data);
-        case Family::webp: return codecs::webpMetadata(data);
-        case Family::heif: return codecs::heifMetadata(data);
+        case Family::png:
+            return codecs::pngMetadata(data);
+        case Family::jpeg:
+            return codecs::jpegMetadata(data);
+        case Family::gif:
+            return {};
+        case Family::tiff:
+            return codecs::tiffMetadata(data);
+        case Family::webp:
+            return codecs::webpMetadata(data);
+        case Family::heif:
+            return codecs::heifMetadata(data);
         }
     } catch (const std::exception&) {
         // Metadata is optional: damaged blocks read as absent.
@@ -134,7 +152,8 @@ std::vector<std::uint8_t> encodeImage(const Image& image, const EncodeSettings& 
         throw ImageIOError(ImageIOError::Kind::cannotEncode, "an empty image cannot be written");
     // Carried EXIF must agree with what is written: upright, at the new resolution.
     EncodeSettings prepared = settings;
-    if (prepared.metadata.exif) prepared.metadata.exif = exif::preparedForWriting(*prepared.metadata.exif, settings.dpi);
+    if (prepared.metadata.exif)
+        prepared.metadata.exif = exif::preparedForWriting(*prepared.metadata.exif, settings.dpi);
     const std::string& type = settings.typeIdentifier;
     if (type == "public.png") return codecs::encodePNG(image, prepared);
     if (type == "public.jpeg") return codecs::encodeJPEG(image, prepared);

@@ -22,7 +22,8 @@ public:
         tooLarge,        // the declared size is beyond imageSizeLimits
         cannotEncode,    // the writer failed or does not write this type
     };
-    ImageIOError(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}
+    ImageIOError(Kind kind, const std::string& message)
+        : std::runtime_error(message), m_kind(kind) {}
     Kind kind() const { return m_kind; }
 
 private:
@@ -45,7 +46,7 @@ enum class ImageColorModel { rgb, grey, cmyk, lab };
 // What a container says about itself and its first image, read without decoding pixels.
 struct ImageProperties {
     std::string typeIdentifier;
-    int pixelWidth = 0;  // as stored, before any orientation is applied
+    int pixelWidth = 0; // as stored, before any orientation is applied
     int pixelHeight = 0;
     std::optional<int> orientation; // EXIF orientation 1 to 8, when the file states one
     int frameCount = 1;
@@ -59,8 +60,8 @@ struct ImageProperties {
 // Metadata blocks of the first image, each as the container stores it.
 struct ImageMetadataBlocks {
     std::optional<std::vector<std::uint8_t>> exif; // TIFF-structured, from the byte-order mark
-    std::optional<std::string> xmp;                 // one XMP packet
-    std::optional<std::vector<std::uint8_t>> iptc;  // IPTC-IIM datasets
+    std::optional<std::string> xmp;                // one XMP packet
+    std::optional<std::vector<std::uint8_t>> iptc; // IPTC-IIM datasets
     bool operator==(const ImageMetadataBlocks&) const = default;
 };
 
@@ -90,10 +91,10 @@ ImageMetadataBlocks readMetadataBlocks(std::span<const std::uint8_t> data);
 std::optional<std::string> pngDescription(std::span<const std::uint8_t> data);
 
 struct EncodeSettings {
-    std::string typeIdentifier;     // public.png, public.jpeg, public.heic, public.avif, public.tiff
-    double dpi = 72;                // written as the resolution, both axes
-    std::optional<double> quality;  // 0...1, lossy types only
-    ImageMetadataBlocks metadata;   // written where the container has a place for it
+    std::string typeIdentifier;    // public.png, public.jpeg, public.heic, public.avif, public.tiff
+    double dpi = 72;               // written as the resolution, both axes
+    std::optional<double> quality; // 0...1, lossy types only
+    ImageMetadataBlocks metadata;  // written where the container has a place for it
 };
 
 // Writes one image, with orientation 1. Grey-tagged images are written grey; RGB images

@@ -13,8 +13,8 @@ namespace {
 // Walks IPTC-IIM datasets: tag marker 0x1C, record, dataset, 2-byte size (extended sizes,
 // with the top bit set, are not used by captions or locations and end the walk).
 void walkDatasets(std::span<const std::uint8_t> iptc,
-                  const std::function<void(int record, int dataset, std::size_t at, std::size_t size,
-                                           std::size_t dataAt)>& visit) {
+                  const std::function<void(int record, int dataset, std::size_t at,
+                                           std::size_t size, std::size_t dataAt)>& visit) {
     std::size_t at = 0;
     while (iptc.size() - at >= 5 && iptc[at] == 0x1C) {
         const std::size_t size = (std::size_t{iptc[at + 3]} << 8) | iptc[at + 4];
@@ -33,11 +33,14 @@ ImageMetadataBlocks metadataWithoutLocation(const ImageMetadataBlocks& blocks) {
     if (blocks.exif) out.exif = exif::preparedForWriting(*blocks.exif, std::nullopt);
     if (blocks.iptc) {
         std::vector<std::uint8_t> kept;
-        walkDatasets(*blocks.iptc, [&](int record, int dataset, std::size_t at, std::size_t size, std::size_t) {
-            const bool location = record == 2 && std::find(std::begin(locationDatasets), std::end(locationDatasets),
-                                                           dataset) != std::end(locationDatasets);
-            if (!location) kept.insert(kept.end(), blocks.iptc->begin() + static_cast<std::ptrdiff_t>(at),
-                                       blocks.iptc->begin() + static_cast<std::ptrdiff_t>(at + size));
+        walkDatasets(*blocks.iptc, [&](int record, int dataset, std::size_t at, std::size_t size,
+                                       std::size_t) {
+            const bool location =
+                record == 2 && std::find(std::begin(locationDatasets), std::end(locationDatasets),
+                                         dataset) != std::end(locationDatasets);
+            if (!location)
+                kept.insert(kept.end(), blocks.iptc->begin() + static_cast<std::ptrdiff_t>(at),
+                            blocks.iptc->begin() + static_cast<std::ptrdiff_t>(at + size));
         });
         if (!kept.empty()) out.iptc = std::move(kept);
     }
@@ -46,23 +49,26 @@ ImageMetadataBlocks metadataWithoutLocation(const ImageMetadataBlocks& blocks) {
 
 std::optional<std::string> iptcCaption(std::span<const std::uint8_t> iptc) {
     std::optional<std::string> caption;
-    walkDatasets(iptc, [&](int record, int dataset, std::size_t, std::size_t size, std::size_t dataAt) {
-        if (!caption && record == 2 && dataset == 120)
-            caption.emplace(reinterpret_cast<const char*>(iptc.data() + dataAt), size - 5);
-    });
+    walkDatasets(
+        iptc, [&](int record, int dataset, std::size_t, std::size_t size, std::size_t dataAt) {
+            if (!caption && record == 2 && dataset == 120)
+                caption.emplace(reinterpret_cast<const char*>(iptc.data() + dataAt), size - 5);
+        });
     return caption;
 }
 
-std::vector<std::uint8_t> jpegReplacingMetadata(std::span<const std::uint8_t> jpeg,
-                                                const std::optional<std::string>& xmp,
-                                                const std::optional<std::vector<std::uint8_t>>& exif) {
+std::vector<std::uint8_t>
+jpegReplacingMetadata(std::span<const std::uint8_t> jpeg, const std::optional<std::string>& xmp,
+                      const std::optional<std::vector<std::uint8_t>>& exif) {
     const auto segments = jpegHeaderSegments(jpeg);
     if (!segments || segments->empty())
         throw ImageIOError(ImageIOError::Kind::corrupt, "the JPEG header is damaged");
     const auto segmentBytes = [](std::uint8_t marker, std::span<const std::uint8_t> prefix,
                                  std::span<const std::uint8_t> body) {
         const std::size_t length = prefix.size() + body.size() + 2;
-        if (length > 0xFFFF) throw ImageIOError(ImageIOError::Kind::cannotEncode, "a metadata block is too large for JPEG");
+        if (length > 0xFFFF)
+            throw ImageIOError(ImageIOError::Kind::cannotEncode,
+                               "a metadata block is too large for JPEG");
         std::vector<std::uint8_t> bytes = {0xFF, marker, static_cast<std::uint8_t>(length >> 8),
                                            static_cast<std::uint8_t>(length)};
         bytes.insert(bytes.end(), prefix.begin(), prefix.end());
@@ -76,16 +82,19 @@ std::vector<std::uint8_t> jpegReplacingMetadata(std::span<const std::uint8_t> jp
     const auto& list = *segments;
     while (index < list.size() && list[index].marker == 0xE0) {
         out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(list[index].offset),
-                   jpeg.begin() + static_cast<std::ptrdiff_t>(list[index].offset + list[index].size));
+                   jpeg.begin() +
+                       static_cast<std::ptrdiff_t>(list[index].offset + list[index].size));
         ++index;
     }
     if (exif) {
-        const auto block = segmentBytes(0xE1, {reinterpret_cast<const std::uint8_t*>(jpegExifPrefix), 6}, *exif);
+        const auto block =
+            segmentBytes(0xE1, {reinterpret_cast<const std::uint8_t*>(jpegExifPrefix), 6}, *exif);
         out.insert(out.end(), block.begin(), block.end());
     }
     if (xmp) {
-        const auto block = segmentBytes(0xE1, {reinterpret_cast<const std::uint8_t*>(jpegXMPPrefix), sizeof jpegXMPPrefix},
-                                        {reinterpret_cast<const std::uint8_t*>(xmp->data()), xmp->size()});
+        const auto block = segmentBytes(
+            0xE1, {reinterpret_cast<const std::uint8_t*>(jpegXMPPrefix), sizeof jpegXMPPrefix},
+            {reinterpret_cast<const std::uint8_t*>(xmp->data()), xmp->size()});
         out.insert(out.end(), block.begin(), block.end());
     }
     for (; index < list.size(); ++index) {
@@ -94,7 +103,8 @@ std::vector<std::uint8_t> jpegReplacingMetadata(std::span<const std::uint8_t> jp
             jpegSegmentStartsWith(segment, 0xE1, jpegXMPPrefix, sizeof jpegXMPPrefix))
             continue;
         // Everything from the first scan on is copied unchanged, compressed data included.
-        const std::size_t end = segment.marker == 0xDA ? jpeg.size() : segment.offset + segment.size;
+        const std::size_t end =
+            segment.marker == 0xDA ? jpeg.size() : segment.offset + segment.size;
         out.insert(out.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(segment.offset),
                    jpeg.begin() + static_cast<std::ptrdiff_t>(end));
     }

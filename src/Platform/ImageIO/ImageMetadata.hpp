@@ -17,8 +17,8 @@ std::optional<std::string> iptcCaption(std::span<const std::uint8_t> iptc);
 // The JPEG with its XMP and EXIF segments replaced, without touching the compressed pixels.
 // An absent `xmp` removes the XMP segment; `exif` likewise. Other segments stay in order.
 // Throws ImageIOError(corrupt) when the header segments cannot be walked.
-std::vector<std::uint8_t> jpegReplacingMetadata(std::span<const std::uint8_t> jpeg,
-                                                const std::optional<std::string>& xmp,
-                                                const std::optional<std::vector<std::uint8_t>>& exif);
+std::vector<std::uint8_t>
+jpegReplacingMetadata(std::span<const std::uint8_t> jpeg, const std::optional<std::string>& xmp,
+                      const std::optional<std::vector<std::uint8_t>>& exif);
 
 } // namespace vorn::platform

@@ -25,15 +25,19 @@ std::vector<std::uint8_t> iccFrom(const std::vector<JPEGSegment>& segments) {
     std::vector<std::pair<int, std::span<const std::uint8_t>>> pieces;
     constexpr std::size_t prefix = sizeof jpegICCPrefix; // with its zero byte
     for (const auto& segment : segments)
-        if (jpegSegmentStartsWith(segment, 0xE2, jpegICCPrefix, prefix) && segment.payload.size() >= prefix + 2)
+        if (jpegSegmentStartsWith(segment, 0xE2, jpegICCPrefix, prefix) &&
+            segment.payload.size() >= prefix + 2)
             pieces.emplace_back(segment.payload[prefix], segment.payload.subspan(prefix + 2));
-    std::stable_sort(pieces.begin(), pieces.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::uint8_t> icc;
-    for (const auto& piece : pieces) icc.insert(icc.end(), piece.second.begin(), piece.second.end());
+    for (const auto& piece : pieces)
+        icc.insert(icc.end(), piece.second.begin(), piece.second.end());
     return icc;
 }
 
-const std::vector<JPEGSegment>& requireSegments(const std::optional<std::vector<JPEGSegment>>& segments) {
+const std::vector<JPEGSegment>&
+requireSegments(const std::optional<std::vector<JPEGSegment>>& segments) {
     if (!segments) fail(ImageIOError::Kind::noReadableFrame, "the JPEG header is damaged");
     return *segments;
 }
@@ -57,7 +61,8 @@ ImageProperties jpegProperties(Bytes data) {
             properties.colorModel = components == 1   ? ImageColorModel::grey
                                     : components == 4 ? ImageColorModel::cmyk
                                                       : ImageColorModel::rgb;
-        } else if (jpegSegmentStartsWith(segment, 0xE0, "JFIF", 5) && segment.payload.size() >= 12) {
+        } else if (jpegSegmentStartsWith(segment, 0xE0, "JFIF", 5) &&
+                   segment.payload.size() >= 12) {
             const int units = segment.payload[7];
             const double x = (segment.payload[8] << 8) | segment.payload[9];
             const double y = (segment.payload[10] << 8) | segment.payload[11];
@@ -88,7 +93,8 @@ ImageMetadataBlocks jpegMetadata(Bytes data) {
     for (const auto& segment : *segments) {
         if (!blocks.exif && jpegSegmentStartsWith(segment, 0xE1, jpegExifPrefix, 6)) {
             blocks.exif.emplace(segment.payload.begin() + 6, segment.payload.end());
-        } else if (!blocks.xmp && jpegSegmentStartsWith(segment, 0xE1, jpegXMPPrefix, sizeof jpegXMPPrefix)) {
+        } else if (!blocks.xmp &&
+                   jpegSegmentStartsWith(segment, 0xE1, jpegXMPPrefix, sizeof jpegXMPPrefix)) {
             const auto packet = segment.payload.subspan(sizeof jpegXMPPrefix);
             blocks.xmp.emplace(packet.begin(), packet.end());
         } else if (!blocks.iptc && segment.marker == 0xED) {
@@ -139,15 +145,21 @@ bool runDecode(jpeg_decompress_struct* info, ErrorManager* errors, DecodeState* 
     if (!ImageSizeLimits::allows(info->image_width, info->image_height)) return false;
     const bool grey = info->num_components == 1;
     const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
-    if (grey) info->out_color_space = JCS_GRAYSCALE;
-    else if (cmyk) info->out_color_space = JCS_CMYK;
-    else info->out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    if (grey)
+        info->out_color_space = JCS_GRAYSCALE;
+    else if (cmyk)
+        info->out_color_space = JCS_CMYK;
+    else
+        info->out_color_space =
+            std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(info);
 
     const int width = static_cast<int>(info->output_width);
-    state->image = Image(width, static_cast<int>(info->output_height), PixelFormat::argb32Premultiplied,
-                         cmyk ? sRGBColorSpace() : colorSpaceFor(state->icc, grey));
-    state->row.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(info->output_components));
+    state->image =
+        Image(width, static_cast<int>(info->output_height), PixelFormat::argb32Premultiplied,
+              cmyk ? sRGBColorSpace() : colorSpaceFor(state->icc, grey));
+    state->row.resize(static_cast<std::size_t>(width) *
+                      static_cast<std::size_t>(info->output_components));
     std::uint8_t* pixels = state->image.mutablePixels();
     const std::size_t stride = state->image.stride();
     while (info->output_scanline < info->output_height) {
@@ -165,7 +177,8 @@ bool runDecode(jpeg_decompress_struct* info, ErrorManager* errors, DecodeState* 
             const auto rgb = cmykToSRGB(state->row, info->saw_Adobe_marker != 0, state->icc);
             for (int x = 0; x < width; ++x) {
                 const std::uint8_t* p = rgb.data() + static_cast<std::size_t>(x) * 3;
-                const std::uint32_t word = 0xff000000U | (std::uint32_t{p[0]} << 16) | (p[1] << 8) | p[2];
+                const std::uint32_t word =
+                    0xff000000U | (std::uint32_t{p[0]} << 16) | (p[1] << 8) | p[2];
                 std::memcpy(target + static_cast<std::size_t>(x) * 4, &word, 4);
             }
         }
@@ -237,10 +250,12 @@ bool runEncode(jpeg_compress_struct* info, ErrorManager* errors, EncodeState* st
     info->X_density = density;
     info->Y_density = density;
     jpeg_start_compress(info, TRUE);
-    if (settings.metadata.exif) writeMarker(info, JPEG_APP0 + 1, jpegExifPrefix, 6, *settings.metadata.exif);
+    if (settings.metadata.exif)
+        writeMarker(info, JPEG_APP0 + 1, jpegExifPrefix, 6, *settings.metadata.exif);
     if (settings.metadata.xmp)
         writeMarker(info, JPEG_APP0 + 1, jpegXMPPrefix, sizeof jpegXMPPrefix,
-                    {reinterpret_cast<const std::uint8_t*>(settings.metadata.xmp->data()), settings.metadata.xmp->size()});
+                    {reinterpret_cast<const std::uint8_t*>(settings.metadata.xmp->data()),
+                     settings.metadata.xmp->size()});
     if (const auto icc = iccToWrite(image); !icc.empty() && icc.size() < 0x7fffffff)
         jpeg_write_icc_profile(info, icc.data(), static_cast<unsigned>(icc.size()));
     if (settings.metadata.iptc) {
@@ -256,9 +271,13 @@ bool runEncode(jpeg_compress_struct* info, ErrorManager* errors, EncodeState* st
         // premultiplied components already are.
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint8_t* p = state->rgba.data() + x * 4;
-            const auto over = [&](int c) { return static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255); };
-            if (grey) state->row[x] = over(0);
-            else for (int c = 0; c < 3; ++c) state->row[x * 3 + c] = over(c);
+            const auto over = [&](int c) {
+                return static_cast<std::uint8_t>((p[c] * p[3] + 127) / 255);
+            };
+            if (grey)
+                state->row[x] = over(0);
+            else
+                for (int c = 0; c < 3; ++c) state->row[x * 3 + c] = over(c);
         }
         JSAMPROW rows[1] = {state->row.data()};
         jpeg_write_scanlines(info, rows, 1);
@@ -271,7 +290,8 @@ bool runEncode(jpeg_compress_struct* info, ErrorManager* errors, EncodeState* st
 
 std::vector<std::uint8_t> encodeJPEG(const Image& image, const EncodeSettings& settings) {
     if (image.width() > 65500 || image.height() > 65500)
-        fail(ImageIOError::Kind::cannotEncode, "JPEG cannot hold images wider or taller than 65500 pixels");
+        fail(ImageIOError::Kind::cannotEncode,
+             "JPEG cannot hold images wider or taller than 65500 pixels");
     EncodeState state;
     state.image = &image;
     state.settings = &settings;

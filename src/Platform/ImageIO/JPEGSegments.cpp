@@ -47,13 +47,15 @@ std::optional<std::vector<std::uint8_t>> iptcFromPhotoshop(std::span<const std::
         std::size_t nameLength = payload[at + 6];
         std::size_t cursor = at + 6 + ((nameLength + 2) & ~std::size_t{1});
         if (cursor + 4 > payload.size()) return std::nullopt;
-        const std::size_t size = (std::size_t{payload[cursor]} << 24) | (payload[cursor + 1] << 16) |
-                                 (payload[cursor + 2] << 8) | payload[cursor + 3];
+        const std::size_t size = (std::size_t{payload[cursor]} << 24) |
+                                 (payload[cursor + 1] << 16) | (payload[cursor + 2] << 8) |
+                                 payload[cursor + 3];
         cursor += 4;
         if (size > payload.size() - cursor) return std::nullopt;
         if (id == 0x0404)
             return std::vector<std::uint8_t>(payload.begin() + static_cast<std::ptrdiff_t>(cursor),
-                                             payload.begin() + static_cast<std::ptrdiff_t>(cursor + size));
+                                             payload.begin() +
+                                                 static_cast<std::ptrdiff_t>(cursor + size));
         at = cursor + size + (size & 1);
     }
     return std::nullopt;
@@ -68,7 +70,8 @@ std::vector<std::uint8_t> photoshopWithIPTC(std::span<const std::uint8_t> iptc) 
     out[prefix + 4] = 0x04;
     out[prefix + 5] = 0x04;
     const auto size = static_cast<std::uint32_t>(iptc.size());
-    for (int i = 0; i < 4; ++i) out[prefix + 8 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        out[prefix + 8 + i] = static_cast<std::uint8_t>(size >> (24 - 8 * i));
     if (!iptc.empty()) std::memcpy(out.data() + prefix + 12, iptc.data(), iptc.size());
     return out;
 }

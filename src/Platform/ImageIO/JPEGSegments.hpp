@@ -21,10 +21,10 @@ struct JPEGSegment {
 std::optional<std::vector<JPEGSegment>> jpegHeaderSegments(std::span<const std::uint8_t> jpeg);
 
 // The payload prefixes that name what an APP segment holds.
-inline constexpr char jpegExifPrefix[] = "Exif\0\0";               // 6 bytes
+inline constexpr char jpegExifPrefix[] = "Exif\0\0";                    // 6 bytes
 inline constexpr char jpegXMPPrefix[] = "http://ns.adobe.com/xap/1.0/"; // then a zero byte
-inline constexpr char jpegICCPrefix[] = "ICC_PROFILE";              // then a zero byte
-inline constexpr char jpegPhotoshopPrefix[] = "Photoshop 3.0";      // then a zero byte
+inline constexpr char jpegICCPrefix[] = "ICC_PROFILE";                  // then a zero byte
+inline constexpr char jpegPhotoshopPrefix[] = "Photoshop 3.0";          // then a zero byte
 
 bool jpegSegmentStartsWith(const JPEGSegment& segment, std::uint8_t marker, const char* prefix,
                            std::size_t prefixSize);

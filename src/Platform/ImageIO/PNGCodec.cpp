@@ -13,13 +13,14 @@
 
 namespace vorn::platform {
 
-bool walkPNGChunks(std::span<const std::uint8_t> png,
-                   const std::function<bool(std::string_view, std::span<const std::uint8_t>)>& visit) {
+bool walkPNGChunks(
+    std::span<const std::uint8_t> png,
+    const std::function<bool(std::string_view, std::span<const std::uint8_t>)>& visit) {
     if (png.size() < 8 || std::memcmp(png.data(), pngSignature, 8) != 0) return false;
     std::size_t at = 8;
     while (png.size() - at >= 12) {
-        const std::uint32_t length = (std::uint32_t{png[at]} << 24) | (png[at + 1] << 16) |
-                                     (png[at + 2] << 8) | png[at + 3];
+        const std::uint32_t length =
+            (std::uint32_t{png[at]} << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
         if (length > png.size() - at - 12) break;
         const std::string_view type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
         if (!visit(type, png.subspan(at + 8, length)) || type == "IEND") break;
@@ -33,7 +34,8 @@ namespace codecs {
 namespace {
 
 std::uint32_t bigEndian32(std::span<const std::uint8_t> data, std::size_t at) {
-    return (std::uint32_t{data[at]} << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+    return (std::uint32_t{data[at]} << 24) | (data[at + 1] << 16) | (data[at + 2] << 8) |
+           data[at + 3];
 }
 
 // Inflates at most `limit` bytes; text and profile chunks are small, and a zlib bomb in
@@ -155,8 +157,10 @@ ImageProperties pngProperties(Bytes data) {
         if (!sawHeader) {
             if (type != "IHDR" || body.size() != 13) return false;
             sawHeader = true;
-            properties.pixelWidth = static_cast<int>(std::min<std::uint32_t>(bigEndian32(body, 0), 0x7fffffff));
-            properties.pixelHeight = static_cast<int>(std::min<std::uint32_t>(bigEndian32(body, 4), 0x7fffffff));
+            properties.pixelWidth =
+                static_cast<int>(std::min<std::uint32_t>(bigEndian32(body, 0), 0x7fffffff));
+            properties.pixelHeight =
+                static_cast<int>(std::min<std::uint32_t>(bigEndian32(body, 4), 0x7fffffff));
             properties.bitsPerComponent = body[8];
             const int colourType = body[9];
             properties.colorModel = (colourType & 2) ? ImageColorModel::rgb : ImageColorModel::grey;
@@ -188,7 +192,8 @@ ImageMetadataBlocks pngMetadata(Bytes data) {
         if (type == "eXIf" && !blocks.exif) {
             blocks.exif.emplace(body.begin(), body.end());
         } else if (type == "iTXt" && !blocks.xmp) {
-            if (auto chunk = readTextChunk(type, body); chunk && chunk->keyword == "XML:com.adobe.xmp")
+            if (auto chunk = readTextChunk(type, body);
+                chunk && chunk->keyword == "XML:com.adobe.xmp")
                 blocks.xmp = std::move(chunk->text);
         }
         return true;
@@ -218,10 +223,14 @@ namespace {
 
 int channelsOf(int colourType) {
     switch (colourType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
+    case 2:
+        return 3;
+    case 4:
+        return 2;
+    case 6:
+        return 4;
+    default:
+        return 1;
     }
 }
 
@@ -268,14 +277,16 @@ bool runRead(png_structp png, png_infop info, ReadState* state) {
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * (wide ? 8 : 4))
         png_error(png, "unexpected row layout");
 
-    state->image = Image(width, height, wide ? PixelFormat::rgba64Premultiplied : PixelFormat::argb32Premultiplied,
+    state->image = Image(width, height,
+                         wide ? PixelFormat::rgba64Premultiplied : PixelFormat::argb32Premultiplied,
                          colorSpaceFor(icc, grey));
     // Interlaced images need every row kept between passes, so straight components go into
     // the image's own buffer and are premultiplied in place afterwards.
     std::uint8_t* pixels = state->image.mutablePixels();
     const std::size_t stride = state->image.stride();
     for (int pass = 0; pass < passes; ++pass)
-        for (int y = 0; y < height; ++y) png_read_row(png, pixels + stride * static_cast<std::size_t>(y), nullptr);
+        for (int y = 0; y < height; ++y)
+            png_read_row(png, pixels + stride * static_cast<std::size_t>(y), nullptr);
     png_read_end(png, nullptr);
     return true;
 }
@@ -291,9 +302,11 @@ Image decodePNG(Bytes data, bool keepSixteenBit) {
         colourType = body.size() == 13 ? body[9] : 0;
         return false;
     });
-    const std::uint64_t bitsPerPixel = std::uint64_t(properties.bitsPerComponent) * channelsOf(colourType);
-    const std::uint64_t rawBytes = std::uint64_t(properties.pixelHeight) *
-                                   (1 + (std::uint64_t(properties.pixelWidth) * bitsPerPixel + 7) / 8);
+    const std::uint64_t bitsPerPixel =
+        std::uint64_t(properties.bitsPerComponent) * channelsOf(colourType);
+    const std::uint64_t rawBytes =
+        std::uint64_t(properties.pixelHeight) *
+        (1 + (std::uint64_t(properties.pixelWidth) * bitsPerPixel + 7) / 8);
     if (rawBytes / 1100 > idatBytes(data) + 64)
         fail(ImageIOError::Kind::corrupt, "the PNG holds too little data for its declared size");
 
@@ -309,8 +322,10 @@ Image decodePNG(Bytes data, bool keepSixteenBit) {
     std::vector<std::uint8_t> rowBuffer(rowBytes);
     for (int y = 0; y < image.height(); ++y) {
         std::memcpy(rowBuffer.data(), image.row(y), rowBytes);
-        if (state.wide) storeRGBA16Row(image, y, reinterpret_cast<const std::uint16_t*>(rowBuffer.data()));
-        else storeRGBA8Row(image, y, rowBuffer.data());
+        if (state.wide)
+            storeRGBA16Row(image, y, reinterpret_cast<const std::uint16_t*>(rowBuffer.data()));
+        else
+            storeRGBA8Row(image, y, rowBuffer.data());
     }
     return image;
 }
@@ -344,14 +359,14 @@ bool runWrite(png_structp png, png_infop info, WriteState* state) {
     state->rgba16.resize(width * 4);
 
     png_set_write_fn(png, &state->out, writeToVector, flushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()),
-                 wide ? 16 : 8, colourType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
+                 static_cast<png_uint_32>(image.height()), wide ? 16 : 8, colourType,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const auto perMetre = static_cast<png_uint_32>(std::lround(settings.dpi / 0.0254));
     png_set_pHYs(png, info, perMetre, perMetre, PNG_RESOLUTION_METER);
     if (!icc.empty() && icc.size() < 0x7fffffff)
-        png_set_iCCP(png, info, grey ? "Grey" : "ICC Profile", PNG_COMPRESSION_TYPE_BASE, icc.data(),
-                     static_cast<png_uint_32>(icc.size()));
+        png_set_iCCP(png, info, grey ? "Grey" : "ICC Profile", PNG_COMPRESSION_TYPE_BASE,
+                     icc.data(), static_cast<png_uint_32>(icc.size()));
     if (settings.metadata.exif && settings.metadata.exif->size() < 0xfffffff0U)
         png_set_eXIf_1(png, info, static_cast<png_uint_32>(settings.metadata.exif->size()),
                        const_cast<png_bytep>(settings.metadata.exif->data()));

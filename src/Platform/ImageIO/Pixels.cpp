@@ -9,14 +9,17 @@ namespace vorn::platform {
 
 namespace codecs {
 
-void fail(ImageIOError::Kind kind, const std::string& message) { throw ImageIOError(kind, message); }
+void fail(ImageIOError::Kind kind, const std::string& message) {
+    throw ImageIOError(kind, message);
+}
 
 void requireAllowedSize(std::int64_t width, std::int64_t height) {
     if (width <= 0 || height <= 0)
         fail(ImageIOError::Kind::noReadableFrame, "the image declares no pixels");
     if (!ImageSizeLimits::allows(width, height))
         fail(ImageIOError::Kind::tooLarge, "the image declares " + std::to_string(width) + "x" +
-                                               std::to_string(height) + " pixels, beyond the limit");
+                                               std::to_string(height) +
+                                               " pixels, beyond the limit");
 }
 
 namespace {
@@ -29,7 +32,8 @@ std::uint32_t word(const std::uint8_t* at) {
 
 std::uint8_t unpremultiplied(std::uint32_t component, std::uint32_t alpha) {
     if (alpha == 0) return 0;
-    return static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (component * 255 + alpha / 2) / alpha));
+    return static_cast<std::uint8_t>(
+        std::min<std::uint32_t>(255, (component * 255 + alpha / 2) / alpha));
 }
 
 } // namespace
@@ -70,7 +74,8 @@ void straightRGBA16Row(const Image& image, int y, std::uint16_t* out) {
     if (image.format() != PixelFormat::rgba64Premultiplied) {
         std::vector<std::uint8_t> narrow(static_cast<std::size_t>(width) * 4);
         straightRGBA8Row(image, y, narrow.data());
-        for (std::size_t i = 0; i < narrow.size(); ++i) out[i] = static_cast<std::uint16_t>(narrow[i] * 257);
+        for (std::size_t i = 0; i < narrow.size(); ++i)
+            out[i] = static_cast<std::uint16_t>(narrow[i] * 257);
         return;
     }
     std::memcpy(out, image.row(y), static_cast<std::size_t>(width) * 8);
@@ -88,7 +93,8 @@ void storeRGBA8Row(Image& image, int y, const std::uint8_t* rgba) {
     for (int x = 0; x < image.width(); ++x, rgba += 4) {
         const std::uint32_t a = rgba[3];
         const auto pre = [a](std::uint32_t c) { return (c * a + 127) / 255; };
-        const std::uint32_t w = (a << 24) | (pre(rgba[0]) << 16) | (pre(rgba[1]) << 8) | pre(rgba[2]);
+        const std::uint32_t w =
+            (a << 24) | (pre(rgba[0]) << 16) | (pre(rgba[1]) << 8) | pre(rgba[2]);
         std::memcpy(row + static_cast<std::size_t>(x) * 4, &w, 4);
     }
 }
@@ -97,7 +103,8 @@ void storeRGBA16Row(Image& image, int y, const std::uint16_t* rgba) {
     auto* row = reinterpret_cast<std::uint16_t*>(image.mutableRow(y));
     for (int x = 0; x < image.width(); ++x, rgba += 4, row += 4) {
         const std::uint64_t a = rgba[3];
-        for (int c = 0; c < 3; ++c) row[c] = static_cast<std::uint16_t>((rgba[c] * a + 32767) / 65535);
+        for (int c = 0; c < 3; ++c)
+            row[c] = static_cast<std::uint16_t>((rgba[c] * a + 32767) / 65535);
         row[3] = rgba[3];
     }
 }
@@ -159,13 +166,32 @@ Image orientedImage(const Image& image, int orientation) {
             // Where stored pixel (x, y) lands when the image is shown upright.
             int u = x, v = y;
             switch (orientation) {
-            case 2: u = outWidth - 1 - x; break;
-            case 3: u = outWidth - 1 - x; v = outHeight - 1 - y; break;
-            case 4: v = outHeight - 1 - y; break;
-            case 5: u = y; v = x; break;
-            case 6: u = outWidth - 1 - y; v = x; break;
-            case 7: u = outWidth - 1 - y; v = outHeight - 1 - x; break;
-            case 8: u = y; v = outHeight - 1 - x; break;
+            case 2:
+                u = outWidth - 1 - x;
+                break;
+            case 3:
+                u = outWidth - 1 - x;
+                v = outHeight - 1 - y;
+                break;
+            case 4:
+                v = outHeight - 1 - y;
+                break;
+            case 5:
+                u = y;
+                v = x;
+                break;
+            case 6:
+                u = outWidth - 1 - y;
+                v = x;
+                break;
+            case 7:
+                u = outWidth - 1 - y;
+                v = outHeight - 1 - x;
+                break;
+            case 8:
+                u = y;
+                v = outHeight - 1 - x;
+                break;
             }
             std::memcpy(target + out.stride() * static_cast<std::size_t>(v) +
                             static_cast<std::size_t>(u) * pixelBytes,

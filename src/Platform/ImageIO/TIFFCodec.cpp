@@ -24,7 +24,8 @@ struct MemoryFile {
 tmsize_t readProc(thandle_t handle, void* out, tmsize_t length) {
     auto* file = static_cast<MemoryFile*>(handle);
     if (length < 0 || file->at >= file->size()) return 0;
-    const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(length), file->size() - file->at);
+    const std::size_t count =
+        std::min<std::size_t>(static_cast<std::size_t>(length), file->size() - file->at);
     std::memcpy(out, file->bytes() + file->at, count);
     file->at += count;
     return static_cast<tmsize_t>(count);
@@ -43,12 +44,15 @@ tmsize_t writeProc(thandle_t handle, void* data, tmsize_t length) {
 toff_t seekProc(thandle_t handle, toff_t offset, int whence) {
     auto* file = static_cast<MemoryFile*>(handle);
     std::uint64_t base = 0;
-    if (whence == SEEK_CUR) base = file->at;
-    else if (whence == SEEK_END) base = file->size();
+    if (whence == SEEK_CUR)
+        base = file->at;
+    else if (whence == SEEK_END)
+        base = file->size();
     const std::uint64_t target = base + offset;
     // Reading may not move past the end; a hostile offset would otherwise let later reads
     // run from far outside the data. Writing may, and the gap is zero-filled.
-    if (target > (file->writing ? std::uint64_t{1} << 32 : file->size())) return static_cast<toff_t>(-1);
+    if (target > (file->writing ? std::uint64_t{1} << 32 : file->size()))
+        return static_cast<toff_t>(-1);
     file->at = static_cast<std::size_t>(target);
     return target;
 }
@@ -70,8 +74,8 @@ TIFFFile open(MemoryFile& file, const char* mode) {
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, 256 * 1024 * 1024);
     TIFFOpenOptionsSetErrorHandlerExtR(options, quietHandler, nullptr);
     TIFFOpenOptionsSetWarningHandlerExtR(options, quietHandler, nullptr);
-    TIFF* tiff = TIFFClientOpenExt("memory", mode, &file, readProc, writeProc, seekProc, closeProc, sizeProc,
-                                   mapProc, unmapProc, options);
+    TIFF* tiff = TIFFClientOpenExt("memory", mode, &file, readProc, writeProc, seekProc, closeProc,
+                                   sizeProc, mapProc, unmapProc, options);
     TIFFOpenOptionsFree(options);
     return TIFFFile(tiff);
 }
@@ -79,7 +83,8 @@ TIFFFile open(MemoryFile& file, const char* mode) {
 std::optional<std::vector<std::uint8_t>> bytesTag(TIFF* tiff, ttag_t tag) {
     std::uint32_t count = 0;
     void* data = nullptr;
-    if (TIFFGetField(tiff, tag, &count, &data) != 1 || data == nullptr || count == 0) return std::nullopt;
+    if (TIFFGetField(tiff, tag, &count, &data) != 1 || data == nullptr || count == 0)
+        return std::nullopt;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     return std::vector<std::uint8_t>(bytes, bytes + count);
 }
@@ -97,7 +102,8 @@ ImageProperties tiffProperties(Bytes data) {
     TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
     properties.pixelWidth = static_cast<int>(std::min<std::uint32_t>(width, 0x7fffffff));
     properties.pixelHeight = static_cast<int>(std::min<std::uint32_t>(height, 0x7fffffff));
-    std::uint16_t bits = 8, samples = 1, photometric = PHOTOMETRIC_RGB, orientation = 0, unit = RESUNIT_INCH;
+    std::uint16_t bits = 8, samples = 1, photometric = PHOTOMETRIC_RGB, orientation = 0,
+                  unit = RESUNIT_INCH;
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
     TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
@@ -120,15 +126,19 @@ ImageProperties tiffProperties(Bytes data) {
     default:
         properties.hasAlpha = samples > 3;
     }
-    if (TIFFGetField(tiff.get(), TIFFTAG_ORIENTATION, &orientation) == 1 && orientation >= 1 && orientation <= 8)
+    if (TIFFGetField(tiff.get(), TIFFTAG_ORIENTATION, &orientation) == 1 && orientation >= 1 &&
+        orientation <= 8)
         properties.orientation = orientation;
     float x = 0, y = 0;
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
     const double perInch = unit == RESUNIT_CENTIMETER ? 2.54 : unit == RESUNIT_INCH ? 1 : 0;
-    if (perInch > 0 && TIFFGetField(tiff.get(), TIFFTAG_XRESOLUTION, &x) == 1 && x > 0) properties.dpiWidth = x * perInch;
-    if (perInch > 0 && TIFFGetField(tiff.get(), TIFFTAG_YRESOLUTION, &y) == 1 && y > 0) properties.dpiHeight = y * perInch;
+    if (perInch > 0 && TIFFGetField(tiff.get(), TIFFTAG_XRESOLUTION, &x) == 1 && x > 0)
+        properties.dpiWidth = x * perInch;
+    if (perInch > 0 && TIFFGetField(tiff.get(), TIFFTAG_YRESOLUTION, &y) == 1 && y > 0)
+        properties.dpiHeight = y * perInch;
     properties.frameCount = std::max<int>(1, TIFFNumberOfDirectories(tiff.get()));
-    if (width == 0 || height == 0) fail(ImageIOError::Kind::noReadableFrame, "the TIFF has no image size");
+    if (width == 0 || height == 0)
+        fail(ImageIOError::Kind::noReadableFrame, "the TIFF has no image size");
     return properties;
 }
 
@@ -137,15 +147,18 @@ ImageMetadataBlocks tiffMetadata(Bytes data) {
     MemoryFile file{{}, data, 0, false};
     const TIFFFile tiff = open(file, "rm");
     if (!tiff) return blocks;
-    if (auto xmp = bytesTag(tiff.get(), TIFFTAG_XMLPACKET)) blocks.xmp.emplace(xmp->begin(), xmp->end());
+    if (auto xmp = bytesTag(tiff.get(), TIFFTAG_XMLPACKET))
+        blocks.xmp.emplace(xmp->begin(), xmp->end());
     // IPTC is stored as LONG or UNDEFINED; libtiff gives the count in its own units.
     std::uint32_t count = 0;
     void* iptc = nullptr;
-    if (TIFFGetField(tiff.get(), TIFFTAG_RICHTIFFIPTC, &count, &iptc) == 1 && iptc != nullptr && count > 0) {
+    if (TIFFGetField(tiff.get(), TIFFTAG_RICHTIFFIPTC, &count, &iptc) == 1 && iptc != nullptr &&
+        count > 0) {
         const TIFFField* field = TIFFFieldWithTag(tiff.get(), TIFFTAG_RICHTIFFIPTC);
         const int unit = field != nullptr ? TIFFFieldSetGetSize(field) : 4;
         const auto* bytes = static_cast<const std::uint8_t*>(iptc);
-        blocks.iptc.emplace(bytes, bytes + std::size_t{count} * static_cast<std::size_t>(std::max(unit, 1)));
+        blocks.iptc.emplace(bytes, bytes + std::size_t{count} *
+                                               static_cast<std::size_t>(std::max(unit, 1)));
     }
     return blocks;
 }
@@ -157,7 +170,8 @@ Image decodeTIFF(Bytes data) {
     const TIFFFile tiff = open(file, "rm");
     if (!tiff) fail(ImageIOError::Kind::corrupt, "libtiff cannot read the header");
     char message[1024] = {};
-    if (!TIFFRGBAImageOK(tiff.get(), message)) fail(ImageIOError::Kind::corrupt, std::string("unsupported TIFF layout: ") + message);
+    if (!TIFFRGBAImageOK(tiff.get(), message))
+        fail(ImageIOError::Kind::corrupt, std::string("unsupported TIFF layout: ") + message);
     TIFFRGBAImage reader{};
     if (!TIFFRGBAImageBegin(&reader, tiff.get(), 0, message))
         fail(ImageIOError::Kind::corrupt, std::string("libtiff cannot decode: ") + message);
@@ -173,15 +187,18 @@ Image decodeTIFF(Bytes data) {
 
     const auto icc = bytesTag(tiff.get(), TIFFTAG_ICCPROFILE);
     const bool grey = properties.colorModel == ImageColorModel::grey;
-    const bool converted = properties.colorModel == ImageColorModel::cmyk || properties.colorModel == ImageColorModel::lab;
+    const bool converted = properties.colorModel == ImageColorModel::cmyk ||
+                           properties.colorModel == ImageColorModel::lab;
     Image image(properties.pixelWidth, properties.pixelHeight, PixelFormat::argb32Premultiplied,
-                converted ? ColorSpace::sRGB() : colorSpaceFor(icc ? *icc : std::vector<std::uint8_t>{}, grey));
+                converted ? ColorSpace::sRGB()
+                          : colorSpaceFor(icc ? *icc : std::vector<std::uint8_t>{}, grey));
     std::uint8_t* pixels = image.mutablePixels();
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) {
             // libtiff gives premultiplied ABGR words, the same premultiplication Cairo uses.
             const std::uint32_t p = raster[std::size_t{y} * width + x];
-            const std::uint32_t word = (TIFFGetA(p) << 24) | (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p);
+            const std::uint32_t word =
+                (TIFFGetA(p) << 24) | (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p);
             std::memcpy(pixels + image.stride() * y + std::size_t{x} * 4, &word, 4);
         }
     return image;
@@ -217,7 +234,8 @@ std::vector<std::uint8_t> encodeTIFF(const Image& image, const EncodeSettings& s
         if (const auto icc = iccToWrite(image); !icc.empty())
             TIFFSetField(t, TIFFTAG_ICCPROFILE, static_cast<std::uint32_t>(icc.size()), icc.data());
         if (settings.metadata.xmp)
-            TIFFSetField(t, TIFFTAG_XMLPACKET, static_cast<std::uint32_t>(settings.metadata.xmp->size()),
+            TIFFSetField(t, TIFFTAG_XMLPACKET,
+                         static_cast<std::uint32_t>(settings.metadata.xmp->size()),
                          settings.metadata.xmp->data());
         std::vector<std::uint8_t> rgba(static_cast<std::size_t>(image.width()) * 4);
         std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width()) * channels);
@@ -232,7 +250,8 @@ std::vector<std::uint8_t> encodeTIFF(const Image& image, const EncodeSettings& s
             if (TIFFWriteScanline(t, row.data(), static_cast<std::uint32_t>(y), 0) < 0)
                 fail(ImageIOError::Kind::cannotEncode, "libtiff failed to write a row");
         }
-        if (!TIFFWriteDirectory(t)) fail(ImageIOError::Kind::cannotEncode, "libtiff failed to finish the file");
+        if (!TIFFWriteDirectory(t))
+            fail(ImageIOError::Kind::cannotEncode, "libtiff failed to finish the file");
     }
     return std::move(file.written);
 }

@@ -23,7 +23,8 @@ Demuxer demux(Bytes data) {
 std::optional<std::vector<std::uint8_t>> chunk(WebPDemuxer* demuxer, const char* fourcc) {
     WebPChunkIterator iterator{};
     if (!WebPDemuxGetChunk(demuxer, fourcc, 1, &iterator)) return std::nullopt;
-    std::vector<std::uint8_t> bytes(iterator.chunk.bytes, iterator.chunk.bytes + iterator.chunk.size);
+    std::vector<std::uint8_t> bytes(iterator.chunk.bytes,
+                                    iterator.chunk.bytes + iterator.chunk.size);
     WebPDemuxReleaseChunkIterator(&iterator);
     return bytes;
 }
@@ -60,7 +61,8 @@ Image decodeWebP(Bytes data) {
     WebPIterator frame{};
     if (!demuxer || !WebPDemuxGetFrame(demuxer.get(), 1, &frame))
         fail(ImageIOError::Kind::corrupt, "the WebP has no first frame");
-    const std::unique_ptr<WebPIterator, void (*)(WebPIterator*)> release(&frame, WebPDemuxReleaseIterator);
+    const std::unique_ptr<WebPIterator, void (*)(WebPIterator*)> release(&frame,
+                                                                         WebPDemuxReleaseIterator);
     int width = 0, height = 0;
     if (!WebPGetInfo(frame.fragment.bytes, frame.fragment.size, &width, &height) ||
         !ImageSizeLimits::allows(width, height))
@@ -71,7 +73,8 @@ Image decodeWebP(Bytes data) {
     Image image(properties.pixelWidth, properties.pixelHeight, PixelFormat::argb32Premultiplied,
                 colorSpaceFor(icc ? *icc : std::vector<std::uint8_t>{}, false));
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    if (WebPDecodeRGBAInto(frame.fragment.bytes, frame.fragment.size, rgba.data(), rgba.size(), width * 4) == nullptr)
+    if (WebPDecodeRGBAInto(frame.fragment.bytes, frame.fragment.size, rgba.data(), rgba.size(),
+                           width * 4) == nullptr)
         fail(ImageIOError::Kind::corrupt, "the WebP data is corrupt");
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width()) * 4);
     for (int y = 0; y < height; ++y) {

@@ -39,11 +39,16 @@ std::string unescaped(std::string_view text) {
             continue;
         }
         const std::string_view entity = text.substr(i + 1, end - i - 1);
-        if (entity == "amp") out += '&';
-        else if (entity == "lt") out += '<';
-        else if (entity == "gt") out += '>';
-        else if (entity == "quot") out += '"';
-        else if (entity == "apos") out += '\'';
+        if (entity == "amp")
+            out += '&';
+        else if (entity == "lt")
+            out += '<';
+        else if (entity == "gt")
+            out += '>';
+        else if (entity == "quot")
+            out += '"';
+        else if (entity == "apos")
+            out += '\'';
         else if (entity.size() > 1 && entity[0] == '#') {
             const bool hex = entity[1] == 'x' || entity[1] == 'X';
             const std::string digits(entity.substr(hex ? 2 : 1));
@@ -63,28 +68,35 @@ std::string unescaped(std::string_view text) {
     return out;
 }
 
-bool isNameEnd(char c) { return c == ' ' || c == '>' || c == '/' || c == '\t' || c == '\n' || c == '\r' || c == '='; }
+bool isNameEnd(char c) {
+    return c == ' ' || c == '>' || c == '/' || c == '\t' || c == '\n' || c == '\r' || c == '=';
+}
 
 // The next start tag "<name" at or after `from` whose name is exactly `name`.
 std::size_t findStartTag(std::string_view packet, std::string_view name, std::size_t from) {
     const std::string open = "<" + std::string(name);
-    for (std::size_t at = packet.find(open, from); at != std::string_view::npos; at = packet.find(open, at + 1))
+    for (std::size_t at = packet.find(open, from); at != std::string_view::npos;
+         at = packet.find(open, at + 1))
         if (at + open.size() < packet.size() && isNameEnd(packet[at + open.size()])) return at;
     return std::string_view::npos;
 }
 
 // The attribute ` name="value"` (or single quotes) inside a start tag [begin, end).
-std::optional<std::pair<std::size_t, std::size_t>> findAttribute(std::string_view packet, std::string_view name,
-                                                                 std::size_t begin, std::size_t end) {
+std::optional<std::pair<std::size_t, std::size_t>>
+findAttribute(std::string_view packet, std::string_view name, std::size_t begin, std::size_t end) {
     for (std::size_t at = packet.find(name, begin); at != std::string_view::npos && at < end;
          at = packet.find(name, at + 1)) {
         const char before = packet[at - 1];
         if (before != ' ' && before != '\t' && before != '\n' && before != '\r') continue;
         std::size_t cursor = at + name.size();
-        while (cursor < end && (packet[cursor] == ' ' || packet[cursor] == '\n' || packet[cursor] == '\t')) ++cursor;
+        while (cursor < end &&
+               (packet[cursor] == ' ' || packet[cursor] == '\n' || packet[cursor] == '\t'))
+            ++cursor;
         if (cursor >= end || packet[cursor] != '=') continue;
         ++cursor;
-        while (cursor < end && (packet[cursor] == ' ' || packet[cursor] == '\n' || packet[cursor] == '\t')) ++cursor;
+        while (cursor < end &&
+               (packet[cursor] == ' ' || packet[cursor] == '\n' || packet[cursor] == '\t'))
+            ++cursor;
         if (cursor >= end || (packet[cursor] != '"' && packet[cursor] != '\'')) continue;
         const std::size_t close = packet.find(packet[cursor], cursor + 1);
         if (close == std::string_view::npos || close >= end) return std::nullopt;
@@ -128,12 +140,23 @@ std::string escaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': out += "&#xD;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\r':
+            out += "&#xD;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -154,7 +177,8 @@ std::optional<std::string> property(std::string_view packet, std::string_view na
         const std::size_t tagEnd = packet.find('>', at);
         if (tagEnd == std::string_view::npos) break;
         if (const auto attribute = findAttribute(packet, name, at, tagEnd)) {
-            const std::string_view whole = packet.substr(attribute->first, attribute->second - attribute->first);
+            const std::string_view whole =
+                packet.substr(attribute->first, attribute->second - attribute->first);
             const std::size_t quote = whole.find_first_of("\"'");
             return unescaped(whole.substr(quote + 1, whole.size() - quote - 2));
         }
@@ -162,11 +186,13 @@ std::optional<std::string> property(std::string_view packet, std::string_view na
     return std::nullopt;
 }
 
-std::string removingProperties(std::string_view packet, const std::vector<std::string_view>& names) {
+std::string removingProperties(std::string_view packet,
+                               const std::vector<std::string_view>& names) {
     std::string out(packet);
     for (const auto name : names) {
         // Elements, including empty ones.
-        for (std::size_t at = findStartTag(out, name, 0); at != std::string::npos; at = findStartTag(out, name, at)) {
+        for (std::size_t at = findStartTag(out, name, 0); at != std::string::npos;
+             at = findStartTag(out, name, at)) {
             const std::size_t tagEnd = out.find('>', at);
             if (tagEnd == std::string::npos) break;
             std::size_t end = tagEnd + 1;
@@ -193,12 +219,13 @@ std::string removingProperties(std::string_view packet, const std::vector<std::s
 std::string addingProperties(std::string_view packet, const std::vector<Value>& values) {
     std::string description =
         "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-        "xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\">\n";
+        "xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
+        "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\">\n";
     for (const auto& value : values) {
         const std::string name(value.name);
         if (value.languageAlternative)
-            description += "<" + name + "><rdf:Alt><rdf:li xml:lang=\"x-default\">" + escaped(value.text) +
-                           "</rdf:li></rdf:Alt></" + name + ">\n";
+            description += "<" + name + "><rdf:Alt><rdf:li xml:lang=\"x-default\">" +
+                           escaped(value.text) + "</rdf:li></rdf:Alt></" + name + ">\n";
         else
             description += "<" + name + ">" + escaped(value.text) + "</" + name + ">\n";
     }

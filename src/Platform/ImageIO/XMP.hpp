@@ -19,9 +19,9 @@ std::optional<std::string> property(std::string_view packet, std::string_view na
 std::string removingProperties(std::string_view packet, const std::vector<std::string_view>& names);
 
 struct Value {
-    std::string_view name;      // e.g. "dc:description"
+    std::string_view name; // e.g. "dc:description"
     std::string text;
-    bool languageAlternative;   // written as rdf:Alt with one x-default entry
+    bool languageAlternative; // written as rdf:Alt with one x-default entry
 };
 
 // The packet (or a new one when `packet` is empty or has no rdf:RDF element) with one more

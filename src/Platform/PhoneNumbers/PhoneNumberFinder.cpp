@@ -16,7 +16,8 @@ std::vector<PhoneNumberSpan> findPhoneNumbers(std::string_view text) {
     if (text.empty()) return spans;
     try {
         const std::string input(text);
-        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), input, "US", PhoneNumberMatcher::POSSIBLE,
+        PhoneNumberMatcher matcher(*PhoneNumberUtil::GetInstance(), input, "US",
+                                   PhoneNumberMatcher::POSSIBLE,
                                    // Tries per text: bounds the work on long texts of many digits.
                                    1000);
         PhoneNumberMatch match;

@@ -114,11 +114,11 @@ double scaleFromResources(const std::string& resources) {
 
 double screenScale(XConnection& connection) {
     xcb_connection_t* c = connection.get();
-    XReply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        c,
-        xcb_get_property(c, 0, connection.root(), XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0,
-                         1u << 20),
-        nullptr));
+    XReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, connection.root(), XCB_ATOM_RESOURCE_MANAGER,
+                                                XCB_ATOM_STRING, 0, 1u << 20),
+                               nullptr));
     if (!reply || reply->format != 8) return 1;
     const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
     return scaleFromResources(

@@ -14,7 +14,7 @@ namespace vorn::platform {
 struct XMonitor {
     std::uint32_t id = 0; // its first RandR output, else its name's atom, CRTC or root window
     std::string name;
-    PixelBox box;         // in root pixels
+    PixelBox box; // in root pixels
     bool isPrimary = false;
     int widthMillimetres = 0;
     int heightMillimetres = 0;

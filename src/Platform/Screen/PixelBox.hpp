@@ -20,7 +20,8 @@ struct PixelBox {
     std::optional<PixelBox> intersection(const PixelBox& other) const {
         const int left = std::max(x, other.x);
         const int top = std::max(y, other.y);
-        const long right = std::min(static_cast<long>(x) + width, static_cast<long>(other.x) + other.width);
+        const long right =
+            std::min(static_cast<long>(x) + width, static_cast<long>(other.x) + other.width);
         const long bottom =
             std::min(static_cast<long>(y) + height, static_cast<long>(other.y) + other.height);
         if (right <= left || bottom <= top) return std::nullopt;

@@ -16,7 +16,8 @@ public:
         failed,      // the server refused or broke off an operation that should have worked
     };
 
-    ScreenError(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}
+    ScreenError(Kind kind, const std::string& message)
+        : std::runtime_error(message), m_kind(kind) {}
 
     Kind kind() const { return m_kind; }
 

@@ -42,7 +42,7 @@ namespace {
 constexpr auto firstRedirectSettle = std::chrono::milliseconds(150);
 
 std::unique_ptr<ScreenGrabber::SharedSegment> attachSegment(xcb_connection_t* connection,
-                                                             std::size_t size);
+                                                            std::size_t size);
 
 } // namespace
 
@@ -164,8 +164,7 @@ Image ScreenGrabber::grabDrawable(XID drawable, const PixelBox& box, int depth,
     }
     const auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply.get()));
     const std::size_t stride = length / static_cast<std::size_t>(box.height);
-    return detail::imageFromZPixmap(xcb_get_image_data(reply.get()), stride, box.width,
-                                    box.height,
+    return detail::imageFromZPixmap(xcb_get_image_data(reply.get()), stride, box.width, box.height,
                                     detail::PixelLayout::of(connection, depth, visual));
 }
 
@@ -176,7 +175,9 @@ bool ScreenGrabber::grabShared(XID drawable, const PixelBox& box, int depth, std
     // ZPixmap rows are padded to 32 bits whatever the depth.
     const std::size_t stride =
         ((static_cast<std::size_t>(box.width) * static_cast<std::size_t>(layout.bitsPerPixel) +
-          31) / 32) * 4;
+          31) /
+         32) *
+        4;
     const std::size_t size = stride * static_cast<std::size_t>(box.height);
     if (!m_segment || m_segment->size < size) {
         m_segment.reset();
@@ -210,7 +211,7 @@ bool ScreenGrabber::grabShared(XID drawable, const PixelBox& box, int depth, std
 namespace {
 
 std::unique_ptr<ScreenGrabber::SharedSegment> attachSegment(xcb_connection_t* connection,
-                                                             std::size_t size) {
+                                                            std::size_t size) {
     // Round up so that a slightly larger next picture reuses the segment.
     const std::size_t rounded = (size + (1u << 20) - 1) & ~std::size_t{(1u << 20) - 1};
     const int id = shmget(IPC_PRIVATE, rounded, IPC_CREAT | 0600);
@@ -225,9 +226,9 @@ std::unique_ptr<ScreenGrabber::SharedSegment> attachSegment(xcb_connection_t* co
     segment->segment = xcb_generate_id(connection);
     segment->address = address;
     segment->size = rounded;
-    XReply<xcb_generic_error_t> error(xcb_request_check(
-        connection, xcb_shm_attach_checked(connection, segment->segment,
-                                           static_cast<std::uint32_t>(id), 0)));
+    XReply<xcb_generic_error_t> error(
+        xcb_request_check(connection, xcb_shm_attach_checked(connection, segment->segment,
+                                                             static_cast<std::uint32_t>(id), 0)));
     // Marked for removal at once: the memory goes away with the last user, even after a crash.
     shmctl(id, IPC_RMID, nullptr);
     if (error) return nullptr;

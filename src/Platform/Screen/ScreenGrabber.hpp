@@ -42,7 +42,6 @@ public:
     struct SharedSegment;
 
 private:
-
     Image grabDrawable(XID drawable, const PixelBox& box, int depth, std::uint32_t visual);
     bool grabShared(XID drawable, const PixelBox& box, int depth, std::uint32_t visual,
                     Image& image);

@@ -119,8 +119,8 @@ std::optional<XWindowRecord> describeWindow(XConnection& connection, XID id) {
     record.frameBox = *frameBox;
     record.isViewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 
-    record.title = text(property(c, id, connection.atom("_NET_WM_NAME"),
-                                 connection.atom("UTF8_STRING")));
+    record.title =
+        text(property(c, id, connection.atom("_NET_WM_NAME"), connection.atom("UTF8_STRING")));
     if (!record.title) record.title = text(property(c, id, XCB_ATOM_WM_NAME, XCB_ATOM_ANY));
     if (const auto wmClass = text(property(c, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING))) {
         // "instance\0Class\0"
@@ -134,8 +134,8 @@ std::optional<XWindowRecord> describeWindow(XConnection& connection, XID id) {
     const auto pid = cardinals(property(c, id, connection.atom("_NET_WM_PID"), XCB_ATOM_CARDINAL));
     if (!pid.empty()) record.processID = static_cast<std::int32_t>(pid.front());
     const auto types = atomNames(
-        connection, cardinals(property(c, id, connection.atom("_NET_WM_WINDOW_TYPE"),
-                                       XCB_ATOM_ATOM)));
+        connection,
+        cardinals(property(c, id, connection.atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM)));
     const auto states = atomNames(
         connection, cardinals(property(c, id, connection.atom("_NET_WM_STATE"), XCB_ATOM_ATOM)));
     record.layer = windowLayer(types, states);

@@ -14,23 +14,23 @@ namespace vorn::platform {
 // windows, 0 for normal windows, 20 for docks and panels.
 namespace XWindowLayers {
 inline constexpr std::int64_t desktop = -2147483623; // the desktop's own window, below all
-inline constexpr std::int64_t below = -1;             // _NET_WM_STATE_BELOW
+inline constexpr std::int64_t below = -1;            // _NET_WM_STATE_BELOW
 inline constexpr std::int64_t normal = 0;
-inline constexpr std::int64_t floating = 3;           // utility windows, toolbars, kept above
+inline constexpr std::int64_t floating = 3; // utility windows, toolbars, kept above
 inline constexpr std::int64_t dock = 20;
-inline constexpr std::int64_t popUpMenu = 101;        // menus, tooltips, notifications
+inline constexpr std::int64_t popUpMenu = 101; // menus, tooltips, notifications
 } // namespace XWindowLayers
 
 // One top-level window of the window manager's client list.
 struct XWindowRecord {
     XID id = 0;    // the client's own window
     XID frame = 0; // the root's child holding it: the window manager's frame, or the window
-    std::optional<std::string> title;     // _NET_WM_NAME, else WM_NAME
-    std::optional<std::string> className; // WM_CLASS's class part ("Firefox")
+    std::optional<std::string> title;      // _NET_WM_NAME, else WM_NAME
+    std::optional<std::string> className;  // WM_CLASS's class part ("Firefox")
     std::optional<std::int32_t> processID; // _NET_WM_PID
     std::vector<std::string> windowTypes;  // _NET_WM_WINDOW_TYPE's atom names, most specific first
-    PixelBox frameBox;  // the frame, border included, in root pixels
-    PixelBox clientBox; // the client window alone, in root pixels
+    PixelBox frameBox;                     // the frame, border included, in root pixels
+    PixelBox clientBox;                    // the client window alone, in root pixels
     std::int64_t layer = XWindowLayers::normal;
     bool isViewable = false; // mapped, with mapped ancestors
     bool isHidden = false;   // _NET_WM_STATE_HIDDEN: minimised

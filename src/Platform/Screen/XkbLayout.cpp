@@ -26,13 +26,15 @@ std::shared_ptr<const XkbLayout> XkbLayout::read(XConnection& connection) {
         nullptr));
     if (!reply || reply->format != 8) return nullptr;
     const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    const std::string all(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+    const std::string all(data,
+                          static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
     // rules, model, layout, variant, options: each ended by a zero byte.
     std::vector<std::string> fields;
     std::size_t start = 0;
     while (start <= all.size() && fields.size() < 5) {
         const auto end = all.find('\0', start);
-        fields.push_back(all.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        fields.push_back(
+            all.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -52,7 +54,7 @@ std::shared_ptr<const XkbLayout> XkbLayout::read(XConnection& connection) {
 }
 
 std::shared_ptr<const XkbLayout> XkbLayout::fromNames(const std::string& layout,
-                                                     const std::string& variant) {
+                                                      const std::string& variant) {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     if (context == nullptr) return nullptr;
     const xkb_rule_names names{.rules = "evdev",

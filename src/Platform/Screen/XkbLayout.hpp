@@ -21,7 +21,7 @@ public:
     // A layout compiled from XKB names ("us", "de" with variant "nodeadkeys"), the first of a
     // comma-separated list being in use; none when the system's XKB data lacks it.
     static std::shared_ptr<const XkbLayout> fromNames(const std::string& layout,
-                                                     const std::string& variant = {});
+                                                      const std::string& variant = {});
 
     ~XkbLayout();
     XkbLayout(const XkbLayout&) = delete;

@@ -47,9 +47,8 @@ bool FontCatalog::isInstalled(const std::string& family) {
 std::string FontCatalog::resolvedFamily(const FontDescription& font) {
     const auto context = text::makeContext();
     const auto description = text::pangoFont(font);
-    text::GObjectHandle<PangoFont> loaded(
-        pango_font_map_load_font(pango_context_get_font_map(context.get()), context.get(),
-                                 description.get()));
+    text::GObjectHandle<PangoFont> loaded(pango_font_map_load_font(
+        pango_context_get_font_map(context.get()), context.get(), description.get()));
     if (!loaded) return {};
     text::FontDescriptionHandle actual(pango_font_describe(loaded.get()));
     const char* family = pango_font_description_get_family(actual.get());
@@ -65,7 +64,8 @@ std::optional<std::string> FontCatalog::familyOfPostScriptName(const std::string
     for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
         FcChar8* postScript = nullptr;
         FcChar8* family = nullptr;
-        if (FcPatternGetString(fonts->fonts[i], FC_POSTSCRIPT_NAME, 0, &postScript) == FcResultMatch &&
+        if (FcPatternGetString(fonts->fonts[i], FC_POSTSCRIPT_NAME, 0, &postScript) ==
+                FcResultMatch &&
             FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&
             text::caseFolded(reinterpret_cast<const char*>(postScript)) == key)
             found = reinterpret_cast<const char*>(family);

@@ -16,7 +16,7 @@ namespace {
 
 std::mutex choiceMutex;
 std::optional<std::filesystem::path> chosenFile; // under choiceMutex
-bool loaded = false;                              // under choiceMutex
+bool loaded = false;                             // under choiceMutex
 
 std::optional<std::filesystem::path> defaultFile() {
     const auto executable = currentExecutablePath();
@@ -45,7 +45,8 @@ Configuration load() {
     out.file = file;
     if (file) {
         FcConfig* config = FcConfigCreate();
-        if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file->c_str()), FcTrue) ||
+        if (!FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file->c_str()),
+                                  FcTrue) ||
             !FcConfigBuildFonts(config)) {
             FcConfigDestroy(config);
             throw TextError("cannot load the font configuration " + file->string());
@@ -61,7 +62,8 @@ Configuration load() {
     if (fonts) {
         for (int i = 0; i < fonts->nfont; ++i) {
             FcChar8* family = nullptr;
-            for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+            for (int n = 0;
+                 FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
                 out.families.emplace_back(reinterpret_cast<const char*>(family));
         }
         FcFontSetDestroy(fonts);
@@ -93,7 +95,8 @@ GObjectHandle<PangoContext> makeContext() {
     thread_local ThreadFontMap fontMap;
     if (!fontMap.map) {
         fontMap.map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        if (config.config) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap.map), config.config);
+        if (config.config)
+            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap.map), config.config);
     }
     GObjectHandle<PangoContext> context(pango_font_map_create_context(fontMap.map));
     // Unhinted outlines at fractional positions with grey antialiasing: text measures and
@@ -136,4 +139,3 @@ bool chooseFile(const std::filesystem::path& file) {
 }
 
 } // namespace vorn::platform::text
-

@@ -31,8 +31,8 @@ using FontDescriptionHandle = std::unique_ptr<PangoFontDescription, FontDescript
 struct Configuration {
     FcConfig* config = nullptr; // null: fontconfig's own
     std::optional<std::filesystem::path> file;
-    std::vector<std::string> families;      // sorted, unique
-    std::vector<std::string> familyKeys;    // the same, case-folded
+    std::vector<std::string> families;   // sorted, unique
+    std::vector<std::string> familyKeys; // the same, case-folded
 };
 const Configuration& configuration();
 

@@ -13,7 +13,9 @@ namespace {
 
 double units(int pango) { return pango / double(PANGO_SCALE); }
 
-Rect rectOf(const PangoRectangle& r) { return {units(r.x), units(r.y), units(r.width), units(r.height)}; }
+Rect rectOf(const PangoRectangle& r) {
+    return {units(r.x), units(r.y), units(r.width), units(r.height)};
+}
 
 int pangoUnits(double value) {
     return static_cast<int>(std::clamp(std::ceil(value * PANGO_SCALE), 1.0, 1e9));
@@ -21,10 +23,14 @@ int pangoUnits(double value) {
 
 PangoEllipsizeMode ellipsizeMode(TextTruncation truncation) {
     switch (truncation) {
-    case TextTruncation::none: return PANGO_ELLIPSIZE_NONE;
-    case TextTruncation::end: return PANGO_ELLIPSIZE_END;
-    case TextTruncation::middle: return PANGO_ELLIPSIZE_MIDDLE;
-    case TextTruncation::start: return PANGO_ELLIPSIZE_START;
+    case TextTruncation::none:
+        return PANGO_ELLIPSIZE_NONE;
+    case TextTruncation::end:
+        return PANGO_ELLIPSIZE_END;
+    case TextTruncation::middle:
+        return PANGO_ELLIPSIZE_MIDDLE;
+    case TextTruncation::start:
+        return PANGO_ELLIPSIZE_START;
     }
     return PANGO_ELLIPSIZE_NONE;
 }
@@ -36,11 +42,18 @@ text::GObjectHandle<PangoLayout> buildLayout(PangoContext* context, const std::s
     pango_layout_set_text(l, text.data(), static_cast<int>(text.size()));
     const auto font = text::pangoFont(style.font);
     pango_layout_set_font_description(l, font.get());
-    pango_layout_set_wrap(l, style.wrap == TextWrap::character ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(l, style.wrap == TextWrap::character ? PANGO_WRAP_CHAR
+                                                               : PANGO_WRAP_WORD_CHAR);
     switch (style.alignment) {
-    case TextAlignment::left: pango_layout_set_alignment(l, PANGO_ALIGN_LEFT); break;
-    case TextAlignment::center: pango_layout_set_alignment(l, PANGO_ALIGN_CENTER); break;
-    case TextAlignment::right: pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT); break;
+    case TextAlignment::left:
+        pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
+        break;
+    case TextAlignment::center:
+        pango_layout_set_alignment(l, PANGO_ALIGN_CENTER);
+        break;
+    case TextAlignment::right:
+        pango_layout_set_alignment(l, PANGO_ALIGN_RIGHT);
+        break;
     case TextAlignment::justified:
         pango_layout_set_alignment(l, PANGO_ALIGN_LEFT);
         pango_layout_set_justify(l, TRUE);
@@ -176,8 +189,7 @@ TextMeasurement measureText(const std::string& text, const FontDescription& font
     pango_layout_line_get_extents(pango_layout_get_line_readonly(layout.get(), 0), nullptr,
                                   &firstLine);
     const double ascent = units(pango_layout_get_baseline(layout.get()));
-    return {units(logical.width), units(logical.height), ascent,
-            units(firstLine.height) - ascent};
+    return {units(logical.width), units(logical.height), ascent, units(firstLine.height) - ascent};
 }
 
 } // namespace vorn::platform

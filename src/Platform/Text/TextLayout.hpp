@@ -45,9 +45,9 @@ struct ParagraphStyle {
 
 // One laid-out line. Rectangles are in the layout's coordinates (origin at its top-left).
 struct TextLine {
-    Rect bounds;     // the line's logical box: its width and the full line height
-    Rect inkBounds;  // the glyphs' drawn outlines; zero size for a line without ink
-    double baseline; // y of the line's baseline
+    Rect bounds;            // the line's logical box: its width and the full line height
+    Rect inkBounds;         // the glyphs' drawn outlines; zero size for a line without ink
+    double baseline;        // y of the line's baseline
     std::size_t startIndex; // byte offset of the line's first character in the text
     std::size_t length;     // bytes of text on the line
 };

@@ -37,7 +37,8 @@ bool isHorizontalSpace(UChar32 c) { return c == '\t' || u_charType(c) == U_SPACE
 icu::UnicodeString trimmedOfHorizontalSpace(const icu::UnicodeString& text) {
     std::int32_t start = 0;
     std::int32_t end = text.length();
-    while (start < end && isHorizontalSpace(text.char32At(start))) start = text.moveIndex32(start, 1);
+    while (start < end && isHorizontalSpace(text.char32At(start)))
+        start = text.moveIndex32(start, 1);
     while (end > start) {
         const auto last = text.moveIndex32(end, -1);
         if (!isHorizontalSpace(text.char32At(last))) break;
@@ -70,7 +71,8 @@ std::string UIElementQuery::normalize(std::string_view text) {
 }
 
 bool UIElementQuery::roleMatches(std::string_view wanted, std::string_view actual) {
-    const std::string w = utf8FromUnicode(trimmedOfHorizontalSpace(unicodeFromUTF8(wanted)).toLower(icu::Locale::getRoot()));
+    const std::string w = utf8FromUnicode(
+        trimmedOfHorizontalSpace(unicodeFromUTF8(wanted)).toLower(icu::Locale::getRoot()));
     if (w.empty()) return false;
     const std::string a = utf8FromUnicode(lowerCased(actual));
     return sameText(a, w) || sameText(a, "ax" + w);
@@ -111,8 +113,8 @@ UIElementQuery UIElementQuery::fromJSON(const JSONReader& in) {
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::UIElementQuery>::operator()(
-    const vorn::UIElementQuery& query) const noexcept {
+std::size_t
+std::hash<vorn::UIElementQuery>::operator()(const vorn::UIElementQuery& query) const noexcept {
     std::size_t seed = 0;
     for (const auto* field : {&query.role, &query.title, &query.identifier, &query.value})
         vorn::hashCombine(seed, *field ? std::hash<std::string>{}(**field) + 1 : 0);

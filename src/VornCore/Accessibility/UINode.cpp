@@ -93,7 +93,8 @@ UINode UINode::fromJSON(const JSONReader& in) {
             .isEnabled = in.optional<bool>("isEnabled"),
             .isFocused = in.optional<bool>("isFocused"),
             .actions = in.optional<std::vector<std::string>>("actions"),
-            .children = in.optional<std::vector<UINode>>("children").value_or(std::vector<UINode>{})};
+            .children =
+                in.optional<std::vector<UINode>>("children").value_or(std::vector<UINode>{})};
 }
 
 } // namespace vorn

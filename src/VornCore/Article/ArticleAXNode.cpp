@@ -54,7 +54,8 @@ ArticleAXNode ArticleAXNode::fromJSON(const JSONReader& in) {
             .classes = in.optional<std::vector<std::string>>("c"),
             .domID = in.optional<std::string>("id"),
             .markerText = in.optional<std::string>("m"),
-            .children = in.optional<std::vector<ArticleAXNode>>("k").value_or(std::vector<ArticleAXNode>{})};
+            .children = in.optional<std::vector<ArticleAXNode>>("k").value_or(
+                std::vector<ArticleAXNode>{})};
 }
 
 } // namespace vorn

@@ -16,10 +16,11 @@ nlohmann::json ArticleAXParagraph::toJSON() const {
 }
 
 ArticleAXParagraph ArticleAXParagraph::fromJSON(const JSONReader& in) {
-    return {.text = in.required<std::string>("x"),
-            .roles = in.optional<std::vector<std::string>>("r").value_or(std::vector<std::string>{}),
-            .headingLevel = in.optional<std::int64_t>("h"),
-            .hints = in.optional<std::vector<std::string>>("c").value_or(std::vector<std::string>{})};
+    return {
+        .text = in.required<std::string>("x"),
+        .roles = in.optional<std::vector<std::string>>("r").value_or(std::vector<std::string>{}),
+        .headingLevel = in.optional<std::int64_t>("h"),
+        .hints = in.optional<std::vector<std::string>>("c").value_or(std::vector<std::string>{})};
 }
 
 } // namespace vorn

@@ -49,17 +49,20 @@ std::optional<std::string> parseHost(std::string_view address) {
         if (colon == std::string_view::npos || colon == 0) return std::nullopt;
         const std::string_view scheme = address.substr(0, colon);
         const auto isSchemeChar = [](char c) {
-            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '+' ||
-                   c == '-' || c == '.';
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                   c == '+' || c == '-' || c == '.';
         };
-        const bool letterFirst = (scheme[0] >= 'a' && scheme[0] <= 'z') || (scheme[0] >= 'A' && scheme[0] <= 'Z');
-        if (!letterFirst || !std::all_of(scheme.begin(), scheme.end(), isSchemeChar)) return std::nullopt;
+        const bool letterFirst =
+            (scheme[0] >= 'a' && scheme[0] <= 'z') || (scheme[0] >= 'A' && scheme[0] <= 'Z');
+        if (!letterFirst || !std::all_of(scheme.begin(), scheme.end(), isSchemeChar))
+            return std::nullopt;
         rest = address.substr(colon + 1);
         if (!rest.starts_with("//")) return std::nullopt;
         rest = rest.substr(2);
     }
     std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
-    if (const auto at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
+    if (const auto at = authority.rfind('@'); at != std::string_view::npos)
+        authority = authority.substr(at + 1);
     std::string_view host;
     if (authority.starts_with("[")) {
         const auto close = authority.find(']');
@@ -74,13 +77,9 @@ std::optional<std::string> parseHost(std::string_view address) {
 
 } // namespace
 
-std::string_view rawValue(Kind kind) {
-    return rawValueIn(kindRawValues, kind);
-}
+std::string_view rawValue(Kind kind) { return rawValueIn(kindRawValues, kind); }
 
-std::string_view rawValue(Engine engine) {
-    return rawValueIn(engineRawValues, engine);
-}
+std::string_view rawValue(Engine engine) { return rawValueIn(engineRawValues, engine); }
 
 std::optional<Kind> articleAXKindFromRawValue(std::string_view raw) {
     return caseFromRawValue(kindRawValues, raw);
@@ -93,42 +92,52 @@ std::optional<Engine> articleAXEngineFromRawValue(std::string_view raw) {
 // Function-local statics: built once on first use, safely when two threads ask at once.
 const std::unordered_set<std::string_view>& ArticleAXSnapshot::webKitBundleIDs() {
     static const std::unordered_set<std::string_view> ids{
-        "com.apple.safari", "com.apple.safaritechnologypreview", "com.kagi.kagimacos", "com.apple.mail",
-        "com.apple.stocks", "com.apple.helpviewer",              "com.apple.dictionary"};
+        "com.apple.safari",    "com.apple.safaritechnologypreview",
+        "com.kagi.kagimacos",  "com.apple.mail",
+        "com.apple.stocks",    "com.apple.helpviewer",
+        "com.apple.dictionary"};
     return ids;
 }
 
 const std::unordered_set<std::string_view>& ArticleAXSnapshot::geckoBundleIDs() {
-    static const std::unordered_set<std::string_view> ids{"org.mozilla.firefox", "org.mozilla.firefoxdeveloperedition",
-                                                          "org.mozilla.nightly", "app.zen-browser.zen",
-                                                          "net.waterfox.waterfox"};
+    static const std::unordered_set<std::string_view> ids{
+        "org.mozilla.firefox", "org.mozilla.firefoxdeveloperedition", "org.mozilla.nightly",
+        "app.zen-browser.zen", "net.waterfox.waterfox"};
     return ids;
 }
 
 const std::unordered_set<std::string_view>& ArticleAXSnapshot::chromiumBundleIDs() {
     static const std::unordered_set<std::string_view> ids{
-        "com.google.chrome",        "com.google.chrome.canary", "com.google.chrome.beta",
-        "com.google.chrome.dev",    "org.chromium.chromium",    "com.microsoft.edgemac",
-        "com.brave.browser",        "com.vivaldi.vivaldi",      "com.operasoftware.opera",
-        "company.thebrowser.browser", "company.thebrowser.dia", "ai.perplexity.comet",
+        "com.google.chrome",       "com.google.chrome.canary",
+        "com.google.chrome.beta",  "com.google.chrome.dev",
+        "org.chromium.chromium",   "com.microsoft.edgemac",
+        "com.brave.browser",       "com.vivaldi.vivaldi",
+        "com.operasoftware.opera", "company.thebrowser.browser",
+        "company.thebrowser.dia",  "ai.perplexity.comet",
         "com.openai.atlas"};
     return ids;
 }
 
 const std::unordered_set<std::string_view>& ArticleAXSnapshot::electronBundleIDs() {
-    static const std::unordered_set<std::string_view> ids{
-        "com.tinyspeck.slackmacgap", "notion.id",           "com.hnc.discord",
-        "md.obsidian",               "com.linear",          "com.microsoft.teams2",
-        "com.figma.desktop",         "com.spotify.client",  "com.anthropic.claudefordesktop",
-        "com.todesktop.230313mzl4w4u92", "com.github.githubclient"};
+    static const std::unordered_set<std::string_view> ids{"com.tinyspeck.slackmacgap",
+                                                          "notion.id",
+                                                          "com.hnc.discord",
+                                                          "md.obsidian",
+                                                          "com.linear",
+                                                          "com.microsoft.teams2",
+                                                          "com.figma.desktop",
+                                                          "com.spotify.client",
+                                                          "com.anthropic.claudefordesktop",
+                                                          "com.todesktop.230313mzl4w4u92",
+                                                          "com.github.githubclient"};
     return ids;
 }
 
 const std::unordered_set<std::string_view>& ArticleAXSnapshot::textAppBundleIDs() {
     static const std::unordered_set<std::string_view> ids{
-        "com.apple.textedit", "com.apple.notes",       "com.apple.iwork.pages",
+        "com.apple.textedit",   "com.apple.notes",         "com.apple.iwork.pages",
         "com.barebones.bbedit", "com.coteditor.coteditor", "net.shinyfrog.bear",
-        "com.ulyssesapp.mac", "pro.writer.mac",        "com.apple.stickies"};
+        "com.ulyssesapp.mac",   "pro.writer.mac",          "com.apple.stickies"};
     return ids;
 }
 
@@ -139,10 +148,11 @@ std::optional<Engine> ArticleAXSnapshot::engineFor(const std::optional<std::stri
     if (webKitBundleIDs().contains(id)) return Engine::webkit;
     if (geckoBundleIDs().contains(id) || id.starts_with("org.mozilla.")) return Engine::gecko;
     if (chromiumBundleIDs().contains(id) ||
-        startsWithAny(id, {"com.google.chrome", "com.microsoft.edgemac", "com.brave.browser", "com.vivaldi.",
-                           "company.thebrowser."}))
+        startsWithAny(id, {"com.google.chrome", "com.microsoft.edgemac", "com.brave.browser",
+                           "com.vivaldi.", "company.thebrowser."}))
         return Engine::chromium;
-    if (electronBundleIDs().contains(id) || id.starts_with("com.electron.")) return Engine::electron;
+    if (electronBundleIDs().contains(id) || id.starts_with("com.electron."))
+        return Engine::electron;
     if (textAppBundleIDs().contains(id)) return Engine::appKit;
     return std::nullopt;
 }
@@ -153,7 +163,9 @@ std::optional<std::string> ArticleAXSnapshot::host() const {
 }
 
 nlohmann::json ArticleAXSnapshot::toJSON() const {
-    nlohmann::json out = {{"kind", rawValue(kind)}, {"engine", rawValue(engine)}, {"root", root.toJSON()},
+    nlohmann::json out = {{"kind", rawValue(kind)},
+                          {"engine", rawValue(engine)},
+                          {"root", root.toJSON()},
                           {"truncated", truncated}};
     if (bundleID) out["bundleID"] = *bundleID;
     if (windowTitle) out["windowTitle"] = *windowTitle;

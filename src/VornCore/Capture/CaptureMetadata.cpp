@@ -25,8 +25,7 @@ double notBelowZero(double length) { return length <= 0 ? 0 : length; }
 // The band that owns a rectangle's right or bottom edge: an edge exactly on a seam belongs to
 // the band that ends there, so a rectangle ending at a seam never reaches into the screen
 // position of the next band.
-double trailingScreen(double pixel, const std::vector<ScreenSegments::Band>& bands,
-                      double scale) {
+double trailingScreen(double pixel, const std::vector<ScreenSegments::Band>& bands, double scale) {
     const ScreenSegments::Band* used = nullptr;
     for (const auto& band : bands) {
         if (band.start < pixel && pixel <= band.end) {
@@ -105,8 +104,7 @@ PixelRect CaptureMetadata::pixelRect(const ScreenRect& rect) const {
         // The far corner maps on its own: a rectangle across a seam spans more or fewer pixels
         // than its screen size says.
         const PixelPoint far = pixelPoint({minX + width, minY + height});
-        return {origin.x, origin.y, notBelowZero(far.x - origin.x),
-                notBelowZero(far.y - origin.y)};
+        return {origin.x, origin.y, notBelowZero(far.x - origin.x), notBelowZero(far.y - origin.y)};
     }
     return {origin.x, origin.y, width * scaleX(), height * scaleY()};
 }

@@ -58,7 +58,8 @@ std::optional<FileProblem> lookUp(const auto& table, std::int64_t code) {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The digits of the first "<prefix><digits>" in the message, or nothing.
-std::optional<std::string_view> digitsAfterFirst(std::string_view message, std::string_view prefix) {
+std::optional<std::string_view> digitsAfterFirst(std::string_view message,
+                                                 std::string_view prefix) {
     for (auto at = message.find(prefix); at != std::string_view::npos;
          at = message.find(prefix, at + 1)) {
         const auto start = at + prefix.size();

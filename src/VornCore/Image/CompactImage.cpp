@@ -63,17 +63,19 @@ std::shared_ptr<CompactImage> CompactImage::make(const platform::Image& source) 
         compact->m_bands.reserve(bandCount);
         for (std::size_t band = 0; band < bandCount; ++band) {
             const std::size_t first = band * rowsPerBand;
-            const auto length = static_cast<std::size_t>(sizes[band] < 0 ? -sizes[band] : sizes[band]);
+            const auto length =
+                static_cast<std::size_t>(sizes[band] < 0 ? -sizes[band] : sizes[band]);
             compact->m_bands.push_back({static_cast<int>(first),
-                                        static_cast<int>(std::min(first + rowsPerBand, rows)), offset,
-                                        length, sizes[band] < 0});
+                                        static_cast<int>(std::min(first + rowsPerBand, rows)),
+                                        offset, length, sizes[band] < 0});
             offset += length;
         }
         compact->m_compressedByteCount = offset;
         compact->m_bytes.resize(std::max<std::size_t>(offset, 1));
         for (std::size_t band = 0; band < bandCount; ++band) {
             const Band& b = compact->m_bands[band];
-            std::memcpy(compact->m_bytes.data() + b.offset, scratch.get() + band * slotBytes, b.length);
+            std::memcpy(compact->m_bytes.data() + b.offset, scratch.get() + band * slotBytes,
+                        b.length);
         }
         return compact;
     } catch (const std::exception&) {
@@ -91,16 +93,17 @@ std::optional<platform::Image> CompactImage::image() const {
         std::atomic<bool> failed = false;
         concurrentPerform(m_bands.size(), [&](std::size_t index) {
             const Band& band = m_bands[index];
-            const std::size_t raw = static_cast<std::size_t>(band.endRow - band.firstRow) * m_bytesPerRow;
+            const std::size_t raw =
+                static_cast<std::size_t>(band.endRow - band.firstRow) * m_bytesPerRow;
             std::uint8_t* target = pixels + static_cast<std::size_t>(band.firstRow) * m_bytesPerRow;
             const std::uint8_t* input = m_bytes.data() + band.offset;
             if (band.stored) {
                 std::memcpy(target, input, raw);
                 return;
             }
-            const int decoded = LZ4_decompress_safe(reinterpret_cast<const char*>(input),
-                                                    reinterpret_cast<char*>(target),
-                                                    static_cast<int>(band.length), static_cast<int>(raw));
+            const int decoded = LZ4_decompress_safe(
+                reinterpret_cast<const char*>(input), reinterpret_cast<char*>(target),
+                static_cast<int>(band.length), static_cast<int>(raw));
             if (decoded < 0 || static_cast<std::size_t>(decoded) != raw) failed = true;
         });
         if (failed) return std::nullopt;

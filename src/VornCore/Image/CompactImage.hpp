@@ -53,7 +53,9 @@ public:
     const platform::ColorSpace& colorSpace() const { return m_colorSpace; }
     // The size of the compressed form as made: the sum of the bands' lengths.
     std::size_t compressedByteCount() const { return m_compressedByteCount; }
-    std::size_t decodedByteCount() const { return m_bytesPerRow * static_cast<std::size_t>(m_height); }
+    std::size_t decodedByteCount() const {
+        return m_bytesPerRow * static_cast<std::size_t>(m_height);
+    }
 
 private:
     struct Band {

@@ -37,14 +37,17 @@ const std::array<Facts, 8> facts{{
 const Facts& factsOf(ConversionFormat format) { return facts[static_cast<std::size_t>(format)]; }
 
 constexpr std::pair<std::string_view, ConversionFormat> aliases[] = {
-    {"jpg", ConversionFormat::jpeg},      {"tif", ConversionFormat::tiff},  {"heif", ConversionFormat::heic},
-    {"txt", ConversionFormat::text},      {"plain", ConversionFormat::text}, {"plaintext", ConversionFormat::text},
+    {"jpg", ConversionFormat::jpeg},    {"tif", ConversionFormat::tiff},
+    {"heif", ConversionFormat::heic},   {"txt", ConversionFormat::text},
+    {"plain", ConversionFormat::text},  {"plaintext", ConversionFormat::text},
     {"md", ConversionFormat::markdown},
 };
 
 } // namespace
 
-std::string_view rawValue(ConversionFormat format) { return rawValueIn(conversionFormatRawValues, format); }
+std::string_view rawValue(ConversionFormat format) {
+    return rawValueIn(conversionFormatRawValues, format);
+}
 
 std::optional<ConversionFormat> conversionFormatFromRawValue(std::string_view raw) {
     return caseFromRawValue(conversionFormatRawValues, raw);
@@ -76,7 +79,9 @@ bool isImage(ConversionFormat format) { return factsOf(format).isImage; }
 bool isLossy(ConversionFormat format) { return factsOf(format).isLossy; }
 bool isText(ConversionFormat format) { return factsOf(format).isText; }
 bool takesSizeOptions(ConversionFormat format) { return factsOf(format).takesSizeOptions; }
-std::optional<ImageFormat> imageFormat(ConversionFormat format) { return factsOf(format).imageFormat; }
+std::optional<ImageFormat> imageFormat(ConversionFormat format) {
+    return factsOf(format).imageFormat;
+}
 
 std::optional<std::string_view> typeIdentifier(ConversionFormat format) {
     if (const auto image = imageFormat(format)) return typeIdentifier(*image);
@@ -93,8 +98,9 @@ std::string_view contentType(ConversionFormat format) {
     case ConversionFormat::text:
         return "public.plain-text";
     case ConversionFormat::markdown:
-        return platform::uniformType("net.daringfireball.markdown") != nullptr ? "net.daringfireball.markdown"
-                                                                               : "public.plain-text";
+        return platform::uniformType("net.daringfireball.markdown") != nullptr
+                   ? "net.daringfireball.markdown"
+                   : "public.plain-text";
     default:
         return *typeIdentifier(format);
     }

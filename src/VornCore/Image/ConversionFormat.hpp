@@ -25,8 +25,9 @@ inline constexpr RawValueTable<ConversionFormat, 8> conversionFormatRawValues{{
 }};
 
 inline constexpr std::array<ConversionFormat, 8> allConversionFormats{
-    ConversionFormat::png, ConversionFormat::jpeg, ConversionFormat::heic, ConversionFormat::tiff,
-    ConversionFormat::avif, ConversionFormat::pdf, ConversionFormat::text, ConversionFormat::markdown};
+    ConversionFormat::png,  ConversionFormat::jpeg,    ConversionFormat::heic,
+    ConversionFormat::tiff, ConversionFormat::avif,    ConversionFormat::pdf,
+    ConversionFormat::text, ConversionFormat::markdown};
 
 // The quality converters use when a request names none.
 inline constexpr double conversionDefaultQuality = 0.9;

@@ -13,9 +13,12 @@ namespace vorn {
 
 std::string_view ConversionSize::wireName() const {
     switch (kind) {
-    case Kind::maxWidth: return "max_width";
-    case Kind::actual: return "actual";
-    case Kind::pointSize: return "1x";
+    case Kind::maxWidth:
+        return "max_width";
+    case Kind::actual:
+        return "actual";
+    case Kind::pointSize:
+        return "1x";
     }
     return "actual";
 }
@@ -49,21 +52,25 @@ ConversionSize ConversionSize::fromJSON(const JSONReader& in) {
 
 void ConversionRequest::validate() const {
     if (!isAvailable(format))
-        throw VornError::invalidArgument("This computer can't write " + std::string(title(format)) + " files");
+        throw VornError::invalidArgument("This computer can't write " + std::string(title(format)) +
+                                         " files");
     if (quality && !(*quality >= 0 && *quality <= 1))
         throw VornError::invalidArgument("quality must be between 0 and 1");
     if (maxBytes && *maxBytes < minimumMaxBytes)
-        throw VornError::invalidArgument("max_bytes must be at least " + std::to_string(minimumMaxBytes));
+        throw VornError::invalidArgument("max_bytes must be at least " +
+                                         std::to_string(minimumMaxBytes));
     if (size.kind == ConversionSize::Kind::maxWidth &&
         (size.maxWidth < minimumMaxWidth || size.maxWidth > maximumMaxWidth))
-        throw VornError::invalidArgument("max_width must be between " + std::to_string(minimumMaxWidth) + " and " +
+        throw VornError::invalidArgument("max_width must be between " +
+                                         std::to_string(minimumMaxWidth) + " and " +
                                          std::to_string(maximumMaxWidth));
     if (searchable && format != ConversionFormat::pdf)
         throw VornError::invalidArgument("searchable applies to PDF only");
 }
 
 nlohmann::json ConversionRequest::toJSON() const {
-    nlohmann::json out = {{"format", rawValue(format)}, {"size", size.toJSON()}, {"searchable", searchable}};
+    nlohmann::json out = {
+        {"format", rawValue(format)}, {"size", size.toJSON()}, {"searchable", searchable}};
     putIfPresent(out, "maxBytes", maxBytes);
     putIfPresent(out, "quality", quality);
     return out;
@@ -79,16 +86,19 @@ ConversionRequest ConversionRequest::fromJSON(const JSONReader& in) {
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::ConversionSize>::operator()(const vorn::ConversionSize& size) const noexcept {
+std::size_t
+std::hash<vorn::ConversionSize>::operator()(const vorn::ConversionSize& size) const noexcept {
     std::size_t seed = static_cast<std::size_t>(size.kind);
     vorn::hashCombine(seed, std::hash<std::int64_t>{}(size.maxWidth));
     return seed;
 }
 
-std::size_t std::hash<vorn::ConversionRequest>::operator()(const vorn::ConversionRequest& request) const noexcept {
+std::size_t std::hash<vorn::ConversionRequest>::operator()(
+    const vorn::ConversionRequest& request) const noexcept {
     std::size_t seed = static_cast<std::size_t>(request.format);
     vorn::hashCombine(seed, std::hash<vorn::ConversionSize>{}(request.size));
-    vorn::hashCombine(seed, request.maxBytes ? std::hash<std::int64_t>{}(*request.maxBytes) + 1 : 0);
+    vorn::hashCombine(seed,
+                      request.maxBytes ? std::hash<std::int64_t>{}(*request.maxBytes) + 1 : 0);
     vorn::hashCombine(seed, request.quality ? vorn::hashDouble(*request.quality) + 1 : 0);
     vorn::hashCombine(seed, request.searchable ? 1 : 0);
     return seed;

@@ -31,14 +31,16 @@ std::string scaleText(double scale) {
 }
 
 void checkWritable(const ImageEncodeOptions& options) {
-    const bool allowed = options.format == ImageFormat::png || options.format == ImageFormat::jpeg ||
+    const bool allowed = options.format == ImageFormat::png ||
+                         options.format == ImageFormat::jpeg ||
                          options.format == ImageFormat::tiff ||
                          (options.format == ImageFormat::heic && isEncodable(ImageFormat::heic));
     if (!allowed)
         throw VornError::invalidArgument("Encoding to " + std::string(rawValue(options.format)) +
                                          " is not supported on this system");
     if (!(options.scale > 0) || !std::isfinite(options.scale))
-        throw VornError::invalidArgument("scale must be a positive number, got " + scaleText(options.scale));
+        throw VornError::invalidArgument("scale must be a positive number, got " +
+                                         scaleText(options.scale));
 }
 
 // RGB and grey images are written as they are; anything else is redrawn in sRGB first, so a
@@ -56,14 +58,16 @@ platform::Image normalizedColorSpace(const platform::Image& image) {
 }
 
 // The one place where large PNGs meet the parallel encoder.
-std::optional<std::vector<std::uint8_t>> encodeInParallel(const platform::Image& image, double dpi) {
+std::optional<std::vector<std::uint8_t>> encodeInParallel(const platform::Image& image,
+                                                          double dpi) {
     const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     constexpr int level = 2;
     constexpr std::size_t bandBytes = 2'097'152;
     platform::Image normalized = normalizedColorSpace(image);
     // Untagged pixels are sRGB; the parallel encoder embeds the profile it is given, so it
     // gets the sRGB one rather than giving up for want of a profile.
-    if (normalized.colorSpace().kind == platform::ColorSpace::Kind::sRGB && !normalized.colorSpace().iccData)
+    if (normalized.colorSpace().kind == platform::ColorSpace::Kind::sRGB &&
+        !normalized.colorSpace().iccData)
         normalized.setColorSpace(platform::sRGBColorSpace());
     return ParallelPNGEncoder::encode(normalized, dpi, cores, level, bandBytes);
 }
@@ -92,17 +96,21 @@ platform::Image decodeFirstFrame(ImageCodec::Bytes data, bool applyOrientation) 
     }
 }
 
-bool isEmpty(const platform::ImageMetadataBlocks& blocks) { return !blocks.exif && !blocks.xmp && !blocks.iptc; }
+bool isEmpty(const platform::ImageMetadataBlocks& blocks) {
+    return !blocks.exif && !blocks.xmp && !blocks.iptc;
+}
 
 } // namespace
 
-std::vector<std::uint8_t> ImageCodec::encode(const platform::Image& image, const ImageEncodeOptions& options) {
+std::vector<std::uint8_t> ImageCodec::encode(const platform::Image& image,
+                                             const ImageEncodeOptions& options) {
     return encode(image, options, std::nullopt, true);
 }
 
-std::vector<std::uint8_t> ImageCodec::encode(const platform::Image& image, const ImageEncodeOptions& options,
-                                             const std::optional<platform::ImageMetadataBlocks>& sourceProperties,
-                                             bool parallelPNG) {
+std::vector<std::uint8_t>
+ImageCodec::encode(const platform::Image& image, const ImageEncodeOptions& options,
+                   const std::optional<platform::ImageMetadataBlocks>& sourceProperties,
+                   bool parallelPNG) {
     checkWritable(options);
     const double dpi = options.scale * 72;
     if (parallelPNG && options.format == ImageFormat::png && !sourceProperties &&
@@ -118,8 +126,8 @@ std::vector<std::uint8_t> ImageCodec::encode(const platform::Image& image, const
     try {
         return platform::encodeImage(normalized, settings);
     } catch (const platform::ImageIOError&) {
-        throw VornError::imageEncodeFailed("ImageIO failed to finalize " + std::string(rawValue(options.format)) +
-                                           " data");
+        throw VornError::imageEncodeFailed("ImageIO failed to finalize " +
+                                           std::string(rawValue(options.format)) + " data");
     }
 }
 
@@ -144,13 +152,15 @@ platform::Image ImageCodec::decode(Bytes data, bool applyOrientation) {
 
 platform::Image ImageCodec::decode(const std::filesystem::path& file, bool applyOrientation) {
     const auto readFailure = [&](int number) {
-        return VornError::io("Could not read image at " + file.string() + ": " + std::strerror(number));
+        return VornError::io("Could not read image at " + file.string() + ": " +
+                             std::strerror(number));
     };
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) throw readFailure(errno);
     std::vector<std::uint8_t> bytes;
     struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && status.st_size > 0) bytes.reserve(static_cast<std::size_t>(status.st_size));
+    if (::fstat(descriptor, &status) == 0 && status.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(status.st_size));
     std::uint8_t buffer[65536];
     while (true) {
         const ssize_t count = ::read(descriptor, buffer, sizeof buffer);

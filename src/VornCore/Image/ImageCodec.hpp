@@ -21,17 +21,19 @@ struct ImageCodec {
 
     // The image written in the options' format at 72 x scale dpi, orientation 1. PNGs of
     // 2,000,000 pixels or more go to the parallel encoder first.
-    static std::vector<std::uint8_t> encode(const platform::Image& image, const ImageEncodeOptions& options);
+    static std::vector<std::uint8_t> encode(const platform::Image& image,
+                                            const ImageEncodeOptions& options);
     // The full form: metadata blocks of a source to carry over, and whether the parallel PNG
     // path may be taken (never when source metadata is given).
-    static std::vector<std::uint8_t> encode(const platform::Image& image, const ImageEncodeOptions& options,
-                                            const std::optional<platform::ImageMetadataBlocks>& sourceProperties,
-                                            bool parallelPNG);
+    static std::vector<std::uint8_t>
+    encode(const platform::Image& image, const ImageEncodeOptions& options,
+           const std::optional<platform::ImageMetadataBlocks>& sourceProperties, bool parallelPNG);
 
     // The first image of the bytes, upright, written again with the options; metadata is
     // carried over as their policy says.
-    static std::vector<std::uint8_t> transcode(Bytes data, const ImageEncodeOptions& options,
-                                               std::optional<bool> parallelPNGOverride = std::nullopt);
+    static std::vector<std::uint8_t>
+    transcode(Bytes data, const ImageEncodeOptions& options,
+              std::optional<bool> parallelPNGOverride = std::nullopt);
 
     static platform::Image decode(Bytes data, bool applyOrientation);
     static platform::Image decode(const std::filesystem::path& file, bool applyOrientation);

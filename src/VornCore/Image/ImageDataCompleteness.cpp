@@ -4,7 +4,8 @@
 
 namespace vorn {
 
-bool ImageDataCompleteness::isTruncated(std::span<const std::uint8_t> data, std::string_view typeIdentifier) {
+bool ImageDataCompleteness::isTruncated(std::span<const std::uint8_t> data,
+                                        std::string_view typeIdentifier) {
     if (typeIdentifier == "public.png") return !pngIsComplete(data);
     if (typeIdentifier == "public.jpeg") return !jpegIsComplete(data);
     return false;
@@ -17,7 +18,8 @@ bool ImageDataCompleteness::pngIsComplete(std::span<const std::uint8_t> data) {
     std::size_t at = 8;
     while (true) {
         if (data.size() - at < 12) return false;
-        const std::uint32_t length = (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) |
+        const std::uint32_t length = (std::uint32_t{data[at]} << 24) |
+                                     (std::uint32_t{data[at + 1]} << 16) |
                                      (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
         if ((length & 0x80000000U) || length > data.size() - at - 12) return false;
         const auto* type = data.data() + at + 4;
@@ -48,7 +50,8 @@ bool ImageDataCompleteness::jpegIsComplete(std::span<const std::uint8_t> data) {
         // marker or fill.
         while (true) {
             if (size - at < 2) return false;
-            const auto* found = static_cast<const std::uint8_t*>(std::memchr(data.data() + at, 0xFF, size - at - 1));
+            const auto* found = static_cast<const std::uint8_t*>(
+                std::memchr(data.data() + at, 0xFF, size - at - 1));
             if (found == nullptr) return false;
             const std::size_t ff = static_cast<std::size_t>(found - data.data());
             const std::uint8_t next = data[ff + 1];

@@ -61,11 +61,13 @@ platform::Image resampled(const platform::Image& image, int width, int height) {
     // Colour models other than RGB and grey cannot be kept by a resampled bitmap; the result is
     // tagged sRGB, as a draw into an sRGB bitmap would give.
     platform::Image source = image;
-    if (!source.colorSpace().isRGB() && source.colorSpace().kind != platform::ColorSpace::Kind::grey)
+    if (!source.colorSpace().isRGB() &&
+        source.colorSpace().kind != platform::ColorSpace::Kind::grey)
         source.setColorSpace(platform::ColorSpace::sRGB());
 
     const auto noBitmap = [&] {
-        return VornError::internalError(fmt::format("Could not allocate a {}x{} bitmap", width, height));
+        return VornError::internalError(
+            fmt::format("Could not allocate a {}x{} bitmap", width, height));
     };
     const auto attempt = [&](const platform::Image& from) {
         return platform::scaled(from, width, height, platform::InterpolationQuality::high);
@@ -109,7 +111,8 @@ PixelSize ImageDownscaler::fittedSize(PixelSize size, std::int64_t maxDimension)
 DownscaleResult ImageDownscaler::downscale(const platform::Image& image, std::int64_t maxDimension,
                                            double scale) {
     if (maxDimension < 1)
-        throw VornError::invalidArgument(fmt::format("maxDimension must be at least 1, got {}", maxDimension));
+        throw VornError::invalidArgument(
+            fmt::format("maxDimension must be at least 1, got {}", maxDimension));
     if (!(scale > 0) || !std::isfinite(scale))
         throw VornError::invalidArgument("scale must be positive, got " + doubleText(scale));
 
@@ -117,11 +120,14 @@ DownscaleResult ImageDownscaler::downscale(const platform::Image& image, std::in
     const PixelSize fitted = fittedSize(size, maxDimension);
     if (fitted == size) return DownscaleResult(image, scale, 1, 1, 1);
 
-    const double factorX = size.width < 1 ? 1 : static_cast<double>(fitted.width) / static_cast<double>(size.width);
-    const double factorY = size.height < 1 ? 1 : static_cast<double>(fitted.height) / static_cast<double>(size.height);
+    const double factorX =
+        size.width < 1 ? 1 : static_cast<double>(fitted.width) / static_cast<double>(size.width);
+    const double factorY =
+        size.height < 1 ? 1 : static_cast<double>(fitted.height) / static_cast<double>(size.height);
     platform::Image result =
         resampled(image, static_cast<int>(fitted.width), static_cast<int>(fitted.height));
-    const double factor = static_cast<double>(fitted.maxDimension()) / static_cast<double>(size.maxDimension());
+    const double factor =
+        static_cast<double>(fitted.maxDimension()) / static_cast<double>(size.maxDimension());
     return DownscaleResult(std::move(result), scale * factor, factor, factorX, factorY);
 }
 

@@ -5,7 +5,9 @@
 
 namespace vorn {
 
-std::string_view rawValue(ImageMetadataPolicy policy) { return rawValueIn(imageMetadataPolicyRawValues, policy); }
+std::string_view rawValue(ImageMetadataPolicy policy) {
+    return rawValueIn(imageMetadataPolicyRawValues, policy);
+}
 
 std::optional<ImageMetadataPolicy> imageMetadataPolicyFromRawValue(std::string_view raw) {
     return caseFromRawValue(imageMetadataPolicyRawValues, raw);
@@ -13,7 +15,8 @@ std::optional<ImageMetadataPolicy> imageMetadataPolicyFromRawValue(std::string_v
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::ImageEncodeOptions>::operator()(const vorn::ImageEncodeOptions& options) const noexcept {
+std::size_t std::hash<vorn::ImageEncodeOptions>::operator()(
+    const vorn::ImageEncodeOptions& options) const noexcept {
     std::size_t seed = static_cast<std::size_t>(options.format);
     vorn::hashCombine(seed, vorn::hashDouble(options.quality));
     vorn::hashCombine(seed, vorn::hashDouble(options.scale));

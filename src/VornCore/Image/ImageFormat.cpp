@@ -50,7 +50,8 @@ std::optional<ImageFormat> imageFormatFromFileExtension(std::string_view extensi
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const auto* type = platform::uniformTypeForExtension(lower);
-    if (type == nullptr || !platform::typeConforms(type->identifier, "public.data")) return std::nullopt;
+    if (type == nullptr || !platform::typeConforms(type->identifier, "public.data"))
+        return std::nullopt;
     return imageFormatFromTypeIdentifier(type->identifier);
 }
 

@@ -17,7 +17,7 @@ struct ImageInfo {
     PixelSize pixelSize;               // of the first image as stored
     std::int64_t orientation = 1;      // EXIF orientation of the first image; 1 when none
     std::int64_t frameCount = 1;
-    std::optional<double> dpi;         // horizontal, when the file states one
+    std::optional<double> dpi; // horizontal, when the file states one
 
     bool operator==(const ImageInfo&) const = default;
 };

@@ -24,7 +24,8 @@ struct ImageNoteMetadata {
     // description and the IPTC caption, in that order. Never fails: problems give absent.
     static std::optional<std::string> note(Bytes data);
 
-    static std::vector<std::uint8_t> pngEmbedding(const std::optional<std::string>& trimmedNote, Bytes data);
+    static std::vector<std::uint8_t> pngEmbedding(const std::optional<std::string>& trimmedNote,
+                                                  Bytes data);
     static std::vector<std::uint8_t> chunk(std::string_view type, Bytes body);
     static std::uint32_t crc32(Bytes bytes);
 };

@@ -70,7 +70,9 @@ void convertRow(const std::uint8_t* source, std::uint8_t* out, int width, const 
 
 // A filtered byte read as signed, by magnitude (v when v < 128, else 256 − v): the usual
 // estimate of how well a row compresses. Written as a minimum so the loops vectorise.
-inline unsigned cost(std::uint8_t v) { return std::min<unsigned>(v, static_cast<std::uint8_t>(-v)); }
+inline unsigned cost(std::uint8_t v) {
+    return std::min<unsigned>(v, static_cast<std::uint8_t>(-v));
+}
 
 // The Paeth predictor, written without branches for the same reason.
 inline std::uint8_t paeth(int a, int b, int c) {
@@ -221,8 +223,8 @@ std::optional<std::vector<std::uint8_t>> encodeOrThrow(const platform::Image& im
     const auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(total);
     const std::size_t rowsPerGroup = std::clamp<std::size_t>(bandBytes / stride, 1, rows);
     const std::size_t groups = (rows + rowsPerGroup - 1) / rowsPerGroup;
-    const std::size_t workers =
-        std::min<std::size_t>(groups, static_cast<std::size_t>(std::clamp(threads, 1, maxRowWorkers)));
+    const std::size_t workers = std::min<std::size_t>(
+        groups, static_cast<std::size_t>(std::clamp(threads, 1, maxRowWorkers)));
     const std::uint8_t* table = unpremultiplyTable().data();
 
     concurrentPerform(
@@ -237,7 +239,8 @@ std::optional<std::vector<std::uint8_t>> encodeOrThrow(const platform::Image& im
                 const std::size_t end = std::min(first + rowsPerGroup, rows);
                 // Converting the row above again costs less than waiting for its group.
                 if (first > 0)
-                    convertRow(pixels + (first - 1) * sourceStride, previous, width, *layout, table);
+                    convertRow(pixels + (first - 1) * sourceStride, previous, width, *layout,
+                               table);
                 for (std::size_t row = first; row < end; ++row) {
                     convertRow(pixels + row * sourceStride, current, width, *layout, table);
                     filterRow(current, previous, row == 0, rowBytes, bpp, candidates,
@@ -351,8 +354,8 @@ std::optional<ParallelPNGEncoder::Layout> ParallelPNGEncoder::layout(const platf
     return std::nullopt;
 }
 
-std::optional<std::vector<std::uint8_t>> ParallelPNGEncoder::zlibCompress(
-    std::span<const std::uint8_t> bytes) {
+std::optional<std::vector<std::uint8_t>>
+ParallelPNGEncoder::zlibCompress(std::span<const std::uint8_t> bytes) {
     uLongf size = compressBound(bytes.size());
     std::vector<std::uint8_t> out(size);
     if (compress2(out.data(), &size, bytes.data(), bytes.size(), 9) != Z_OK) return std::nullopt;
@@ -361,8 +364,9 @@ std::optional<std::vector<std::uint8_t>> ParallelPNGEncoder::zlibCompress(
 }
 
 void ParallelPNGEncoder::appendUInt32(std::vector<std::uint8_t>& buffer, std::uint32_t value) {
-    buffer.insert(buffer.end(), {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
-                                 static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
+    buffer.insert(buffer.end(),
+                  {static_cast<std::uint8_t>(value >> 24), static_cast<std::uint8_t>(value >> 16),
+                   static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value)});
 }
 
 void ParallelPNGEncoder::appendChunk(std::vector<std::uint8_t>& buffer, std::string_view type,
@@ -371,13 +375,15 @@ void ParallelPNGEncoder::appendChunk(std::vector<std::uint8_t>& buffer, std::str
     const std::size_t typeAt = buffer.size();
     buffer.insert(buffer.end(), type.begin(), type.end());
     appendBytes(buffer, data);
-    appendUInt32(buffer, static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), buffer.data() + typeAt,
-                                                          static_cast<uInt>(buffer.size() - typeAt))));
+    appendUInt32(buffer,
+                 static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0), buffer.data() + typeAt,
+                                                  static_cast<uInt>(buffer.size() - typeAt))));
 }
 
 std::optional<std::vector<std::uint8_t>> ParallelPNGEncoder::encode(const platform::Image& image,
                                                                     double dpi, int threads,
-                                                                    int level, std::size_t bandBytes) {
+                                                                    int level,
+                                                                    std::size_t bandBytes) {
     // Failing quietly is the contract: the caller has a slower writer to fall back on.
     try {
         return encodeOrThrow(image, dpi, threads, level, bandBytes);

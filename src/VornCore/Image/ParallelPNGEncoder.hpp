@@ -26,7 +26,7 @@ public:
         int redIndex = 0;
         int greenIndex = 0;
         int blueIndex = 0;
-        int alphaIndex = 0; // 0 and ignored when the layout is opaque
+        int alphaIndex = 0;    // 0 and ignored when the layout is opaque
         bool isOpaque = false; // written as colour type 2 (RGB), else 6 (RGBA)
         bool isPremultiplied = false;
         int bytesPerPixel = 4;
@@ -38,15 +38,15 @@ public:
     // `bandBytes` is the size of one unit of parallel work (0 gives nothing); `level` is the
     // zlib level of the image data; `dpi` goes into the pHYs chunk (a value whose pixels per
     // metre do not fit in 32 bits gives nothing).
-    static std::optional<std::vector<std::uint8_t>> encode(const platform::Image& image, double dpi,
-                                                           int threads, int level,
-                                                           std::size_t bandBytes);
+    static std::optional<std::vector<std::uint8_t>>
+    encode(const platform::Image& image, double dpi, int threads, int level, std::size_t bandBytes);
 
     // The layout of the image's pixels, or nothing when the format is not accepted.
     static std::optional<Layout> layout(const platform::Image& image);
 
     // The bytes as one zlib stream at level 9, or nothing when zlib reports an error.
-    static std::optional<std::vector<std::uint8_t>> zlibCompress(std::span<const std::uint8_t> bytes);
+    static std::optional<std::vector<std::uint8_t>>
+    zlibCompress(std::span<const std::uint8_t> bytes);
 
     static void appendUInt32(std::vector<std::uint8_t>& buffer, std::uint32_t value);
     // Length, four-letter type, data and the CRC-32 of type and data.

@@ -18,15 +18,22 @@ constexpr double referenceDateOffset = 978307200.0;
 // How a value's JSON type is named in messages.
 std::string jsonTypeWord(const nlohmann::json& value) {
     switch (value.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
+    case nlohmann::json::value_t::null:
+        return "null";
+    case nlohmann::json::value_t::boolean:
+        return "a boolean";
+    case nlohmann::json::value_t::string:
+        return "a string";
+    case nlohmann::json::value_t::array:
+        return "an array";
+    case nlohmann::json::value_t::object:
+        return "an object";
     case nlohmann::json::value_t::number_integer:
     case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float: return "a number";
-    default: return "an unsupported value";
+    case nlohmann::json::value_t::number_float:
+        return "a number";
+    default:
+        return "an unsupported value";
     }
 }
 
@@ -167,7 +174,8 @@ JSONReader JSONReader::memberExpecting(std::string_view key, std::string_view ex
     JSONPath path = m_path;
     path.emplace_back(std::string(key));
     if (found == m_value->end())
-        throw JSONDecodingError(JSONDecodingError::Kind::keyNotFound, std::move(path), "is missing");
+        throw JSONDecodingError(JSONDecodingError::Kind::keyNotFound, std::move(path),
+                                "is missing");
     if (found->is_null())
         throw JSONDecodingError(JSONDecodingError::Kind::valueNotFound, std::move(path),
                                 "must not be null", std::string(expected));
@@ -215,8 +223,7 @@ std::int64_t JSONReader::asInteger(std::int64_t minimum, std::uint64_t maximum) 
     if (m_value->is_number_float()) {
         // 2.0 names a whole number as well as 2 does; 2.5 does not.
         const double value = m_value->get<double>();
-        if (!std::isfinite(value) || value != std::trunc(value))
-            failHere("must be a whole number");
+        if (!std::isfinite(value) || value != std::trunc(value)) failHere("must be a whole number");
         if (value < static_cast<double>(minimum) || value > static_cast<double>(maximum))
             outOfRange();
         return static_cast<std::int64_t>(value);
@@ -285,9 +292,9 @@ nlohmann::json parseJSONText(std::string_view text) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& error) {
-        throw JSONDecodingError(JSONDecodingError::Kind::dataCorrupted, {},
-                                fmt::format("is not valid JSON (syntax error at byte {})",
-                                            error.byte));
+        throw JSONDecodingError(
+            JSONDecodingError::Kind::dataCorrupted, {},
+            fmt::format("is not valid JSON (syntax error at byte {})", error.byte));
     }
 }
 

@@ -98,11 +98,21 @@ void writeString(std::string& out, const std::string& text) {
     out += '"';
     for (const char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         default:
             // Bytes of multi-byte UTF-8 sequences are all 0x80 or above and pass unchanged.
             if (static_cast<unsigned char>(c) < 0x20)
@@ -169,13 +179,20 @@ void writeValue(std::string& out, const JSONValue& value, int depth) {
     std::visit(
         [&](const auto& payload) {
             using T = std::decay_t<decltype(payload)>;
-            if constexpr (std::is_same_v<T, JSONValue::Null>) out += "null";
-            else if constexpr (std::is_same_v<T, bool>) out += payload ? "true" : "false";
-            else if constexpr (std::is_same_v<T, std::int64_t>) out += fmt::format("{}", payload);
-            else if constexpr (std::is_same_v<T, double>) writeDouble(out, payload);
-            else if constexpr (std::is_same_v<T, std::string>) writeString(out, payload);
-            else if constexpr (std::is_same_v<T, JSONValue::Array>) writeArray(out, payload, depth);
-            else writeObject(out, payload, depth);
+            if constexpr (std::is_same_v<T, JSONValue::Null>)
+                out += "null";
+            else if constexpr (std::is_same_v<T, bool>)
+                out += payload ? "true" : "false";
+            else if constexpr (std::is_same_v<T, std::int64_t>)
+                out += fmt::format("{}", payload);
+            else if constexpr (std::is_same_v<T, double>)
+                writeDouble(out, payload);
+            else if constexpr (std::is_same_v<T, std::string>)
+                writeString(out, payload);
+            else if constexpr (std::is_same_v<T, JSONValue::Array>)
+                writeArray(out, payload, depth);
+            else
+                writeObject(out, payload, depth);
         },
         value.storage());
 }
@@ -298,9 +315,12 @@ nlohmann::json JSONValue::toJSON() const {
 JSONValue JSONValue::fromJSON(const JSONReader& in) {
     const nlohmann::json& json = in.json();
     switch (json.type()) {
-    case nlohmann::json::value_t::null: return nullptr;
-    case nlohmann::json::value_t::boolean: return json.get<bool>();
-    case nlohmann::json::value_t::number_integer: return json.get<std::int64_t>();
+    case nlohmann::json::value_t::null:
+        return nullptr;
+    case nlohmann::json::value_t::boolean:
+        return json.get<bool>();
+    case nlohmann::json::value_t::number_integer:
+        return json.get<std::int64_t>();
     case nlohmann::json::value_t::number_unsigned: {
         // The parser keeps non-negative integers unsigned; past the signed range they are
         // doubles like any other number that is not a 64-bit integer.
@@ -309,8 +329,10 @@ JSONValue JSONValue::fromJSON(const JSONReader& in) {
             return static_cast<std::int64_t>(value);
         return static_cast<double>(value);
     }
-    case nlohmann::json::value_t::number_float: return json.get<double>();
-    case nlohmann::json::value_t::string: return json.get<std::string>();
+    case nlohmann::json::value_t::number_float:
+        return json.get<double>();
+    case nlohmann::json::value_t::string:
+        return json.get<std::string>();
     case nlohmann::json::value_t::array: {
         if (in.codingPath().size() >= maximumDepth)
             in.failHere(fmt::format("nests deeper than {} levels", maximumDepth));
@@ -325,7 +347,8 @@ JSONValue JSONValue::fromJSON(const JSONReader& in) {
         for (const auto& [key, member] : in.members()) members.emplace(key, fromJSON(member));
         return members;
     }
-    default: break;
+    default:
+        break;
     }
     in.failHere("Unsupported JSON value");
 }

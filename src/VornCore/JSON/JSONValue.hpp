@@ -22,8 +22,7 @@ class JSONReader;
 
 template <class T>
 concept JSONCharacterType = std::same_as<T, char> || std::same_as<T, wchar_t> ||
-                            std::same_as<T, char8_t> || std::same_as<T, char16_t> ||
-                            std::same_as<T, char32_t>;
+    std::same_as<T, char8_t> || std::same_as<T, char16_t> || std::same_as<T, char32_t>;
 
 // The system's one free-form JSON tree: request parameters, results and error data of the agent
 // protocol, documents being migrated, and the source of the canonical text that document files
@@ -47,8 +46,8 @@ public:
     JSONValue(std::nullptr_t) : m_storage(Null{}) {}
     JSONValue(bool value) : m_storage(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !JSONCharacterType<T>) // 'a' is text, not 97
-    JSONValue(T value) {
+    requires(!std::same_as<T, bool> && !JSONCharacterType<T>) // 'a' is text, not 97
+        JSONValue(T value) {
         // An unsigned number past the signed 64-bit range is no integer case; it reads back as
         // a double from JSON text, so it is built as one too.
         if constexpr (std::unsigned_integral<T> && sizeof(T) >= sizeof(std::int64_t)) {

@@ -47,10 +47,14 @@ bool hasAlpha(platform::PixelFormat format) { return format != platform::PixelFo
 
 std::uint8_t alphaAt(const platform::Image& image, const std::uint8_t* row, int x) {
     switch (image.format()) {
-    case platform::PixelFormat::argb32Premultiplied: return static_cast<std::uint8_t>(word32(row, x) >> 24);
-    case platform::PixelFormat::rgb24: return 255;
-    case platform::PixelFormat::a8: return row[x];
-    case platform::PixelFormat::rgba64Premultiplied: return eightBits(component16(row, x, 3));
+    case platform::PixelFormat::argb32Premultiplied:
+        return static_cast<std::uint8_t>(word32(row, x) >> 24);
+    case platform::PixelFormat::rgb24:
+        return 255;
+    case platform::PixelFormat::a8:
+        return row[x];
+    case platform::PixelFormat::rgba64Premultiplied:
+        return eightBits(component16(row, x, 3));
     }
     return 255;
 }
@@ -96,7 +100,8 @@ std::optional<BeautifyAnalyzer::Pixels> BeautifyAnalyzer::Pixels::of(const platf
         return std::nullopt;
     }
     Pixels out{image.width(), image.height(), {}};
-    out.bytes.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+    out.bytes.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) *
+                     4);
     auto* to = out.bytes.data();
     for (int y = 0; y < out.height; ++y) {
         const auto* row = image.row(y);
@@ -131,7 +136,8 @@ OKLab BeautifyAnalyzer::Pixels::lab(int x, int y) const {
     const auto straight = [alpha](std::uint8_t c) {
         return std::min(1.0, (255.0 / alpha) * c / 255.0);
     };
-    return ColorContrast::oklab(ColorContrast::SRGB{straight(p[0]), straight(p[1]), straight(p[2])});
+    return ColorContrast::oklab(
+        ColorContrast::SRGB{straight(p[0]), straight(p[1]), straight(p[2])});
 }
 
 std::optional<PixelRect> BeautifyAnalyzer::opaqueBounds(const platform::Image& image,

@@ -22,10 +22,10 @@ namespace vorn {
 // and puts them back; its items and everything else stay untouched. A plain value.
 struct BeautifyFrame {
     // Read only.
-    std::int64_t width = 0;  // pixels of the uncut image
+    std::int64_t width = 0; // pixels of the uncut image
     std::int64_t height = 0;
-    double scale = 1;        // pixels per point; not above 0 or not finite counts as 1
-    std::vector<Cutout> cutouts = {};          // pixels of the uncut image
+    double scale = 1;                 // pixels per point; not above 0 or not finite counts as 1
+    std::vector<Cutout> cutouts = {}; // pixels of the uncut image
     std::optional<CanvasSubject> subject = {}; // a lifted subject is never trimmed or balanced
 
     // Rewritten.

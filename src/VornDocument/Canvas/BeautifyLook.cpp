@@ -42,9 +42,12 @@ std::optional<T> forgivingMember(const JSONReader& in, std::string_view key) {
 std::optional<SubjectChoice> lookSubject(const std::optional<CanvasSubject>& subject) {
     if (!subject) return std::nullopt;
     switch (subject->method) {
-    case CanvasSubject::Method::subject: return SubjectChoice::subject;
-    case CanvasSubject::Method::color: return SubjectChoice::color;
-    case CanvasSubject::Method::transparent: return SubjectChoice::automatic;
+    case CanvasSubject::Method::subject:
+        return SubjectChoice::subject;
+    case CanvasSubject::Method::color:
+        return SubjectChoice::color;
+    case CanvasSubject::Method::transparent:
+        return SubjectChoice::automatic;
     }
     return std::nullopt;
 }
@@ -136,8 +139,7 @@ BeautifyFrame BeautifyLook::applied(BeautifyFrame frame, const BeautifyAnalysis&
                 trimmed = true;
             }
         }
-        if (!trimmed && balance && !frame.crop && frame.cutouts.empty() &&
-            analysis.contentBounds) {
+        if (!trimmed && balance && !frame.crop && frame.cutouts.empty() && analysis.contentBounds) {
             if (auto crop = trimmedCrop(whole, *analysis.contentBounds)) frame.crop = crop;
         }
     }
@@ -151,8 +153,8 @@ BeautifyFrame BeautifyLook::applied(BeautifyFrame frame, const BeautifyAnalysis&
 
     frame.inset.reset();
     if (inset > 0 && std::isfinite(inset))
-        frame.inset = CanvasInset{std::round(s * inset),
-                                  analysis.edgeColor.value_or(RGBAColors::white)};
+        frame.inset =
+            CanvasInset{std::round(s * inset), analysis.edgeColor.value_or(RGBAColors::white)};
 
     frame.grain.reset();
     if (grain > 0 && std::isfinite(grain)) frame.grain = std::min(grain, maximumGrain);
@@ -164,8 +166,8 @@ BeautifyFrame BeautifyLook::applied(BeautifyFrame frame, const BeautifyAnalysis&
 
     frame.shadow.reset();
     if (shadowRadius > 0)
-        frame.shadow = Shadow{shadowColor, std::round(s * shadowRadius), 0,
-                              std::round(s * shadowRadius / 3)};
+        frame.shadow =
+            Shadow{shadowColor, std::round(s * shadowRadius), 0, std::round(s * shadowRadius / 3)};
 
     frame.size = size;
     frame.mark = mark;
@@ -185,10 +187,10 @@ BeautifyFrame BeautifyLook::applied(BeautifyFrame frame,
 
 Document BeautifyLook::applied(Document document, const BeautifyAnalysis& analysis) const {
     DocumentCanvas& canvas = document.canvas;
-    BeautifyFrame frame{canvas.width, canvas.height, canvas.scale, canvas.cutouts, canvas.subject,
-                        document.crop, canvas.background, canvas.padding, canvas.cornerRadius,
-                        canvas.shadow, canvas.size, canvas.mark, canvas.inset, canvas.grain,
-                        canvas.watermark};
+    BeautifyFrame frame{canvas.width,        canvas.height, canvas.scale,      canvas.cutouts,
+                        canvas.subject,      document.crop, canvas.background, canvas.padding,
+                        canvas.cornerRadius, canvas.shadow, canvas.size,       canvas.mark,
+                        canvas.inset,        canvas.grain,  canvas.watermark};
     frame = applied(std::move(frame), analysis);
     document.crop = frame.crop;
     canvas.background = std::move(frame.background);
@@ -282,8 +284,8 @@ BeautifyLook BeautifyLook::fromJSON(const JSONReader& in) {
 
 } // namespace vorn
 
-std::size_t
-std::hash<vorn::BeautifyAnalysis>::operator()(const vorn::BeautifyAnalysis& analysis) const noexcept {
+std::size_t std::hash<vorn::BeautifyAnalysis>::operator()(
+    const vorn::BeautifyAnalysis& analysis) const noexcept {
     std::size_t seed = std::hash<std::optional<vorn::PixelRect>>{}(analysis.opaqueBounds);
     vorn::hashCombine(seed, std::hash<std::optional<vorn::PixelRect>>{}(analysis.contentBounds));
     vorn::hashCombine(seed, std::hash<std::optional<vorn::RGBAColor>>{}(analysis.edgeColor));
@@ -300,15 +302,16 @@ std::size_t std::hash<vorn::BeautifyLook::Application>::operator()(
     std::size_t seed = std::hash<vorn::Document>{}(application.document);
     for (const auto& [name, data] : application.assets) {
         vorn::hashCombine(seed, std::hash<std::string>{}(name));
-        vorn::hashCombine(seed, std::hash<std::string_view>{}(
-                                    std::string_view(reinterpret_cast<const char*>(data.data()), data.size())));
+        vorn::hashCombine(seed, std::hash<std::string_view>{}(std::string_view(
+                                    reinterpret_cast<const char*>(data.data()), data.size())));
     }
     for (const auto& warning : application.warnings)
         vorn::hashCombine(seed, std::hash<std::string>{}(warning));
     return seed;
 }
 
-std::size_t std::hash<vorn::BeautifyLook>::operator()(const vorn::BeautifyLook& look) const noexcept {
+std::size_t
+std::hash<vorn::BeautifyLook>::operator()(const vorn::BeautifyLook& look) const noexcept {
     std::size_t seed = std::hash<std::optional<std::string>>{}(look.name);
     vorn::hashCombine(seed, std::hash<std::optional<vorn::CanvasBackground>>{}(look.background));
     vorn::hashCombine(seed, look.matchesBackground);

@@ -52,13 +52,13 @@ struct BeautifyLook {
         bool operator==(const Application&) const = default;
     };
 
-    std::optional<std::string> name = {}; // absent for the built-in standard look
+    std::optional<std::string> name = {};            // absent for the built-in standard look
     std::optional<CanvasBackground> background = {}; // absent: a transparent frame
-    bool matchesBackground = false; // a gradient of colours matching the image instead
-    bool balance = true;            // crop to the content bounds before framing
-    double inset = 0;               // points; 0 means no inset line
-    double grain = 0;               // 0 means none; above 0.2 applies as 0.2
-    std::optional<double> padding = {};  // points; absent means automatic
+    bool matchesBackground = false;             // a gradient of colours matching the image instead
+    bool balance = true;                        // crop to the content bounds before framing
+    double inset = 0;                           // points; 0 means no inset line
+    double grain = 0;                           // 0 means none; above 0.2 applies as 0.2
+    std::optional<double> padding = {};         // points; absent means automatic
     double cornerRadius = standardCornerRadius; // points
     double shadowRadius = standardShadowRadius; // points; 0 means no shadow
     std::optional<CanvasSize> size = {};
@@ -76,8 +76,7 @@ struct BeautifyLook {
     // The look that reproduces a frame built by hand, for saving the editor's frame as a look.
     // `logoID` names the brand logo when the watermark's image asset does not.
     static BeautifyLook fromCanvas(const BeautifyFrame& canvas, std::optional<std::string> name,
-                                   bool trimsTransparentEdges, bool balance,
-                                   bool matchesBackground,
+                                   bool trimsTransparentEdges, bool balance, bool matchesBackground,
                                    const std::optional<std::string>& logoID = std::nullopt);
 
     // Whether applying the look reads the image's pixels: to balance, to match the background

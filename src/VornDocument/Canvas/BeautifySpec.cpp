@@ -46,32 +46,22 @@ std::optional<Shadow> BeautifySpec::ShadowChoice::customShadow() const {
 BeautifySpec::BeautifySpec(bool isEnabled) : isEnabled(isEnabled) {}
 
 BeautifySpec::BeautifySpec(Parameters parameters)
-    : isEnabled(parameters.isEnabled),
-      background(std::move(parameters.background)),
-      removesBackground(parameters.removesBackground),
-      padding(parameters.padding),
-      cornerRadius(parameters.cornerRadius),
-      shadow(parameters.shadow),
-      size(std::move(parameters.size)),
-      upscale(parameters.upscale),
-      trim(parameters.trim),
-      mark(parameters.mark),
-      balance(parameters.balance),
-      match(parameters.match),
-      lookName(std::move(parameters.lookName)),
-      inset(parameters.inset),
-      insetColor(parameters.insetColor),
-      grain(parameters.grain),
-      watermark(std::move(parameters.watermark)),
-      subject(std::move(parameters.subject)) {
+    : isEnabled(parameters.isEnabled), background(std::move(parameters.background)),
+      removesBackground(parameters.removesBackground), padding(parameters.padding),
+      cornerRadius(parameters.cornerRadius), shadow(parameters.shadow),
+      size(std::move(parameters.size)), upscale(parameters.upscale), trim(parameters.trim),
+      mark(parameters.mark), balance(parameters.balance), match(parameters.match),
+      lookName(std::move(parameters.lookName)), inset(parameters.inset),
+      insetColor(parameters.insetColor), grain(parameters.grain),
+      watermark(std::move(parameters.watermark)), subject(std::move(parameters.subject)) {
     given = parameters.given ? std::move(*parameters.given) : impliedGiven(*this);
 }
 
 const FieldNames& BeautifySpec::fieldNames() {
-    static const FieldNames names{"wallpaper", "color",   "gradient", "image",   "background",
-                                  "padding",   "cornerRadius",        "shadow",  "size",
-                                  "upscale",   "trim",    "mark",     "balance", "match",
-                                  "look",      "inset",   "grain",    "watermark", "subject"};
+    static const FieldNames names{"wallpaper", "color",        "gradient",  "image",  "background",
+                                  "padding",   "cornerRadius", "shadow",    "size",   "upscale",
+                                  "trim",      "mark",         "balance",   "match",  "look",
+                                  "inset",     "grain",        "watermark", "subject"};
     return names;
 }
 
@@ -85,8 +75,7 @@ const std::map<std::string, std::string>& BeautifySpec::synonyms() {
             {"padding", {"margin"}},
             {"cornerRadius", {"radius", "corner_radius", "corners", "rounded", "roundness"}},
             {"shadow", {"dropShadow", "drop_shadow"}},
-            {"size",
-             {"preset", "aspect", "aspectRatio", "aspect_ratio", "canvasSize", "target"}},
+            {"size", {"preset", "aspect", "aspectRatio", "aspect_ratio", "canvasSize", "target"}},
             {"upscale", {"allowUpscale", "scaleUp"}},
             {"trim", {"trimEdges", "trim_edges", "trimTransparent"}},
             {"mark", {"badge", "madeWith", "made_with", "credit"}},
@@ -243,13 +232,14 @@ std::size_t std::hash<vorn::BeautifySpec::ShadowChoice>::operator()(
     return vorn::hashValues(4, *choice.customShadow());
 }
 
-std::size_t std::hash<vorn::BeautifySpec>::operator()(const vorn::BeautifySpec& spec) const noexcept {
+std::size_t
+std::hash<vorn::BeautifySpec>::operator()(const vorn::BeautifySpec& spec) const noexcept {
     std::size_t seed = vorn::hashValues(spec.isEnabled, spec.background, spec.removesBackground,
                                         spec.padding, spec.cornerRadius, spec.shadow, spec.size,
                                         spec.upscale, spec.trim, spec.mark, spec.balance);
-    vorn::hashCombine(seed, vorn::hashValues(spec.match, spec.lookName, spec.base, spec.inset,
-                                             spec.insetColor, spec.grain, spec.watermark,
-                                             spec.subject));
+    vorn::hashCombine(seed,
+                      vorn::hashValues(spec.match, spec.lookName, spec.base, spec.inset,
+                                       spec.insetColor, spec.grain, spec.watermark, spec.subject));
     for (const auto& name : spec.given) vorn::hashCombine(seed, std::hash<std::string>{}(name));
     return seed;
 }

@@ -99,7 +99,7 @@ struct BeautifySpec {
     bool isEnabled;
     std::optional<CanvasBackground> background;
     bool removesBackground = false;
-    std::optional<double> padding; // pixels; absent with "padding" given means automatic
+    std::optional<double> padding;      // pixels; absent with "padding" given means automatic
     std::optional<double> cornerRadius; // pixels
     ShadowChoice shadow;
     std::optional<CanvasSize> size;

@@ -202,7 +202,8 @@ nlohmann::json BeautifySpec::toJSON() const {
     else
         putIfPresent(out, "background", background);
     if (padding) out["padding"] = encodeFiniteNumber(*padding, "beautify padding");
-    if (cornerRadius) out["cornerRadius"] = encodeFiniteNumber(*cornerRadius, "beautify corner radius");
+    if (cornerRadius)
+        out["cornerRadius"] = encodeFiniteNumber(*cornerRadius, "beautify corner radius");
     if (const auto radius = shadow.radiusValue())
         out["shadow"] = encodeFiniteNumber(*radius, "beautify shadow");
     else if (const auto custom = shadow.customShadow())

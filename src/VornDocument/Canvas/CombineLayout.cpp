@@ -57,7 +57,9 @@ std::vector<std::int32_t> characterEnds(const icu::UnicodeString& text) {
     return ends;
 }
 
-std::size_t characterCount(std::string_view text) { return characterEnds(unicodeFromUTF8(text)).size(); }
+std::size_t characterCount(std::string_view text) {
+    return characterEnds(unicodeFromUTF8(text)).size();
+}
 
 std::string firstCharacters(std::string_view text, std::size_t count) {
     const icu::UnicodeString in = unicodeFromUTF8(text);

@@ -27,9 +27,12 @@ double clampedNumber(const JSONReader& in, std::string_view key, double lower, d
 
 std::string colorText(const CanvasWatermark::ColorChoice& color) {
     switch (color.kind()) {
-    case CanvasWatermark::ColorChoice::Kind::automatic: return "auto";
-    case CanvasWatermark::ColorChoice::Kind::theme: return "theme";
-    case CanvasWatermark::ColorChoice::Kind::custom: return color.customColor()->hex();
+    case CanvasWatermark::ColorChoice::Kind::automatic:
+        return "auto";
+    case CanvasWatermark::ColorChoice::Kind::theme:
+        return "theme";
+    case CanvasWatermark::ColorChoice::Kind::custom:
+        return color.customColor()->hex();
     }
     return "auto";
 }
@@ -41,28 +44,19 @@ LookWatermark::LookWatermark(std::optional<std::string> text, std::optional<std:
                              double margin, std::optional<double> size,
                              std::optional<double> opacity, bool tile,
                              CanvasWatermark::ColorChoice color)
-    : text(std::move(text)),
-      logo(std::move(logo)),
-      position(position),
-      anchor(anchor),
-      margin(margin),
-      size(size.value_or(this->logo ? CanvasWatermark::defaultLogoSize
-                                    : CanvasWatermark::defaultTextSize)),
+    : text(std::move(text)), logo(std::move(logo)), position(position), anchor(anchor),
+      margin(margin), size(size.value_or(this->logo ? CanvasWatermark::defaultLogoSize
+                                                    : CanvasWatermark::defaultTextSize)),
       opacity(opacity.value_or(tile ? CanvasWatermark::defaultTiledOpacity
                                     : CanvasWatermark::defaultOpacity)),
-      tile(tile),
-      color(color) {}
+      tile(tile), color(color) {}
 
 LookWatermark::LookWatermark(const CanvasWatermark& watermark,
                              const std::optional<std::string>& logoID)
     : text(watermark.text),
       logo(logoID ? std::optional(std::string(brandPrefix) + *logoID) : std::nullopt),
-      position(watermark.position),
-      anchor(watermark.anchor),
-      margin(watermark.margin),
-      size(watermark.size),
-      opacity(watermark.opacity),
-      tile(watermark.tile),
+      position(watermark.position), anchor(watermark.anchor), margin(watermark.margin),
+      size(watermark.size), opacity(watermark.opacity), tile(watermark.tile),
       color(watermark.color) {}
 
 std::optional<std::string> LookWatermark::logoID() const {
@@ -94,8 +88,8 @@ std::optional<std::string> LookWatermark::logoID(const std::optional<std::string
     if (!name.starts_with(logoPrefix) || !name.ends_with(logoSuffix) || name.ends_with(darkSuffix))
         return std::nullopt;
     if (name.size() < logoPrefix.size() + logoSuffix.size()) return std::nullopt;
-    const auto id = name.substr(logoPrefix.size(),
-                                name.size() - logoPrefix.size() - logoSuffix.size());
+    const auto id =
+        name.substr(logoPrefix.size(), name.size() - logoPrefix.size() - logoSuffix.size());
     if (id.empty()) return std::nullopt;
     return std::string(id);
 }
@@ -141,11 +135,11 @@ LookWatermark LookWatermark::fromJSON(const JSONReader& in) {
     out.text = in.optional<std::string>("text");
     out.logo = in.optional<std::string>("logo");
     if (const auto position = in.optional<std::string>("position"))
-        out.position = watermarkPositionFromRawValue(*position)
-                           .value_or(CanvasWatermark::Position::bottomRight);
+        out.position = watermarkPositionFromRawValue(*position).value_or(
+            CanvasWatermark::Position::bottomRight);
     if (const auto anchor = in.optional<std::string>("anchor"))
-        out.anchor = *anchor == "image" ? CanvasWatermark::Anchor::image
-                                        : CanvasWatermark::Anchor::frame;
+        out.anchor =
+            *anchor == "image" ? CanvasWatermark::Anchor::image : CanvasWatermark::Anchor::frame;
     out.tile = in.optional<bool>("tile").value_or(false);
     out.margin = clampedNumber(in, "margin", 0, 0.25, CanvasWatermark::defaultMargin);
     out.size = clampedNumber(in, "size", 0.005, CanvasWatermark::maximumSize,
@@ -157,8 +151,8 @@ LookWatermark LookWatermark::fromJSON(const JSONReader& in) {
     if (const auto color = in.optional<std::string>("color")) {
         if (*color == "theme") {
             out.color = CanvasWatermark::ColorChoice::theme();
-        } else if (const auto custom = *color == "auto" ? std::nullopt
-                                                        : RGBAColor::fromHex(*color)) {
+        } else if (const auto custom =
+                       *color == "auto" ? std::nullopt : RGBAColor::fromHex(*color)) {
             out.color = CanvasWatermark::ColorChoice::custom(*custom);
         }
     }

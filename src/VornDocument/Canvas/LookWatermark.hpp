@@ -35,9 +35,9 @@ struct LookWatermark {
     // A missing size follows the logo (the logo default when there is one), a missing opacity
     // follows `tile`.
     LookWatermark(std::optional<std::string> text, std::optional<std::string> logo,
-                  CanvasWatermark::Position position, CanvasWatermark::Anchor anchor,
-                  double margin, std::optional<double> size, std::optional<double> opacity,
-                  bool tile, CanvasWatermark::ColorChoice color);
+                  CanvasWatermark::Position position, CanvasWatermark::Anchor anchor, double margin,
+                  std::optional<double> size, std::optional<double> opacity, bool tile,
+                  CanvasWatermark::ColorChoice color);
     // The canvas watermark's placement and looks with the given logo id; its image files are
     // not kept.
     LookWatermark(const CanvasWatermark& watermark, const std::optional<std::string>& logoID);

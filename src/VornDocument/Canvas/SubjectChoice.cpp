@@ -20,8 +20,7 @@ namespace {
 
 // Lower-cased, with every character that is not a letter (of any script) dropped.
 std::string lowerCasedLetters(std::string_view text) {
-    const icu::UnicodeString lowered =
-        unicodeFromUTF8(text).toLower(icu::Locale::getRoot());
+    const icu::UnicodeString lowered = unicodeFromUTF8(text).toLower(icu::Locale::getRoot());
     icu::UnicodeString letters;
     for (std::int32_t i = 0; i < lowered.length(); i = lowered.moveIndex32(i, 1)) {
         const UChar32 c = lowered.char32At(i);

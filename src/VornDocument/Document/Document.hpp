@@ -66,8 +66,8 @@ struct Document {
     // the order found: the canvas, the crop, then each item. Style presets are looked up in
     // `styles`; asset references are checked against `assets` (names without "assets/") when
     // given. Never throws and never stops at the first finding.
-    std::vector<ValidationProblem> validate(const StyleLibrary& styles,
-                                            const std::optional<std::set<std::string>>& assets) const;
+    std::vector<ValidationProblem>
+    validate(const StyleLibrary& styles, const std::optional<std::set<std::string>>& assets) const;
 
     bool operator==(const Document&) const = default;
 

@@ -2,6 +2,7 @@
 
 #include "VornCore/Geometry/PixelRect.hpp"
 #include "VornCore/Geometry/PixelSize.hpp"
+#include "VornDocument/Canvas/CanvasBackground.hpp"
 #include "VornDocument/Canvas/CanvasBorder.hpp"
 #include "VornDocument/Canvas/CanvasInset.hpp"
 #include "VornDocument/Canvas/CanvasMark.hpp"
@@ -12,7 +13,6 @@
 #include "VornDocument/Canvas/CutoutMap.hpp"
 #include "VornDocument/Canvas/EdgeEffect.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
-#include "VornDocument/Canvas/CanvasBackground.hpp"
 #include "VornDocument/Markup/Shadow.hpp"
 
 #include <nlohmann/json_fwd.hpp>

@@ -69,16 +69,15 @@ int PackageDirectory::openChild(const std::string& name,
 
 std::optional<VornPackage::FileType> PackageDirectory::typeOf(const std::string& name) const {
     struct stat info {};
-    if (::fstatat(m_descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return std::nullopt;
+    if (::fstatat(m_descriptor, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
     return typeOfMode(info.st_mode);
 }
 
 int PackageDirectory::readFile(const std::string& name, VornPackage::Bytes& content) const {
     // Non-blocking so that a pipe put in the file's place cannot stall the open; the type is
     // checked on the descriptor itself, which no later rename can change.
-    const int descriptor =
-        ::openat(m_descriptor, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int descriptor = ::openat(m_descriptor, name.c_str(),
+                                    O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0) return errno == EISDIR ? notRegular : errno;
     const Closer closer(descriptor);
     struct stat info {};
@@ -173,8 +172,7 @@ int PackageDirectory::exchange(const std::string& from, const std::string& to) c
 }
 
 int PackageDirectory::moveToFreeName(const std::string& from, const std::string& to) const {
-    return ::renameat2(m_descriptor, from.c_str(), m_descriptor, to.c_str(), RENAME_NOREPLACE) ==
-                   0
+    return ::renameat2(m_descriptor, from.c_str(), m_descriptor, to.c_str(), RENAME_NOREPLACE) == 0
                ? 0
                : errno;
 }

@@ -151,8 +151,9 @@ void Validator::checkCrop(const PixelRect& crop) {
 
 void Validator::checkAsset(const std::string& reference, const std::string& path) {
     constexpr std::string_view prefix = "assets/";
-    const bool wellFormed = reference.starts_with(prefix) &&
-                            VornPackage::isValidAssetName(std::string_view(reference).substr(prefix.size()));
+    const bool wellFormed =
+        reference.starts_with(prefix) &&
+        VornPackage::isValidAssetName(std::string_view(reference).substr(prefix.size()));
     if (!wellFormed) {
         error(Code::invalidAssetPath, path,
               "'" + reference + "' is not a valid asset reference; use \"assets/<file name>\"");

@@ -17,8 +17,8 @@ constexpr std::string_view assetPrefix = "assets/";
 constexpr std::size_t maximumAssetNameBytes = 255;
 
 bool isAssetNameCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '-' || c == '_';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-' || c == '_';
 }
 
 std::size_t hashBytes(const VornPackage::Bytes& bytes) {
@@ -128,8 +128,8 @@ std::size_t std::hash<vorn::VornPackage::Files>::operator()(
     return seed;
 }
 
-std::size_t std::hash<vorn::VornPackage>::operator()(
-    const vorn::VornPackage& package) const noexcept {
+std::size_t
+std::hash<vorn::VornPackage>::operator()(const vorn::VornPackage& package) const noexcept {
     std::size_t seed = std::hash<vorn::Document>{}(package.document);
     vorn::hashCombine(seed, std::hash<vorn::VornPackage::OriginalImage>{}(package.original));
     vorn::hashCombine(seed, vorn::hashOptionalBytes(package.thumbnailPNG));

@@ -140,8 +140,7 @@ VornPackage VornPackage::read(const Files& files,
         if (original) refuse("package has both original.png and original.heic; keep one");
         original = OriginalImage{.data = found->second, .format = format};
     }
-    if (!original)
-        refuse("package is missing its original image (original.png or original.heic)");
+    if (!original) refuse("package is missing its original image (original.png or original.heic)");
     const bool recognised = original->format == OriginalImage::Format::png
                                 ? ImageSignature::isPNG(original->data)
                                 : ImageSignature::isHEIC(original->data);

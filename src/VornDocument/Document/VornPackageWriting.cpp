@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <memory>
 
-
 namespace vorn {
 namespace {
 
@@ -30,8 +29,8 @@ void checkWritable(const VornPackage& package) {
     const auto& original = package.original;
     const bool isPNG = original.format == VornPackage::OriginalImage::Format::png;
     if (!(isPNG ? ImageSignature::isPNG(original.data) : ImageSignature::isHEIC(original.data)))
-        throw VornError::invalidArgument(fmt::format("original image data is not a valid {} file",
-                                                     isPNG ? "PNG" : "HEIC"));
+        throw VornError::invalidArgument(
+            fmt::format("original image data is not a valid {} file", isPNG ? "PNG" : "HEIC"));
     if (package.thumbnailPNG && !ImageSignature::isPNG(*package.thumbnailPNG))
         throw VornError::invalidArgument("thumbnail data is not a PNG file");
     if (package.ocrJSON) {
@@ -79,7 +78,8 @@ int stage(const PackageDirectory& parent, const std::string& stagingName,
             VornPackage::OriginalImage::fileName(package.original.format), package.original.data))
         return error;
     if (package.thumbnailPNG)
-        if (const int error = staging->writeFile(std::string(Name::thumbnail), *package.thumbnailPNG))
+        if (const int error =
+                staging->writeFile(std::string(Name::thumbnail), *package.thumbnailPNG))
             return error;
     if (package.ocrJSON)
         if (const int error = staging->writeFile(std::string(Name::ocr), *package.ocrJSON))
@@ -148,8 +148,8 @@ void VornPackage::write(const std::filesystem::path& target) const {
         throw VornError::io(fmt::format("cannot save {}: {}", name, errorDescription(error)));
     }
 
-    const int renameError = replacing ? parent->exchange(stagingName, name)
-                                      : parent->moveToFreeName(stagingName, name);
+    const int renameError =
+        replacing ? parent->exchange(stagingName, name) : parent->moveToFreeName(stagingName, name);
     // After an exchange the old package sits at the staging name; after a move nothing does.
     (void)parent->remove(stagingName);
     if (renameError != 0)

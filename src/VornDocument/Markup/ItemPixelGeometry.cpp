@@ -50,12 +50,14 @@ struct GeometryMapper {
         position(step.target);
     }
     void operator()(ItemHighlighter& highlighter) const {
-        std::visit([this](auto& shape) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(shape)>, Region>)
-                region(shape);
-            else
-                points(shape);
-        }, highlighter.shape);
+        std::visit(
+            [this](auto& shape) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(shape)>, Region>)
+                    region(shape);
+                else
+                    points(shape);
+            },
+            highlighter.shape);
     }
     void operator()(ItemPen& pen) const { points(pen.points); }
     void operator()(ItemBlur& item) const { region(item.rect); }
@@ -77,21 +79,25 @@ struct GeometryMapper {
     }
     void operator()(ItemImage& item) const { region(item.rect); }
     void operator()(ItemStamp& stamp) const {
-        std::visit([this](auto& placement) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(placement)>, Region>)
-                region(placement);
-            else
-                position(placement);
-        }, stamp.placement);
+        std::visit(
+            [this](auto& placement) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(placement)>, Region>)
+                    region(placement);
+                else
+                    position(placement);
+            },
+            stamp.placement);
     }
     void operator()(ItemStar& item) const { region(item.rect); }
     void operator()(ItemPolygon& polygon) const {
-        std::visit([this](auto& shape) {
-            if constexpr (std::is_same_v<std::decay_t<decltype(shape)>, ItemPolygon::Regular>)
-                region(shape.rect);
-            else
-                points(shape.points);
-        }, polygon.shape);
+        std::visit(
+            [this](auto& shape) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(shape)>, ItemPolygon::Regular>)
+                    region(shape.rect);
+                else
+                    points(shape.points);
+            },
+            polygon.shape);
     }
     void operator()(ItemFill& fill) const { position(fill.at); }
 };

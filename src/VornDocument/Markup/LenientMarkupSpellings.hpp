@@ -10,9 +10,9 @@ namespace vorn {
 
 // The free spellings that lenient input (agents, the command line, hand-edited documents) may
 // use for the small markup enumerations: "chevron" for an open arrow head, "screen points" for
-// the coordinate units, "Semi Bold" for a font weight. Each function takes a spelling already normalised by
-// LenientText::normalize and gives the raw JSON value of the case it stands for, or nothing.
-// The raw values themselves are not listed: the lenient enumeration reading matches those
+// the coordinate units, "Semi Bold" for a font weight. Each function takes a spelling already
+// normalised by LenientText::normalize and gives the raw JSON value of the case it stands for, or
+// nothing. The raw values themselves are not listed: the lenient enumeration reading matches those
 // before it asks here. Kept apart from the enumerations so that each owner's traits can answer
 // lenientValue with one call:
 //

@@ -68,7 +68,8 @@ std::map<std::string, Style> builtInPresets() {
 } // namespace
 
 StyleLibrary::StyleLibrary(const std::map<std::string, Style>& presets) {
-    for (const auto& [name, style] : presets) m_presets.insert_or_assign(rootLowerCased(name), style);
+    for (const auto& [name, style] : presets)
+        m_presets.insert_or_assign(rootLowerCased(name), style);
 }
 
 const StyleLibrary& StyleLibrary::builtIn() {

@@ -92,7 +92,8 @@ Outcome outcome(const PixelRect& rect, const std::optional<std::vector<TextWordB
 double padding(const Document& document) { return padding(document.canvas.scale); }
 
 Selection selection(ItemKindName kind) {
-    return kind == ItemKindName::blur || kind == ItemKindName::pixelate || kind == ItemKindName::redact
+    return kind == ItemKindName::blur || kind == ItemKindName::pixelate ||
+                   kind == ItemKindName::redact
                ? Selection::touching
                : Selection::mostlyInside;
 }
@@ -105,7 +106,8 @@ std::optional<Outcome> outcome(const Item& item, const Document& document,
             using P = std::decay_t<decltype(payload)>;
             if constexpr (std::is_same_v<P, ItemHighlighter>)
                 return std::get_if<Region>(&payload.shape);
-            else if constexpr (requires { payload.rect; } && requires { payload.textOnly; })
+            else if constexpr (
+                requires { payload.rect; } && requires { payload.textOnly; })
                 return &payload.rect;
             else
                 return nullptr;

@@ -8,7 +8,10 @@
 namespace vorn {
 
 UIElementQuery UITreeAnchorProvider::query(const VornAnchor::AXQuery& query) {
-    return {.role = query.role, .title = query.title, .identifier = query.identifier, .value = query.value};
+    return {.role = query.role,
+            .title = query.title,
+            .identifier = query.identifier,
+            .value = query.value};
 }
 
 std::vector<UINode> UITreeAnchorProvider::matches(const VornAnchor::AXQuery& axQuery) const {
@@ -26,7 +29,8 @@ std::vector<UINode> UITreeAnchorProvider::matches(const VornAnchor::AXQuery& axQ
 
 std::vector<ScreenRect> UITreeAnchorProvider::frames(const VornAnchor::AXQuery& axQuery) const {
     if (axQuery.isEmpty())
-        throw VornError::invalidArgument("an ax anchor needs at least one of role, title, identifier, value");
+        throw VornError::invalidArgument(
+            "an ax anchor needs at least one of role, title, identifier, value");
     std::vector<ScreenRect> result;
     for (const auto& node : matches(axQuery)) result.push_back(*node.frame);
     return result;

@@ -28,7 +28,9 @@ public:
 
     explicit AXFrameLookup(Lookup lookup) : m_lookup(std::move(lookup)) {}
 
-    std::vector<ScreenRect> frames(const VornAnchor::AXQuery& query) const override { return m_lookup(query); }
+    std::vector<ScreenRect> frames(const VornAnchor::AXQuery& query) const override {
+        return m_lookup(query);
+    }
 
 private:
     Lookup m_lookup;

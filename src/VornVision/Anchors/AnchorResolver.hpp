@@ -25,7 +25,9 @@ struct Document;
 // per image; every call stands alone, so it may be used from any thread. Errors are VornError
 // invalid_argument (malformed anchors) and anchor_not_resolved; messages give the lengths of an
 // anchor's text and value, never the texts.
-class AnchorResolver final : public AnchorDiagnosing, public TextWordProviding, public TextObstacleProviding {
+class AnchorResolver final : public AnchorDiagnosing,
+                             public TextWordProviding,
+                             public TextObstacleProviding {
 public:
     enum class FuzzyMatching { never, always, fallback };
 
@@ -37,13 +39,16 @@ public:
     };
 
     AnchorResolver(std::vector<RecognizedText> ocr, std::optional<CaptureMetadata> capture,
-                   std::shared_ptr<const AXAnchorProviding> ax, Options options, bool textRecognized);
+                   std::shared_ptr<const AXAnchorProviding> ax, Options options,
+                   bool textRecognized);
     // Without lines, text recognition did not run.
-    static AnchorResolver recognized(std::optional<std::vector<RecognizedText>> lines, std::optional<CaptureMetadata> capture,
+    static AnchorResolver recognized(std::optional<std::vector<RecognizedText>> lines,
+                                     std::optional<CaptureMetadata> capture,
                                      std::shared_ptr<const AXAnchorProviding> ax, Options options);
     // The capture metadata comes from the document's source, when it has any.
     static AnchorResolver forDocument(const Document& document, std::vector<RecognizedText> ocr,
-                                      std::shared_ptr<const AXAnchorProviding> ax, Options options, bool textRecognized);
+                                      std::shared_ptr<const AXAnchorProviding> ax, Options options,
+                                      bool textRecognized);
 
     // The recognised lines stored as ocr.json. Throws invalid_argument "ocr.json is not an array
     // of recognized text lines".

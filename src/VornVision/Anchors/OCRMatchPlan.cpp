@@ -28,14 +28,18 @@ OCRMatchPlan OCRMatchPlan::make(const VornAnchor::OCRQuery& query, bool caseSens
     const std::int64_t occurrence = static_cast<std::int64_t>(query.occurrence) + 1;
     switch (query.match.value()) {
     case VornAnchor::TextMatch::exact:
-        return {caseSensitive ? TextMatchMode::exact : TextMatchMode::exactCaseInsensitive, query.text, occurrence, fuzzy};
+        return {caseSensitive ? TextMatchMode::exact : TextMatchMode::exactCaseInsensitive,
+                query.text, occurrence, fuzzy};
     case VornAnchor::TextMatch::contains:
-        return {caseSensitive ? TextMatchMode::contains : TextMatchMode::caseInsensitive, query.text, occurrence, fuzzy};
+        return {caseSensitive ? TextMatchMode::contains : TextMatchMode::caseInsensitive,
+                query.text, occurrence, fuzzy};
     case VornAnchor::TextMatch::regex:
-        return {TextMatchMode::regex, caseSensitive ? query.text : "(?i)" + query.text, occurrence, false};
+        return {TextMatchMode::regex, caseSensitive ? query.text : "(?i)" + query.text, occurrence,
+                false};
     case VornAnchor::TextMatch::line: {
         const auto pattern = wholeLinePattern(query.text);
-        return {TextMatchMode::regex, caseSensitive ? pattern : "(?i)" + pattern, occurrence, false};
+        return {TextMatchMode::regex, caseSensitive ? pattern : "(?i)" + pattern, occurrence,
+                false};
     }
     }
     return {TextMatchMode::exact, query.text, occurrence, fuzzy};
@@ -46,7 +50,8 @@ std::string OCRMatchPlan::wholeLinePattern(const std::string& text) {
     for (const auto& range : RecognizedText::wordRanges(text)) {
         const auto boundaries = graphemeBoundaries(text);
         const auto word = std::string_view(text).substr(boundaries[range.lowerBound],
-                                                        boundaries[range.upperBound] - boundaries[range.lowerBound]);
+                                                        boundaries[range.upperBound] -
+                                                            boundaries[range.lowerBound]);
         if (!joined.empty()) joined += "\\s+";
         joined += escapedWord(word);
     }

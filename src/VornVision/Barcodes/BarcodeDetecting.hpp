@@ -22,7 +22,8 @@ public:
 
     // A detector whose calls take at most `timeout`. Detectors without a time-out of their own
     // return themselves, unchanged.
-    virtual std::shared_ptr<const BarcodeDetecting> limited(std::chrono::steady_clock::duration timeout) const {
+    virtual std::shared_ptr<const BarcodeDetecting>
+    limited(std::chrono::steady_clock::duration timeout) const {
         (void)timeout;
         return shared_from_this();
     }

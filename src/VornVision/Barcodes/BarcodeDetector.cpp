@@ -18,17 +18,20 @@ std::vector<std::size_t> resolvedSymbologies(const std::vector<std::string>& nam
     std::vector<std::size_t> indexes;
     for (const auto& name : names) {
         const auto wanted = rootLowerCased(name);
-        const auto found = std::find_if(known.begin(), known.end(), [&](const std::string& candidate) {
-            return rootLowerCased(candidate) == wanted;
-        });
-        if (found == known.end()) throw VornError::invalidArgument("Unknown barcode symbology: " + name);
+        const auto found =
+            std::find_if(known.begin(), known.end(), [&](const std::string& candidate) {
+                return rootLowerCased(candidate) == wanted;
+            });
+        if (found == known.end())
+            throw VornError::invalidArgument("Unknown barcode symbology: " + name);
         indexes.push_back(static_cast<std::size_t>(found - known.begin()));
     }
     return indexes;
 }
 
 // The type of the exception being handled, without namespaces: "length_error", "VornError".
-DetectedBarcode detectedBarcode(const BarcodeEngine::Observation& observation, const platform::Image& image) {
+DetectedBarcode detectedBarcode(const BarcodeEngine::Observation& observation,
+                                const platform::Image& image) {
     const double width = image.width();
     const double height = image.height();
     double minX = observation.corners[0].x, maxX = minX;
@@ -50,7 +53,8 @@ DetectedBarcode detectedBarcode(const BarcodeEngine::Observation& observation, c
 
 } // namespace
 
-BarcodeDetector::BarcodeDetector(std::vector<std::string> symbologies_, VisionCall::Duration timeout_)
+BarcodeDetector::BarcodeDetector(std::vector<std::string> symbologies_,
+                                 VisionCall::Duration timeout_)
     : symbologies(std::move(symbologies_)), timeout(timeout_) {}
 
 asio::awaitable<std::vector<DetectedBarcode>> BarcodeDetector::detect(platform::Image image) const {
@@ -68,18 +72,24 @@ asio::awaitable<std::vector<DetectedBarcode>> BarcodeDetector::detect(platform::
     }
     std::vector<DetectedBarcode> barcodes;
     barcodes.reserve(observations.size());
-    for (const auto& observation : observations) barcodes.push_back(detectedBarcode(observation, image));
-    std::stable_sort(barcodes.begin(), barcodes.end(), [](const DetectedBarcode& a, const DetectedBarcode& b) {
-        if (a.boundingBox.y != b.boundingBox.y) return a.boundingBox.y < b.boundingBox.y;
-        return a.boundingBox.x < b.boundingBox.x;
-    });
+    for (const auto& observation : observations)
+        barcodes.push_back(detectedBarcode(observation, image));
+    std::stable_sort(barcodes.begin(), barcodes.end(),
+                     [](const DetectedBarcode& a, const DetectedBarcode& b) {
+                         if (a.boundingBox.y != b.boundingBox.y)
+                             return a.boundingBox.y < b.boundingBox.y;
+                         return a.boundingBox.x < b.boundingBox.x;
+                     });
     co_return barcodes;
 }
 
-std::shared_ptr<const BarcodeDetecting> BarcodeDetector::limited(VisionCall::Duration timeout_) const {
+std::shared_ptr<const BarcodeDetecting>
+BarcodeDetector::limited(VisionCall::Duration timeout_) const {
     return std::make_shared<BarcodeDetector>(symbologies, timeout_);
 }
 
-std::vector<std::string> BarcodeDetector::supportedSymbologies() { return BarcodeEngine::symbologyNames(); }
+std::vector<std::string> BarcodeDetector::supportedSymbologies() {
+    return BarcodeEngine::symbologyNames();
+}
 
 } // namespace vorn

@@ -46,13 +46,15 @@ std::vector<std::uint8_t> luminance(const platform::Image& image) {
     using platform::PixelFormat;
     const int width = image.width();
     const int height = image.height();
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) *
+                                  static_cast<std::size_t>(height));
     const auto grey = [](unsigned r, unsigned g, unsigned b) {
         return static_cast<std::uint8_t>((306 * r + 601 * g + 117 * b + 0x200) >> 10);
     };
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = image.row(y);
-        std::uint8_t* target = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        std::uint8_t* target =
+            out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
         for (int x = 0; x < width; ++x) {
             switch (image.format()) {
             case PixelFormat::argb32Premultiplied:
@@ -102,8 +104,8 @@ std::array<PixelPoint, 4> cornersOf(const ZXing::Result& result) {
     const auto& position = result.position();
     const std::array<ZXing::PointI, 4> points{position.topLeft(), position.topRight(),
                                               position.bottomRight(), position.bottomLeft()};
-    const bool linear = (ZXing::BarcodeFormats(ZXing::BarcodeFormat::LinearCodes) & result.format()) ==
-                        result.format();
+    const bool linear = (ZXing::BarcodeFormats(ZXing::BarcodeFormat::LinearCodes) &
+                         result.format()) == result.format();
     std::array<PixelPoint, 4> corners;
     for (std::size_t i = 0; i < 4; ++i) corners[i] = pointOf(points[i]);
     if (!linear) return corners;
@@ -132,12 +134,14 @@ const std::vector<std::string>& symbologyNames() {
     return names;
 }
 
-std::vector<Observation> read(const platform::Image& image, const std::vector<std::size_t>& symbologies) {
+std::vector<Observation> read(const platform::Image& image,
+                              const std::vector<std::size_t>& symbologies) {
     if (image.isNull() || image.width() < 1 || image.height() < 1) return {};
     ZXing::BarcodeFormats formats;
     for (const auto index : symbologies) formats |= symbologyTable().at(index).first;
     const auto grey = luminance(image);
-    const ZXing::ImageView view(grey.data(), image.width(), image.height(), ZXing::ImageFormat::Lum);
+    const ZXing::ImageView view(grey.data(), image.width(), image.height(),
+                                ZXing::ImageFormat::Lum);
     // The engine's extra pass over a downscaled copy aborts the process (a failed assertion
     // while merging results) when it meets an EAN or UPC code in an image of 500 pixels or more
     // on both sides; so that pass stays off.

@@ -26,6 +26,7 @@ const std::vector<std::string>& symbologyNames();
 
 // Reads the codes of the whole image. `symbologies` are indexes into symbologyNames(); empty
 // reads all of them. Transparent pixels are read as if over white paper. Blocking.
-std::vector<Observation> read(const platform::Image& image, const std::vector<std::size_t>& symbologies);
+std::vector<Observation> read(const platform::Image& image,
+                              const std::vector<std::size_t>& symbologies);
 
 } // namespace vorn::BarcodeEngine

@@ -36,7 +36,8 @@ DetectedBarcode DetectedBarcode::fromJSON(const JSONReader& in) {
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::DetectedBarcode>::operator()(const vorn::DetectedBarcode& barcode) const noexcept {
+std::size_t
+std::hash<vorn::DetectedBarcode>::operator()(const vorn::DetectedBarcode& barcode) const noexcept {
     std::size_t seed = vorn::hashValues(barcode.payload, barcode.symbology, barcode.boundingBox);
     if (barcode.payloadData) {
         const std::string_view bytes(reinterpret_cast<const char*>(barcode.payloadData->data()),
@@ -44,6 +45,7 @@ std::size_t std::hash<vorn::DetectedBarcode>::operator()(const vorn::DetectedBar
         vorn::hashCombine(seed, std::hash<std::string_view>{}(bytes));
     }
     vorn::hashCombine(seed, vorn::hashDouble(barcode.confidence));
-    for (const auto& corner : barcode.corners) vorn::hashCombine(seed, std::hash<vorn::PixelPoint>{}(corner));
+    for (const auto& corner : barcode.corners)
+        vorn::hashCombine(seed, std::hash<vorn::PixelPoint>{}(corner));
     return seed;
 }

@@ -19,11 +19,11 @@ class JSONReader;
 // One machine-readable code found in an image. Positions are image pixels, top-left origin,
 // fractions kept. A plain value: copy it and send it to any thread.
 struct DetectedBarcode {
-    std::optional<std::string> payload;                 // when the code's content reads as text
+    std::optional<std::string> payload;                   // when the code's content reads as text
     std::optional<std::vector<std::uint8_t>> payloadData; // the raw content, also beside a payload
-    std::string symbology;                              // "qr", "code128", "ean13", "dataMatrix", …
+    std::string symbology; // "qr", "code128", "ean13", "dataMatrix", …
     double confidence = 0;
-    PixelRect boundingBox;          // axis-aligned, clipped to the image
+    PixelRect boundingBox;           // axis-aligned, clipped to the image
     std::vector<PixelPoint> corners; // top-left, top-right, bottom-right, bottom-left; not clipped
 
     bool operator==(const DetectedBarcode&) const = default;

@@ -45,7 +45,8 @@ cv::Mat viewOf(const platform::Image& image) {
 // premultiplied alpha gives them.
 cv::Mat workingCopy(const platform::Image& image) {
     const auto view = viewOf(image);
-    const double scale = std::min(1.0, static_cast<double>(workingSide) / std::max(image.width(), image.height()));
+    const double scale =
+        std::min(1.0, static_cast<double>(workingSide) / std::max(image.width(), image.height()));
     const cv::Size size(std::max(1, static_cast<int>(std::lround(image.width() * scale))),
                         std::max(1, static_cast<int>(std::lround(image.height() * scale))));
     cv::Mat small;
@@ -71,7 +72,8 @@ cv::Mat workingCopy(const platform::Image& image) {
 bool isFlat(const cv::Mat& colour) {
     cv::Scalar mean, deviation;
     cv::meanStdDev(colour, mean, deviation);
-    return deviation[0] < flatnessLimit && deviation[1] < flatnessLimit && deviation[2] < flatnessLimit;
+    return deviation[0] < flatnessLimit && deviation[1] < flatnessLimit &&
+           deviation[2] < flatnessLimit;
 }
 
 // The starting guess: the central region is probably subject, everything else probably
@@ -81,7 +83,8 @@ cv::Mat seedMask(const cv::Size& size) {
     cv::Mat seed(size, CV_8UC1, cv::Scalar(cv::GC_PR_BGD));
     const int marginX = std::max(1, size.width / 4);
     const int marginY = std::max(1, size.height / 4);
-    seed(cv::Rect(marginX, marginY, size.width - 2 * marginX, size.height - 2 * marginY)) = cv::GC_PR_FGD;
+    seed(cv::Rect(marginX, marginY, size.width - 2 * marginX, size.height - 2 * marginY)) =
+        cv::GC_PR_FGD;
     return seed;
 }
 
@@ -98,7 +101,8 @@ void checkStop(const std::stop_token& stop) {
 
 platform::Image a8ImageOf(const cv::Mat& plane) {
     platform::Image image(plane.cols, plane.rows, platform::PixelFormat::a8);
-    for (int y = 0; y < plane.rows; ++y) std::copy_n(plane.ptr<std::uint8_t>(y), plane.cols, image.mutableRow(y));
+    for (int y = 0; y < plane.rows; ++y)
+        std::copy_n(plane.ptr<std::uint8_t>(y), plane.cols, image.mutableRow(y));
     return image;
 }
 
@@ -113,7 +117,8 @@ std::optional<Segmentation> segment(const platform::Image& image, std::stop_toke
 
     auto mask = seedMask(colour.size());
     cv::Mat backgroundModel, foregroundModel;
-    cv::grabCut(colour, mask, cv::Rect(), backgroundModel, foregroundModel, 1, cv::GC_INIT_WITH_MASK);
+    cv::grabCut(colour, mask, cv::Rect(), backgroundModel, foregroundModel, 1,
+                cv::GC_INIT_WITH_MASK);
     for (int round = 1; round < refinementRounds; ++round) {
         checkStop(stop);
         cv::grabCut(colour, mask, cv::Rect(), backgroundModel, foregroundModel, 1, cv::GC_EVAL);
@@ -121,22 +126,26 @@ std::optional<Segmentation> segment(const platform::Image& image, std::stop_toke
     checkStop(stop);
 
     cv::Mat subject = (mask == cv::GC_FGD) | (mask == cv::GC_PR_FGD);
-    cv::morphologyEx(subject, subject, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {3, 3}));
+    cv::morphologyEx(subject, subject, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_ELLIPSE, {3, 3}));
     cv::Mat components, stats, centroids;
-    const int count = cv::connectedComponentsWithStats(subject, components, stats, centroids, 8, CV_32S);
+    const int count =
+        cv::connectedComponentsWithStats(subject, components, stats, centroids, 8, CV_32S);
 
     // Largest regions first; the kept ones are numbered 1, 2, … in that order.
     std::vector<int> order(static_cast<std::size_t>(std::max(0, count - 1)));
     std::iota(order.begin(), order.end(), 1);
     const auto areaOf = [&](int component) { return stats.at<int>(component, cv::CC_STAT_AREA); };
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return areaOf(a) > areaOf(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return areaOf(a) > areaOf(b); });
     if (order.empty()) return std::nullopt;
     const double minimumArea = std::max(smallestShareOfLargest * areaOf(order.front()),
                                         smallestShareOfImage * colour.cols * colour.rows);
     std::vector<std::uint8_t> newLabel(static_cast<std::size_t>(count), 0);
     std::vector<std::int64_t> indices;
     for (const int component : order) {
-        if (static_cast<int>(indices.size()) == maximumInstances || areaOf(component) < minimumArea) break;
+        if (static_cast<int>(indices.size()) == maximumInstances || areaOf(component) < minimumArea)
+            break;
         indices.push_back(static_cast<std::int64_t>(indices.size()) + 1);
         newLabel[static_cast<std::size_t>(component)] = static_cast<std::uint8_t>(indices.size());
     }
@@ -145,7 +154,8 @@ std::optional<Segmentation> segment(const platform::Image& image, std::stop_toke
     cv::Mat labels(colour.size(), CV_8UC1);
     for (int y = 0; y < labels.rows; ++y)
         for (int x = 0; x < labels.cols; ++x)
-            labels.at<std::uint8_t>(y, x) = newLabel[static_cast<std::size_t>(components.at<int>(y, x))];
+            labels.at<std::uint8_t>(y, x) =
+                newLabel[static_cast<std::size_t>(components.at<int>(y, x))];
     checkStop(stop);
 
     // The soft mask: the kept regions with their edges eased, stretched to the image's size.
@@ -153,9 +163,12 @@ std::optional<Segmentation> segment(const platform::Image& image, std::stop_toke
     cv::GaussianBlur(kept, kept, {3, 3}, 0);
     // Written straight into the image's buffer: at full size it is the largest thing made here.
     platform::Image softMask(image.width(), image.height(), platform::PixelFormat::a8);
-    cv::Mat full(image.height(), image.width(), CV_8UC1, softMask.mutablePixels(), softMask.stride());
+    cv::Mat full(image.height(), image.width(), CV_8UC1, softMask.mutablePixels(),
+                 softMask.stride());
     cv::resize(kept, full, full.size(), 0, 0, cv::INTER_LINEAR);
-    return Segmentation{.indices = std::move(indices), .softMask = std::move(softMask), .labelImage = a8ImageOf(labels)};
+    return Segmentation{.indices = std::move(indices),
+                        .softMask = std::move(softMask),
+                        .labelImage = a8ImageOf(labels)};
 }
 
 } // namespace vorn::ForegroundSegmenter

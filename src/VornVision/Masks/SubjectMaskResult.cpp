@@ -12,14 +12,16 @@ namespace vorn {
 namespace {
 
 std::size_t areaOf(std::int64_t width, std::int64_t height) {
-    if (width < 0 || height < 0) throw VornError::invalidArgument("a subject mask size must not be negative");
+    if (width < 0 || height < 0)
+        throw VornError::invalidArgument("a subject mask size must not be negative");
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
 }
 
 } // namespace
 
 SubjectMaskResult::SubjectMaskResult(std::int64_t width, std::int64_t height,
-                                     std::vector<SubjectInstance> instances, std::vector<std::uint8_t> mask,
+                                     std::vector<SubjectInstance> instances,
+                                     std::vector<std::uint8_t> mask,
                                      std::vector<std::uint8_t> labels, std::int64_t labelWidth,
                                      std::int64_t labelHeight)
     : m_width(width), m_height(height), m_instances(std::move(instances)), m_mask(std::move(mask)),
@@ -31,8 +33,10 @@ SubjectMaskResult::SubjectMaskResult(std::int64_t width, std::int64_t height,
     std::array<bool, 256> present{};
     for (const auto label : m_labels) present[label] = true;
     for (const auto& instance : m_instances)
-        if (instance.index < 1 || instance.index > 255 || !present[static_cast<std::size_t>(instance.index)])
-            throw VornError::invalidArgument("a subject instance's index must occur in the label map");
+        if (instance.index < 1 || instance.index > 255 ||
+            !present[static_cast<std::size_t>(instance.index)])
+            throw VornError::invalidArgument(
+                "a subject instance's index must occur in the label map");
 }
 
 SubjectMaskResult SubjectMaskResult::empty(std::int64_t width, std::int64_t height) {
@@ -52,7 +56,8 @@ std::vector<std::int64_t> SubjectMaskResult::defaultIndices() const {
     // A subject cut off by the frame is usually background clutter, unless it is the main one.
     std::vector<std::int64_t> kept;
     for (const auto& instance : m_instances)
-        if (!instance.touchesEdge || instance.coverage >= largestInterior) kept.push_back(instance.index);
+        if (!instance.touchesEdge || instance.coverage >= largestInterior)
+            kept.push_back(instance.index);
     return kept;
 }
 
@@ -64,14 +69,16 @@ double SubjectMaskResult::coverage(const std::vector<std::int64_t>& indices) con
     return sum;
 }
 
-std::vector<std::uint8_t> SubjectMaskResult::mask(const std::vector<std::int64_t>& including) const {
+std::vector<std::uint8_t>
+SubjectMaskResult::mask(const std::vector<std::int64_t>& including) const {
     std::array<bool, 256> chosen{};
     bool any = false;
     for (const auto index : including)
         if (index >= 0 && index <= 255) chosen[static_cast<std::size_t>(index)] = any = true;
-    const bool everyInstance = std::all_of(m_instances.begin(), m_instances.end(), [&](const SubjectInstance& i) {
-        return chosen[static_cast<std::size_t>(i.index)];
-    });
+    const bool everyInstance =
+        std::all_of(m_instances.begin(), m_instances.end(), [&](const SubjectInstance& i) {
+            return chosen[static_cast<std::size_t>(i.index)];
+        });
     if (everyInstance) return m_mask;
     std::vector<std::uint8_t> out(m_mask.size(), 0);
     if (!any || m_labelWidth < 1 || m_labelHeight < 1) return out;
@@ -79,10 +86,12 @@ std::vector<std::uint8_t> SubjectMaskResult::mask(const std::vector<std::int64_t
     // Image pixel to label cell, once per column and row rather than per pixel.
     std::vector<std::int64_t> columns(static_cast<std::size_t>(m_width));
     for (std::int64_t x = 0; x < m_width; ++x)
-        columns[static_cast<std::size_t>(x)] = std::min(m_labelWidth - 1, x * m_labelWidth / m_width);
+        columns[static_cast<std::size_t>(x)] =
+            std::min(m_labelWidth - 1, x * m_labelWidth / m_width);
     std::vector<std::int64_t> rows(static_cast<std::size_t>(m_height));
     for (std::int64_t y = 0; y < m_height; ++y)
-        rows[static_cast<std::size_t>(y)] = std::min(m_labelHeight - 1, y * m_labelHeight / m_height);
+        rows[static_cast<std::size_t>(y)] =
+            std::min(m_labelHeight - 1, y * m_labelHeight / m_height);
 
     const auto labelAt = [&](std::int64_t column, std::int64_t row) -> std::uint8_t {
         if (column < 0 || row < 0 || column >= m_labelWidth || row >= m_labelHeight) return 0;
@@ -110,7 +119,8 @@ std::vector<std::uint8_t> SubjectMaskResult::mask(const std::vector<std::int64_t
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::SubjectInstance>::operator()(const vorn::SubjectInstance& instance) const noexcept {
+std::size_t
+std::hash<vorn::SubjectInstance>::operator()(const vorn::SubjectInstance& instance) const noexcept {
     std::size_t seed = vorn::hashValues(instance.index, instance.bounds, instance.touchesEdge);
     vorn::hashCombine(seed, vorn::hashDouble(instance.coverage));
     return seed;

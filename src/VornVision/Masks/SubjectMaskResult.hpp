@@ -26,9 +26,10 @@ class SubjectMaskResult {
 public:
     // Throws VornError invalid_argument when a buffer's size is not its width × height, or an
     // instance's index does not occur in the labels.
-    SubjectMaskResult(std::int64_t width, std::int64_t height, std::vector<SubjectInstance> instances,
-                      std::vector<std::uint8_t> mask, std::vector<std::uint8_t> labels,
-                      std::int64_t labelWidth, std::int64_t labelHeight);
+    SubjectMaskResult(std::int64_t width, std::int64_t height,
+                      std::vector<SubjectInstance> instances, std::vector<std::uint8_t> mask,
+                      std::vector<std::uint8_t> labels, std::int64_t labelWidth,
+                      std::int64_t labelHeight);
 
     // Nothing found: no instances, an all-zero mask, an empty label map.
     static SubjectMaskResult empty(std::int64_t width, std::int64_t height);

@@ -26,7 +26,7 @@ MaskPlane planeOf(const platform::Image& image) {
             .height = image.height(),
             .bytesPerRow = image.stride(),
             .format = image.format() == platform::PixelFormat::a8 ? MaskPlane::Format::oneComponent8
-                                                                   : MaskPlane::Format::other};
+                                                                  : MaskPlane::Format::other};
 }
 
 SubjectMaskResult detectSubjects(const platform::Image& image, std::stop_token stop) {
@@ -38,17 +38,19 @@ SubjectMaskResult detectSubjects(const platform::Image& image, std::stop_token s
     } catch (const std::bad_alloc&) {
         throw VornError::internalError(unreadableMask);
     }
-    if (!segmentation || segmentation->indices.empty()) return SubjectMaskResult::empty(width, height);
+    if (!segmentation || segmentation->indices.empty())
+        return SubjectMaskResult::empty(width, height);
     if (stop.stop_requested()) throw platform::CancellationError();
     auto mask = VisionSubjectMasker::bytes(planeOf(segmentation->softMask), width, height);
     if (!mask) throw VornError::internalError(unreadableMask);
     if (stop.stop_requested()) throw platform::CancellationError();
     auto map = VisionSubjectMasker::labelMap(segmentation->labelImage);
-    auto instances = VisionSubjectMasker::instances(segmentation->indices, map.labels, map.width, map.height,
-                                                    width, height);
+    auto instances = VisionSubjectMasker::instances(segmentation->indices, map.labels, map.width,
+                                                    map.height, width, height);
     static const auto logger = VornLog::logger(VornVisionModule::name);
     logger->debug("subject detection found {} instances", instances.size());
-    return {width, height, std::move(instances), std::move(*mask), std::move(map.labels), map.width, map.height};
+    return {width,     height,    std::move(instances), std::move(*mask), std::move(map.labels),
+            map.width, map.height};
 }
 
 } // namespace
@@ -64,12 +66,14 @@ asio::awaitable<SubjectMaskResult> VisionSubjectMasker::masks(platform::Image im
     co_return co_await VisionCall::run(std::move(name), timeout, std::move(work));
 }
 
-std::optional<std::vector<std::uint8_t>> VisionSubjectMasker::bytes(const MaskPlane& plane, std::int64_t width,
-                                                                    std::int64_t height) {
-    if (plane.width != width || plane.height != height || plane.data == nullptr || width < 0 || height < 0)
+std::optional<std::vector<std::uint8_t>>
+VisionSubjectMasker::bytes(const MaskPlane& plane, std::int64_t width, std::int64_t height) {
+    if (plane.width != width || plane.height != height || plane.data == nullptr || width < 0 ||
+        height < 0)
         return std::nullopt;
     const auto columns = static_cast<std::size_t>(width);
-    const std::size_t bytesPerPixel = plane.format == MaskPlane::Format::oneComponentFloat32 ? 4 : 1;
+    const std::size_t bytesPerPixel =
+        plane.format == MaskPlane::Format::oneComponentFloat32 ? 4 : 1;
     if (plane.format == MaskPlane::Format::other || plane.bytesPerRow < columns * bytesPerPixel)
         return std::nullopt;
     std::vector<std::uint8_t> out(columns * static_cast<std::size_t>(height));
@@ -93,20 +97,21 @@ std::optional<std::vector<std::uint8_t>> VisionSubjectMasker::bytes(const MaskPl
 
 LabelMap VisionSubjectMasker::labelMap(const platform::Image& labelImage) {
     if (labelImage.isNull() || labelImage.width() < 1 || labelImage.height() < 1) return {};
-    const auto bytesPerPixel = static_cast<std::size_t>(platform::bytesPerPixel(labelImage.format()));
+    const auto bytesPerPixel =
+        static_cast<std::size_t>(platform::bytesPerPixel(labelImage.format()));
     LabelMap map{.labels = {}, .width = labelImage.width(), .height = labelImage.height()};
     map.labels.reserve(static_cast<std::size_t>(map.width) * static_cast<std::size_t>(map.height));
     for (int y = 0; y < labelImage.height(); ++y) {
         const std::uint8_t* row = labelImage.row(y);
-        for (int x = 0; x < labelImage.width(); ++x) map.labels.push_back(row[static_cast<std::size_t>(x) * bytesPerPixel]);
+        for (int x = 0; x < labelImage.width(); ++x)
+            map.labels.push_back(row[static_cast<std::size_t>(x) * bytesPerPixel]);
     }
     return map;
 }
 
-std::vector<SubjectInstance> VisionSubjectMasker::instances(const std::vector<std::int64_t>& indices,
-                                                            const std::vector<std::uint8_t>& labels,
-                                                            std::int64_t width, std::int64_t height,
-                                                            std::int64_t imageWidth, std::int64_t imageHeight) {
+std::vector<SubjectInstance> VisionSubjectMasker::instances(
+    const std::vector<std::int64_t>& indices, const std::vector<std::uint8_t>& labels,
+    std::int64_t width, std::int64_t height, std::int64_t imageWidth, std::int64_t imageHeight) {
     if (width < 1 || height < 1) return {};
     struct Extent {
         std::int64_t count = 0;
@@ -117,7 +122,8 @@ std::vector<SubjectInstance> VisionSubjectMasker::instances(const std::vector<st
         bool edge = false;
     };
     std::map<std::uint8_t, Extent> extents;
-    const auto cells = std::min<std::size_t>(labels.size(), static_cast<std::size_t>(width * height));
+    const auto cells =
+        std::min<std::size_t>(labels.size(), static_cast<std::size_t>(width * height));
     for (std::size_t i = 0; i < cells; ++i) {
         const auto label = labels[i];
         if (label == 0) continue;
@@ -139,12 +145,13 @@ std::vector<SubjectInstance> VisionSubjectMasker::instances(const std::vector<st
         const auto found = extents.find(static_cast<std::uint8_t>(index));
         if (found == extents.end()) continue;
         const auto& e = found->second;
-        out.push_back({.index = index,
-                       .coverage = static_cast<double>(e.count) / static_cast<double>(width * height),
-                       .bounds = {static_cast<double>(e.minX) * sx, static_cast<double>(e.minY) * sy,
-                                  static_cast<double>(e.maxX - e.minX + 1) * sx,
-                                  static_cast<double>(e.maxY - e.minY + 1) * sy},
-                       .touchesEdge = e.edge});
+        out.push_back(
+            {.index = index,
+             .coverage = static_cast<double>(e.count) / static_cast<double>(width * height),
+             .bounds = {static_cast<double>(e.minX) * sx, static_cast<double>(e.minY) * sy,
+                        static_cast<double>(e.maxX - e.minX + 1) * sx,
+                        static_cast<double>(e.maxY - e.minY + 1) * sy},
+             .touchesEdge = e.edge});
     }
     return out;
 }

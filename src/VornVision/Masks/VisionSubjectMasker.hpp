@@ -43,8 +43,8 @@ public:
 
     // The plane as width × height bytes, rows unpadded; floats from 0 to 1 become 0 to 255,
     // clamped. Nothing when the plane has another size, no data or another format.
-    static std::optional<std::vector<std::uint8_t>> bytes(const MaskPlane& plane, std::int64_t width,
-                                                          std::int64_t height);
+    static std::optional<std::vector<std::uint8_t>> bytes(const MaskPlane& plane,
+                                                          std::int64_t width, std::int64_t height);
 
     // The first byte of every pixel of the label image; an empty map for an image without pixels.
     static LabelMap labelMap(const platform::Image& labelImage);
@@ -54,7 +54,8 @@ public:
     static std::vector<SubjectInstance> instances(const std::vector<std::int64_t>& indices,
                                                   const std::vector<std::uint8_t>& labels,
                                                   std::int64_t width, std::int64_t height,
-                                                  std::int64_t imageWidth, std::int64_t imageHeight);
+                                                  std::int64_t imageWidth,
+                                                  std::int64_t imageHeight);
 
     VisionCall::Duration timeout;
 };

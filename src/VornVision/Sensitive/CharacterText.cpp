@@ -10,7 +10,8 @@
 
 namespace vorn {
 
-CharacterText::CharacterText(std::string text) : m_text(std::move(text)), m_boundaries(graphemeBoundaries(m_text)) {}
+CharacterText::CharacterText(std::string text)
+    : m_text(std::move(text)), m_boundaries(graphemeBoundaries(m_text)) {}
 
 std::string_view CharacterText::at(std::int64_t index) const {
     const auto i = static_cast<std::size_t>(index);
@@ -29,9 +30,15 @@ std::optional<std::int64_t> CharacterText::characterAtByte(std::size_t offset) c
     return static_cast<std::int64_t>(found - m_boundaries.begin());
 }
 
-bool CharacterText::isNumber(std::int64_t index) const { return CharacterProperties::isNumber(at(index)); }
-bool CharacterText::isLetter(std::int64_t index) const { return CharacterProperties::isLetter(at(index)); }
-bool CharacterText::isWhitespace(std::int64_t index) const { return CharacterProperties::isWhitespace(at(index)); }
+bool CharacterText::isNumber(std::int64_t index) const {
+    return CharacterProperties::isNumber(at(index));
+}
+bool CharacterText::isLetter(std::int64_t index) const {
+    return CharacterProperties::isLetter(at(index));
+}
+bool CharacterText::isWhitespace(std::int64_t index) const {
+    return CharacterProperties::isWhitespace(at(index));
+}
 
 namespace CharacterProperties {
 
@@ -39,7 +46,8 @@ char32_t firstCodePoint(std::string_view character) {
     if (character.empty()) return 0xFFFD;
     std::int32_t offset = 0;
     UChar32 first = 0;
-    U8_NEXT(character.data(), offset, static_cast<std::int32_t>(std::min<std::size_t>(character.size(), 4)), first);
+    U8_NEXT(character.data(), offset,
+            static_cast<std::int32_t>(std::min<std::size_t>(character.size(), 4)), first);
     return first < 0 ? 0xFFFD : static_cast<char32_t>(first);
 }
 
@@ -53,7 +61,8 @@ bool isLetter(std::string_view character) {
 }
 
 bool isWhitespace(std::string_view character) {
-    return !character.empty() && u_hasBinaryProperty(static_cast<UChar32>(firstCodePoint(character)), UCHAR_WHITE_SPACE);
+    return !character.empty() &&
+           u_hasBinaryProperty(static_cast<UChar32>(firstCodePoint(character)), UCHAR_WHITE_SPACE);
 }
 
 bool isUppercase(std::string_view character) {
@@ -78,7 +87,8 @@ bool isHexDigit(std::string_view character) {
 int wholeNumberValue(std::string_view character) {
     if (!isNumber(character)) return -1;
     const double value = u_getNumericValue(static_cast<UChar32>(firstCodePoint(character)));
-    if (value == U_NO_NUMERIC_VALUE || value < 0 || value != std::floor(value) || value > 1e6) return -1;
+    if (value == U_NO_NUMERIC_VALUE || value < 0 || value != std::floor(value) || value > 1e6)
+        return -1;
     return static_cast<int>(value);
 }
 

@@ -23,9 +23,13 @@ public:
     std::string_view at(std::int64_t index) const;
     // The characters of the range, its bounds clamped to the text.
     std::string slice(std::int64_t lower, std::int64_t upper) const;
-    std::string slice(const CharacterRange& range) const { return slice(range.lowerBound, range.upperBound); }
+    std::string slice(const CharacterRange& range) const {
+        return slice(range.lowerBound, range.upperBound);
+    }
     // Byte offset of a character position (size() gives the text's byte size).
-    std::size_t byteOffset(std::int64_t index) const { return m_boundaries[static_cast<std::size_t>(index)]; }
+    std::size_t byteOffset(std::int64_t index) const {
+        return m_boundaries[static_cast<std::size_t>(index)];
+    }
     // The character position starting at a byte offset (size() at the end), or nothing when the
     // offset falls inside a character or beyond the text.
     std::optional<std::int64_t> characterAtByte(std::size_t offset) const;

@@ -34,7 +34,8 @@ const Pattern& ssnShape() {
     return pattern;
 }
 const Pattern& tokenPattern() {
-    static const Pattern pattern(R"((?<![A-Za-z0-9+/_=-])[A-Za-z0-9+/_=-]{20,}(?![A-Za-z0-9+/_=-]))");
+    static const Pattern pattern(
+        R"((?<![A-Za-z0-9+/_=-])[A-Za-z0-9+/_=-]{20,}(?![A-Za-z0-9+/_=-]))");
     return pattern;
 }
 const Pattern& uuidPattern() {
@@ -49,7 +50,9 @@ bool isPhoneCharacter(std::string_view character) {
 }
 
 // The payment vendor's publishable keys are meant to be public.
-bool isPublishableKey(std::string_view text) { return text.starts_with("pk_live_") || text.starts_with("pk_test_"); }
+bool isPublishableKey(std::string_view text) {
+    return text.starts_with("pk_live_") || text.starts_with("pk_test_");
+}
 
 std::string withoutJoiners(std::string_view text) {
     std::string out;
@@ -104,12 +107,15 @@ Candidates entropyTokens(const RuleLine& line, std::int64_t index) {
     for (const auto& [range, match] : matches(tokenPattern(), line)) {
         const auto matched = line.slice(range);
         const auto first = matched.find_first_not_of('=');
-        const std::string t = first == std::string::npos ? std::string()
-                                                         : matched.substr(first, matched.find_last_not_of('=') - first + 1);
+        const std::string t =
+            first == std::string::npos
+                ? std::string()
+                : matched.substr(first, matched.find_last_not_of('=') - first + 1);
         if (findsIn(uuidPattern(), t) || isPublishableKey(t)) continue;
         const auto s = withoutJoiners(t);
         double confidence = 0;
-        if (std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
+        if (std::all_of(s.begin(), s.end(),
+                        [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
             if (!context || s.size() < 32) continue;
             confidence = 0.65;
         } else {
@@ -119,16 +125,19 @@ Candidates entropyTokens(const RuleLine& line, std::int64_t index) {
                 letter = letter || characters.isLetter(i);
                 number = number || characters.isNumber(i);
             }
-            if (!letter || !number || characterClasses(t) < 2 || looksLikePathOrIdentifier(t)) continue;
+            if (!letter || !number || characterClasses(t) < 2 || looksLikePathOrIdentifier(t))
+                continue;
             const double h = SensitiveChecks::shannonEntropy(t);
             const auto n = static_cast<double>(characters.size());
             const double threshold = std::clamp((n < 2 ? 0.0 : std::log2(n)) - 0.7, 3.5, 4.5);
             if (h < threshold) continue;
             const double excess = h - threshold;
-            confidence = excess < 0.25 ? std::min(0.55 + excess + (context ? 0.1 : 0.0), 0.9) : (context ? 0.9 : 0.8);
+            confidence = excess < 0.25 ? std::min(0.55 + excess + (context ? 0.1 : 0.0), 0.9)
+                                       : (context ? 0.9 : 0.8);
         }
         out.push_back(candidate(SensitiveKind::highEntropyToken, confidence, index, range,
-                                RedactionPreview::make(SensitiveKind::highEntropyToken, matched), 10));
+                                RedactionPreview::make(SensitiveKind::highEntropyToken, matched),
+                                10));
     }
     return out;
 }
@@ -137,7 +146,9 @@ Candidates keyFragments(const RuleLine& line, std::int64_t index) {
     Candidates out;
     for (const auto& [range, match] : matches(keyFragmentPattern(), line)) {
         const auto text = line.slice(range);
-        if (characterClasses(text) != 3 || looksLikePathOrIdentifier(text) || isPublishableKey(text)) continue;
+        if (characterClasses(text) != 3 || looksLikePathOrIdentifier(text) ||
+            isPublishableKey(text))
+            continue;
         const CharacterText s{withoutJoiners(text)};
         int digitChanges = 0, caseChanges = 0;
         std::optional<bool> previousUpper;
@@ -149,7 +160,8 @@ Candidates keyFragments(const RuleLine& line, std::int64_t index) {
                 previousUpper = upper;
             }
         }
-        if (digitChanges < 4 || caseChanges < 3 || SensitiveChecks::shannonEntropy(text) < 3.0) continue;
+        if (digitChanges < 4 || caseChanges < 3 || SensitiveChecks::shannonEntropy(text) < 3.0)
+            continue;
         out.push_back(candidate(SensitiveKind::highEntropyToken, 0.6, index, range,
                                 RedactionPreview::make(SensitiveKind::highEntropyToken, text), 11));
     }
@@ -200,7 +212,8 @@ std::string phoneSearchText(std::string_view line) {
     return out;
 }
 
-std::optional<CharacterRange> trimmedToNonSpace(std::string_view text, const CharacterRange& range) {
+std::optional<CharacterRange> trimmedToNonSpace(std::string_view text,
+                                                const CharacterRange& range) {
     const CharacterText c{std::string(text)};
     auto lower = std::clamp<std::int64_t>(range.lowerBound, 0, c.size());
     auto upper = std::clamp<std::int64_t>(range.upperBound, lower, c.size());
@@ -223,7 +236,8 @@ bool isYearRunOrDate(std::string_view text) {
         while (j < c.size() && c.isNumber(j)) ++j;
         const auto run = c.slice(i, j);
         bool isYear = false;
-        if (j - i == 4 && std::all_of(run.begin(), run.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        if (j - i == 4 &&
+            std::all_of(run.begin(), run.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
             const int value = std::stoi(run);
             isYear = value >= 1900 && value <= 2099;
         }

@@ -43,13 +43,15 @@ std::optional<URLParts> parse(std::string_view text) {
     const auto colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0 || !isAlpha(text[0])) return std::nullopt;
     const auto scheme = text.substr(0, colon);
-    if (!std::all_of(scheme.begin(), scheme.end(),
-                     [](char c) { return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.'; }))
+    if (!std::all_of(scheme.begin(), scheme.end(), [](char c) {
+            return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.';
+        }))
         return std::nullopt;
     if (text.substr(colon + 1, 2) != "//") return std::nullopt;
     const auto rest = text.substr(colon + 3);
     const auto authority = rest.substr(0, std::min(rest.find_first_of("/?#"), rest.size()));
-    URLParts parts{.scheme = std::string(scheme), .user = std::nullopt, .password = std::nullopt, .host = {}};
+    URLParts parts{
+        .scheme = std::string(scheme), .user = std::nullopt, .password = std::nullopt, .host = {}};
     const auto at = authority.find('@');
     std::string_view hostPort = authority;
     if (at != std::string_view::npos) {
@@ -64,8 +66,9 @@ std::optional<URLParts> parse(std::string_view text) {
             if (!parts.password) return std::nullopt;
         }
     }
-    const auto host = hostPort.starts_with("[") ? hostPort.substr(0, hostPort.find(']') + 1)
-                                                : hostPort.substr(0, std::min(hostPort.rfind(':'), hostPort.size()));
+    const auto host = hostPort.starts_with("[")
+                          ? hostPort.substr(0, hostPort.find(']') + 1)
+                          : hostPort.substr(0, std::min(hostPort.rfind(':'), hostPort.size()));
     const auto decodedHost = percentDecoded(host);
     if (!decodedHost) return std::nullopt;
     parts.host = *decodedHost;

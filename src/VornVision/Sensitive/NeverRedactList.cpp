@@ -60,7 +60,9 @@ std::string NeverRedactList::normalize(std::string_view text) {
     return out;
 }
 
-std::string NeverRedactList::key(std::string_view text) { return joined(comparable(normalize(text))); }
+std::string NeverRedactList::key(std::string_view text) {
+    return joined(comparable(normalize(text)));
+}
 
 bool NeverRedactList::contains(std::string_view text) const {
     const auto wanted = key(text);
@@ -106,10 +108,13 @@ std::vector<CharacterRange> NeverRedactList::coveredRanges(std::string_view fold
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::NeverRedactList>::operator()(const vorn::NeverRedactList& list) const noexcept {
+std::size_t
+std::hash<vorn::NeverRedactList>::operator()(const vorn::NeverRedactList& list) const noexcept {
     std::size_t seed = 0;
-    for (const auto& entry : list.entries()) vorn::hashCombine(seed, std::hash<std::string>{}(entry));
+    for (const auto& entry : list.entries())
+        vorn::hashCombine(seed, std::hash<std::string>{}(entry));
     for (const auto& pattern : list.patterns())
-        for (const auto& symbol : pattern) vorn::hashCombine(seed, std::hash<std::string>{}(symbol));
+        for (const auto& symbol : pattern)
+            vorn::hashCombine(seed, std::hash<std::string>{}(symbol));
     return seed;
 }

@@ -49,7 +49,8 @@ namespace RedactionCategories {
 const std::array<RedactionCategory, 9>& allCases() {
     static const std::array<RedactionCategory, 9> cases = [] {
         std::array<RedactionCategory, 9> out{};
-        for (std::size_t i = 0; i < categoryRawValues.size(); ++i) out[i] = categoryRawValues[i].first;
+        for (std::size_t i = 0; i < categoryRawValues.size(); ++i)
+            out[i] = categoryRawValues[i].first;
         return out;
     }();
     return cases;
@@ -71,7 +72,9 @@ SensitiveKindSet kinds(const RedactionCategorySet& enabled) {
 
 } // namespace RedactionCategories
 
-std::string_view rawValue(RedactionCategory category) { return rawValueIn(categoryRawValues, category); }
+std::string_view rawValue(RedactionCategory category) {
+    return rawValueIn(categoryRawValues, category);
+}
 
 std::optional<RedactionCategory> redactionCategoryFromRawValue(std::string_view raw) {
     return caseFromRawValue(categoryRawValues, raw);

@@ -16,7 +16,9 @@ constexpr std::string_view fourBullets = "\u2022\u2022\u2022\u2022";
 
 std::string lengthNote(std::size_t count) { return fmt::format(" ({} chars)", count); }
 
-std::string masked(std::string_view text) { return std::string(fourBullets) + lengthNote(graphemeCount(text)); }
+std::string masked(std::string_view text) {
+    return std::string(fourBullets) + lengthNote(graphemeCount(text));
+}
 
 std::string generic(std::string_view text) {
     const auto characters = graphemeClusters(text);
@@ -44,7 +46,8 @@ std::string lastDigits(std::string_view text, std::size_t count) {
     for (const auto character : graphemeClusters(text))
         if (CharacterProperties::isNumber(character)) digits.push_back(character);
     std::string out;
-    for (std::size_t i = digits.size() - std::min(count, digits.size()); i < digits.size(); ++i) out += digits[i];
+    for (std::size_t i = digits.size() - std::min(count, digits.size()); i < digits.size(); ++i)
+        out += digits[i];
     return out;
 }
 
@@ -72,7 +75,8 @@ std::string iban(std::string_view text) {
         if (!CharacterProperties::isWhitespace(character)) compact += character;
     const auto characters = graphemeClusters(compact);
     std::string out;
-    for (std::size_t i = 0; i < std::min<std::size_t>(2, characters.size()); ++i) out += characters[i];
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, characters.size()); ++i)
+        out += characters[i];
     return out + "\u2022\u2022 \u2022\u2022\u2022\u2022" + lengthNote(characters.size());
 }
 
@@ -95,7 +99,8 @@ std::string withPrefix(SensitiveKind kind, std::string_view text) {
     if (row != table.end()) {
         for (const auto& prefix : row->second) {
             if (!text.starts_with(prefix)) continue;
-            if (text.size() > prefix.size()) return prefix + std::string(fourBullets) + lengthNote(graphemeCount(text));
+            if (text.size() > prefix.size())
+                return prefix + std::string(fourBullets) + lengthNote(graphemeCount(text));
             break;
         }
     }
@@ -111,7 +116,8 @@ const std::unordered_map<SensitiveKind, std::vector<std::string>>& formatPrefixe
         {K::githubToken, {"github_pat_", "ghp_", "gho_", "ghu_", "ghs_", "ghr_"}},
         {K::gitlabToken, {"glsoat-", "glpat-", "glptt-", "gloas-", "gldt-", "glrt-"}},
         {K::slackToken,
-         {"https://hooks.slack.com/", "xoxb-", "xoxp-", "xoxa-", "xoxr-", "xoxs-", "xoxe-", "xapp-"}},
+         {"https://hooks.slack.com/", "xoxb-", "xoxp-", "xoxa-", "xoxr-", "xoxs-", "xoxe-",
+          "xapp-"}},
         {K::stripeKey, {"sk_live_", "sk_test_", "rk_live_", "rk_test_", "whsec_"}},
         {K::openAIKey, {"sk-proj-", "sk-svcacct-", "sk-admin-", "sk-"}},
         {K::anthropicKey, {"sk-ant-api03-", "sk-ant-admin01-", "sk-ant-"}},
@@ -124,23 +130,33 @@ const std::unordered_map<SensitiveKind, std::vector<std::string>>& formatPrefixe
 std::string make(SensitiveKind kind, std::string_view secret) {
     using K = SensitiveKind;
     switch (kind) {
-    case K::email: return email(secret);
-    case K::phone: return "\u2022\u2022\u2022 \u2022\u2022\u2022 \u2022\u2022" + lastDigits(secret, 2);
+    case K::email:
+        return email(secret);
+    case K::phone:
+        return "\u2022\u2022\u2022 \u2022\u2022\u2022 \u2022\u2022" + lastDigits(secret, 2);
     case K::urlWithCredentials: {
         const auto scheme = secret.find("://");
-        return std::string(scheme == std::string_view::npos ? std::string_view() : secret.substr(0, scheme)) +
+        return std::string(scheme == std::string_view::npos ? std::string_view()
+                                                            : secret.substr(0, scheme)) +
                "://\u2022\u2022\u2022:\u2022\u2022\u2022@\u2022\u2022\u2022";
     }
     case K::ipv4: {
         const auto pieces = nonEmptyPieces(secret, '.');
-        return std::string(pieces.empty() ? std::string_view() : pieces.front()) + ".\u2022.\u2022.\u2022";
+        return std::string(pieces.empty() ? std::string_view() : pieces.front()) +
+               ".\u2022.\u2022.\u2022";
     }
-    case K::ipv6: return "\u2022\u2022\u2022\u2022:\u2022\u2022\u2022\u2022" + lengthNote(graphemeCount(secret));
+    case K::ipv6:
+        return "\u2022\u2022\u2022\u2022:\u2022\u2022\u2022\u2022" +
+               lengthNote(graphemeCount(secret));
     case K::creditCard:
-        return "\u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 " + lastDigits(secret, 4);
-    case K::iban: return iban(secret);
-    case K::usSSN: return "\u2022\u2022\u2022-\u2022\u2022-\u2022\u2022\u2022\u2022";
-    case K::privateKey: return privateKey(secret);
+        return "\u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 " +
+               lastDigits(secret, 4);
+    case K::iban:
+        return iban(secret);
+    case K::usSSN:
+        return "\u2022\u2022\u2022-\u2022\u2022-\u2022\u2022\u2022\u2022";
+    case K::privateKey:
+        return privateKey(secret);
     case K::jwt:
     case K::awsAccessKey:
     case K::githubToken:
@@ -149,12 +165,15 @@ std::string make(SensitiveKind kind, std::string_view secret) {
     case K::stripeKey:
     case K::openAIKey:
     case K::anthropicKey:
-    case K::googleAPIKey: return withPrefix(kind, secret);
-    case K::highEntropyToken: return generic(secret);
+    case K::googleAPIKey:
+        return withPrefix(kind, secret);
+    case K::highEntropyToken:
+        return generic(secret);
     case K::awsSecretKey:
     case K::bearerToken:
     case K::password:
-    case K::apiKey: return masked(secret);
+    case K::apiKey:
+        return masked(secret);
     }
     return masked(secret);
 }

@@ -8,12 +8,14 @@ namespace vorn::Rules {
 Pattern::Pattern(std::string_view source, std::uint32_t flags) {
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError{};
-    m_pattern.reset(icu::RegexPattern::compile(
-        icu::UnicodeString::fromUTF8(icu::StringPiece(source.data(), static_cast<std::int32_t>(source.size()))),
-        flags, parseError, status));
+    m_pattern.reset(
+        icu::RegexPattern::compile(icu::UnicodeString::fromUTF8(icu::StringPiece(
+                                       source.data(), static_cast<std::int32_t>(source.size()))),
+                                   flags, parseError, status));
     if (U_FAILURE(status) || !m_pattern) {
         std::fprintf(stderr, "sensitive-data pattern does not compile (%s) at offset %d: %.*s\n",
-                     u_errorName(status), parseError.offset, static_cast<int>(source.size()), source.data());
+                     u_errorName(status), parseError.offset, static_cast<int>(source.size()),
+                     source.data());
         std::abort();
     }
 }
@@ -60,7 +62,8 @@ std::vector<RuleMatch> allMatches(const Pattern& pattern, const RuleLine& line) 
     return out;
 }
 
-std::vector<std::pair<CharacterRange, RuleMatch>> matches(const Pattern& pattern, const RuleLine& line, std::size_t group) {
+std::vector<std::pair<CharacterRange, RuleMatch>> matches(const Pattern& pattern,
+                                                          const RuleLine& line, std::size_t group) {
     std::vector<std::pair<CharacterRange, RuleMatch>> out;
     for (auto& match : allMatches(pattern, line)) {
         if (group >= match.groups.size() || !match.groups[group]) continue;
@@ -72,7 +75,8 @@ std::vector<std::pair<CharacterRange, RuleMatch>> matches(const Pattern& pattern
 
 bool findsIn(const Pattern& pattern, std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
-    const auto input = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    const auto input = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
     std::unique_ptr<icu::RegexMatcher> matcher(pattern.icu().matcher(input, status));
     if (U_FAILURE(status) || !matcher) return false;
     const bool found = matcher->find(status);

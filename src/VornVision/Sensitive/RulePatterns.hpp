@@ -40,7 +40,9 @@ public:
     std::string slice(const CharacterRange& range) const { return m_characters.slice(range); }
     // The character position of a UTF-16 offset, or nothing when it falls inside a character.
     std::optional<std::int64_t> characterAt(std::int32_t utf16Offset) const;
-    std::int32_t utf16Offset(std::int64_t character) const { return m_utf16Starts[static_cast<std::size_t>(character)]; }
+    std::int32_t utf16Offset(std::int64_t character) const {
+        return m_utf16Starts[static_cast<std::size_t>(character)];
+    }
 
 private:
     CharacterText m_characters;
@@ -60,7 +62,8 @@ struct RuleMatch {
 std::vector<RuleMatch> allMatches(const Pattern& pattern, const RuleLine& line);
 
 // The matches whose group `group` exists, as (range, match) pairs.
-std::vector<std::pair<CharacterRange, RuleMatch>> matches(const Pattern& pattern, const RuleLine& line, std::size_t group = 0);
+std::vector<std::pair<CharacterRange, RuleMatch>>
+matches(const Pattern& pattern, const RuleLine& line, std::size_t group = 0);
 
 // Whether the pattern matches somewhere in the text.
 bool findsIn(const Pattern& pattern, std::string_view text);
@@ -88,7 +91,8 @@ Candidates entropyTokens(const RuleLine& line, std::int64_t index);
 Candidates keyFragments(const RuleLine& line, std::int64_t index);
 
 // A one-segment candidate.
-SensitiveDataDetector::Candidate candidate(SensitiveKind kind, double confidence, std::int64_t index,
-                                           const CharacterRange& range, std::string preview, std::int64_t priority);
+SensitiveDataDetector::Candidate candidate(SensitiveKind kind, double confidence,
+                                           std::int64_t index, const CharacterRange& range,
+                                           std::string preview, std::int64_t priority);
 
 } // namespace vorn::Rules::detail

@@ -19,19 +19,23 @@ constexpr auto caseless = UREGEX_CASE_INSENSITIVE;
 // The boundary lines of RFC 7468 private keys for every key type and the armour lines of
 // OpenPGP private key blocks, tolerant of the hyphen count and of spacing.
 const Pattern& pemBegin() {
-    static const Pattern pattern(R"(-{2,}\s*BEGIN\s+(?:[A-Z0-9]+\s+)*PRIVATE\s+KEY(?:\s+BLOCK)?\s*-{2,})", caseless);
+    static const Pattern pattern(
+        R"(-{2,}\s*BEGIN\s+(?:[A-Z0-9]+\s+)*PRIVATE\s+KEY(?:\s+BLOCK)?\s*-{2,})", caseless);
     return pattern;
 }
 const Pattern& pemEnd() {
-    static const Pattern pattern(R"(-{2,}\s*END\s+(?:[A-Z0-9]+\s+)*PRIVATE\s+KEY(?:\s+BLOCK)?\s*-{2,})", caseless);
+    static const Pattern pattern(
+        R"(-{2,}\s*END\s+(?:[A-Z0-9]+\s+)*PRIVATE\s+KEY(?:\s+BLOCK)?\s*-{2,})", caseless);
     return pattern;
 }
 const Pattern& pemBody() {
-    static const Pattern pattern(R"(^\s*(?:[A-Za-z0-9+/=]{8,}|(?:Proc-Type|DEK-Info|Comment|Version):.*)\s*$)");
+    static const Pattern pattern(
+        R"(^\s*(?:[A-Za-z0-9+/=]{8,}|(?:Proc-Type|DEK-Info|Comment|Version):.*)\s*$)");
     return pattern;
 }
 const Pattern& jwtPattern() {
-    static const Pattern pattern(R"((?<![A-Za-z0-9_-])eyJ[A-Za-z0-9_-]{5,}\.[A-Za-z0-9_-]{5,}\.[A-Za-z0-9_-]*)");
+    static const Pattern pattern(
+        R"((?<![A-Za-z0-9_-])eyJ[A-Za-z0-9_-]{5,}\.[A-Za-z0-9_-]{5,}\.[A-Za-z0-9_-]*)");
     return pattern;
 }
 const Pattern& credentialURL() {
@@ -42,7 +46,8 @@ const Pattern& credentialURL() {
 // Links as a data detector finds them: an absolute address with a scheme, up to white space or
 // a character that cannot be part of one.
 const Pattern& linkPattern() {
-    static const Pattern pattern(R"((?<![A-Za-z0-9+.-])[A-Za-z][A-Za-z0-9+.-]*://[^\s<>"`{}|\\^]+)");
+    static const Pattern pattern(
+        R"((?<![A-Za-z0-9+.-])[A-Za-z][A-Za-z0-9+.-]*://[^\s<>"`{}|\\^]+)");
     return pattern;
 }
 const Pattern& awsSecretPattern() {
@@ -66,7 +71,8 @@ const Pattern& ibanStart() {
     return pattern;
 }
 const Pattern& ssnPattern() {
-    static const Pattern pattern(R"((?<![\d-])(?!000|666|9\d\d)\d{3}-(?!00)\d{2}-(?!0000)\d{4}(?![\d-]))");
+    static const Pattern pattern(
+        R"((?<![\d-])(?!000|666|9\d\d)\d{3}-(?!00)\d{2}-(?!0000)\d{4}(?![\d-]))");
     return pattern;
 }
 const Pattern& ssnContext() {
@@ -74,7 +80,8 @@ const Pattern& ssnContext() {
     return pattern;
 }
 const Pattern& spacedSSNPattern() {
-    static const Pattern pattern(R"((?<![\d-])(?!000|666|9\d\d)\d{3} (?!00)\d{2} (?!0000)\d{4}(?![\d-]))");
+    static const Pattern pattern(
+        R"((?<![\d-])(?!000|666|9\d\d)\d{3} (?!00)\d{2} (?!0000)\d{4}(?![\d-]))");
     return pattern;
 }
 const Pattern& emailPattern() {
@@ -96,7 +103,8 @@ const Pattern& ipv4Pattern() {
     return pattern;
 }
 const Pattern& versionPrefix() {
-    static const Pattern pattern(R"((?i)(?:\bv|\bversion|\bver\.?|\bbuild|\brelease|\bbuild\s+no\.?)\s*$)");
+    static const Pattern pattern(
+        R"((?i)(?:\bv|\bversion|\bver\.?|\bbuild|\brelease|\bbuild\s+no\.?)\s*$)");
     return pattern;
 }
 const Pattern& ipv6Pattern() {
@@ -115,7 +123,8 @@ struct VendorRule {
 bool hasNumberAndEntropy(std::string_view text) {
     const CharacterText characters{std::string(text)};
     bool hasNumber = false;
-    for (std::int64_t i = 0; i < characters.size() && !hasNumber; ++i) hasNumber = characters.isNumber(i);
+    for (std::int64_t i = 0; i < characters.size() && !hasNumber; ++i)
+        hasNumber = characters.isNumber(i);
     return hasNumber && SensitiveChecks::shannonEntropy(text) >= 3.5;
 }
 
@@ -124,25 +133,36 @@ const std::vector<VendorRule>& vendorRules() {
     using K = SensitiveKind;
     static const std::vector<VendorRule> rules = [] {
         std::vector<VendorRule> out;
-        const auto add = [&](K kind, std::string_view pattern, double confidence, bool (*validate)(std::string_view)) {
+        const auto add = [&](K kind, std::string_view pattern, double confidence,
+                             bool (*validate)(std::string_view)) {
             out.push_back({kind, Pattern(pattern), confidence, validate});
         };
         add(K::anthropicKey, R"((?<![A-Za-z0-9_-])sk-ant-[A-Za-z0-9_-]{20,})", 0.97, nullptr);
-        add(K::openAIKey, R"((?<![A-Za-z0-9_-])sk-[A-Za-z0-9]{20}T3BlbkFJ[A-Za-z0-9]{20}(?![A-Za-z0-9]))", 0.97, nullptr);
-        add(K::openAIKey, R"((?<![A-Za-z0-9_-])sk-(?!ant-)(?:proj-|svcacct-|admin-)?[A-Za-z0-9_-]{20,})", 0.9,
+        add(K::openAIKey,
+            R"((?<![A-Za-z0-9_-])sk-[A-Za-z0-9]{20}T3BlbkFJ[A-Za-z0-9]{20}(?![A-Za-z0-9]))", 0.97,
+            nullptr);
+        add(K::openAIKey,
+            R"((?<![A-Za-z0-9_-])sk-(?!ant-)(?:proj-|svcacct-|admin-)?[A-Za-z0-9_-]{20,})", 0.9,
             hasNumberAndEntropy);
-        add(K::githubToken, R"((?<![A-Za-z0-9_])(?:gh[pousr]_[A-Za-z0-9]{36,255}|github_pat_[A-Za-z0-9_]{50,255}))",
+        add(K::githubToken,
+            R"((?<![A-Za-z0-9_])(?:gh[pousr]_[A-Za-z0-9]{36,255}|github_pat_[A-Za-z0-9_]{50,255}))",
             0.97, nullptr);
-        add(K::gitlabToken, R"((?<![A-Za-z0-9_-])gl(?:pat|ptt|dt|rt|oas|soat)-[A-Za-z0-9_-]{20,})", 0.95, nullptr);
-        add(K::slackToken, R"((?<![A-Za-z0-9-])(?:xox[baprse]-[A-Za-z0-9-]{10,}|xapp-[0-9]-[A-Za-z0-9-]{10,}))", 0.95,
+        add(K::gitlabToken, R"((?<![A-Za-z0-9_-])gl(?:pat|ptt|dt|rt|oas|soat)-[A-Za-z0-9_-]{20,})",
+            0.95, nullptr);
+        add(K::slackToken,
+            R"((?<![A-Za-z0-9-])(?:xox[baprse]-[A-Za-z0-9-]{10,}|xapp-[0-9]-[A-Za-z0-9-]{10,}))",
+            0.95, nullptr);
+        add(K::slackToken,
+            R"(https://hooks\.slack\.com/services/T[A-Za-z0-9_]+/B[A-Za-z0-9_]+/[A-Za-z0-9_]+)",
+            0.95, nullptr);
+        add(K::stripeKey,
+            R"((?<![A-Za-z0-9_])(?:[sr]k_(?:live|test)_[A-Za-z0-9]{16,}|whsec_[A-Za-z0-9]{20,}))",
+            0.95, nullptr);
+        add(K::googleAPIKey, R"((?<![A-Za-z0-9_-])AIza[A-Za-z0-9_-]{35}(?![A-Za-z0-9_-]))", 0.95,
             nullptr);
-        add(K::slackToken, R"(https://hooks\.slack\.com/services/T[A-Za-z0-9_]+/B[A-Za-z0-9_]+/[A-Za-z0-9_]+)", 0.95,
-            nullptr);
-        add(K::stripeKey, R"((?<![A-Za-z0-9_])(?:[sr]k_(?:live|test)_[A-Za-z0-9]{16,}|whsec_[A-Za-z0-9]{20,}))", 0.95,
-            nullptr);
-        add(K::googleAPIKey, R"((?<![A-Za-z0-9_-])AIza[A-Za-z0-9_-]{35}(?![A-Za-z0-9_-]))", 0.95, nullptr);
         add(K::googleAPIKey, R"((?<![A-Za-z0-9_-])ya29\.[A-Za-z0-9_-]{20,})", 0.9, nullptr);
-        add(K::awsAccessKey, R"((?<![A-Z0-9])(?:AKIA|ASIA|ABIA|ACCA|A3T[A-Z0-9])[A-Z0-9]{16}(?![A-Z0-9]))", 0.95,
+        add(K::awsAccessKey,
+            R"((?<![A-Z0-9])(?:AKIA|ASIA|ABIA|ACCA|A3T[A-Z0-9])[A-Z0-9]{16}(?![A-Z0-9]))", 0.95,
             nullptr);
         return out;
     }();
@@ -150,8 +170,8 @@ const std::vector<VendorRule>& vendorRules() {
 }
 
 const std::unordered_set<std::string>& fileExtensions() {
-    static const std::unordered_set<std::string> extensions{"png", "jpg",  "jpeg", "gif", "svg", "pdf",
-                                                            "webp", "heic", "tiff", "ico", "bmp"};
+    static const std::unordered_set<std::string> extensions{
+        "png", "jpg", "jpeg", "gif", "svg", "pdf", "webp", "heic", "tiff", "ico", "bmp"};
     return extensions;
 }
 
@@ -168,14 +188,17 @@ bool containsNumber(std::string_view text) {
     return false;
 }
 
-std::string urlPreview(std::string_view text) { return RedactionPreview::make(SensitiveKind::urlWithCredentials, text); }
+std::string urlPreview(std::string_view text) {
+    return RedactionPreview::make(SensitiveKind::urlWithCredentials, text);
+}
 
 } // namespace
 
 namespace detail {
 
-SensitiveDataDetector::Candidate candidate(SensitiveKind kind, double confidence, std::int64_t index,
-                                           const CharacterRange& range, std::string preview, std::int64_t priority) {
+SensitiveDataDetector::Candidate candidate(SensitiveKind kind, double confidence,
+                                           std::int64_t index, const CharacterRange& range,
+                                           std::string preview, std::int64_t priority) {
     return {.kind = kind,
             .confidence = confidence,
             .segments = {{index, range}},
@@ -209,7 +232,8 @@ Candidates vendorKeys(const RuleLine& line, std::int64_t index) {
         for (const auto& [range, match] : matches(rule.pattern, line)) {
             const auto text = line.slice(range);
             if (rule.validate && !rule.validate(text)) continue;
-            out.push_back(candidate(rule.kind, rule.confidence, index, range, RedactionPreview::make(rule.kind, text), 2));
+            out.push_back(candidate(rule.kind, rule.confidence, index, range,
+                                    RedactionPreview::make(rule.kind, text), 2));
         }
     }
     return out;
@@ -232,7 +256,8 @@ Candidates urlCredentials(const RuleLine& line, std::int64_t index) {
             password = text.substr(colon + 1, at - colon - 1);
         }
         if (password->empty() || SensitiveChecks::isPlaceholderValue(*password)) continue;
-        out.push_back(candidate(SensitiveKind::urlWithCredentials, 0.9, index, range, urlPreview(text), 3));
+        out.push_back(
+            candidate(SensitiveKind::urlWithCredentials, 0.9, index, range, urlPreview(text), 3));
     }
     for (const auto& [found, match] : matches(linkPattern(), line)) {
         // A link ends before the punctuation that closes the sentence around it.
@@ -248,7 +273,8 @@ Candidates urlCredentials(const RuleLine& line, std::int64_t index) {
         if (!parts || !parts->password || parts->password->empty() ||
             SensitiveChecks::isPlaceholderValue(*parts->password))
             continue;
-        out.push_back(candidate(SensitiveKind::urlWithCredentials, 0.85, index, range, urlPreview(text), 3));
+        out.push_back(
+            candidate(SensitiveKind::urlWithCredentials, 0.85, index, range, urlPreview(text), 3));
     }
     return out;
 }
@@ -302,7 +328,8 @@ Candidates creditCards(const RuleLine& line, std::int64_t index) {
                 digits += groups[k].digits;
                 digitCount += groups[k].end - groups[k].start;
                 if (digitCount > 19) break;
-                if (digitCount >= 13 && SensitiveChecks::hasKnownCardPrefix(digits) && SensitiveChecks::luhnIsValid(digits)) {
+                if (digitCount >= 13 && SensitiveChecks::hasKnownCardPrefix(digits) &&
+                    SensitiveChecks::luhnIsValid(digits)) {
                     hit = k;
                     break;
                 }
@@ -317,13 +344,15 @@ Candidates creditCards(const RuleLine& line, std::int64_t index) {
                 digits += groups[next].digits;
                 digitCount += groups[next].end - groups[next].start;
                 if (digitCount > 19) break;
-                if (SensitiveChecks::hasKnownCardPrefix(digits) && SensitiveChecks::luhnIsValid(digits)) {
+                if (SensitiveChecks::hasKnownCardPrefix(digits) &&
+                    SensitiveChecks::luhnIsValid(digits)) {
                     last = next;
                     hitDigits = digits;
                 }
             }
-            out.push_back(candidate(SensitiveKind::creditCard, 0.95, index, {groups[j].start, groups[last].end},
-                                    RedactionPreview::make(SensitiveKind::creditCard, hitDigits), 5));
+            out.push_back(candidate(
+                SensitiveKind::creditCard, 0.95, index, {groups[j].start, groups[last].end},
+                RedactionPreview::make(SensitiveKind::creditCard, hitDigits), 5));
             j = last + 1;
         }
     }
@@ -353,7 +382,8 @@ Candidates ibans(const RuleLine& line, std::int64_t index) {
         if (compact.size() != wanted) continue;
         if (end < c.size() && (c.isLetter(end) || c.isNumber(end))) continue;
         if (!SensitiveChecks::ibanIsValid(compact)) continue;
-        out.push_back(candidate(SensitiveKind::iban, 0.95, index, {s, end}, RedactionPreview::make(SensitiveKind::iban, compact), 5));
+        out.push_back(candidate(SensitiveKind::iban, 0.95, index, {s, end},
+                                RedactionPreview::make(SensitiveKind::iban, compact), 5));
     }
     return out;
 }
@@ -363,7 +393,8 @@ Candidates ssns(const RuleLine& line, std::int64_t index) {
     const bool context = findsIn(ssnContext(), line.characters().string());
     const auto preview = RedactionPreview::make(SensitiveKind::usSSN, {});
     for (const auto& [range, match] : matches(ssnPattern(), line))
-        out.push_back(candidate(SensitiveKind::usSSN, context ? 0.92 : 0.75, index, range, preview, 5));
+        out.push_back(
+            candidate(SensitiveKind::usSSN, context ? 0.92 : 0.75, index, range, preview, 5));
     if (context)
         for (const auto& [range, match] : matches(spacedSSNPattern(), line))
             out.push_back(candidate(SensitiveKind::usSSN, 0.85, index, range, preview, 5));
@@ -382,9 +413,12 @@ Candidates emails(const RuleLine& line, std::int64_t index) {
             start = end + 1;
         }
         if (fileExtensions().contains(asciiLowerCased(last))) continue;
-        if (range.lowerBound >= 3 && line.characters().slice(range.lowerBound - 3, range.lowerBound) == "://") continue;
+        if (range.lowerBound >= 3 &&
+            line.characters().slice(range.lowerBound - 3, range.lowerBound) == "://")
+            continue;
         if (findsIn(scaleSuffix(), domain)) continue;
-        out.push_back(candidate(SensitiveKind::email, 0.9, index, range, RedactionPreview::make(SensitiveKind::email, text), 6));
+        out.push_back(candidate(SensitiveKind::email, 0.9, index, range,
+                                RedactionPreview::make(SensitiveKind::email, text), 6));
     }
     return out;
 }
@@ -399,11 +433,15 @@ Candidates passwords(const RuleLine& line, std::int64_t index) {
         if (!quoted && characters.size() <= 11) {
             bool strongEnough = false;
             for (std::int64_t i = 0; i < characters.size() && !strongEnough; ++i)
-                strongEnough = characters.isNumber(i) || CharacterProperties::isPunctuationOrSymbol(characters.at(i));
+                strongEnough = characters.isNumber(i) ||
+                               CharacterProperties::isPunctuationOrSymbol(characters.at(i));
             if (!strongEnough) continue;
         }
-        const auto label = match.group(1) ? asciiLowerCased(line.slice(*match.group(1))) : std::string();
-        const auto kind = label.starts_with("api") || label.ends_with("token") ? SensitiveKind::apiKey : SensitiveKind::password;
+        const auto label =
+            match.group(1) ? asciiLowerCased(line.slice(*match.group(1))) : std::string();
+        const auto kind = label.starts_with("api") || label.ends_with("token")
+                              ? SensitiveKind::apiKey
+                              : SensitiveKind::password;
         out.push_back(candidate(kind, 0.75, index, range, RedactionPreview::make(kind, value), 7));
     }
     return out;
@@ -419,7 +457,8 @@ Candidates ipv6s(const RuleLine& line, std::int64_t index) {
         for (std::int64_t i = 0; i < characters.size(); ++i)
             hexDigits += CharacterProperties::isHexDigit(characters.at(i)) ? 1 : 0;
         if (hexDigits < 5 || !SensitiveChecks::isValidIPv6(text)) continue;
-        out.push_back(candidate(SensitiveKind::ipv6, 0.7, index, range, RedactionPreview::make(SensitiveKind::ipv6, text), 8));
+        out.push_back(candidate(SensitiveKind::ipv6, 0.7, index, range,
+                                RedactionPreview::make(SensitiveKind::ipv6, text), 8));
     }
     return out;
 }
@@ -438,13 +477,17 @@ Candidates ipv4s(const RuleLine& line, std::int64_t index) {
         if (pieces.size() != 4) continue;
         const bool valid = std::all_of(pieces.begin(), pieces.end(), [](const std::string& piece) {
             if (piece.size() > 3 || (piece.size() > 1 && piece[0] == '0')) return false;
-            if (!std::all_of(piece.begin(), piece.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+            if (!std::all_of(piece.begin(), piece.end(),
+                             [](char c) { return c >= '0' && c <= '9'; }))
+                return false;
             return std::stoi(piece) <= 255;
         });
         if (!valid || pieces[0] == "127" || pieces[0] == "255" || address == "0.0.0.0") continue;
-        const auto before = line.characters().slice(std::max<std::int64_t>(0, range.lowerBound - 12), range.lowerBound);
+        const auto before = line.characters().slice(
+            std::max<std::int64_t>(0, range.lowerBound - 12), range.lowerBound);
         if (findsIn(versionPrefix(), before)) continue;
-        out.push_back(candidate(SensitiveKind::ipv4, 0.75, index, range, RedactionPreview::make(SensitiveKind::ipv4, text), 8));
+        out.push_back(candidate(SensitiveKind::ipv4, 0.75, index, range,
+                                RedactionPreview::make(SensitiveKind::ipv4, text), 8));
     }
     return out;
 }
@@ -454,10 +497,11 @@ Candidates ipv4s(const RuleLine& line, std::int64_t index) {
 Candidates lineRules(std::string_view text, std::int64_t index) {
     const RuleLine line{std::string(text)};
     Candidates out;
-    for (auto* family : {detail::jwts, detail::vendorKeys, detail::urlCredentials, detail::awsSecretKeys,
-                         detail::bearerTokens, detail::creditCards, detail::ibans, detail::ssns, detail::emails,
-                         detail::passwords, detail::ipv6s, detail::ipv4s, detail::phones, detail::entropyTokens,
-                         detail::keyFragments}) {
+    for (auto* family :
+         {detail::jwts, detail::vendorKeys, detail::urlCredentials, detail::awsSecretKeys,
+          detail::bearerTokens, detail::creditCards, detail::ibans, detail::ssns, detail::emails,
+          detail::passwords, detail::ipv6s, detail::ipv4s, detail::phones, detail::entropyTokens,
+          detail::keyFragments}) {
         auto found = family(line, index);
         std::move(found.begin(), found.end(), std::back_inserter(out));
     }
@@ -467,7 +511,8 @@ Candidates lineRules(std::string_view text, std::int64_t index) {
 Candidates privateKeys(const std::vector<std::string>& lines) {
     Candidates out;
     const auto n = static_cast<std::int64_t>(lines.size());
-    const auto firstEndAfter = [](const RuleLine& line, std::int64_t from) -> std::optional<std::int64_t> {
+    const auto firstEndAfter = [](const RuleLine& line,
+                                  std::int64_t from) -> std::optional<std::int64_t> {
         for (const auto& [range, match] : matches(pemEnd(), line))
             if (range.lowerBound >= from) return range.upperBound;
         return std::nullopt;
@@ -480,10 +525,14 @@ Candidates privateKeys(const std::vector<std::string>& lines) {
             ++i;
             continue;
         }
-        const auto [a, b] = std::pair(begins.front().first.lowerBound, begins.front().first.upperBound);
+        const auto [a, b] =
+            std::pair(begins.front().first.lowerBound, begins.front().first.upperBound);
         const auto marker = begin.slice(begins.front().first);
-        SensitiveDataDetector::Candidate found{.kind = SensitiveKind::privateKey, .confidence = 0.9, .segments = {},
-                                               .preview = {}, .priority = 0};
+        SensitiveDataDetector::Candidate found{.kind = SensitiveKind::privateKey,
+                                               .confidence = 0.9,
+                                               .segments = {},
+                                               .preview = {},
+                                               .priority = 0};
         std::int64_t covered = 0;
         if (const auto end = firstEndAfter(begin, b)) {
             found.segments.push_back({i, {a, *end}});
@@ -505,7 +554,8 @@ Candidates privateKeys(const std::vector<std::string>& lines) {
                 covered += body.size();
             }
         }
-        found.preview = RedactionPreview::make(SensitiveKind::privateKey, marker) + fmt::format(" ({} chars)", covered);
+        found.preview = RedactionPreview::make(SensitiveKind::privateKey, marker) +
+                        fmt::format(" ({} chars)", covered);
         i = found.segments.back().first + 1;
         out.push_back(std::move(found));
     }
@@ -517,27 +567,60 @@ int characterClasses(std::string_view text) {
     bool lower = false, upper = false, number = false;
     for (std::int64_t i = 0; i < characters.size(); ++i) {
         const auto character = characters.at(i);
-        if (CharacterProperties::isLowercase(character)) lower = true;
-        else if (CharacterProperties::isUppercase(character)) upper = true;
-        else if (CharacterProperties::isNumber(character)) number = true;
+        if (CharacterProperties::isLowercase(character))
+            lower = true;
+        else if (CharacterProperties::isUppercase(character))
+            upper = true;
+        else if (CharacterProperties::isNumber(character))
+            number = true;
     }
     return int(lower) + int(upper) + int(number);
 }
 
-Candidates jwts(std::string_view line, std::int64_t index) { return detail::jwts(RuleLine{std::string(line)}, index); }
-Candidates vendorKeys(std::string_view line, std::int64_t index) { return detail::vendorKeys(RuleLine{std::string(line)}, index); }
-Candidates urlCredentials(std::string_view line, std::int64_t index) { return detail::urlCredentials(RuleLine{std::string(line)}, index); }
-Candidates awsSecretKeys(std::string_view line, std::int64_t index) { return detail::awsSecretKeys(RuleLine{std::string(line)}, index); }
-Candidates bearerTokens(std::string_view line, std::int64_t index) { return detail::bearerTokens(RuleLine{std::string(line)}, index); }
-Candidates creditCards(std::string_view line, std::int64_t index) { return detail::creditCards(RuleLine{std::string(line)}, index); }
-Candidates ibans(std::string_view line, std::int64_t index) { return detail::ibans(RuleLine{std::string(line)}, index); }
-Candidates ssns(std::string_view line, std::int64_t index) { return detail::ssns(RuleLine{std::string(line)}, index); }
-Candidates emails(std::string_view line, std::int64_t index) { return detail::emails(RuleLine{std::string(line)}, index); }
-Candidates passwords(std::string_view line, std::int64_t index) { return detail::passwords(RuleLine{std::string(line)}, index); }
-Candidates ipv6s(std::string_view line, std::int64_t index) { return detail::ipv6s(RuleLine{std::string(line)}, index); }
-Candidates ipv4s(std::string_view line, std::int64_t index) { return detail::ipv4s(RuleLine{std::string(line)}, index); }
-Candidates phones(std::string_view line, std::int64_t index) { return detail::phones(RuleLine{std::string(line)}, index); }
-Candidates entropyTokens(std::string_view line, std::int64_t index) { return detail::entropyTokens(RuleLine{std::string(line)}, index); }
-Candidates keyFragments(std::string_view line, std::int64_t index) { return detail::keyFragments(RuleLine{std::string(line)}, index); }
+Candidates jwts(std::string_view line, std::int64_t index) {
+    return detail::jwts(RuleLine{std::string(line)}, index);
+}
+Candidates vendorKeys(std::string_view line, std::int64_t index) {
+    return detail::vendorKeys(RuleLine{std::string(line)}, index);
+}
+Candidates urlCredentials(std::string_view line, std::int64_t index) {
+    return detail::urlCredentials(RuleLine{std::string(line)}, index);
+}
+Candidates awsSecretKeys(std::string_view line, std::int64_t index) {
+    return detail::awsSecretKeys(RuleLine{std::string(line)}, index);
+}
+Candidates bearerTokens(std::string_view line, std::int64_t index) {
+    return detail::bearerTokens(RuleLine{std::string(line)}, index);
+}
+Candidates creditCards(std::string_view line, std::int64_t index) {
+    return detail::creditCards(RuleLine{std::string(line)}, index);
+}
+Candidates ibans(std::string_view line, std::int64_t index) {
+    return detail::ibans(RuleLine{std::string(line)}, index);
+}
+Candidates ssns(std::string_view line, std::int64_t index) {
+    return detail::ssns(RuleLine{std::string(line)}, index);
+}
+Candidates emails(std::string_view line, std::int64_t index) {
+    return detail::emails(RuleLine{std::string(line)}, index);
+}
+Candidates passwords(std::string_view line, std::int64_t index) {
+    return detail::passwords(RuleLine{std::string(line)}, index);
+}
+Candidates ipv6s(std::string_view line, std::int64_t index) {
+    return detail::ipv6s(RuleLine{std::string(line)}, index);
+}
+Candidates ipv4s(std::string_view line, std::int64_t index) {
+    return detail::ipv4s(RuleLine{std::string(line)}, index);
+}
+Candidates phones(std::string_view line, std::int64_t index) {
+    return detail::phones(RuleLine{std::string(line)}, index);
+}
+Candidates entropyTokens(std::string_view line, std::int64_t index) {
+    return detail::entropyTokens(RuleLine{std::string(line)}, index);
+}
+Candidates keyFragments(std::string_view line, std::int64_t index) {
+    return detail::keyFragments(RuleLine{std::string(line)}, index);
+}
 
 } // namespace vorn::Rules

@@ -7,13 +7,15 @@
 
 namespace vorn::SensitiveBarcodePolicy {
 
-std::optional<SensitiveKind> sensitiveKind(std::string_view payload, const SensitiveDataDetector& detector,
+std::optional<SensitiveKind> sensitiveKind(std::string_view payload,
+                                           const SensitiveDataDetector& detector,
                                            const SensitiveKindSet& kinds) {
     const auto matches = detector.detectInString(payload);
     if (!matches.empty()) return matches.front().kind;
     if (!kinds.contains(SensitiveKind::password)) return std::nullopt;
     const auto lower = rootLowerCased(payload);
-    if (lower.starts_with("otpauth://") || lower.starts_with("otpauth-migration://")) return SensitiveKind::password;
+    if (lower.starts_with("otpauth://") || lower.starts_with("otpauth-migration://"))
+        return SensitiveKind::password;
     if (lower.starts_with("wifi:")) {
         const auto fields = wifiFields(payload);
         const auto password = fields.find("P");

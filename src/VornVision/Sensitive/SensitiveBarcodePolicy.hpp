@@ -13,7 +13,8 @@ namespace vorn::SensitiveBarcodePolicy {
 
 // The kind of the payload, or nothing when it is not sensitive. The detector's own options
 // decide what it reports; `kinds` only governs the password forms of barcodes.
-std::optional<SensitiveKind> sensitiveKind(std::string_view payload, const SensitiveDataDetector& detector,
+std::optional<SensitiveKind> sensitiveKind(std::string_view payload,
+                                           const SensitiveDataDetector& detector,
                                            const SensitiveKindSet& kinds);
 
 // The fields of a Wi-Fi QR payload ("WIFI:S:name;T:WPA;P:secret;;"): field letter, upper-cased,

@@ -32,7 +32,8 @@ int leadingNumber(std::string_view digits, std::size_t k) {
 }
 
 bool isMaskCharacter(std::string_view character) {
-    static const std::unordered_set<std::string_view> masks{"*", "\u2022", "\u25CF", "\u00B7", ".", "x", "X"};
+    static const std::unordered_set<std::string_view> masks{"*", "\u2022", "\u25CF", "\u00B7",
+                                                            ".", "x",      "X"};
     return masks.contains(character);
 }
 
@@ -72,21 +73,24 @@ bool isJWTHeader(std::string_view part) {
 
 bool isPlaceholderValue(std::string_view text) {
     const auto characters = graphemeClusters(text);
-    if (!characters.empty() && std::all_of(characters.begin(), characters.end(),
-                                           [&](std::string_view c) { return c == characters.front(); }))
+    if (!characters.empty() &&
+        std::all_of(characters.begin(), characters.end(),
+                    [&](std::string_view c) { return c == characters.front(); }))
         return true;
     if (std::all_of(characters.begin(), characters.end(), isMaskCharacter)) return true;
     if (text.starts_with("<") && text.ends_with(">")) return true;
     if (text.starts_with("${") || text.starts_with("{{") || text.starts_with("$(")) return true;
     if (text.size() >= 2 && text.starts_with("%") && text.ends_with("%")) return true;
     static const std::unordered_set<std::string_view> words{
-        "null",   "nil",       "none",    "undefined",   "required",      "optional",     "true",
-        "false",  "hidden",    "redacted", "empty",      "n/a",           "na",           "example",
-        "placeholder", "your_password", "yourpassword", "password", "secret", "string", "env"};
+        "null",   "nil",     "none",        "undefined",     "required",     "optional",
+        "true",   "false",   "hidden",      "redacted",      "empty",        "n/a",
+        "na",     "example", "placeholder", "your_password", "yourpassword", "password",
+        "secret", "string",  "env"};
     std::string lower(text);
     // The words are ASCII, so only ASCII letters need lowering for the look-up to succeed.
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
     return words.contains(trimmedOf(lower, "\"'`,;"));
 }
 
@@ -136,14 +140,19 @@ bool luhnIsValid(std::string_view digits) {
 bool ibanIsValid(std::string_view compact) {
     if (compact.size() < 15 || compact.size() > 34) return false;
     const auto length = ibanLengths().find(std::string(compact.substr(0, 2)));
-    if (length == ibanLengths().end() || static_cast<std::size_t>(length->second) != compact.size()) return false;
+    if (length == ibanLengths().end() || static_cast<std::size_t>(length->second) != compact.size())
+        return false;
     if (!isAsciiDigit(compact[2]) || !isAsciiDigit(compact[3])) return false;
-    const std::string rearranged = std::string(compact.substr(4)) + std::string(compact.substr(0, 4));
+    const std::string rearranged =
+        std::string(compact.substr(4)) + std::string(compact.substr(0, 4));
     int remainder = 0;
     for (const char c : rearranged) {
-        if (isAsciiDigit(c)) remainder = (remainder * 10 + (c - '0')) % 97;
-        else if (c >= 'A' && c <= 'Z') remainder = (remainder * 100 + (c - 'A' + 10)) % 97;
-        else return false;
+        if (isAsciiDigit(c))
+            remainder = (remainder * 10 + (c - '0')) % 97;
+        else if (c >= 'A' && c <= 'Z')
+            remainder = (remainder * 100 + (c - 'A' + 10)) % 97;
+        else
+            return false;
     }
     return remainder == 1;
 }

@@ -18,7 +18,7 @@ namespace vorn {
 class SensitiveDataDetector {
 public:
     struct Options {
-        SensitiveKindSet kinds;    // kinds to report
+        SensitiveKindSet kinds; // kinds to report
         double minimumConfidence = 0.5;
         NeverRedactList neverRedact;
 
@@ -55,7 +55,8 @@ public:
     // Findings in recognised lines, in position order.
     std::vector<SensitiveFinding> detect(const std::vector<RecognizedText>& lines) const;
     // With every kind, an empty never-redact list and minimum confidence 0.5.
-    static std::vector<SensitiveFinding> detectWithDefaults(const std::vector<RecognizedText>& lines);
+    static std::vector<SensitiveFinding>
+    detectWithDefaults(const std::vector<RecognizedText>& lines);
     // Matches in a plain string, positions counted over the whole string.
     std::vector<SensitiveTextMatch> detectInString(std::string_view text) const;
 
@@ -64,10 +65,12 @@ public:
 
     static std::vector<LogicalLine> logicalLines(const std::vector<RecognizedText>& lines);
     // Where a range of a logical line's string lies in its members' own texts.
-    static std::vector<CandidateSegment> pieces(const CharacterRange& range, const LogicalLine& line,
+    static std::vector<CandidateSegment> pieces(const CharacterRange& range,
+                                                const LogicalLine& line,
                                                 const std::vector<RecognizedText>& texts);
     // A single-segment candidate of a whole-token kind widened to the token around it.
-    static Candidate extendToToken(const Candidate& candidate, const std::vector<std::string>& lines);
+    static Candidate extendToToken(const Candidate& candidate,
+                                   const std::vector<std::string>& lines);
 
     // The 14 kinds whose hits are widened to the whole token.
     static const SensitiveKindSet& tokenKinds();

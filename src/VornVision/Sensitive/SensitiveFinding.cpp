@@ -13,13 +13,18 @@ namespace vorn {
 PixelRect SensitiveFinding::redactionRect(const PixelRect& rect) {
     const double side = std::min(std::abs(rect.width), std::abs(rect.height));
     const double pad = std::max(2.0, std::ceil(side * 0.15));
-    return {.x = rect.x - pad, .y = rect.y - pad, .width = rect.width + 2 * pad, .height = rect.height + 2 * pad};
+    return {.x = rect.x - pad,
+            .y = rect.y - pad,
+            .width = rect.width + 2 * pad,
+            .height = rect.height + 2 * pad};
 }
 
 PixelRect SensitiveFinding::Segment::redactionBox() const { return redactionRect(boundingBox); }
 
 nlohmann::json SensitiveFinding::Segment::toJSON() const {
-    return {{"lineIndex", lineIndex}, {"characterRange", characterRange.toJSON()}, {"boundingBox", boundingBox.toJSON()}};
+    return {{"lineIndex", lineIndex},
+            {"characterRange", characterRange.toJSON()},
+            {"boundingBox", boundingBox.toJSON()}};
 }
 
 SensitiveFinding::Segment SensitiveFinding::Segment::fromJSON(const JSONReader& in) {
@@ -65,7 +70,8 @@ std::size_t std::hash<vorn::SensitiveFinding::Segment>::operator()(
     return vorn::hashValues(segment.lineIndex, segment.characterRange, segment.boundingBox);
 }
 
-std::size_t std::hash<vorn::SensitiveFinding>::operator()(const vorn::SensitiveFinding& finding) const noexcept {
+std::size_t std::hash<vorn::SensitiveFinding>::operator()(
+    const vorn::SensitiveFinding& finding) const noexcept {
     std::size_t seed = vorn::hashValues(finding.kind, finding.boundingBox, finding.preview);
     vorn::hashCombine(seed, vorn::hashDouble(finding.confidence));
     for (const auto& segment : finding.segments)
@@ -73,9 +79,11 @@ std::size_t std::hash<vorn::SensitiveFinding>::operator()(const vorn::SensitiveF
     return seed;
 }
 
-std::size_t std::hash<vorn::SensitiveTextMatch>::operator()(const vorn::SensitiveTextMatch& match) const noexcept {
+std::size_t std::hash<vorn::SensitiveTextMatch>::operator()(
+    const vorn::SensitiveTextMatch& match) const noexcept {
     std::size_t seed = vorn::hashValues(match.kind, match.preview);
     vorn::hashCombine(seed, vorn::hashDouble(match.confidence));
-    for (const auto& range : match.characterRanges) vorn::hashCombine(seed, std::hash<vorn::CharacterRange>{}(range));
+    for (const auto& range : match.characterRanges)
+        vorn::hashCombine(seed, std::hash<vorn::CharacterRange>{}(range));
     return seed;
 }

@@ -80,8 +80,8 @@ bool isWhitespaceCharacter(std::string_view character) {
     if (character.empty()) return false;
     std::int32_t offset = 0;
     UChar32 first = 0;
-    U8_NEXT(character.data(), offset, static_cast<std::int32_t>(std::min<std::size_t>(character.size(), 4)),
-            first);
+    U8_NEXT(character.data(), offset,
+            static_cast<std::int32_t>(std::min<std::size_t>(character.size(), 4)), first);
     return first >= 0 && u_hasBinaryProperty(first, UCHAR_WHITE_SPACE);
 }
 

@@ -16,7 +16,8 @@ std::optional<std::string_view> separator(const PixelRect& before, const PixelRe
     const double taller = std::max(before.height, next.height);
     const double shorter = std::min(before.height, next.height);
     if (taller > 1.5 * shorter) return std::nullopt;
-    const double centreDistance = std::abs((before.y + before.height * 0.5) - (next.y + next.height * 0.5));
+    const double centreDistance =
+        std::abs((before.y + before.height * 0.5) - (next.y + next.height * 0.5));
     if (centreDistance > 0.3 * taller) return std::nullopt;
     const double gap = next.x - (before.x + before.width);
     if (!(gap > -0.5 * taller && gap < 1.2 * taller)) return std::nullopt;
@@ -30,7 +31,9 @@ std::vector<LogicalLine> logicalLines(const std::vector<RecognizedText>& lines) 
     for (const auto& row : TextLayout::rows(lines)) {
         for (std::size_t i = 0; i < row.size(); ++i) {
             const auto index = row[i];
-            const auto between = i > 0 ? separator(lines[row[i - 1]].boundingBox, lines[index].boundingBox) : std::nullopt;
+            const auto between =
+                i > 0 ? separator(lines[row[i - 1]].boundingBox, lines[index].boundingBox)
+                      : std::nullopt;
             if (!between) {
                 result.push_back({{index}, {0}, lines[index].string});
                 continue;
@@ -45,7 +48,8 @@ std::vector<LogicalLine> logicalLines(const std::vector<RecognizedText>& lines) 
     return result;
 }
 
-std::vector<Piece> pieces(const CharacterRange& range, const LogicalLine& line, const std::vector<RecognizedText>& lines) {
+std::vector<Piece> pieces(const CharacterRange& range, const LogicalLine& line,
+                          const std::vector<RecognizedText>& lines) {
     std::vector<Piece> result;
     for (std::size_t m = 0; m < line.members.size() && m < line.starts.size(); ++m) {
         const auto index = line.members[m];

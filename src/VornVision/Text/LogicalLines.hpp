@@ -35,7 +35,8 @@ struct Piece {
 
 // The overlap of a range of the joined text with each member, in member order; members that do
 // not overlap in at least one character are left out.
-std::vector<Piece> pieces(const CharacterRange& range, const LogicalLine& line, const std::vector<RecognizedText>& lines);
+std::vector<Piece> pieces(const CharacterRange& range, const LogicalLine& line,
+                          const std::vector<RecognizedText>& lines);
 
 } // namespace LogicalLines
 

@@ -74,7 +74,8 @@ std::string normalize(std::string_view text) {
     out.reserve(text.size());
     for (const auto character : graphemeClusters(text)) {
         const auto codePoint = soleCodePoint(character);
-        const auto found = codePoint >= 0 ? table.find(static_cast<char32_t>(codePoint)) : table.end();
+        const auto found =
+            codePoint >= 0 ? table.find(static_cast<char32_t>(codePoint)) : table.end();
         if (found != table.end())
             appendUTF8(out, found->second);
         else

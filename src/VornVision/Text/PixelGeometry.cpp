@@ -5,7 +5,8 @@
 
 namespace vorn::PixelGeometry {
 
-PixelRect pixelRect(const NormalizedRect& normalized, std::int64_t imageWidth, std::int64_t imageHeight) {
+PixelRect pixelRect(const NormalizedRect& normalized, std::int64_t imageWidth,
+                    std::int64_t imageHeight) {
     const double width = static_cast<double>(imageWidth);
     const double height = static_cast<double>(imageHeight);
     const double minX = std::min(normalized.x, normalized.x + normalized.width);

@@ -24,7 +24,8 @@ namespace PixelGeometry {
 
 // Scaled to the image, flipped to a top-left origin and clipped to the image. A rectangle wholly
 // outside the image becomes a zero-size rectangle on the image's nearest edge.
-PixelRect pixelRect(const NormalizedRect& normalized, std::int64_t imageWidth, std::int64_t imageHeight);
+PixelRect pixelRect(const NormalizedRect& normalized, std::int64_t imageWidth,
+                    std::int64_t imageHeight);
 
 // A rectangle already in top-left pixels, clipped to a W × H image exactly as pixelRect clips.
 PixelRect clippedToImage(const PixelRect& rect, double imageWidth, double imageHeight);

@@ -9,7 +9,9 @@
 
 namespace vorn {
 
-nlohmann::json CharacterRange::toJSON() const { return nlohmann::json::array({lowerBound, upperBound}); }
+nlohmann::json CharacterRange::toJSON() const {
+    return nlohmann::json::array({lowerBound, upperBound});
+}
 
 CharacterRange CharacterRange::fromJSON(const JSONReader& in) {
     const auto bounds = in.as<std::vector<std::int64_t>>();
@@ -42,8 +44,8 @@ RecognizedText RecognizedText::fromJSON(const JSONReader& in) {
             .words = in.required<std::vector<RecognizedWord>>("words")};
 }
 
-std::optional<PixelRect> RecognizedText::boundingBoxForCharacterRange(
-    const CharacterRange& characterRange) const {
+std::optional<PixelRect>
+RecognizedText::boundingBoxForCharacterRange(const CharacterRange& characterRange) const {
     const auto count = static_cast<std::int64_t>(graphemeCount(string));
     if (characterRange.lowerBound < 0 || characterRange.isEmpty() ||
         characterRange.upperBound < characterRange.lowerBound || characterRange.upperBound > count)
@@ -56,9 +58,12 @@ std::optional<PixelRect> RecognizedText::boundingBoxForCharacterRange(
     // No word to go by (none recognised, or only the spaces between them were asked for): share
     // the line out evenly among its characters.
     const double n = static_cast<double>(count);
-    const double left = boundingBox.x + boundingBox.width * static_cast<double>(characterRange.lowerBound) / n;
-    const double right = boundingBox.x + boundingBox.width * static_cast<double>(characterRange.upperBound) / n;
-    return PixelRect{.x = left, .y = boundingBox.y, .width = right - left, .height = boundingBox.height};
+    const double left =
+        boundingBox.x + boundingBox.width * static_cast<double>(characterRange.lowerBound) / n;
+    const double right =
+        boundingBox.x + boundingBox.width * static_cast<double>(characterRange.upperBound) / n;
+    return PixelRect{
+        .x = left, .y = boundingBox.y, .width = right - left, .height = boundingBox.height};
 }
 
 std::vector<CharacterRange> RecognizedText::wordRanges(std::string_view text) {
@@ -80,17 +85,21 @@ std::vector<CharacterRange> RecognizedText::wordRanges(std::string_view text) {
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::CharacterRange>::operator()(const vorn::CharacterRange& range) const noexcept {
+std::size_t
+std::hash<vorn::CharacterRange>::operator()(const vorn::CharacterRange& range) const noexcept {
     return vorn::hashValues(range.lowerBound, range.upperBound);
 }
 
-std::size_t std::hash<vorn::RecognizedWord>::operator()(const vorn::RecognizedWord& word) const noexcept {
+std::size_t
+std::hash<vorn::RecognizedWord>::operator()(const vorn::RecognizedWord& word) const noexcept {
     return vorn::hashValues(word.string, word.range, word.boundingBox);
 }
 
-std::size_t std::hash<vorn::RecognizedText>::operator()(const vorn::RecognizedText& line) const noexcept {
+std::size_t
+std::hash<vorn::RecognizedText>::operator()(const vorn::RecognizedText& line) const noexcept {
     std::size_t seed = vorn::hashValues(line.string, line.boundingBox);
     vorn::hashCombine(seed, vorn::hashDouble(line.confidence));
-    for (const auto& word : line.words) vorn::hashCombine(seed, std::hash<vorn::RecognizedWord>{}(word));
+    for (const auto& word : line.words)
+        vorn::hashCombine(seed, std::hash<vorn::RecognizedWord>{}(word));
     return seed;
 }

@@ -60,7 +60,8 @@ struct RecognizedText {
     // Where a range of this line's characters lies: the union of the whole rectangles of the
     // words it touches, or, touching none, the matching share of the line's rectangle. Nothing for
     // an empty range or one that reaches outside the text.
-    std::optional<PixelRect> boundingBoxForCharacterRange(const CharacterRange& characterRange) const;
+    std::optional<PixelRect>
+    boundingBoxForCharacterRange(const CharacterRange& characterRange) const;
 
     // The ranges of the runs of non-whitespace characters, in order.
     static std::vector<CharacterRange> wordRanges(std::string_view text);

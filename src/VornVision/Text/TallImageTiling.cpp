@@ -24,9 +24,13 @@ namespace {
 constexpr int halfOverlap = overlap / 2;
 constexpr double seamTolerance = 2;
 
-std::int64_t centre(double origin, double size) { return static_cast<std::int64_t>(std::floor(origin + size * 0.5)); }
+std::int64_t centre(double origin, double size) {
+    return static_cast<std::int64_t>(std::floor(origin + size * 0.5));
+}
 
-std::optional<PixelRect> unionOrNone(const std::vector<PixelRect>& rects) { return PixelGeometry::unionOf(rects); }
+std::optional<PixelRect> unionOrNone(const std::vector<PixelRect>& rects) {
+    return PixelGeometry::unionOf(rects);
+}
 
 bool intersects(const PixelRect& a, const PixelRect& b) {
     if (a.isEmpty() || b.isEmpty()) return false;
@@ -41,7 +45,9 @@ std::optional<platform::Image> cropped(const platform::Image& image, std::int64_
 
 } // namespace
 
-std::int64_t tileHeight(std::int64_t width) { return std::clamp<std::int64_t>(width, minimumTileHeight, maximumTileHeight); }
+std::int64_t tileHeight(std::int64_t width) {
+    return std::clamp<std::int64_t>(width, minimumTileHeight, maximumTileHeight);
+}
 
 std::vector<Tile> tiles(const PixelSize& size) {
     const std::int64_t height = size.height;
@@ -65,21 +71,26 @@ std::vector<Tile> tiles(const PixelSize& size) {
 }
 
 std::vector<Tile> columns(std::int64_t width, std::optional<std::int64_t> maximumTileWidth) {
-    if (!maximumTileWidth || width <= std::max<std::int64_t>(*maximumTileWidth, narrowestWidthLimit)) {
+    if (!maximumTileWidth ||
+        width <= std::max<std::int64_t>(*maximumTileWidth, narrowestWidthLimit)) {
         const Range whole{0, std::max<std::int64_t>(width, 0)};
         return {{whole, whole}};
     }
-    const auto count = std::max<std::int64_t>(2, static_cast<std::int64_t>(std::ceil(static_cast<double>(width) / columnWidth)));
+    const auto count = std::max<std::int64_t>(
+        2, static_cast<std::int64_t>(std::ceil(static_cast<double>(width) / columnWidth)));
     const auto wide = static_cast<std::int64_t>(
-        std::ceil((static_cast<double>(width) + static_cast<double>(count - 1) * overlap) / static_cast<double>(count)));
+        std::ceil((static_cast<double>(width) + static_cast<double>(count - 1) * overlap) /
+                  static_cast<double>(count)));
     std::vector<Tile> result;
     result.push_back({{0, wide}, {0, wide - halfOverlap}});
     for (std::int64_t k = 1; k + 1 < count; ++k) {
         const std::int64_t start = k * (wide - overlap);
-        result.push_back({{start, start + wide}, {start + halfOverlap, start + wide - halfOverlap}});
+        result.push_back(
+            {{start, start + wide}, {start + halfOverlap, start + wide - halfOverlap}});
     }
     result.push_back({{width - wide, width}, {width - wide + halfOverlap, width}});
-    for (std::size_t i = 1; i < result.size(); ++i) result[i].owned.lowerBound = result[i - 1].owned.upperBound;
+    for (std::size_t i = 1; i < result.size(); ++i)
+        result[i].owned.lowerBound = result[i - 1].owned.upperBound;
     return result;
 }
 
@@ -95,7 +106,8 @@ RecognizedText shift(RecognizedText line, double dx, double dy) {
 
 std::optional<Fragment> claim(const RecognizedText& line, const Range& owned, int column) {
     if (line.words.empty()) {
-        if (!owned.contains(centre(line.boundingBox.x, line.boundingBox.width))) return std::nullopt;
+        if (!owned.contains(centre(line.boundingBox.x, line.boundingBox.width)))
+            return std::nullopt;
         return Fragment{line, column, false, false};
     }
     std::optional<std::size_t> first;
@@ -132,7 +144,8 @@ RecognizedText join(const RecognizedText& left, const RecognizedText& right) {
     RecognizedText joined;
     joined.string = left.string + " " + right.string;
     joined.confidence = std::min(left.confidence, right.confidence);
-    joined.boundingBox = unionOrNone({left.boundingBox, right.boundingBox}).value_or(left.boundingBox);
+    joined.boundingBox =
+        unionOrNone({left.boundingBox, right.boundingBox}).value_or(left.boundingBox);
     joined.words = left.words;
     const auto moved = static_cast<std::int64_t>(graphemeCount(left.string)) + 1;
     for (auto word : right.words) {
@@ -152,14 +165,17 @@ std::vector<RecognizedText> stitch(std::vector<Fragment> fragments) {
         fragments.erase(fragments.begin());
         while (true) {
             const auto& box = current.line.boundingBox;
-            const auto candidate = std::find_if(fragments.begin(), fragments.end(), [&](const Fragment& next) {
-                const auto& other = next.line.boundingBox;
-                const double m = std::max(box.height, other.height);
-                const double gap = other.x - (box.x + box.width);
-                return next.column == current.column + 1 && (current.cutRight || next.cutLeft) &&
-                       std::abs((box.y + box.height * 0.5) - (other.y + other.height * 0.5)) <= m * 0.5 &&
-                       -m * 0.5 < gap && gap < m * 1.5;
-            });
+            const auto candidate =
+                std::find_if(fragments.begin(), fragments.end(), [&](const Fragment& next) {
+                    const auto& other = next.line.boundingBox;
+                    const double m = std::max(box.height, other.height);
+                    const double gap = other.x - (box.x + box.width);
+                    return next.column == current.column + 1 &&
+                           (current.cutRight || next.cutLeft) &&
+                           std::abs((box.y + box.height * 0.5) - (other.y + other.height * 0.5)) <=
+                               m * 0.5 &&
+                           -m * 0.5 < gap && gap < m * 1.5;
+                });
             if (candidate == fragments.end()) break;
             current.line = join(current.line, candidate->line);
             current.column = candidate->column;
@@ -171,9 +187,9 @@ std::vector<RecognizedText> stitch(std::vector<Fragment> fragments) {
     return result;
 }
 
-asio::awaitable<std::vector<std::vector<RecognizedText>>> read(std::vector<platform::Image> images,
-                                                               std::shared_ptr<const TextRecognizing> recognizer,
-                                                               TextRecognitionOptions options) {
+asio::awaitable<std::vector<std::vector<RecognizedText>>>
+read(std::vector<platform::Image> images, std::shared_ptr<const TextRecognizing> recognizer,
+     TextRecognitionOptions options) {
     platform::checkCancellation(co_await asio::this_coro::cancellation_state);
     std::vector<std::vector<RecognizedText>> results(images.size());
     if (images.size() >= 2 && recognizer->readsTilesConcurrently()) {
@@ -189,10 +205,11 @@ asio::awaitable<std::vector<std::vector<RecognizedText>>> read(std::vector<platf
         };
         auto executor = co_await asio::this_coro::executor;
         auto [order, e0, e1, e2, e3] =
-            co_await asio::experimental::make_parallel_group(asio::co_spawn(executor, worker(), asio::experimental::deferred),
-                                                             asio::co_spawn(executor, worker(), asio::experimental::deferred),
-                                                             asio::co_spawn(executor, worker(), asio::experimental::deferred),
-                                                             asio::co_spawn(executor, worker(), asio::experimental::deferred))
+            co_await asio::experimental::make_parallel_group(
+                asio::co_spawn(executor, worker(), asio::experimental::deferred),
+                asio::co_spawn(executor, worker(), asio::experimental::deferred),
+                asio::co_spawn(executor, worker(), asio::experimental::deferred),
+                asio::co_spawn(executor, worker(), asio::experimental::deferred))
                 .async_wait(asio::experimental::wait_for_one_error(), asio::use_awaitable);
         // The first failure in completion order is the one that ended the read.
         const std::exception_ptr failures[] = {e0, e1, e2, e3};
@@ -208,11 +225,12 @@ asio::awaitable<std::vector<std::vector<RecognizedText>>> read(std::vector<platf
     co_return results;
 }
 
-asio::awaitable<std::vector<Fragment>> rereadSeams(platform::Image image, Tile rows, std::vector<Tile> allColumns,
-                                                   std::vector<Span> cut, std::vector<Fragment> fragments,
-                                                   std::shared_ptr<const TextRecognizing> recognizer,
-                                                   TextRecognitionOptions options) {
-    std::stable_sort(cut.begin(), cut.end(), [](const Span& a, const Span& b) { return a.lower < b.lower; });
+asio::awaitable<std::vector<Fragment>>
+rereadSeams(platform::Image image, Tile rows, std::vector<Tile> allColumns, std::vector<Span> cut,
+            std::vector<Fragment> fragments, std::shared_ptr<const TextRecognizing> recognizer,
+            TextRecognitionOptions options) {
+    std::stable_sort(cut.begin(), cut.end(),
+                     [](const Span& a, const Span& b) { return a.lower < b.lower; });
     std::vector<Span> bands;
     for (const auto& span : cut) {
         const double half = (span.upper - span.lower) * 0.5;
@@ -249,27 +267,31 @@ asio::awaitable<std::vector<Fragment>> rereadSeams(platform::Image image, Tile r
         }
         if (passing.empty()) continue;
         std::erase_if(fragments, [&](const Fragment& fragment) {
-            return std::any_of(passing.begin(), passing.end(),
-                               [&](const RecognizedText& line) { return intersects(fragment.line.boundingBox, line.boundingBox); });
+            return std::any_of(passing.begin(), passing.end(), [&](const RecognizedText& line) {
+                return intersects(fragment.line.boundingBox, line.boundingBox);
+            });
         });
         for (auto& line : passing) fragments.push_back({std::move(line), 0, false, false});
     }
     co_return fragments;
 }
 
-asio::awaitable<std::vector<RecognizedText>> recognize(platform::Image image,
-                                                       std::shared_ptr<const TextRecognizing> recognizer,
-                                                       TextRecognitionOptions options) {
+asio::awaitable<std::vector<RecognizedText>>
+recognize(platform::Image image, std::shared_ptr<const TextRecognizing> recognizer,
+          TextRecognitionOptions options) {
     const auto rowTiles = tiles({image.width(), image.height()});
     const auto maximum = recognizer->maximumTileWidth();
-    const auto allColumns = columns(image.width(), maximum ? std::optional<std::int64_t>(*maximum) : std::nullopt);
-    if (rowTiles.size() == 1 && allColumns.size() == 1) co_return co_await recognizer->recognize(image, options);
+    const auto allColumns =
+        columns(image.width(), maximum ? std::optional<std::int64_t>(*maximum) : std::nullopt);
+    if (rowTiles.size() == 1 && allColumns.size() == 1)
+        co_return co_await recognizer->recognize(image, options);
 
     std::vector<RecognizedText> collected;
     for (const auto& tile : rowTiles) {
         std::vector<platform::Image> crops;
         for (const auto& column : allColumns) {
-            auto piece = cropped(image, column.rows.lowerBound, tile.rows.lowerBound, column.rows.count(), tile.rows.count());
+            auto piece = cropped(image, column.rows.lowerBound, tile.rows.lowerBound,
+                                 column.rows.count(), tile.rows.count());
             if (!piece) throw VornError::internalError("Could not split the image for OCR");
             crops.push_back(std::move(*piece));
         }
@@ -282,29 +304,35 @@ asio::awaitable<std::vector<RecognizedText>> recognize(platform::Image image,
                 auto line = shift(std::move(found), static_cast<double>(column.rows.lowerBound),
                                   static_cast<double>(tile.rows.lowerBound));
                 const auto& box = line.boundingBox;
-                if (!tile.owned.contains(centre(box.y, box.height))) continue; // another tile owns it
+                if (!tile.owned.contains(centre(box.y, box.height)))
+                    continue; // another tile owns it
                 if (allColumns.size() == 1) {
                     collected.push_back(std::move(line));
                     continue;
                 }
-                const bool cutOnLeft = i > 0 && box.x <= static_cast<double>(column.rows.lowerBound) + seamTolerance;
-                const bool cutOnRight = i + 1 < allColumns.size() &&
-                                        box.x + box.width >= static_cast<double>(column.rows.upperBound) - seamTolerance;
+                const bool cutOnLeft =
+                    i > 0 && box.x <= static_cast<double>(column.rows.lowerBound) + seamTolerance;
+                const bool cutOnRight =
+                    i + 1 < allColumns.size() &&
+                    box.x + box.width >=
+                        static_cast<double>(column.rows.upperBound) - seamTolerance;
                 if (cutOnLeft || cutOnRight) cutSpans.push_back({box.y, box.y + box.height});
-                if (auto fragment = claim(line, column.owned, static_cast<int>(i))) fragments.push_back(std::move(*fragment));
+                if (auto fragment = claim(line, column.owned, static_cast<int>(i)))
+                    fragments.push_back(std::move(*fragment));
             }
         }
         if (!cutSpans.empty())
-            fragments = co_await rereadSeams(image, tile, allColumns, std::move(cutSpans), std::move(fragments), recognizer,
-                                             options);
+            fragments = co_await rereadSeams(image, tile, allColumns, std::move(cutSpans),
+                                             std::move(fragments), recognizer, options);
         auto whole = stitch(std::move(fragments));
-        collected.insert(collected.end(), std::make_move_iterator(whole.begin()), std::make_move_iterator(whole.end()));
+        collected.insert(collected.end(), std::make_move_iterator(whole.begin()),
+                         std::make_move_iterator(whole.end()));
     }
     co_return TextLayout::readingOrder(collected);
 }
 
-asio::awaitable<std::vector<DetectedBarcode>> detectBarcodes(platform::Image image,
-                                                             std::shared_ptr<const BarcodeDetecting> detector) {
+asio::awaitable<std::vector<DetectedBarcode>>
+detectBarcodes(platform::Image image, std::shared_ptr<const BarcodeDetecting> detector) {
     const auto rowTiles = tiles({image.width(), image.height()});
     if (rowTiles.size() == 1) co_return co_await detector->detect(image);
     std::vector<DetectedBarcode> result;

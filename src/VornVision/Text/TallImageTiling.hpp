@@ -71,32 +71,34 @@ std::vector<Tile> columns(std::int64_t width, std::optional<std::int64_t> maximu
 // The lines of the whole image in reading order (or the recogniser's own order when the image
 // is one piece). Throws CancellationError, the recogniser's errors unchanged, and internal_error
 // "Could not split the image for OCR" when a piece cannot be cut.
-asio::awaitable<std::vector<RecognizedText>> recognize(platform::Image image,
-                                                       std::shared_ptr<const TextRecognizing> recognizer,
-                                                       TextRecognitionOptions options);
+asio::awaitable<std::vector<RecognizedText>>
+recognize(platform::Image image, std::shared_ptr<const TextRecognizing> recognizer,
+          TextRecognitionOptions options);
 
 // One list of lines per image, in image order; at most four recognitions at once, and only for
 // a recogniser that reads tiles concurrently. The first failure ends the read.
-asio::awaitable<std::vector<std::vector<RecognizedText>>> read(std::vector<platform::Image> images,
-                                                               std::shared_ptr<const TextRecognizing> recognizer,
-                                                               TextRecognitionOptions options);
+asio::awaitable<std::vector<std::vector<RecognizedText>>>
+read(std::vector<platform::Image> images, std::shared_ptr<const TextRecognizing> recognizer,
+     TextRecognitionOptions options);
 
-asio::awaitable<std::vector<Fragment>> rereadSeams(platform::Image image, Tile rows, std::vector<Tile> columns,
-                                                   std::vector<Span> cut, std::vector<Fragment> fragments,
-                                                   std::shared_ptr<const TextRecognizing> recognizer,
-                                                   TextRecognitionOptions options);
+asio::awaitable<std::vector<Fragment>>
+rereadSeams(platform::Image image, Tile rows, std::vector<Tile> columns, std::vector<Span> cut,
+            std::vector<Fragment> fragments, std::shared_ptr<const TextRecognizing> recognizer,
+            TextRecognitionOptions options);
 
 std::optional<Fragment> claim(const RecognizedText& line, const Range& owned, int column);
 RecognizedText join(const RecognizedText& left, const RecognizedText& right);
 std::vector<RecognizedText> stitch(std::vector<Fragment> fragments);
 RecognizedText shift(RecognizedText line, double dx, double dy);
-inline RecognizedText shift(RecognizedText line, double dy) { return shift(std::move(line), 0, dy); }
+inline RecognizedText shift(RecognizedText line, double dy) {
+    return shift(std::move(line), 0, dy);
+}
 
 // The barcodes of the whole image through the same row tiles (never columns), tile by tile.
 // Throws CancellationError, the detector's errors, and internal_error "Could not split the
 // image for barcodes".
-asio::awaitable<std::vector<DetectedBarcode>> detectBarcodes(platform::Image image,
-                                                             std::shared_ptr<const BarcodeDetecting> detector);
+asio::awaitable<std::vector<DetectedBarcode>>
+detectBarcodes(platform::Image image, std::shared_ptr<const BarcodeDetecting> detector);
 
 } // namespace TallImageTiling
 

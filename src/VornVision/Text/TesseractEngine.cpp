@@ -73,7 +73,8 @@ APIPtr makeAPI(const Configuration& configuration) {
         wordsFile = path;
         std::string content;
         for (const auto& word : configuration.customWords) content += word + '\n';
-        const bool written = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+        const bool written =
+            ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
         ::close(fd);
         if (!written) {
             std::filesystem::remove(wordsFile);
@@ -83,8 +84,8 @@ APIPtr makeAPI(const Configuration& configuration) {
         values.push_back(wordsFile);
     }
     APIPtr api(new tesseract::TessBaseAPI());
-    const int status = api->Init(nullptr, configuration.languages.c_str(), tesseract::OEM_LSTM_ONLY, nullptr, 0,
-                                 &names, &values, false);
+    const int status = api->Init(nullptr, configuration.languages.c_str(), tesseract::OEM_LSTM_ONLY,
+                                 nullptr, 0, &names, &values, false);
     if (!wordsFile.empty()) std::filesystem::remove(wordsFile); // read during Init
     if (status != 0) throw std::runtime_error("the text engine could not load its models");
     return api;
@@ -96,7 +97,8 @@ class Pool {
 public:
     class Lease {
     public:
-        Lease(Pool& pool, std::string key, APIPtr api) : m_pool(pool), m_key(std::move(key)), m_api(std::move(api)) {}
+        Lease(Pool& pool, std::string key, APIPtr api)
+            : m_pool(pool), m_key(std::move(key)), m_api(std::move(api)) {}
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
         ~Lease() { m_pool.giveBack(m_key, std::move(m_api)); }
@@ -171,7 +173,8 @@ PixPtr greyPix(const platform::Image& image) {
             switch (image.format()) {
             case platform::PixelFormat::argb32Premultiplied: {
                 const std::uint8_t* p = row + 4 * x;
-                const int uncovered = 255 - p[3]; // premultiplied, so white shows through by this much
+                const int uncovered =
+                    255 - p[3]; // premultiplied, so white shows through by this much
                 b = p[0] + uncovered;
                 g = p[1] + uncovered;
                 r = p[2] + uncovered;
@@ -203,7 +206,9 @@ PixPtr greyPix(const platform::Image& image) {
     return pix;
 }
 
-bool stopRequested(void* stop, int) { return static_cast<std::stop_token*>(stop)->stop_requested(); }
+bool stopRequested(void* stop, int) {
+    return static_cast<std::stop_token*>(stop)->stop_requested();
+}
 
 PixelRect scaledBack(int left, int top, int right, int bottom, double scale) {
     return {left / scale, top / scale, (right - left) / scale, (bottom - top) / scale};
@@ -216,7 +221,8 @@ std::string takeText(char* text) {
 }
 
 // One reading of a prepared picture; boxes are divided by `scale` back to the caller's pixels.
-std::vector<Line> readPix(tesseract::TessBaseAPI& api, Pix* pix, double scale, std::stop_token& stop) {
+std::vector<Line> readPix(tesseract::TessBaseAPI& api, Pix* pix, double scale,
+                          std::stop_token& stop) {
     api.SetPageSegMode(tesseract::PSM_AUTO);
     api.SetImage(pix);
     // Screens are about 96 dots per inch; the engine's size rules expect the real figure.
@@ -236,7 +242,8 @@ std::vector<Line> readPix(tesseract::TessBaseAPI& api, Pix* pix, double scale, s
             Line line;
             if (iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
                 line.box = scaledBack(left, top, right, bottom, scale);
-            line.confidence = std::clamp(iterator->Confidence(tesseract::RIL_TEXTLINE) / 100.0, 0.0, 1.0);
+            line.confidence =
+                std::clamp(iterator->Confidence(tesseract::RIL_TEXTLINE) / 100.0, 0.0, 1.0);
             lines.push_back(std::move(line));
         }
         if (lines.empty()) continue;
@@ -274,7 +281,9 @@ std::vector<Line> merged(std::vector<Line> plain, std::vector<Line> inverted) {
             }
         if (!placed && candidate.confidence < confidentInverted) continue;
         if (!better) continue;
-        std::erase_if(plain, [&](const Line& existing) { return overlapOfSmaller(existing.box, candidate.box) > 0.4; });
+        std::erase_if(plain, [&](const Line& existing) {
+            return overlapOfSmaller(existing.box, candidate.box) > 0.4;
+        });
         plain.push_back(std::move(candidate));
     }
     return plain;
@@ -294,7 +303,9 @@ double enlargement(tesseract::TessBaseAPI& api, Pix* grey) {
         } while (iterator->Next(tesseract::RIL_TEXTLINE));
     api.Clear();
     if (heights.empty()) return 2;
-    std::nth_element(heights.begin(), heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2), heights.end());
+    std::nth_element(heights.begin(),
+                     heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
+                     heights.end());
     const double typical = std::max(1, heights[heights.size() / 2]);
     if (typical >= 20) return 1;
     return std::min(4.0, wantedLineHeight / typical);
@@ -348,16 +359,17 @@ std::string languageList(const std::vector<std::string>& languages) {
 std::vector<Line> read(const platform::Image& image, const Request& request, std::stop_token stop) {
     ReadCounter counting;
     if (image.width() <= 0 || image.height() <= 0) return {};
-    const Configuration configuration{languageList(request.languages), request.usesLanguageCorrection,
-                                      request.customWords};
+    const Configuration configuration{languageList(request.languages),
+                                      request.usesLanguageCorrection, request.customWords};
     auto grey = greyPix(image);
     auto lease = Pool::shared().take(configuration);
     if (!request.accurate) return readPix(*lease, grey.get(), 1, stop);
     const bool readsInverted = hasDarkBackground(grey.get());
 
     const double scale = enlargement(*lease, grey.get());
-    PixPtr prepared(scale == 1 ? pixClone(grey.get()) : pixScaleGrayLI(grey.get(), static_cast<float>(scale),
-                                                                       static_cast<float>(scale)));
+    PixPtr prepared(scale == 1 ? pixClone(grey.get())
+                               : pixScaleGrayLI(grey.get(), static_cast<float>(scale),
+                                                static_cast<float>(scale)));
     if (!prepared) throw std::runtime_error("out of memory for the text engine's image");
     if (!readsInverted) return readPix(*lease, prepared.get(), scale, stop);
     PixPtr invertedPix(pixInvert(nullptr, prepared.get()));
@@ -396,7 +408,8 @@ std::vector<PixelRect> textRegions(const platform::Image& image, std::stop_token
         std::unique_ptr<tesseract::PageIterator> iterator((*lease).AnalyseLayout());
         if (iterator && !iterator->Empty(tesseract::RIL_TEXTLINE)) do {
                 int left = 0, top = 0, right = 0, bottom = 0;
-                if (!iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom)) continue;
+                if (!iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+                    continue;
                 const auto region = scaledBack(left, top, right, bottom, 1);
                 if (std::none_of(regions.begin(), regions.end(), [&](const PixelRect& known) {
                         return overlapOfSmaller(known, region) > 0.4;

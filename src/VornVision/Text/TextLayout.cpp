@@ -27,7 +27,8 @@ UChar32 firstCodePoint(std::string_view character) {
     if (character.empty()) return -1;
     UChar32 c = 0;
     int32_t offset = 0;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(character.data()), offset, static_cast<int32_t>(character.size()), c);
+    U8_NEXT(reinterpret_cast<const uint8_t*>(character.data()), offset,
+            static_cast<int32_t>(character.size()), c);
     return c;
 }
 
@@ -53,7 +54,8 @@ bool joinsAtHyphen(const std::string& paragraph, std::string_view next) {
     if (paragraphCharacters.size() < 2 || paragraphCharacters.back() != "-") return false;
     if (!isLetter(paragraphCharacters[paragraphCharacters.size() - 2])) return false;
     const auto nextCharacters = graphemeClusters(next);
-    return !nextCharacters.empty() && isLetter(nextCharacters.front()) && isLowercase(nextCharacters.front());
+    return !nextCharacters.empty() && isLetter(nextCharacters.front()) &&
+           isLowercase(nextCharacters.front());
 }
 
 } // namespace
@@ -150,7 +152,8 @@ std::string fullText(const std::vector<RecognizedText>& lines) {
         }
         const double height = *median(heights);
         if (r > 0) {
-            const double ratio = std::max(previousHeight, height) / std::max(std::min(previousHeight, height), 1.0);
+            const double ratio =
+                std::max(previousHeight, height) / std::max(std::min(previousHeight, height), 1.0);
             const bool paragraph = ratio > 1.4 || top - previousBottom > 0.9 * typicalHeight;
             out += paragraph ? "\n\n" : "\n";
         }
@@ -159,7 +162,8 @@ std::string fullText(const std::vector<RecognizedText>& lines) {
             if (i > 0) {
                 const auto& before = lines[row[i - 1]].boundingBox;
                 const double gap = line.boundingBox.x - (before.x + before.width);
-                const double limit = line.boundingBox.height <= 1 ? 1.5 : 1.5 * line.boundingBox.height;
+                const double limit =
+                    line.boundingBox.height <= 1 ? 1.5 : 1.5 * line.boundingBox.height;
                 out += gap > limit ? '\t' : ' ';
             }
             out += trimmedSpacesAndTabs(line.string);
@@ -192,7 +196,8 @@ std::string unwrapped(std::string_view input) {
     while (true) {
         const auto end = normalized.find('\n', start);
         const auto piece = trimmedSpacesAndTabs(
-            std::string_view(normalized).substr(start, end == std::string::npos ? std::string::npos : end - start));
+            std::string_view(normalized)
+                .substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (piece.empty()) {
             if (!current.empty()) paragraphs.push_back(std::exchange(current, {}));
         } else if (current.empty()) {

@@ -23,7 +23,9 @@ constexpr RawValueTable<TextMatchMode, 5> modeRawValues{{
 
 std::string_view rawValue(TextMatchMode mode) { return rawValueIn(modeRawValues, mode); }
 
-std::optional<TextMatchMode> textMatchModeFromRawValue(std::string_view raw) { return caseFromRawValue(modeRawValues, raw); }
+std::optional<TextMatchMode> textMatchModeFromRawValue(std::string_view raw) {
+    return caseFromRawValue(modeRawValues, raw);
+}
 
 nlohmann::json TextMatch::toJSON() const {
     nlohmann::json out = nlohmann::json::object();
@@ -45,10 +47,12 @@ TextMatch TextMatch::fromJSON(const JSONReader& in) {
 
 std::size_t std::hash<vorn::TextMatch>::operator()(const vorn::TextMatch& match) const noexcept {
     std::size_t seed = std::hash<std::int64_t>{}(match.lineIndex);
-    for (const std::size_t value : {std::hash<vorn::CharacterRange>{}(match.characterRange),
-                                    std::hash<double>{}(match.boundingBox.x), std::hash<double>{}(match.boundingBox.y),
-                                    std::hash<double>{}(match.boundingBox.width),
-                                    std::hash<double>{}(match.boundingBox.height), std::hash<std::string>{}(match.matchedText)})
+    for (const std::size_t value :
+         {std::hash<vorn::CharacterRange>{}(match.characterRange),
+          std::hash<double>{}(match.boundingBox.x), std::hash<double>{}(match.boundingBox.y),
+          std::hash<double>{}(match.boundingBox.width),
+          std::hash<double>{}(match.boundingBox.height),
+          std::hash<std::string>{}(match.matchedText)})
         seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
     return seed;
 }

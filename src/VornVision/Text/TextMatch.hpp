@@ -20,9 +20,9 @@ class JSONReader;
 // or a regular expression. Written in JSON as its raw value, the case name.
 enum class TextMatchMode { exact, contains, caseInsensitive, exactCaseInsensitive, regex };
 
-inline constexpr std::array<TextMatchMode, 5> allTextMatchModes{TextMatchMode::exact, TextMatchMode::contains,
-                                                                TextMatchMode::caseInsensitive,
-                                                                TextMatchMode::exactCaseInsensitive, TextMatchMode::regex};
+inline constexpr std::array<TextMatchMode, 5> allTextMatchModes{
+    TextMatchMode::exact, TextMatchMode::contains, TextMatchMode::caseInsensitive,
+    TextMatchMode::exactCaseInsensitive, TextMatchMode::regex};
 
 std::string_view rawValue(TextMatchMode mode);
 // Exactly the five raw values, letter case included; nothing for any other text.

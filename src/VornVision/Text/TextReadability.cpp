@@ -30,7 +30,8 @@ double intersectionArea(const PixelRect& a, const PixelRect& b) {
 
 } // namespace
 
-asio::awaitable<std::vector<PixelRect>> TextRegionDetector::detectTextRegions(platform::Image image) const {
+asio::awaitable<std::vector<PixelRect>>
+TextRegionDetector::detectTextRegions(platform::Image image) const {
     platform::checkCancellation(co_await asio::this_coro::cancellation_state);
     std::vector<PixelRect> regions;
     std::function<std::vector<PixelRect>(std::stop_token)> work = [image](std::stop_token stop) {
@@ -42,11 +43,13 @@ asio::awaitable<std::vector<PixelRect>> TextRegionDetector::detectTextRegions(pl
     } catch (...) {
         VisionCall::rethrowFailure(requestName);
     }
-    for (auto& region : regions) region = PixelGeometry::clippedToImage(region, image.width(), image.height());
+    for (auto& region : regions)
+        region = PixelGeometry::clippedToImage(region, image.width(), image.height());
     co_return regions;
 }
 
-TextReadability TextReadability::assess(const std::vector<PixelRect>& regions, const std::vector<RecognizedText>& lines) {
+TextReadability TextReadability::assess(const std::vector<PixelRect>& regions,
+                                        const std::vector<RecognizedText>& lines) {
     std::vector<PixelRect> confident;
     TextReadability result;
     for (const auto& line : lines) {
@@ -56,10 +59,13 @@ TextReadability TextReadability::assess(const std::vector<PixelRect>& regions, c
             result.lowConfidenceLines.push_back(line.boundingBox);
     }
     for (const auto& region : regions) {
-        if (!(region.height > 0 && region.height < minimumReadableHeight && region.width > 0)) continue;
+        if (!(region.height > 0 && region.height < minimumReadableHeight && region.width > 0))
+            continue;
         const double area = region.width * region.height;
-        const bool covered = std::any_of(confident.begin(), confident.end(),
-                                         [&](const PixelRect& box) { return intersectionArea(box, region) >= area * 0.5; });
+        const bool covered =
+            std::any_of(confident.begin(), confident.end(), [&](const PixelRect& box) {
+                return intersectionArea(box, region) >= area * 0.5;
+            });
         if (!covered) result.smallRegions.push_back(region);
     }
     for (auto* list : {&result.smallRegions, &result.lowConfidenceLines}) {

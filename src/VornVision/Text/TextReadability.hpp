@@ -16,7 +16,8 @@ class TextRegionDetecting {
 public:
     virtual ~TextRegionDetecting() = default;
     // Throws CancellationError or VornError.
-    virtual asio::awaitable<std::vector<PixelRect>> detectTextRegions(platform::Image image) const = 0;
+    virtual asio::awaitable<std::vector<PixelRect>>
+    detectTextRegions(platform::Image image) const = 0;
 };
 
 // The detector over the text engine's layout analysis. An immutable value; calls may overlap.
@@ -45,7 +46,8 @@ struct TextReadability {
 
     bool operator==(const TextReadability&) const = default;
 
-    static TextReadability assess(const std::vector<PixelRect>& regions, const std::vector<RecognizedText>& lines);
+    static TextReadability assess(const std::vector<PixelRect>& regions,
+                                  const std::vector<RecognizedText>& lines);
 
     bool isEmpty() const { return smallRegions.empty() && lowConfidenceLines.empty(); }
     // Both lists together, sorted by position; not cut again.

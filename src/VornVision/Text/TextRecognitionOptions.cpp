@@ -16,7 +16,9 @@ constexpr RawValueTable<TextRecognitionOptions::Level, 2> levelRawValues{{
     {TextRecognitionOptions::Level::fast, "fast"},
 }};
 
-void combine(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+void combine(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
 
 } // namespace
 
@@ -30,7 +32,9 @@ const TextRecognitionOptions& TextRecognitionOptions::detection() {
     return options;
 }
 
-std::string_view TextRecognitionOptions::rawValue(Level level) { return rawValueIn(levelRawValues, level); }
+std::string_view TextRecognitionOptions::rawValue(Level level) {
+    return rawValueIn(levelRawValues, level);
+}
 
 nlohmann::json TextRecognitionOptions::toJSON() const {
     nlohmann::json out = {{"level", rawValue(level)},
@@ -53,12 +57,17 @@ TextRecognitionOptions TextRecognitionOptions::fromJSON(const JSONReader& in) {
 
 } // namespace vorn
 
-std::size_t std::hash<vorn::TextRecognitionOptions>::operator()(const vorn::TextRecognitionOptions& options) const noexcept {
+std::size_t std::hash<vorn::TextRecognitionOptions>::operator()(
+    const vorn::TextRecognitionOptions& options) const noexcept {
     std::size_t seed = std::hash<int>{}(static_cast<int>(options.level));
     vorn::combine(seed, std::hash<bool>{}(options.usesLanguageCorrection));
-    for (const auto& language : options.languages) vorn::combine(seed, std::hash<std::string>{}(language));
+    for (const auto& language : options.languages)
+        vorn::combine(seed, std::hash<std::string>{}(language));
     vorn::combine(seed, std::hash<bool>{}(options.automaticallyDetectsLanguage));
-    vorn::combine(seed, options.minimumTextHeightFraction ? std::hash<double>{}(*options.minimumTextHeightFraction) : 7);
-    for (const auto& word : options.customWords) vorn::combine(seed, std::hash<std::string>{}(word));
+    vorn::combine(seed, options.minimumTextHeightFraction
+                            ? std::hash<double>{}(*options.minimumTextHeightFraction)
+                            : 7);
+    for (const auto& word : options.customWords)
+        vorn::combine(seed, std::hash<std::string>{}(word));
     return seed;
 }

@@ -26,7 +26,7 @@ constexpr const char* requestName = "Text recognition";
 // Engine names map to identifiers through ICU's three-letter codes; the engine's script
 // variants carry the script.
 struct InstalledLanguage {
-    std::string maximal; // "en-Latn-US"
+    std::string maximal;    // "en-Latn-US"
     std::string engineName; // "eng"
 };
 
@@ -93,7 +93,8 @@ std::vector<std::string> engineNames(const std::vector<std::string>& maximalIden
     return names;
 }
 
-RecognizedText lineFrom(const TesseractEngine::Line& engineLine, double imageWidth, double imageHeight) {
+RecognizedText lineFrom(const TesseractEngine::Line& engineLine, double imageWidth,
+                        double imageHeight) {
     RecognizedText line;
     for (std::size_t i = 0; i < engineLine.words.size(); ++i) {
         if (i > 0) line.string += ' ';
@@ -104,7 +105,8 @@ RecognizedText lineFrom(const TesseractEngine::Line& engineLine, double imageWid
     const auto ranges = RecognizedText::wordRanges(line.string);
     const auto boundaries = graphemeBoundaries(line.string);
     const auto count = static_cast<std::int64_t>(boundaries.size()) - 1;
-    const RecognizedText provisional{.string = line.string, .confidence = 0, .boundingBox = line.boundingBox, .words = {}};
+    const RecognizedText provisional{
+        .string = line.string, .confidence = 0, .boundingBox = line.boundingBox, .words = {}};
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         const auto lower = std::clamp<std::int64_t>(ranges[i].lowerBound, 0, count);
         const auto upper = std::clamp<std::int64_t>(ranges[i].upperBound, lower, count);
@@ -116,9 +118,10 @@ RecognizedText lineFrom(const TesseractEngine::Line& engineLine, double imageWid
         else
             box = provisional.boundingBoxForCharacterRange({lower, upper});
         if (!box) continue;
-        line.words.push_back({.string = line.string.substr(boundaries[lower], boundaries[upper] - boundaries[lower]),
-                              .range = ranges[i],
-                              .boundingBox = *box});
+        line.words.push_back(
+            {.string = line.string.substr(boundaries[lower], boundaries[upper] - boundaries[lower]),
+             .range = ranges[i],
+             .boundingBox = *box});
     }
     return line;
 }
@@ -132,17 +135,20 @@ std::shared_ptr<const TextRecognizing> TextRecognizer::limited(VisionCall::Durat
     return std::make_shared<TextRecognizer>(timeout, m_maximumTileWidth);
 }
 
-std::optional<double> TextRecognizer::effectiveMinimumTextHeightFraction(const TextRecognitionOptions& options) {
+std::optional<double>
+TextRecognizer::effectiveMinimumTextHeightFraction(const TextRecognitionOptions& options) {
     if (!options.minimumTextHeightFraction)
-        return options.level == TextRecognitionOptions::Level::fast ? std::optional<double>(0.0) : std::nullopt;
+        return options.level == TextRecognitionOptions::Level::fast ? std::optional<double>(0.0)
+                                                                    : std::nullopt;
     const double fraction = *options.minimumTextHeightFraction;
     if (!(fraction >= 0 && fraction <= 1))
         throw VornError::invalidArgument("minimumTextHeightFraction must be within 0...1");
     return fraction;
 }
 
-std::vector<std::string> TextRecognizer::resolveLanguages(const std::vector<std::string>& requested,
-                                                          const std::vector<std::string>& supported) {
+std::vector<std::string>
+TextRecognizer::resolveLanguages(const std::vector<std::string>& requested,
+                                 const std::vector<std::string>& supported) {
     std::vector<std::string> taken;
     std::vector<std::string> unsupported;
     for (const auto& identifier : requested) {
@@ -184,23 +190,29 @@ std::vector<std::string> TextRecognizer::supportedLanguages(TextRecognitionOptio
     return identifiers;
 }
 
-std::string TextRecognizer::fullText(const std::vector<RecognizedText>& lines) { return TextLayout::fullText(lines); }
+std::string TextRecognizer::fullText(const std::vector<RecognizedText>& lines) {
+    return TextLayout::fullText(lines);
+}
 
-asio::awaitable<std::vector<RecognizedText>> TextRecognizer::recognize(platform::Image image,
-                                                                       TextRecognitionOptions options) const {
+asio::awaitable<std::vector<RecognizedText>>
+TextRecognizer::recognize(platform::Image image, TextRecognitionOptions options) const {
     platform::checkCancellation(co_await asio::this_coro::cancellation_state);
     const auto minimumFraction = effectiveMinimumTextHeightFraction(options);
-    TesseractEngine::Request request{.accurate = options.level == TextRecognitionOptions::Level::accurate,
+    TesseractEngine::Request request{.accurate =
+                                         options.level == TextRecognitionOptions::Level::accurate,
                                      .usesLanguageCorrection = options.usesLanguageCorrection,
                                      .languages = {},
                                      .customWords = options.customWords};
     if (!options.languages.empty())
-        request.languages = engineNames(resolveLanguages(options.languages, supportedLanguages(options.level)));
+        request.languages =
+            engineNames(resolveLanguages(options.languages, supportedLanguages(options.level)));
 
     std::vector<TesseractEngine::Line> engineLines;
     // g++ 12 frees temporaries with destructors inside a co_await expression twice: name them.
     std::function<std::vector<TesseractEngine::Line>(std::stop_token)> work =
-        [image, request](std::stop_token stop) { return TesseractEngine::read(image, request, stop); };
+        [image, request](std::stop_token stop) {
+            return TesseractEngine::read(image, request, stop);
+        };
     std::string name = requestName;
     try {
         engineLines = co_await VisionCall::run(std::move(name), m_timeout, std::move(work));
@@ -216,7 +228,9 @@ asio::awaitable<std::vector<RecognizedText>> TextRecognizer::recognize(platform:
         auto line = lineFrom(engineLine, width, height);
         if (line.string.find_first_not_of(" \t\r\n") == std::string::npos) continue;
         // The engine has no lower size limit of its own: smaller lines are left out here.
-        if (minimumFraction && *minimumFraction > 0 && line.boundingBox.height < *minimumFraction * height) continue;
+        if (minimumFraction && *minimumFraction > 0 &&
+            line.boundingBox.height < *minimumFraction * height)
+            continue;
         lines.push_back(std::move(line));
     }
     co_return TextLayout::readingOrder(lines);
@@ -226,18 +240,22 @@ namespace TextRecognitionProbe {
 
 asio::awaitable<bool> works() {
     // One shared answer per process; the check runs on a thread of its own the first time.
-    static std::shared_future<bool> answer = std::async(std::launch::async, [] {
-        try {
-            platform::Image white(64, 64, platform::PixelFormat::argb32Premultiplied);
-            std::fill(white.mutablePixels(), white.mutablePixels() + white.byteCount(), std::uint8_t{255});
-            (void)TesseractEngine::read(white, {}, std::stop_token());
-            return true;
-        } catch (...) {
-            return false;
-        }
-    }).share();
+    static std::shared_future<bool> answer =
+        std::async(std::launch::async, [] {
+            try {
+                platform::Image white(64, 64, platform::PixelFormat::argb32Premultiplied);
+                std::fill(white.mutablePixels(), white.mutablePixels() + white.byteCount(),
+                          std::uint8_t{255});
+                (void)TesseractEngine::read(white, {}, std::stop_token());
+                return true;
+            } catch (...) {
+                return false;
+            }
+        }).share();
     auto waiting = answer;
-    std::function<bool(std::stop_token)> work = [waiting](std::stop_token) { return waiting.get(); };
+    std::function<bool(std::stop_token)> work = [waiting](std::stop_token) {
+        return waiting.get();
+    };
     std::string name = requestName;
     const VisionCall::Duration limit = std::chrono::seconds(30);
     bool works = false;

@@ -14,13 +14,14 @@ namespace vorn {
 // the tiling layer cuts images wider than maximumTileWidth.
 class TextRecognizer final : public TextRecognizing {
 public:
-    TextRecognizer(VisionCall::Duration timeout, std::optional<int> maximumTileWidth = std::nullopt);
+    TextRecognizer(VisionCall::Duration timeout,
+                   std::optional<int> maximumTileWidth = std::nullopt);
 
     // The lines in reading order, boxes tightened to the ink. Throws CancellationError;
     // invalid_argument for a bad minimum text height or unsupported languages (before reading);
     // the runner's timeout; internal_error "Text recognition failed (<type>)" for anything else.
-    asio::awaitable<std::vector<RecognizedText>> recognize(platform::Image image,
-                                                           TextRecognitionOptions options) const override;
+    asio::awaitable<std::vector<RecognizedText>>
+    recognize(platform::Image image, TextRecognitionOptions options) const override;
 
     std::optional<int> maximumTileWidth() const override { return m_maximumTileWidth; }
     bool readsTilesConcurrently() const override { return true; }
@@ -30,7 +31,8 @@ public:
 
     // 0 for fast reading without a minimum, none for accurate reading without one (the engine
     // keeps its own), else the given fraction. Throws invalid_argument outside 0...1 or NaN.
-    static std::optional<double> effectiveMinimumTextHeightFraction(const TextRecognitionOptions& options);
+    static std::optional<double>
+    effectiveMinimumTextHeightFraction(const TextRecognitionOptions& options);
 
     // The supported language (a maximal identifier) for each requested one, in request order,
     // matched by minimal or maximal identifier, then by language code. Throws invalid_argument

@@ -20,8 +20,8 @@ public:
     virtual ~TextRecognizing() = default;
 
     // The lines of the image in its pixel coordinates. Throws CancellationError or VornError.
-    virtual asio::awaitable<std::vector<RecognizedText>> recognize(platform::Image image,
-                                                                   TextRecognitionOptions options) const = 0;
+    virtual asio::awaitable<std::vector<RecognizedText>>
+    recognize(platform::Image image, TextRecognitionOptions options) const = 0;
 
     // The widest image the recogniser wants to be given; none: no limit.
     virtual std::optional<int> maximumTileWidth() const { return std::nullopt; }
@@ -29,7 +29,8 @@ public:
     virtual bool readsTilesConcurrently() const { return false; }
 
     // A recogniser whose calls take at most `timeout`; by default this one, unchanged.
-    virtual std::shared_ptr<const TextRecognizing> limited(std::chrono::steady_clock::duration timeout) const {
+    virtual std::shared_ptr<const TextRecognizing>
+    limited(std::chrono::steady_clock::duration timeout) const {
         (void)timeout;
         return shared_from_this();
     }

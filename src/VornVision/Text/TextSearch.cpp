@@ -76,7 +76,8 @@ std::vector<std::int32_t> utf16Boundaries(std::string_view text) {
     return out;
 }
 
-std::optional<std::int64_t> characterOffset(const std::vector<std::int32_t>& boundaries, std::int32_t utf16) {
+std::optional<std::int64_t> characterOffset(const std::vector<std::int32_t>& boundaries,
+                                            std::int32_t utf16) {
     const auto found = std::lower_bound(boundaries.begin(), boundaries.end(), utf16);
     if (found == boundaries.end() || *found != utf16) return std::nullopt;
     return static_cast<std::int64_t>(found - boundaries.begin());
@@ -119,9 +120,11 @@ Compiled compile(const std::string& query, TextMatchMode mode, bool fuzzy) {
     UErrorCode status = U_ZERO_ERROR;
     UParseError parseError;
     std::unique_ptr<icu::RegexPattern> pattern(icu::RegexPattern::compile(
-        unicodeFromUTF8(made.pattern), made.caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0, parseError, status));
+        unicodeFromUTF8(made.pattern), made.caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0,
+        parseError, status));
     if (U_FAILURE(status) || !pattern) {
-        if (mode == TextMatchMode::regex) throw VornError::invalidArgument("Invalid regular expression");
+        if (mode == TextMatchMode::regex)
+            throw VornError::invalidArgument("Invalid regular expression");
         throw VornError::invalidArgument("Search text could not be compiled");
     }
     return {std::move(pattern)};
@@ -145,7 +148,8 @@ bool isPunctuation(std::string_view character) {
     if (character.empty()) return false;
     UChar32 c = 0;
     int32_t offset = 0;
-    U8_NEXT(reinterpret_cast<const uint8_t*>(character.data()), offset, static_cast<int32_t>(character.size()), c);
+    U8_NEXT(reinterpret_cast<const uint8_t*>(character.data()), offset,
+            static_cast<int32_t>(character.size()), c);
     return c >= 0 && (U_GET_GC_MASK(c) & U_GC_P_MASK) != 0;
 }
 
@@ -166,7 +170,8 @@ Pattern makePattern(const std::string& query, TextMatchMode mode, bool fuzzy) {
     const auto trimmed = trimmedWhitespace(query);
     if (trimmed.empty()) throw VornError::invalidArgument("Search text must not be empty");
     if (mode == TextMatchMode::regex) return {query, false};
-    const bool ignoresCase = mode == TextMatchMode::caseInsensitive || mode == TextMatchMode::exactCaseInsensitive;
+    const bool ignoresCase =
+        mode == TextMatchMode::caseInsensitive || mode == TextMatchMode::exactCaseInsensitive;
     std::string pattern;
     bool afterWhitespace = false;
     for (const auto& character : characters(trimmed)) {
@@ -178,15 +183,19 @@ Pattern makePattern(const std::string& query, TextMatchMode mode, bool fuzzy) {
         afterWhitespace = false;
         std::vector<std::string> alternatives{character};
         if (ignoresCase) {
-            for (auto& mapped : mappedCharacters(character, true)) alternatives.push_back(std::move(mapped));
-            for (auto& mapped : mappedCharacters(character, false)) alternatives.push_back(std::move(mapped));
+            for (auto& mapped : mappedCharacters(character, true))
+                alternatives.push_back(std::move(mapped));
+            for (auto& mapped : mappedCharacters(character, false))
+                alternatives.push_back(std::move(mapped));
         }
         const std::vector<std::string>* group = nullptr;
         if (fuzzy)
             for (const auto& candidate : confusionGroups())
-                if (std::any_of(alternatives.begin(), alternatives.end(), [&](const std::string& alternative) {
-                        return std::find(candidate.begin(), candidate.end(), alternative) != candidate.end();
-                    })) {
+                if (std::any_of(alternatives.begin(), alternatives.end(),
+                                [&](const std::string& alternative) {
+                                    return std::find(candidate.begin(), candidate.end(),
+                                                     alternative) != candidate.end();
+                                })) {
                     group = &candidate;
                     break;
                 }
@@ -197,7 +206,8 @@ Pattern makePattern(const std::string& query, TextMatchMode mode, bool fuzzy) {
         auto sorted = *group;
         std::sort(sorted.begin(), sorted.end());
         pattern += "(?:";
-        for (std::size_t i = 0; i < sorted.size(); ++i) pattern += (i > 0 ? "|" : "") + escaped(sorted[i]);
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            pattern += (i > 0 ? "|" : "") + escaped(sorted[i]);
         pattern += ")";
     }
     if (mode == TextMatchMode::exact || mode == TextMatchMode::exactCaseInsensitive)
@@ -205,21 +215,23 @@ Pattern makePattern(const std::string& query, TextMatchMode mode, bool fuzzy) {
     return {pattern, ignoresCase};
 }
 
-std::optional<TextMatch> spanningMatch(const CharacterRange& range, const LogicalLines::LogicalLine& line,
+std::optional<TextMatch> spanningMatch(const CharacterRange& range,
+                                       const LogicalLines::LogicalLine& line,
                                        const std::vector<RecognizedText>& lines) {
     const auto parts = LogicalLines::pieces(range, line, lines);
     if (parts.size() < 2) return std::nullopt;
     std::vector<PixelRect> boxes;
     for (const auto& part : parts)
-        if (auto box = lines[part.lineIndex].boundingBoxForCharacterRange(part.range)) boxes.push_back(*box);
+        if (auto box = lines[part.lineIndex].boundingBoxForCharacterRange(part.range))
+            boxes.push_back(*box);
     const auto box = PixelGeometry::unionOf(boxes);
     if (!box) return std::nullopt;
     return TextMatch{static_cast<std::int64_t>(parts.front().lineIndex), parts.front().range, *box,
                      characterSlice(line.string, range.lowerBound, range.upperBound)};
 }
 
-std::vector<TextMatch> findAll(const std::string& query, const std::vector<RecognizedText>& lines, TextMatchMode mode,
-                               bool fuzzy) {
+std::vector<TextMatch> findAll(const std::string& query, const std::vector<RecognizedText>& lines,
+                               TextMatchMode mode, bool fuzzy) {
     const auto expression = compile(query, mode, fuzzy);
     const auto order = TextLayout::readingOrderIndices(lines);
     std::vector<TextMatch> hits;
@@ -239,29 +251,34 @@ std::vector<TextMatch> findAll(const std::string& query, const std::vector<Recog
         for (const auto& range : expression.matches(line.string))
             if (auto hit = spanningMatch(range, line, lines)) hits.push_back(std::move(*hit));
     std::unordered_map<std::int64_t, std::size_t> position;
-    for (std::size_t i = 0; i < order.size(); ++i) position[static_cast<std::int64_t>(order[i])] = i;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        position[static_cast<std::int64_t>(order[i])] = i;
     auto positionOf = [&](std::int64_t index) {
         const auto found = position.find(index);
         return found == position.end() ? std::size_t{0} : found->second;
     };
     std::stable_sort(hits.begin(), hits.end(), [&](const TextMatch& a, const TextMatch& b) {
-        if (a.lineIndex == b.lineIndex) return a.characterRange.lowerBound < b.characterRange.lowerBound;
+        if (a.lineIndex == b.lineIndex)
+            return a.characterRange.lowerBound < b.characterRange.lowerBound;
         return positionOf(a.lineIndex) < positionOf(b.lineIndex);
     });
     return hits;
 }
 
-std::optional<TextMatch> find(const std::string& query, const std::vector<RecognizedText>& lines, TextMatchMode mode,
-                              std::int64_t occurrence, bool fuzzy) {
+std::optional<TextMatch> find(const std::string& query, const std::vector<RecognizedText>& lines,
+                              TextMatchMode mode, std::int64_t occurrence, bool fuzzy) {
     if (occurrence < 1) throw VornError::invalidArgument("occurrence must be 1 or greater");
     auto hits = findAll(query, lines, mode, fuzzy);
     if (static_cast<std::int64_t>(hits.size()) < occurrence) return std::nullopt;
     return std::move(hits[static_cast<std::size_t>(occurrence - 1)]);
 }
 
-std::vector<TextMatch> partialWordMatches(const std::string& query, const std::vector<RecognizedText>& lines,
+std::vector<TextMatch> partialWordMatches(const std::string& query,
+                                          const std::vector<RecognizedText>& lines,
                                           bool caseSensitive) {
-    auto fold = [&](const std::string& text) { return normalizedNFC(caseSensitive ? text : lowered(text)); };
+    auto fold = [&](const std::string& text) {
+        return normalizedNFC(caseSensitive ? text : lowered(text));
+    };
     std::vector<std::string> queryWords;
     double total = 0;
     for (const auto& range : RecognizedText::wordRanges(query)) {
@@ -282,12 +299,15 @@ std::vector<TextMatch> partialWordMatches(const std::string& query, const std::v
         const auto all = graphemeClusters(line.string);
         std::vector<Word> words;
         for (auto range : RecognizedText::wordRanges(line.string)) {
-            while (range.lowerBound < range.upperBound && isPunctuation(all[static_cast<std::size_t>(range.lowerBound)]))
+            while (range.lowerBound < range.upperBound &&
+                   isPunctuation(all[static_cast<std::size_t>(range.lowerBound)]))
                 ++range.lowerBound;
-            while (range.upperBound > range.lowerBound && isPunctuation(all[static_cast<std::size_t>(range.upperBound - 1)]))
+            while (range.upperBound > range.lowerBound &&
+                   isPunctuation(all[static_cast<std::size_t>(range.upperBound - 1)]))
                 --range.upperBound;
             if (range.isEmpty()) continue;
-            words.push_back({range, fold(characterSlice(line.string, range.lowerBound, range.upperBound)),
+            words.push_back({range,
+                             fold(characterSlice(line.string, range.lowerBound, range.upperBound)),
                              range.upperBound - range.lowerBound});
         }
         for (std::size_t j = 0; j < words.size(); ++j) {
@@ -302,23 +322,27 @@ std::vector<TextMatch> partialWordMatches(const std::string& query, const std::v
                     break;
                 }
                 const auto& candidate = words[j + k];
-                if (candidate.count < 3 || queryWords[k].compare(0, candidate.text.size(), candidate.text) != 0) break;
+                if (candidate.count < 3 ||
+                    queryWords[k].compare(0, candidate.text.size(), candidate.text) != 0)
+                    break;
                 matched += static_cast<double>(candidate.count);
                 last = j + k;
                 ++k;
             }
-            const bool complete = k == queryWords.size() || (k + 1 == queryWords.size() && endedAtLineEnd);
+            const bool complete =
+                k == queryWords.size() || (k + 1 == queryWords.size() && endedAtLineEnd);
             if (!complete || matched < threshold) continue;
             const CharacterRange range{words[j].range.lowerBound, words[last].range.upperBound};
             const auto parts = LogicalLines::pieces(range, line, lines);
             if (parts.empty()) continue;
             std::vector<PixelRect> boxes;
             for (const auto& part : parts)
-                if (auto box = lines[part.lineIndex].boundingBoxForCharacterRange(part.range)) boxes.push_back(*box);
+                if (auto box = lines[part.lineIndex].boundingBoxForCharacterRange(part.range))
+                    boxes.push_back(*box);
             const auto box = PixelGeometry::unionOf(boxes);
             if (!box) continue;
-            hits.push_back({static_cast<std::int64_t>(parts.front().lineIndex), parts.front().range, *box,
-                            characterSlice(line.string, range.lowerBound, range.upperBound)});
+            hits.push_back({static_cast<std::int64_t>(parts.front().lineIndex), parts.front().range,
+                            *box, characterSlice(line.string, range.lowerBound, range.upperBound)});
         }
     }
     return hits;

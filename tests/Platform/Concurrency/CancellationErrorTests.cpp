@@ -42,7 +42,8 @@ TEST(CancellationErrorTest, RecognisesBothFormsOfCancellation) {
     };
     const Case cases[] = {
         {"ours", std::make_exception_ptr(CancellationError()), true},
-        {"asio's", std::make_exception_ptr(std::system_error(asio::error::operation_aborted)), true},
+        {"asio's", std::make_exception_ptr(std::system_error(asio::error::operation_aborted)),
+         true},
         {"other system error", std::make_exception_ptr(std::system_error(asio::error::timed_out)),
          false},
         {"vorn timeout", std::make_exception_ptr(VornError::timeout("late")), false},

@@ -41,11 +41,12 @@ public:
         : m_state(std::make_shared<State>(makeStrand(executor))),
           m_ended(m_state->ended.get_future()) {
         asio::co_spawn(m_state->strand,
-                       detail::awaitInto(std::move(work),
-                                         std::shared_ptr<detail::Outcome<T>>(m_state, &m_state->outcome)),
-                       asio::bind_cancellation_slot(
-                           m_state->signal.slot(),
-                           [state = m_state](const std::exception_ptr&) { state->ended.set_value(); }));
+                       detail::awaitInto(std::move(work), std::shared_ptr<detail::Outcome<T>>(
+                                                              m_state, &m_state->outcome)),
+                       asio::bind_cancellation_slot(m_state->signal.slot(),
+                                                    [state = m_state](const std::exception_ptr&) {
+                                                        state->ended.set_value();
+                                                    }));
     }
     CancellableRun(const CancellableRun&) = delete;
     CancellableRun& operator=(const CancellableRun&) = delete;

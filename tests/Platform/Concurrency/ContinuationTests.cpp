@@ -54,7 +54,8 @@ TEST(ContinuationTest, OnlyTheFirstCompletionCounts) {
     auto waiter = [&]() -> asio::awaitable<int> {
         co_return co_await withContinuation<int>([&](Continuation<int> c) { handed.set_value(c); });
     };
-    auto result = std::async(std::launch::async, [&] { return blockingWait(pool.executor(), waiter()); });
+    auto result =
+        std::async(std::launch::async, [&] { return blockingWait(pool.executor(), waiter()); });
     const auto continuation = testing::waitOrAbort(handedFuture);
     const std::vector<bool> accepted = {continuation.resume(1), continuation.resume(2),
                                         continuation.fail(VornError::internalError("late"))};
@@ -84,9 +85,8 @@ TEST(ContinuationTest, CompletesVoidWaits) {
     WorkPool pool(2);
     WorkPool completers(1);
     auto waiter = [&]() -> asio::awaitable<void> {
-        co_await withContinuation<void>([&](Continuation<void> c) {
-            asio::post(completers.executor(), [c] { c.resume(); });
-        });
+        co_await withContinuation<void>(
+            [&](Continuation<void> c) { asio::post(completers.executor(), [c] { c.resume(); }); });
     };
     EXPECT_NO_THROW(blockingWait(pool.executor(), waiter()));
     joinInOrder(pool, completers);
@@ -118,9 +118,8 @@ TEST(ContinuationTest, DroppingEveryCopyUnfinishedResumesTheWaiterWithCancellati
         co_return co_await withContinuation<int>([](Continuation<int>) {});
     };
     auto droppedElsewhere = [&]() -> asio::awaitable<int> {
-        co_return co_await withContinuation<int>([&](Continuation<int> c) {
-            asio::post(completers.executor(), [c = std::move(c)] {});
-        });
+        co_return co_await withContinuation<int>(
+            [&](Continuation<int> c) { asio::post(completers.executor(), [c = std::move(c)] {}); });
     };
     EXPECT_THROW(blockingWait(pool.executor(), ignored()), CancellationError);
     EXPECT_THROW(blockingWait(pool.executor(), droppedElsewhere()), CancellationError);

@@ -76,7 +76,11 @@ TEST(ManualExecutorTest, SpawnedCoroutineWaitsForTheTestToDrive) {
     ManualExecutor main;
     bool ran = false;
     asio::co_spawn(
-        main.executor(), [&]() -> asio::awaitable<void> { ran = true; co_return; },
+        main.executor(),
+        [&]() -> asio::awaitable<void> {
+            ran = true;
+            co_return;
+        },
         asio::detached);
     EXPECT_FALSE(ran);
     main.runPending();
@@ -111,7 +115,8 @@ TEST(ManualExecutorTest, StrandsWorkOverTheMainExecutor) {
     auto strand = asio::make_strand(asio::any_io_executor(main.executor()));
     int count = 0;
     for (int i = 0; i < 5; ++i) asio::post(strand, [&] { ++count; });
-    while (count < 5 && main.runOne(60s)) {}
+    while (count < 5 && main.runOne(60s)) {
+    }
     EXPECT_EQ(count, 5);
 }
 

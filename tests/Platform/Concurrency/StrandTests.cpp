@@ -30,7 +30,9 @@ class Tally {
 public:
     explicit Tally(const asio::any_io_executor& executor) : m_strand(makeStrand(executor)) {}
 
-    asio::awaitable<int> add(std::string key) { return runOn(m_strand, addOnStrand(std::move(key))); }
+    asio::awaitable<int> add(std::string key) {
+        return runOn(m_strand, addOnStrand(std::move(key)));
+    }
 
 private:
     asio::awaitable<int> addOnStrand(std::string key) { co_return ++m_counts[key]; }
@@ -48,7 +50,8 @@ TEST(StrandTest, AnActorSeesItsCallsOneAtATime) {
         auto call = [&]() -> asio::awaitable<void> {
             const int count = co_await tally.add("a");
             int seen = highest;
-            while (count > seen && !highest.compare_exchange_weak(seen, count)) {}
+            while (count > seen && !highest.compare_exchange_weak(seen, count)) {
+            }
             ++calls;
         };
         asio::co_spawn(pool.executor(), call, asio::detached);
@@ -84,8 +87,8 @@ TEST(StrandTest, TheCallerResumesOnItsOwnExecutor) {
         backOnStrand = strand.running_in_this_thread();
         co_return ranOn;
     };
-    auto result = std::async(std::launch::async,
-                             [&] { return blockingWait(strand, fromStrand()); });
+    auto result =
+        std::async(std::launch::async, [&] { return blockingWait(strand, fromStrand()); });
     while (result.wait_for(0s) != std::future_status::ready) main.runOne(1ms);
     EXPECT_EQ(result.get(), mainThread);
     EXPECT_TRUE(backOnStrand);
@@ -99,7 +102,9 @@ TEST(StrandTest, CarriesResultsWithoutADefaultValue) {
     };
     const auto strand = makeStrand(pool.executor());
     auto named = []() -> asio::awaitable<Named> { co_return Named("kept"); };
-    auto owned = []() -> asio::awaitable<std::unique_ptr<int>> { co_return std::make_unique<int>(5); };
+    auto owned = []() -> asio::awaitable<std::unique_ptr<int>> {
+        co_return std::make_unique<int>(5);
+    };
     EXPECT_EQ(blockingWait(pool.executor(), runOn(strand, named())).name, "kept");
     EXPECT_EQ(*blockingWait(pool.executor(), runOn(strand, owned())), 5);
 }

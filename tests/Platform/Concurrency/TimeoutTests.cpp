@@ -169,8 +169,9 @@ TEST(TimeoutTest, DeadlineAndTimedWorkRacingResumeEachCallerExactlyOnce) {
         SCOPED_TRACE(duration.count());
         WorkPool pool(8);
         RaceTally tally;
-        runRaces(pool.executor(), tally, iterations,
-                 [duration](int i) { return valueAfter(duration, i); }, duration);
+        runRaces(
+            pool.executor(), tally, iterations,
+            [duration](int i) { return valueAfter(duration, i); }, duration);
         pool.join();
         EXPECT_EQ(tally.resumptions, iterations);
         EXPECT_EQ(tally.values + tally.timeouts, iterations);

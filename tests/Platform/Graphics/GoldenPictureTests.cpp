@@ -70,7 +70,8 @@ Image drawPicture() {
     Image checker(4, 4, PixelFormat::argb32Premultiplied);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            setPixel(checker, x, y, (x + y) % 2 ? RGBA8{255, 255, 255, 255} : RGBA8{30, 30, 30, 255});
+            setPixel(checker, x, y,
+                     (x + y) % 2 ? RGBA8{255, 255, 255, 255} : RGBA8{30, 30, 30, 255});
     context.saveState();
     context.setInterpolationQuality(InterpolationQuality::none);
     context.translateBy(130, 95);
@@ -100,7 +101,8 @@ TEST(GoldenPictureTest, DrawsTheSameOnEightThreadsAtOnce) {
     std::vector<Image> results(8);
     {
         std::vector<std::jthread> threads;
-        for (int i = 0; i < 8; ++i) threads.emplace_back([&results, i] { results[i] = drawPicture(); });
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([&results, i] { results[i] = drawPicture(); });
     }
     for (const Image& result : results) EXPECT_TRUE(result.samePixels(reference));
 }

@@ -13,7 +13,9 @@ namespace {
 const Color red = Color::sRGB(1, 0, 0);
 const Color white = Color::sRGB(1, 1, 1);
 
-RGBA8 at(const GraphicsContext& context, int x, int y) { return pixelAt(context.makeImage(), x, y); }
+RGBA8 at(const GraphicsContext& context, int x, int y) {
+    return pixelAt(context.makeImage(), x, y);
+}
 
 void expectNear(RGBA8 actual, RGBA8 expected, int tolerance = 1) {
     EXPECT_NEAR(actual.r, expected.r, tolerance);
@@ -84,8 +86,8 @@ TEST(GraphicsContextTest, StrokeCapsExtendTheLineEnds) {
         LineCap cap;
         bool coversBeforeStart;
     };
-    for (const Case& c : {Case{LineCap::butt, false}, Case{LineCap::square, true},
-                          Case{LineCap::round, true}}) {
+    for (const Case& c :
+         {Case{LineCap::butt, false}, Case{LineCap::square, true}, Case{LineCap::round, true}}) {
         SCOPED_TRACE(static_cast<int>(c.cap));
         GraphicsContext context(40, 20);
         context.setStrokeColor(red);
@@ -143,7 +145,7 @@ TEST(GraphicsContextTest, ClipsNarrowAndRestoreWidensAgain) {
     EXPECT_EQ(context.clipBoundingBox(), (Rect{0, 0, 10, 10}));
     context.fillRect({0, 0, 20, 20});
     EXPECT_EQ(at(context, 1, 1).a, 255);
-    EXPECT_EQ(at(context, 5, 5).a, 0);  // the even-odd hole
+    EXPECT_EQ(at(context, 5, 5).a, 0);   // the even-odd hole
     EXPECT_EQ(at(context, 15, 15).a, 0); // outside the rectangle
     context.restoreState();
     context.restoreState(); // unbalanced: ignored

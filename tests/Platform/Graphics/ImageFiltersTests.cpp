@@ -38,9 +38,10 @@ Image pattern(PixelFormat format) {
                 image.mutableRow(y)[x] = static_cast<std::uint8_t>((x * 37 + y * 91) % 256);
             } else {
                 const int a = (x * 29 + y * 13) % 256;
-                setPixel(image, x, y, {static_cast<std::uint8_t>((x * 40) % 256),
-                                       static_cast<std::uint8_t>((y * 60) % 256), 200,
-                                       static_cast<std::uint8_t>(a)});
+                setPixel(image, x, y,
+                         {static_cast<std::uint8_t>((x * 40) % 256),
+                          static_cast<std::uint8_t>((y * 60) % 256), 200,
+                          static_cast<std::uint8_t>(a)});
             }
         }
     return image;

@@ -27,7 +27,8 @@ std::optional<std::string> pdfinfo(const std::vector<std::uint8_t>& bytes) {
     if (std::system("command -v pdfinfo >/dev/null 2>&1") != 0) return std::nullopt;
     const auto file = std::filesystem::path(KIVVO_TEST_BINARY_DIR) / "pdfinfo-input.pdf";
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     std::string output;
     FILE* pipe = popen(("pdfinfo '" + file.string() + "' 2>&1").c_str(), "r");
     char buffer[256];

@@ -84,8 +84,9 @@ TEST(PathTest, ArcsAndSegmentsWithoutAStartBeginASubpath) {
 }
 
 TEST(PathTest, TransformsMoveEveryPoint) {
-    const Path moved = Path::rect({0, 0, 10, 10}).transformed(
-        AffineTransform::scale(2, 3).concatenated(AffineTransform::translation(5, 5)));
+    const Path moved = Path::rect({0, 0, 10, 10})
+                           .transformed(AffineTransform::scale(2, 3).concatenated(
+                               AffineTransform::translation(5, 5)));
     expectRectNear(moved.boundingBox(), {5, 5, 20, 30});
 }
 

@@ -42,24 +42,25 @@ TEST(ImageOperationsTest, CropsToTheRectangleClippedToTheImage) {
         int expectedX, expectedY, expectedWidth, expectedHeight; // 0 width: nothing
     };
     const Case cases[] = {
-        {1, 2, 3, 2, 1, 2, 3, 2},     // inside
-        {-2, -1, 4, 3, 0, 0, 2, 2},   // over the top-left corner
-        {4, 3, 10, 10, 4, 3, 2, 2},   // over the bottom-right corner
-        {0, 0, 6, 5, 0, 0, 6, 5},     // the whole image
-        {6, 0, 2, 2, 0, 0, 0, 0},     // beside it
-        {1, 1, 0, 3, 0, 0, 0, 0},     // empty
-        {1, 1, -3, 3, 0, 0, 0, 0},    // negative
+        {1, 2, 3, 2, 1, 2, 3, 2},   // inside
+        {-2, -1, 4, 3, 0, 0, 2, 2}, // over the top-left corner
+        {4, 3, 10, 10, 4, 3, 2, 2}, // over the bottom-right corner
+        {0, 0, 6, 5, 0, 0, 6, 5},   // the whole image
+        {6, 0, 2, 2, 0, 0, 0, 0},   // beside it
+        {1, 1, 0, 3, 0, 0, 0, 0},   // empty
+        {1, 1, -3, 3, 0, 0, 0, 0},  // negative
     };
-    for (const PixelFormat format : {PixelFormat::argb32Premultiplied, PixelFormat::rgb24, PixelFormat::a8,
-                                     PixelFormat::rgba64Premultiplied}) {
+    for (const PixelFormat format : {PixelFormat::argb32Premultiplied, PixelFormat::rgb24,
+                                     PixelFormat::a8, PixelFormat::rgba64Premultiplied}) {
         Image image(6, 5, format, space);
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 6; ++x)
-                setPixel(image, x, y, {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 50), 7,
-                                       static_cast<std::uint8_t>(255 - x - y)});
+                setPixel(image, x, y,
+                         {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 50), 7,
+                          static_cast<std::uint8_t>(255 - x - y)});
         for (const auto& c : cases) {
-            SCOPED_TRACE(::testing::Message() << static_cast<int>(format) << ": " << c.x << "," << c.y << " "
-                                              << c.width << "x" << c.height);
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(format) << ": " << c.x << ","
+                                              << c.y << " " << c.width << "x" << c.height);
             const auto part = crop(image, c.x, c.y, c.width, c.height);
             if (c.expectedWidth == 0) {
                 EXPECT_FALSE(part);
@@ -72,7 +73,8 @@ TEST(ImageOperationsTest, CropsToTheRectangleClippedToTheImage) {
             EXPECT_EQ(part->colorSpace(), space);
             for (int y = 0; y < part->height(); ++y)
                 for (int x = 0; x < part->width(); ++x)
-                    EXPECT_EQ(pixelAt(*part, x, y), pixelAt(image, c.expectedX + x, c.expectedY + y));
+                    EXPECT_EQ(pixelAt(*part, x, y),
+                              pixelAt(image, c.expectedX + x, c.expectedY + y));
         }
     }
     EXPECT_FALSE(crop(Image(), 0, 0, 1, 1));
@@ -81,15 +83,20 @@ TEST(ImageOperationsTest, CropsToTheRectangleClippedToTheImage) {
 TEST(ImageOperationsTest, ScalingKeepsFormatAndFlatColourAtEveryQuality) {
     const RGBA8 colour{200, 100, 50, 255};
     const RGBA8 translucent{200, 100, 50, 128};
-    for (const PixelFormat format : {PixelFormat::argb32Premultiplied, PixelFormat::rgb24, PixelFormat::rgba64Premultiplied}) {
-        const RGBA8 fill = format == PixelFormat::argb32Premultiplied || format == PixelFormat::rgba64Premultiplied
-                               ? translucent : colour;
+    for (const PixelFormat format :
+         {PixelFormat::argb32Premultiplied, PixelFormat::rgb24, PixelFormat::rgba64Premultiplied}) {
+        const RGBA8 fill =
+            format == PixelFormat::argb32Premultiplied || format == PixelFormat::rgba64Premultiplied
+                ? translucent
+                : colour;
         const Image image = filled(40, 30, format, fill);
         for (const auto quality : {InterpolationQuality::none, InterpolationQuality::low,
                                    InterpolationQuality::medium, InterpolationQuality::high}) {
-            for (const auto& [width, height] : {std::pair{13, 7}, std::pair{97, 61}, std::pair{1, 1}}) {
-                SCOPED_TRACE(::testing::Message() << static_cast<int>(format) << " quality "
-                                                  << static_cast<int>(quality) << " to " << width << "x" << height);
+            for (const auto& [width, height] :
+                 {std::pair{13, 7}, std::pair{97, 61}, std::pair{1, 1}}) {
+                SCOPED_TRACE(::testing::Message()
+                             << static_cast<int>(format) << " quality " << static_cast<int>(quality)
+                             << " to " << width << "x" << height);
                 const Image result = scaled(image, width, height, quality);
                 EXPECT_EQ(result.width(), width);
                 EXPECT_EQ(result.height(), height);
@@ -98,15 +105,18 @@ TEST(ImageOperationsTest, ScalingKeepsFormatAndFlatColourAtEveryQuality) {
             }
         }
     }
-    const Image mask = scaled(filled(8, 8, PixelFormat::a8, {0, 0, 0, 90}), 3, 5, InterpolationQuality::high);
+    const Image mask =
+        scaled(filled(8, 8, PixelFormat::a8, {0, 0, 0, 90}), 3, 5, InterpolationQuality::high);
     EXPECT_EQ(mask.format(), PixelFormat::a8);
     EXPECT_TRUE(allPixelsNear(mask, {0, 0, 0, 90}));
 }
 
 TEST(ImageOperationsTest, ReducingAveragesAndNoneTakesTheNearestPixel) {
-    for (const PixelFormat format : {PixelFormat::argb32Premultiplied, PixelFormat::rgba64Premultiplied}) {
+    for (const PixelFormat format :
+         {PixelFormat::argb32Premultiplied, PixelFormat::rgba64Premultiplied}) {
         SCOPED_TRACE(static_cast<int>(format));
-        // Two columns, red and blue: halved, they blend; doubled without interpolation, they repeat.
+        // Two columns, red and blue: halved, they blend; doubled without interpolation, they
+        // repeat.
         Image pair(2, 1, format);
         setPixel(pair, 0, 0, red);
         setPixel(pair, 1, 0, blue);

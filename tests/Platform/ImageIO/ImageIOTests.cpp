@@ -38,7 +38,8 @@ std::vector<std::uint8_t> webp(const Image& image) {
             rgba[at] = p.r, rgba[at + 1] = p.g, rgba[at + 2] = p.b, rgba[at + 3] = p.a;
         }
     std::uint8_t* out = nullptr;
-    const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), image.width(), image.height(), image.width() * 4, &out);
+    const std::size_t size =
+        WebPEncodeLosslessRGBA(rgba.data(), image.width(), image.height(), image.width() * 4, &out);
     std::vector<std::uint8_t> bytes(out, out + size);
     WebPFree(out);
     return bytes;
@@ -116,7 +117,8 @@ TEST(ImageIOTest, EveryOrientationMovesTheCornersWhereEXIFSays) {
         int orientation;
         int x, y; // where the red pixel lands
     };
-    const Case cases[] = {{1, 0, 0}, {2, 2, 0}, {3, 2, 1}, {4, 0, 1}, {5, 0, 0}, {6, 1, 0}, {7, 1, 2}, {8, 0, 2}};
+    const Case cases[] = {{1, 0, 0}, {2, 2, 0}, {3, 2, 1}, {4, 0, 1},
+                          {5, 0, 0}, {6, 1, 0}, {7, 1, 2}, {8, 0, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.orientation);
         const Image out = orientedImage(source, c.orientation);
@@ -132,13 +134,17 @@ TEST(ImageIOTest, EmbeddedProfilesTagTheDecodedImage) {
         const Image decoded = decodeImage(encoded(p3, type, 72, 1.0));
         EXPECT_EQ(decoded.colorSpace().kind, ColorSpace::Kind::displayP3);
     }
-    EXPECT_EQ(decodeImage(encoded(gradient(2, 2, false), "public.png")).colorSpace().kind, ColorSpace::Kind::sRGB);
+    EXPECT_EQ(decodeImage(encoded(gradient(2, 2, false), "public.png")).colorSpace().kind,
+              ColorSpace::Kind::sRGB);
 }
 
 TEST(ImageIOTest, GreyImagesAreWrittenGrey) {
     Image grey = gradient(5, 3, false, greyColorSpace());
     for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) setPixel(grey, x, y, {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(x * 50), 255});
+        for (int x = 0; x < 5; ++x)
+            setPixel(grey, x, y,
+                     {static_cast<std::uint8_t>(x * 50), static_cast<std::uint8_t>(x * 50),
+                      static_cast<std::uint8_t>(x * 50), 255});
     for (const std::string type : {"public.png", "public.jpeg", "public.tiff"}) {
         SCOPED_TRACE(type);
         const auto bytes = encoded(grey, type, 72, 1.0);
@@ -152,13 +158,15 @@ TEST(ImageIOTest, GreyImagesAreWrittenGrey) {
 TEST(ImageIOTest, SixteenBitPNGKeepsItsDepthWhenAsked) {
     Image wide(3, 1, PixelFormat::rgba64Premultiplied);
     auto* pixels = reinterpret_cast<std::uint16_t*>(wide.mutablePixels());
-    const std::uint16_t values[] = {1000, 30000, 65535, 65535, 0, 1, 2, 65535, 12345, 54321, 7, 65535};
+    const std::uint16_t values[] = {1000, 30000, 65535, 65535, 0, 1,
+                                    2,    65535, 12345, 54321, 7, 65535};
     std::copy(std::begin(values), std::end(values), pixels);
     const auto bytes = encoded(wide, "public.png");
     EXPECT_EQ(readImageProperties(bytes).bitsPerComponent, 16);
     const Image kept = decodeImage(bytes, {.keepSixteenBit = true});
     ASSERT_EQ(kept.format(), PixelFormat::rgba64Premultiplied);
-    EXPECT_TRUE(std::equal(std::begin(values), std::end(values), reinterpret_cast<const std::uint16_t*>(kept.pixels())));
+    EXPECT_TRUE(std::equal(std::begin(values), std::end(values),
+                           reinterpret_cast<const std::uint16_t*>(kept.pixels())));
     EXPECT_EQ(decodeImage(bytes).format(), PixelFormat::argb32Premultiplied);
 }
 
@@ -189,7 +197,8 @@ void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint3
 }
 
 // Sets the IHDR size and mends its CRC, so only the size is wrong.
-std::vector<std::uint8_t> pngDeclaring(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height) {
+std::vector<std::uint8_t> pngDeclaring(std::vector<std::uint8_t> png, std::uint32_t width,
+                                       std::uint32_t height) {
     putBigEndian32(png, 16, width);
     putBigEndian32(png, 20, height);
     putBigEndian32(png, 29, static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));
@@ -199,8 +208,10 @@ std::vector<std::uint8_t> pngDeclaring(std::vector<std::uint8_t> png, std::uint3
 std::vector<std::uint8_t> jpegDeclaring(std::vector<std::uint8_t> jpeg, int width, int height) {
     for (std::size_t at = 2; at + 9 < jpeg.size(); ++at)
         if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0) {
-            jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8), jpeg[at + 6] = static_cast<std::uint8_t>(height);
-            jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8), jpeg[at + 8] = static_cast<std::uint8_t>(width);
+            jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8),
+                      jpeg[at + 6] = static_cast<std::uint8_t>(height);
+            jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8),
+                      jpeg[at + 8] = static_cast<std::uint8_t>(width);
             break;
         }
     return jpeg;
@@ -211,9 +222,11 @@ std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, double fraction) 
     return bytes;
 }
 
-std::vector<std::uint8_t> garbageAfter(std::vector<std::uint8_t> bytes, std::size_t keep, unsigned seed) {
+std::vector<std::uint8_t> garbageAfter(std::vector<std::uint8_t> bytes, std::size_t keep,
+                                       unsigned seed) {
     std::mt19937 random(seed);
-    for (std::size_t i = keep; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(random());
+    for (std::size_t i = keep; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(random());
     return bytes;
 }
 
@@ -234,7 +247,8 @@ TEST(ImageIOTest, HostileInputFailsCleanly) {
     auto tiffGiant = tiff;
     std::vector<std::uint8_t> garbage(4096);
     std::mt19937 random(7);
-    std::generate(garbage.begin(), garbage.end(), [&] { return static_cast<std::uint8_t>(random()); });
+    std::generate(garbage.begin(), garbage.end(),
+                  [&] { return static_cast<std::uint8_t>(random()); });
 
     struct Case {
         const char* name;
@@ -242,7 +256,8 @@ TEST(ImageIOTest, HostileInputFailsCleanly) {
     };
     const Case cases[] = {
         {"png cut in half", cut(png, 0.5)},
-        {"png header only", cut(png, 0.0) = std::vector<std::uint8_t>(png.begin(), png.begin() + 33)},
+        {"png header only",
+         cut(png, 0.0) = std::vector<std::uint8_t>(png.begin(), png.begin() + 33)},
         {"png wrong CRC", wrongCRC},
         {"png giant size", pngDeclaring(png, 1'000'000, 1'000'000)},
         {"png large size in few bytes", pngDeclaring(png, 16000, 16000)},
@@ -280,12 +295,15 @@ TEST(ImageIOTest, HostileInputFailsCleanly) {
         (void)readMetadataBlocks(c.bytes);
     }
     // Sizes beyond the limit are refused before anything is allocated.
-    for (const auto& bytes : {pngDeclaring(png, 1'000'000, 1'000'000), jpegDeclaring(jpeg, 65535, 65535), gifGiant}) {
+    for (const auto& bytes :
+         {pngDeclaring(png, 1'000'000, 1'000'000), jpegDeclaring(jpeg, 65535, 65535), gifGiant}) {
         try {
             decodeImage(bytes);
-            ADD_FAILURE() << "decoded a giant image of type " << imageTypeIdentifier(bytes).value_or("?");
+            ADD_FAILURE() << "decoded a giant image of type "
+                          << imageTypeIdentifier(bytes).value_or("?");
         } catch (const ImageIOError& error) {
-            EXPECT_TRUE(error.kind() == ImageIOError::Kind::tooLarge || error.kind() == ImageIOError::Kind::corrupt);
+            EXPECT_TRUE(error.kind() == ImageIOError::Kind::tooLarge ||
+                        error.kind() == ImageIOError::Kind::corrupt);
         }
     }
 }

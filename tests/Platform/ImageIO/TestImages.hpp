@@ -9,7 +9,8 @@
 namespace vorn::platform::testing {
 
 // A small image whose every pixel differs, so a transposed or shifted decode shows.
-inline Image gradient(int width, int height, bool withAlpha, ColorSpace space = ColorSpace::sRGB()) {
+inline Image gradient(int width, int height, bool withAlpha,
+                      ColorSpace space = ColorSpace::sRGB()) {
     Image image(width, height, PixelFormat::argb32Premultiplied, std::move(space));
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -34,22 +35,52 @@ inline int largestDifference(const Image& a, const Image& b) {
 }
 
 // A JPEG with an EXIF block stating `orientation` put straight after SOI.
-inline std::vector<std::uint8_t> withExifOrientation(std::vector<std::uint8_t> jpeg, int orientation) {
-    const std::vector<std::uint8_t> segment = {
-        0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,
-        'I', 'I', 42, 0, 8, 0, 0, 0,              // TIFF header, IFD at 8
-        1, 0,                                      // one entry
-        0x12, 0x01, 3, 0, 1, 0, 0, 0,              // orientation, SHORT, 1
-        static_cast<std::uint8_t>(orientation), 0, 0, 0,
-        0, 0, 0, 0};                               // no next directory
+inline std::vector<std::uint8_t> withExifOrientation(std::vector<std::uint8_t> jpeg,
+                                                     int orientation) {
+    const std::vector<std::uint8_t> segment = {0xFF,
+                                               0xE1,
+                                               0x00,
+                                               0x22,
+                                               'E',
+                                               'x',
+                                               'i',
+                                               'f',
+                                               0,
+                                               0,
+                                               'I',
+                                               'I',
+                                               42,
+                                               0,
+                                               8,
+                                               0,
+                                               0,
+                                               0, // TIFF header, IFD at 8
+                                               1,
+                                               0, // one entry
+                                               0x12,
+                                               0x01,
+                                               3,
+                                               0,
+                                               1,
+                                               0,
+                                               0,
+                                               0, // orientation, SHORT, 1
+                                               static_cast<std::uint8_t>(orientation),
+                                               0,
+                                               0,
+                                               0,
+                                               0,
+                                               0,
+                                               0,
+                                               0}; // no next directory
     jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
     return jpeg;
 }
 
 // A GIF of `frames` 1x1 images (white, black palette).
 inline std::vector<std::uint8_t> tinyGIF(int frames) {
-    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
-                                     0, 0, 0, 255, 255, 255};
+    std::vector<std::uint8_t> gif = {'G',  'I', 'F', '8', '9', 'a', 1,   0,   1,  0,
+                                     0x80, 0,   0,   0,   0,   0,   255, 255, 255};
     for (int i = 0; i < frames; ++i) {
         const std::uint8_t frame[] = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0};
         gif.insert(gif.end(), std::begin(frame), std::end(frame));

@@ -82,8 +82,8 @@ TEST(MonitorsTest, ListsTheRandRMonitorsThatSplitTheScreen) {
     EXPECT_EQ(monitors[0].box, (PixelBox{0, 0, split.leftWidth, root.height}));
     EXPECT_EQ(monitors[1].name, "KIVVO-RIGHT");
     EXPECT_FALSE(monitors[1].isPrimary);
-    EXPECT_EQ(monitors[1].box, (PixelBox{split.leftWidth, 0, root.width - split.leftWidth,
-                                         root.height}));
+    EXPECT_EQ(monitors[1].box,
+              (PixelBox{split.leftWidth, 0, root.width - split.leftWidth, root.height}));
     EXPECT_NE(monitors[0].id, monitors[1].id);
 }
 

@@ -58,7 +58,7 @@ TEST_F(ScreenGrabberTest, GrabsTheWholeRootWithOpaquePixels) {
     ASSERT_EQ(image.width(), root.width);
     ASSERT_EQ(image.height(), root.height);
     EXPECT_EQ(pixelAt(image, 960, 540), blue);
-    EXPECT_EQ(pixelAt(image, 650, 300), red);  // Red is in front where the two overlap
+    EXPECT_EQ(pixelAt(image, 650, 300), red); // Red is in front where the two overlap
     EXPECT_EQ(pixelAt(image, 450, 150), green);
     EXPECT_EQ(pixelAt(image, 0, 0).a, 255);
 }
@@ -66,15 +66,12 @@ TEST_F(ScreenGrabberTest, GrabsTheWholeRootWithOpaquePixels) {
 TEST_F(ScreenGrabberTest, RefusesEmptyAndOffScreenAreas) {
     const PixelBox root = connection->rootBox();
     const PixelBox boxes[] = {
-        {10, 10, 0, 10},
-        {10, 10, 10, -5},
-        {-1, 0, 10, 10},
-        {root.width - 5, 0, 10, 10},
+        {10, 10, 0, 10},          {10, 10, 10, -5}, {-1, 0, 10, 10}, {root.width - 5, 0, 10, 10},
         {0, root.height, 10, 10},
     };
     for (const auto& box : boxes) {
-        SCOPED_TRACE(::testing::Message() << box.x << "," << box.y << " " << box.width << "x"
-                                          << box.height);
+        SCOPED_TRACE(::testing::Message()
+                     << box.x << "," << box.y << " " << box.width << "x" << box.height);
         try {
             grabber->grabScreen(box);
             ADD_FAILURE() << "grabbed";

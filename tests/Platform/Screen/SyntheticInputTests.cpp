@@ -27,10 +27,10 @@ TEST(XkbLayoutTest, TellsTheCharacterAKeyTypes) {
         {us.get(), keyC, false, "c"},
         {us.get(), keyC, true, "c"}, // the letter, not the control character
         {us.get(), keyV, true, "v"},
-        {french.get(), keyQ, false, "a"}, // AZERTY
+        {french.get(), keyQ, false, "a"},        // AZERTY
         {german.get(), 21, false, std::nullopt}, // the acute accent is a dead key
-        {us.get(), 50, false, std::nullopt},      // Shift types nothing
-        {us.get(), 3, false, std::nullopt},       // below the legal range
+        {us.get(), 50, false, std::nullopt},     // Shift types nothing
+        {us.get(), 3, false, std::nullopt},      // below the legal range
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.keyCode << (c.control ? " with Control" : ""));
@@ -44,8 +44,8 @@ protected:
         KIVVO_REQUIRE_DISPLAY();
         connection = XConnection::open();
         input = std::make_unique<SyntheticInput>(connection);
-        client = std::make_unique<testing::TestClient>(std::vector<testing::TestWindow>{
-            {"Target", 700, 400, 200, 200, 0xcccccc, "override"}});
+        client = std::make_unique<testing::TestClient>(
+            std::vector<testing::TestWindow>{{"Target", 700, 400, 200, 200, 0xcccccc, "override"}});
     }
 
     std::shared_ptr<XConnection> connection;
@@ -67,8 +67,8 @@ TEST_F(SyntheticInputTest, KeysReachTheFocusedWindowWithControlHeld) {
     input->key(controlLeft, false);
     input->flush();
     ASSERT_TRUE(client->waitFor("key release 37"));
-    const std::vector<std::string> expected{"key press 37 0", "key press 54 4",
-                                            "key release 54 4", "key release 37 4"};
+    const std::vector<std::string> expected{"key press 37 0", "key press 54 4", "key release 54 4",
+                                            "key release 37 4"};
     std::vector<std::string> keys;
     for (const auto& line : client->lines)
         if (line.rfind("key ", 0) == 0) keys.push_back(line);

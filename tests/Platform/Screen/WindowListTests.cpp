@@ -48,15 +48,14 @@ TEST(WindowListTest, ListsManagedWindowsFrontToBackWithTheirProperties) {
     });
     const auto windows = listWindows(*connection);
     const auto find = [&](const std::string& title) {
-        return std::find_if(windows.begin(), windows.end(), [&](const XWindowRecord& w) {
-            return w.id == client.id(title);
-        });
+        return std::find_if(windows.begin(), windows.end(),
+                            [&](const XWindowRecord& w) { return w.id == client.id(title); });
     };
     const auto lower = find("Lower");
     const auto upper = find("Upper");
     ASSERT_NE(lower, windows.end());
     ASSERT_NE(upper, windows.end());
-    EXPECT_LT(upper, lower); // mapped later, so in front
+    EXPECT_LT(upper, lower);                 // mapped later, so in front
     EXPECT_EQ(find("Loose"), windows.end()); // override-redirect: nobody manages it
 
     EXPECT_EQ(lower->title, "Lower");

@@ -19,7 +19,8 @@ public:
 };
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new TextEnvironment);
 
-ParagraphStyle styleOf(std::string family, double size, std::optional<double> width = std::nullopt) {
+ParagraphStyle styleOf(std::string family, double size,
+                       std::optional<double> width = std::nullopt) {
     ParagraphStyle style;
     style.font.family = std::move(family);
     style.font.size = size;
@@ -43,9 +44,8 @@ TEST(FontCatalogTest, GenericNamesResolveToTheBundledFamilies) {
         std::string family, resolved;
     };
     const Case cases[] = {
-        {"system-ui", "Inter"},          {"sans-serif", "Inter"},
-        {"monospace", "DejaVu Sans Mono"}, {"serif", "Noto Serif"},
-        {"Noto Serif", "Noto Serif"},     {"No Such Family 42", "Inter"},
+        {"system-ui", "Inter"},  {"sans-serif", "Inter"},      {"monospace", "DejaVu Sans Mono"},
+        {"serif", "Noto Serif"}, {"Noto Serif", "Noto Serif"}, {"No Such Family 42", "Inter"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
@@ -78,7 +78,8 @@ TEST(TextMeasureTest, IsStableAndScalesWithTheSize) {
     EXPECT_GT(first.descent, 0);
     EXPECT_NEAR(first.ascent + first.descent, first.height, 0.01);
 
-    const TextMeasurement doubled = measureText("Hello, world", {.family = "system-ui", .size = 40});
+    const TextMeasurement doubled =
+        measureText("Hello, world", {.family = "system-ui", .size = 40});
     EXPECT_NEAR(doubled.width, 2 * first.width, 0.5); // unhinted: sizes scale linearly
     EXPECT_NEAR(doubled.height, 2 * first.height, 0.5);
 
@@ -147,7 +148,8 @@ TEST(TextLayoutTest, LineSpacingAndLineHeightMoveTheBaselines) {
     spaced.lineSpacing = 10;
     const TextLayout withSpacing("a\nb", spaced);
     const double plainGap = plain.lines()[1].baseline - plain.lines()[0].baseline;
-    EXPECT_NEAR(withSpacing.lines()[1].baseline - withSpacing.lines()[0].baseline, plainGap + 10, 0.01);
+    EXPECT_NEAR(withSpacing.lines()[1].baseline - withSpacing.lines()[0].baseline, plainGap + 10,
+                0.01);
 
     auto tall = styleOf("system-ui", 20);
     tall.lineHeightMultiple = 2;
@@ -163,10 +165,8 @@ TEST(TextLayoutTest, TruncatesWithAnEllipsisAndLimitsTheLines) {
         int expectedLines;
     };
     const Case cases[] = {
-        {TextTruncation::end, 1, 150, 1},
-        {TextTruncation::middle, 1, 150, 1},
-        {TextTruncation::start, 1, 150, 1},
-        {TextTruncation::end, 2, 150, 2},
+        {TextTruncation::end, 1, 150, 1},   {TextTruncation::middle, 1, 150, 1},
+        {TextTruncation::start, 1, 150, 1}, {TextTruncation::end, 2, 150, 2},
         {TextTruncation::none, 2, 150, 2},
     };
     for (const Case& c : cases) {
@@ -230,7 +230,8 @@ Image drawText() {
     auto style = styleOf("system-ui", 15, 200);
     TextLayout("Kivvo draws text with Inter, wrapped to fit.", style)
         .draw(context, {10, 5}, Color::sRGB(0.1, 0.1, 0.4));
-    TextLayout("mono 0123", styleOf("monospace", 13)).draw(context, {10, 50}, Color::sRGB(0, 0.4, 0));
+    TextLayout("mono 0123", styleOf("monospace", 13))
+        .draw(context, {10, 50}, Color::sRGB(0, 0.4, 0));
     context.saveState();
     context.setShadow(Shadow{1, 1, 2, Color::sRGB(0, 0, 0, 0.5)});
     TextLayout("Serif", styleOf("serif", 18)).draw(context, {120, 50}, Color::sRGB(0.7, 0, 0));
@@ -249,7 +250,8 @@ TEST(TextDrawingTest, DrawsTheSameTextOnEightThreadsAtOnce) {
     std::vector<Image> results(8);
     {
         std::vector<std::jthread> threads;
-        for (int i = 0; i < 8; ++i) threads.emplace_back([&results, i] { results[i] = drawText(); });
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([&results, i] { results[i] = drawText(); });
     }
     for (const Image& result : results) EXPECT_TRUE(result.samePixels(reference));
 

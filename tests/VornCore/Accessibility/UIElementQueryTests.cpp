@@ -14,8 +14,12 @@ UINode node(std::string role) { return {.role = std::move(role)}; }
 TEST(UIElementQueryTest, MatchesNodesByItsRules) {
     const auto button = node("AXButton");
     const auto groupActingAsButton = UINode{.role = "AXGroup", .subrole = "AXButton"};
-    const auto titled = [](const char* title) { return UINode{.role = "AXButton", .title = title}; };
-    const auto labelled = [](const char* label) { return UINode{.role = "AXButton", .label = label}; };
+    const auto titled = [](const char* title) {
+        return UINode{.role = "AXButton", .title = title};
+    };
+    const auto labelled = [](const char* label) {
+        return UINode{.role = "AXButton", .label = label};
+    };
     const auto valued = [](const char* role, const char* value) {
         return UINode{.role = role, .value = value};
     };
@@ -43,12 +47,16 @@ TEST(UIElementQueryTest, MatchesNodesByItsRules) {
         {"title ignores case and blank runs", {.title = "save as"}, titled("Save  As"), true},
         {"title across a line break", {.title = "save as"}, titled(" Save\nAs "), true},
         {"label stands in for the title", {.title = "save as"}, labelled(" save as "), true},
-        {"label after a differing title", {.title = "save as"},
-         UINode{.role = "AXButton", .title = "Other", .label = "Save As"}, true},
+        {"label after a differing title",
+         {.title = "save as"},
+         UINode{.role = "AXButton", .title = "Other", .label = "Save As"},
+         true},
         {"title is not a prefix match", {.title = "save as"}, titled("Save As\u2026"), false},
         {"title is not a substring match", {.title = "save as"}, titled("Save"), false},
         {"no title and no label", {.title = "save as"}, button, false},
-        {"title in canonically equivalent spelling", {.title = "caf\u00e9"}, titled("CAFE\u0301"),
+        {"title in canonically equivalent spelling",
+         {.title = "caf\u00e9"},
+         titled("CAFE\u0301"),
          true},
         {"title lower-cases beyond ASCII", {.title = "\u00e9cole"}, titled("\u00c9COLE"), true},
         {"empty title matches a blank title", {.title = ""}, titled("  "), true},
@@ -60,11 +68,15 @@ TEST(UIElementQueryTest, MatchesNodesByItsRules) {
         {"value normalised", {.value = "x"}, valued("AXTextField", " X "), true},
         {"value missing", {.value = "x"}, node("AXTextField"), false},
         {"value of a secure field", {.value = "x"}, valued("AXSecureTextField", "x"), false},
-        {"value of a secure subrole", {.value = "x"},
-         UINode{.role = "AXTextField", .subrole = "AXSecureTextField", .value = "x"}, false},
+        {"value of a secure subrole",
+         {.value = "x"},
+         UINode{.role = "AXTextField", .subrole = "AXSecureTextField", .value = "x"},
+         false},
         {"secure role compares with case", {.value = "x"}, valued("axsecuretextfield", "x"), true},
-        {"all fields", {.role = "textfield", .title = "name", .identifier = "n", .value = "ada"},
-         UINode{.role = "AXTextField", .title = "Name", .value = "Ada", .identifier = "n"}, true},
+        {"all fields",
+         {.role = "textfield", .title = "name", .identifier = "n", .value = "ada"},
+         UINode{.role = "AXTextField", .title = "Name", .value = "Ada", .identifier = "n"},
+         true},
         {"one field differs", {.role = "button", .title = "ok"}, titled("Cancel"), false},
         {"role differs", {.role = "link", .title = "ok"}, titled("OK"), false},
     };

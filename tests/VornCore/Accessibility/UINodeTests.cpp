@@ -18,11 +18,12 @@ UINode button(const char* title, std::vector<UINode> children = {}) {
 //     b (button)
 //   c (button)
 UINode sampleTree() {
-    return button("root", {
-                              UINode{.role = "AXGroup", .title = "group",
-                                     .children = {button("a"), button("b")}},
-                              button("c"),
-                          });
+    return button(
+        "root",
+        {
+            UINode{.role = "AXGroup", .title = "group", .children = {button("a"), button("b")}},
+            button("c"),
+        });
 }
 
 std::vector<std::string> titlesOf(const std::vector<UINode>& nodes) {
@@ -71,7 +72,8 @@ TEST(UINodeTest, VisitsInPreOrderAndSkipsRefusedSubtrees) {
         seen.emplace_back(*node.title, depth);
         return node.role != "AXGroup";
     });
-    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"root", 0}, {"group", 1}, {"c", 1}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::string, int>>{{"root", 0}, {"group", 1}, {"c", 1}}));
 
     int calls = 0;
     tree.visit([&](const UINode&, int) { return ++calls, false; });
@@ -101,7 +103,8 @@ TEST(UINodeTest, CountsNodesAndCopiesWithoutChildren) {
 
 TEST(UINodeTest, RecognisesSecureTextFieldsExactly) {
     EXPECT_TRUE(UINode{.role = "AXSecureTextField"}.isSecureTextField());
-    EXPECT_TRUE((UINode{.role = "AXTextField", .subrole = "AXSecureTextField"}.isSecureTextField()));
+    EXPECT_TRUE(
+        (UINode{.role = "AXTextField", .subrole = "AXSecureTextField"}.isSecureTextField()));
     EXPECT_FALSE(UINode{.role = "axsecuretextfield"}.isSecureTextField());
     EXPECT_FALSE(UINode{.role = "AXTextField"}.isSecureTextField());
 }
@@ -114,9 +117,9 @@ TEST(UINodeTest, ReadsAndWritesItsJSONForm) {
                             .title = "Save",
                             .frame = ScreenRect{100, 200, 80, 24},
                             .isEnabled = true}));
-    EXPECT_EQ(leaf.toJSON(), nlohmann::json::parse(
-                                 R"({"role":"AXButton","title":"Save","frame":{"x":100,"y":200,)"
-                                 R"("width":80,"height":24},"isEnabled":true,"children":[]})"));
+    EXPECT_EQ(leaf.toJSON(),
+              nlohmann::json::parse(R"({"role":"AXButton","title":"Save","frame":{"x":100,"y":200,)"
+                                    R"("width":80,"height":24},"isEnabled":true,"children":[]})"));
 
     // Missing or null keys are absent; a leaf is still written with its empty children.
     const auto sparse =

@@ -9,9 +9,7 @@
 namespace vorn {
 namespace {
 
-ArticleAXNode leaf(std::string role) {
-    return {.role = std::move(role)};
-}
+ArticleAXNode leaf(std::string role) { return {.role = std::move(role)}; }
 
 TEST(ArticleAXNodeTest, CountsTheWholeSubtree) {
     EXPECT_EQ(leaf("AXStaticText").nodeCount(), 1);
@@ -44,18 +42,21 @@ TEST(ArticleAXNodeTest, WritesShortKeysAndLeavesOutEmptyListsAndAbsentValues) {
                        .markerText = "Chapter one",
                        .children = {leaf("AXStaticText")}};
     const nlohmann::json json = full.toJSON();
-    EXPECT_EQ(json, nlohmann::json::parse(R"({"r": "AXHeading", "s": "AXCodeStyleGroup", "rd": "heading",
+    EXPECT_EQ(json,
+              nlohmann::json::parse(R"({"r": "AXHeading", "s": "AXCodeStyleGroup", "rd": "heading",
         "t": "T", "l": "L", "v": "Chapter", "h": 2, "u": "https://example.com/a", "c": ["title", "big"],
         "id": "top", "m": "Chapter one", "k": [{"r": "AXStaticText"}]})"));
     EXPECT_EQ(ArticleAXNode::fromJSON(JSONReader(json)), full);
 }
 
 TEST(ArticleAXNodeTest, ReadsNullAsMissingAndFailsOnABadChildNamingItsPath) {
-    const auto node = ArticleAXNode::fromJSON(JSONReader(nlohmann::json::parse(R"({"r": "AXGroup", "v": null, "k": null})")));
+    const auto node = ArticleAXNode::fromJSON(
+        JSONReader(nlohmann::json::parse(R"({"r": "AXGroup", "v": null, "k": null})")));
     EXPECT_FALSE(node.value.has_value());
     EXPECT_TRUE(node.children.empty());
 
-    const auto bad = nlohmann::json::parse(R"({"r": "AXGroup", "k": [{"r": "AXLink"}, {"t": "no role"}]})");
+    const auto bad =
+        nlohmann::json::parse(R"({"r": "AXGroup", "k": [{"r": "AXLink"}, {"t": "no role"}]})");
     try {
         ArticleAXNode::fromJSON(JSONReader(bad));
         FAIL() << "a child without a role must fail the whole tree";
@@ -70,12 +71,17 @@ TEST(ArticleAXParagraphTest, ReadsAndWritesTheTextAloneAsOneKey) {
     EXPECT_EQ(paragraph, (ArticleAXParagraph{.text = " Hello "}));
     EXPECT_EQ(paragraph.toJSON(), json);
 
-    const ArticleAXParagraph full{.text = "Body", .roles = {"AXStaticText", "AXWebArea"}, .headingLevel = 3,
+    const ArticleAXParagraph full{.text = "Body",
+                                  .roles = {"AXStaticText", "AXWebArea"},
+                                  .headingLevel = 3,
                                   .hints = {"lead", "#intro"}};
-    EXPECT_EQ(full.toJSON(), nlohmann::json::parse(
-                                 R"({"x": "Body", "r": ["AXStaticText", "AXWebArea"], "h": 3, "c": ["lead", "#intro"]})"));
+    EXPECT_EQ(
+        full.toJSON(),
+        nlohmann::json::parse(
+            R"({"x": "Body", "r": ["AXStaticText", "AXWebArea"], "h": 3, "c": ["lead", "#intro"]})"));
     EXPECT_EQ(ArticleAXParagraph::fromJSON(JSONReader(full.toJSON())), full);
-    EXPECT_THROW(ArticleAXParagraph::fromJSON(JSONReader(nlohmann::json::parse(R"({"r": []})"))), VornError);
+    EXPECT_THROW(ArticleAXParagraph::fromJSON(JSONReader(nlohmann::json::parse(R"({"r": []})"))),
+                 VornError);
 }
 
 } // namespace

@@ -61,23 +61,26 @@ TEST(ArticleAXSnapshotTest, TakesTheHostOfItsAddress) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.value_or("(none)"));
-        ArticleAXSnapshot snapshot{.kind = Kind::webArea, .engine = Engine::webkit, .url = c.url,
+        ArticleAXSnapshot snapshot{.kind = Kind::webArea,
+                                   .engine = Engine::webkit,
+                                   .url = c.url,
                                    .root = {.role = "AXWebArea"}};
         EXPECT_EQ(snapshot.host(), c.host);
     }
 }
 
 TEST(ArticleAXSnapshotTest, RoundTripsThroughJSONKeepingAnEmptyParagraphList) {
-    ArticleAXSnapshot snapshot{.kind = Kind::webArea,
-                               .engine = Engine::appKit,
-                               .bundleID = "org.example.reader",
-                               .windowTitle = "Story",
-                               .url = "https://example.com/story",
-                               .root = {.role = "AXWebArea", .children = {{.role = "AXStaticText", .value = "Hi"}}},
-                               .documentText = "Hi",
-                               .paragraphs = std::vector<ArticleAXParagraph>{},
-                               .truncated = true,
-                               .milliseconds = 12.5};
+    ArticleAXSnapshot snapshot{
+        .kind = Kind::webArea,
+        .engine = Engine::appKit,
+        .bundleID = "org.example.reader",
+        .windowTitle = "Story",
+        .url = "https://example.com/story",
+        .root = {.role = "AXWebArea", .children = {{.role = "AXStaticText", .value = "Hi"}}},
+        .documentText = "Hi",
+        .paragraphs = std::vector<ArticleAXParagraph>{},
+        .truncated = true,
+        .milliseconds = 12.5};
     const nlohmann::json json = snapshot.toJSON();
     EXPECT_EQ(json["kind"], "web_area");
     EXPECT_EQ(json["engine"], "appkit");
@@ -123,7 +126,8 @@ TEST(ArticleAXSnapshotTest, RejectsMissingOrUnknownRequiredValues) {
             ArticleAXSnapshot::fromJSON(JSONReader(json));
             ADD_FAILURE() << "read without error";
         } catch (const VornError& error) {
-            EXPECT_NE(std::string(error.what()).find(std::string("$.") + c.key), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find(std::string("$.") + c.key), std::string::npos)
+                << error.what();
         }
     }
 }

@@ -124,8 +124,7 @@ TEST_F(AtomicFileWriterTest, ReplacesAnExistingFileOrLinkWhenOverwriting) {
     EXPECT_FALSE(fs::is_symlink(link));
     EXPECT_EQ(contentsOf(link), "replaced");
     EXPECT_EQ(contentsOf(pointedAt), "untouched");
-    EXPECT_THAT(namesIn(m_folder),
-                ::testing::ElementsAre("elsewhere", "link", "notes.json"));
+    EXPECT_THAT(namesIn(m_folder), ::testing::ElementsAre("elsewhere", "link", "notes.json"));
 }
 
 TEST_F(AtomicFileWriterTest, RefusesAnExistingTargetWithoutOverwrite) {
@@ -157,8 +156,8 @@ TEST_F(AtomicFileWriterTest, ReportsFolderProblems) {
     AtomicFileWriter::write("in the way", m_folder / "plain", plainOptions);
     auto creating = plainOptions;
     creating.createParentDirectories = true;
-    const auto blocked = errorOf(
-        [&] { AtomicFileWriter::write("x", m_folder / "plain" / "sub" / "f", creating); });
+    const auto blocked =
+        errorOf([&] { AtomicFileWriter::write("x", m_folder / "plain" / "sub" / "f", creating); });
     EXPECT_EQ(blocked.code(), VornError::Code::ioError);
     EXPECT_EQ(blocked.message(), "Could not create directory " +
                                      (m_folder / "plain" / "sub").string() + ": Not a directory");
@@ -168,8 +167,7 @@ TEST_F(AtomicFileWriterTest, ReportsFolderProblems) {
         errorOf([&] { AtomicFileWriter::write("x", m_folder / "none" / "f.txt", plainOptions); });
     EXPECT_EQ(missing.code(), VornError::Code::ioError);
     EXPECT_THAT(missing.message(), StartsWith("open " + (m_folder / "none" / ".f.txt.").string()));
-    EXPECT_THAT(missing.message(),
-                EndsWith(".tmp failed: No such file or directory (errno 2)"));
+    EXPECT_THAT(missing.message(), EndsWith(".tmp failed: No such file or directory (errno 2)"));
     EXPECT_THAT(namesIn(m_folder), ::testing::ElementsAre("plain"));
 }
 

@@ -130,12 +130,12 @@ Problem classifyNested(const std::exception_ptr& innermost, int wrappers,
 }
 
 TEST(FileProblemTest, ClassifiesSystemErrorsThroughNestedLevels) {
-    const auto denied = std::make_exception_ptr(
-        std::system_error(EACCES, std::generic_category(), "open"));
+    const auto denied =
+        std::make_exception_ptr(std::system_error(EACCES, std::generic_category(), "open"));
     const auto full = std::make_exception_ptr(
         std::filesystem::filesystem_error("copy", std::error_code(ENOSPC, std::system_category())));
-    const auto other = std::make_exception_ptr(
-        std::system_error(ENOENT, std::iostream_category(), "stream"));
+    const auto other =
+        std::make_exception_ptr(std::system_error(ENOENT, std::iostream_category(), "stream"));
     const auto notAnError = std::make_exception_ptr(42);
 
     EXPECT_EQ(classifyNested(denied, 0), FileProblem::notWritable);

@@ -56,12 +56,14 @@ TEST(CompactImageTest, GivesBackTheSamePixelsFormatAndColourSpace) {
         const auto image = compact->image();
         ASSERT_TRUE(image);
         EXPECT_TRUE(image->samePixels(source));
-        EXPECT_EQ(std::memcmp(image->pixels(), source.pixels(), source.byteCount()), 0) << "padding too";
+        EXPECT_EQ(std::memcmp(image->pixels(), source.pixels(), source.byteCount()), 0)
+            << "padding too";
     }
 }
 
 TEST(CompactImageTest, EachImageOwnsItsPixels) {
-    const auto compact = CompactImage::make(testing::sampleImage(40, 30, PixelFormat::argb32Premultiplied));
+    const auto compact =
+        CompactImage::make(testing::sampleImage(40, 30, PixelFormat::argb32Premultiplied));
     ASSERT_TRUE(compact);
     auto first = compact->image();
     const auto second = compact->image();

@@ -13,7 +13,8 @@ TEST(ConcurrentLoopTest, RunsEveryIterationOnceWhateverTheThreadCount) {
     for (const unsigned threads : {0u, 1u, 3u, 64u}) {
         for (const std::size_t iterations : {std::size_t{0}, std::size_t{1}, std::size_t{257}}) {
             std::vector<std::atomic<int>> runs(iterations);
-            concurrentPerform(iterations, [&](std::size_t i) { ++runs[i]; }, threads);
+            concurrentPerform(
+                iterations, [&](std::size_t i) { ++runs[i]; }, threads);
             for (std::size_t i = 0; i < iterations; ++i)
                 EXPECT_EQ(runs[i], 1) << "iteration " << i << " with " << threads << " threads";
         }

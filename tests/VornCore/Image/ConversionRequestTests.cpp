@@ -21,12 +21,18 @@ TEST(ConversionFormatTest, NamesAliasesAndExtensions) {
         const char* name;
         std::optional<ConversionFormat> format;
     };
-    const Case cases[] = {{" JPG ", ConversionFormat::jpeg},     {"Plaintext", ConversionFormat::text},
-                          {"HEIF", ConversionFormat::heic},      {"\tmd", ConversionFormat::markdown},
-                          {"tif", ConversionFormat::tiff},       {"txt", ConversionFormat::text},
-                          {"plain", ConversionFormat::text},     {"PDF", ConversionFormat::pdf},
-                          {"webp", std::nullopt},                {"", std::nullopt},
-                          {"image/png", std::nullopt},           {"png\n", std::nullopt}};
+    const Case cases[] = {{" JPG ", ConversionFormat::jpeg},
+                          {"Plaintext", ConversionFormat::text},
+                          {"HEIF", ConversionFormat::heic},
+                          {"\tmd", ConversionFormat::markdown},
+                          {"tif", ConversionFormat::tiff},
+                          {"txt", ConversionFormat::text},
+                          {"plain", ConversionFormat::text},
+                          {"PDF", ConversionFormat::pdf},
+                          {"webp", std::nullopt},
+                          {"", std::nullopt},
+                          {"image/png", std::nullopt},
+                          {"png\n", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(conversionFormatFromName(c.name), c.format) << c.name;
     EXPECT_EQ(conversionFormatFromPathExtension(""), std::nullopt);
     EXPECT_EQ(conversionFormatFromPathExtension("tif"), ConversionFormat::tiff);
@@ -58,10 +64,12 @@ TEST(ConversionFormatTest, FactsFollowTheTable) {
 
     const auto available = availableConversionFormats();
     for (const auto format : allConversionFormats) {
-        const bool listed = std::find(available.begin(), available.end(), format) != available.end();
+        const bool listed =
+            std::find(available.begin(), available.end(), format) != available.end();
         EXPECT_EQ(listed, isAvailable(format)) << rawValue(format);
     }
-    EXPECT_EQ(isAvailable(ConversionFormat::avif), systemEncodableTypes().count("public.avif") == 1);
+    EXPECT_EQ(isAvailable(ConversionFormat::avif),
+              systemEncodableTypes().count("public.avif") == 1);
     EXPECT_TRUE(isAvailable(ConversionFormat::pdf));
 }
 
@@ -78,26 +86,38 @@ TEST(ConversionSizeTest, FactorNeverEnlarges) {
 }
 
 TEST(ConversionRequestTest, JSONRoundTripAndLenientModes) {
-    const ConversionRequest request{ConversionFormat::jpeg, ConversionSize::fittingWidth(1200), 20000, 0.5, false};
-    EXPECT_EQ(request.toJSON(), nlohmann::json::parse(
-                                    R"({"format":"jpeg","size":{"mode":"max_width","maxWidth":1200},"maxBytes":20000,"quality":0.5,"searchable":false})"));
+    const ConversionRequest request{ConversionFormat::jpeg, ConversionSize::fittingWidth(1200),
+                                    20000, 0.5, false};
+    EXPECT_EQ(
+        request.toJSON(),
+        nlohmann::json::parse(
+            R"({"format":"jpeg","size":{"mode":"max_width","maxWidth":1200},"maxBytes":20000,"quality":0.5,"searchable":false})"));
     EXPECT_EQ(decode(request.toJSON().dump()), request);
 
-    const ConversionRequest bare{ConversionFormat::pdf, ConversionSize::pointSize(), std::nullopt, std::nullopt, true};
-    EXPECT_EQ(bare.toJSON(), nlohmann::json::parse(R"({"format":"pdf","size":{"mode":"1x"},"searchable":true})"));
+    const ConversionRequest bare{ConversionFormat::pdf, ConversionSize::pointSize(), std::nullopt,
+                                 std::nullopt, true};
+    EXPECT_EQ(bare.toJSON(),
+              nlohmann::json::parse(R"({"format":"pdf","size":{"mode":"1x"},"searchable":true})"));
 
-    EXPECT_EQ(decode(R"({"format":"png","size":{"mode":"original"},"searchable":false})").size, ConversionSize::actual());
-    EXPECT_EQ(decode(R"({"format":"png","size":{"mode":"1x","maxWidth":100},"searchable":false})").size,
-              ConversionSize::pointSize());
-    EXPECT_EQ(decode(R"({"format":"png","size":{"mode":"actual"},"maxBytes":null,"quality":null,"searchable":false})").quality,
-              std::nullopt);
+    EXPECT_EQ(decode(R"({"format":"png","size":{"mode":"original"},"searchable":false})").size,
+              ConversionSize::actual());
+    EXPECT_EQ(
+        decode(R"({"format":"png","size":{"mode":"1x","maxWidth":100},"searchable":false})").size,
+        ConversionSize::pointSize());
+    EXPECT_EQ(
+        decode(
+            R"({"format":"png","size":{"mode":"actual"},"maxBytes":null,"quality":null,"searchable":false})")
+            .quality,
+        std::nullopt);
 }
 
 TEST(ConversionRequestTest, ReadingFailsOnMissingOrUnknownValues) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"format":"jpg","size":{"mode":"actual"},"searchable":false})", R"($.format has an unknown value "jpg")"},
+        {R"({"format":"jpg","size":{"mode":"actual"},"searchable":false})",
+         R"($.format has an unknown value "jpg")"},
         {R"({"size":{"mode":"actual"},"searchable":false})", "$.format is missing"},
-        {R"({"format":"png","size":{"mode":"max_width"},"searchable":false})", "$.size.maxWidth is missing"},
+        {R"({"format":"png","size":{"mode":"max_width"},"searchable":false})",
+         "$.size.maxWidth is missing"},
         {R"({"format":"png","size":{},"searchable":false})", "$.size.mode is missing"},
         {R"({"format":"png","size":{"mode":"actual"}})", "$.searchable is missing"},
     };
@@ -114,13 +134,16 @@ TEST(ConversionRequestTest, ReadingFailsOnMissingOrUnknownValues) {
 }
 
 TEST(ConversionRequestTest, ValidationChecksInOrder) {
-    const auto png = [](ConversionSize size, std::optional<std::int64_t> bytes, std::optional<double> quality, bool searchable) {
+    const auto png = [](ConversionSize size, std::optional<std::int64_t> bytes,
+                        std::optional<double> quality, bool searchable) {
         return ConversionRequest{ConversionFormat::png, size, bytes, quality, searchable};
     };
     const auto width = ConversionSize::fittingWidth;
-    for (const auto& good : {png(width(16), 16384, 0, false), png(width(32000), std::nullopt, 1, false),
-                             ConversionRequest{ConversionFormat::pdf, ConversionSize::actual(), std::nullopt, std::nullopt, true},
-                             ConversionRequest{ConversionFormat::text, width(20), 20000, 0.3, false}})
+    for (const auto& good :
+         {png(width(16), 16384, 0, false), png(width(32000), std::nullopt, 1, false),
+          ConversionRequest{ConversionFormat::pdf, ConversionSize::actual(), std::nullopt,
+                            std::nullopt, true},
+          ConversionRequest{ConversionFormat::text, width(20), 20000, 0.3, false}})
         EXPECT_NO_THROW(good.validate());
 
     struct Case {
@@ -129,13 +152,17 @@ TEST(ConversionRequestTest, ValidationChecksInOrder) {
     };
     const Case cases[] = {
         {png(width(100), 16383, std::nullopt, false), "max_bytes must be at least 16384"},
-        {png(width(15), std::nullopt, std::nullopt, false), "max_width must be between 16 and 32000"},
-        {png(width(32001), std::nullopt, std::nullopt, false), "max_width must be between 16 and 32000"},
+        {png(width(15), std::nullopt, std::nullopt, false),
+         "max_width must be between 16 and 32000"},
+        {png(width(32001), std::nullopt, std::nullopt, false),
+         "max_width must be between 16 and 32000"},
         {png(width(100), std::nullopt, -0.01, false), "quality must be between 0 and 1"},
         {png(width(100), std::nullopt, 1.01, false), "quality must be between 0 and 1"},
         {png(width(100), std::nullopt, std::nan(""), false), "quality must be between 0 and 1"},
-        {png(width(1), std::nullopt, 2, false), "quality must be between 0 and 1"}, // quality before width
-        {png(ConversionSize::actual(), std::nullopt, std::nullopt, true), "searchable applies to PDF only"},
+        {png(width(1), std::nullopt, 2, false),
+         "quality must be between 0 and 1"}, // quality before width
+        {png(ConversionSize::actual(), std::nullopt, std::nullopt, true),
+         "searchable applies to PDF only"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -149,7 +176,8 @@ TEST(ConversionRequestTest, ValidationChecksInOrder) {
         }
     }
     if (!isAvailable(ConversionFormat::avif)) {
-        const ConversionRequest avif{ConversionFormat::avif, ConversionSize::actual(), std::nullopt, std::nullopt, false};
+        const ConversionRequest avif{ConversionFormat::avif, ConversionSize::actual(), std::nullopt,
+                                     std::nullopt, false};
         EXPECT_THROW(avif.validate(), VornError);
     }
 }

@@ -18,7 +18,8 @@ namespace {
 using platform::Image;
 using platform::testing::gradient;
 
-void expectError(const std::function<void()>& action, const VornError::Code& code, const std::string& message) {
+void expectError(const std::function<void()>& action, const VornError::Code& code,
+                 const std::string& message) {
     try {
         action();
         ADD_FAILURE() << "no error, expected " << message;
@@ -31,7 +32,8 @@ void expectError(const std::function<void()>& action, const VornError::Code& cod
 
 TEST(ImageCodecTest, RefusesFormatsAndScalesItCannotWrite) {
     const Image image = gradient(2, 2, false);
-    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
     struct Case {
         ImageFormat format;
         double scale;
@@ -48,14 +50,18 @@ TEST(ImageCodecTest, RefusesFormatsAndScalesItCannotWrite) {
         {ImageFormat::tiff, -inf, "scale must be a positive number, got -inf"},
     };
     for (const auto& c : cases)
-        expectError([&] { ImageCodec::encode(image, {c.format, 0.9, c.scale, ImageMetadataPolicy::strip}); },
-                    VornError::Code::invalidArgument, c.message);
+        expectError(
+            [&] {
+                ImageCodec::encode(image, {c.format, 0.9, c.scale, ImageMetadataPolicy::strip});
+            },
+            VornError::Code::invalidArgument, c.message);
     EXPECT_NO_THROW(ImageCodec::encode(image, ImageEncodeOptions::png(1e-9)));
 }
 
 TEST(ImageCodecTest, WritesSeventyTwoDotsPerInchTimesTheScale) {
     const Image image = gradient(6, 4, false);
-    for (const auto format : {ImageFormat::png, ImageFormat::jpeg, ImageFormat::tiff, ImageFormat::heic}) {
+    for (const auto format :
+         {ImageFormat::png, ImageFormat::jpeg, ImageFormat::tiff, ImageFormat::heic}) {
         SCOPED_TRACE(rawValue(format));
         if (!isEncodable(format)) continue;
         const auto bytes = ImageCodec::encode(image, {format, 0.9, 2, ImageMetadataPolicy::strip});
@@ -72,38 +78,47 @@ TEST(ImageCodecTest, WritesSeventyTwoDotsPerInchTimesTheScale) {
 TEST(ImageCodecTest, RoundTripsKeepPixels) {
     const Image lossless = gradient(12, 7, true);
     for (const auto format : {ImageFormat::png, ImageFormat::tiff}) {
-        const Image back = ImageCodec::decode(ImageCodec::encode(lossless, {format, 1, 1, ImageMetadataPolicy::strip}), true);
+        const Image back = ImageCodec::decode(
+            ImageCodec::encode(lossless, {format, 1, 1, ImageMetadataPolicy::strip}), true);
         EXPECT_LE(platform::testing::largestDifference(back, lossless), 1) << rawValue(format);
     }
     const Image photo = gradient(32, 16, false);
     for (const auto format : {ImageFormat::jpeg, ImageFormat::heic}) {
         if (!isEncodable(format)) continue;
-        const Image back = ImageCodec::decode(ImageCodec::encode(photo, {format, 0.95, 1, ImageMetadataPolicy::strip}), true);
+        const Image back = ImageCodec::decode(
+            ImageCodec::encode(photo, {format, 0.95, 1, ImageMetadataPolicy::strip}), true);
         EXPECT_LE(platform::testing::largestDifference(back, photo), 40) << rawValue(format);
     }
 }
 
 TEST(ImageCodecTest, QualityIsClampedAndIgnoredByLosslessFormats) {
     const Image image = gradient(16, 16, false);
-    EXPECT_EQ(ImageCodec::encode(image, ImageEncodeOptions::jpeg(1.7, 1)), ImageCodec::encode(image, ImageEncodeOptions::jpeg(1, 1)));
-    EXPECT_EQ(ImageCodec::encode(image, ImageEncodeOptions::jpeg(-3, 1)), ImageCodec::encode(image, ImageEncodeOptions::jpeg(0, 1)));
+    EXPECT_EQ(ImageCodec::encode(image, ImageEncodeOptions::jpeg(1.7, 1)),
+              ImageCodec::encode(image, ImageEncodeOptions::jpeg(1, 1)));
+    EXPECT_EQ(ImageCodec::encode(image, ImageEncodeOptions::jpeg(-3, 1)),
+              ImageCodec::encode(image, ImageEncodeOptions::jpeg(0, 1)));
     EXPECT_EQ(ImageCodec::encode(image, {ImageFormat::png, 0.1, 1, ImageMetadataPolicy::strip}),
               ImageCodec::encode(image, {ImageFormat::png, 1, 1, ImageMetadataPolicy::strip}));
 }
 
 TEST(ImageCodecTest, ColourModelsOtherThanRGBAndGreyAreWrittenAsSRGB) {
-    Image odd = gradient(3, 3, false, platform::ColorSpace{platform::ColorSpace::Kind::other, nullptr});
-    const Image back = ImageCodec::decode(ImageCodec::encode(odd, ImageEncodeOptions::png(1)), true);
+    Image odd =
+        gradient(3, 3, false, platform::ColorSpace{platform::ColorSpace::Kind::other, nullptr});
+    const Image back =
+        ImageCodec::decode(ImageCodec::encode(odd, ImageEncodeOptions::png(1)), true);
     EXPECT_EQ(back.colorSpace().kind, platform::ColorSpace::Kind::sRGB);
 
     // Display P3 is an RGB model: written with its own profile, and read back as P3.
     const Image p3 = gradient(3, 3, false, platform::displayP3ColorSpace());
-    const Image p3Back = ImageCodec::decode(ImageCodec::encode(p3, ImageEncodeOptions::png(1)), true);
+    const Image p3Back =
+        ImageCodec::decode(ImageCodec::encode(p3, ImageEncodeOptions::png(1)), true);
     EXPECT_EQ(p3Back.colorSpace().kind, platform::ColorSpace::Kind::displayP3);
     EXPECT_LE(platform::testing::largestDifference(p3Back, p3), 0);
 
     const Image grey = gradient(3, 3, false, platform::greyColorSpace());
-    EXPECT_EQ(ImageCodec::decode(ImageCodec::encode(grey, ImageEncodeOptions::png(1)), true).colorSpace().kind,
+    EXPECT_EQ(ImageCodec::decode(ImageCodec::encode(grey, ImageEncodeOptions::png(1)), true)
+                  .colorSpace()
+                  .kind,
               platform::ColorSpace::Kind::grey);
 }
 
@@ -112,13 +127,16 @@ TEST(ImageCodecTest, LargePNGsGoToTheParallelEncoder) {
     platform::setPixel(large, 5, 5, {10, 200, 30, 255});
     Image tagged = large;
     tagged.setColorSpace(platform::sRGBColorSpace());
-    const auto parallel = ParallelPNGEncoder::encode(tagged, 72, static_cast<int>(std::max(1U, std::thread::hardware_concurrency())), 2, 2'097'152);
+    const auto parallel = ParallelPNGEncoder::encode(
+        tagged, 72, static_cast<int>(std::max(1U, std::thread::hardware_concurrency())), 2,
+        2'097'152);
     ASSERT_TRUE(parallel.has_value());
     EXPECT_EQ(ImageCodec::encode(large, ImageEncodeOptions::png(1)), *parallel);
     // Through transcoding with the override off, the same image goes to the system writer.
     const auto viaWriter = ImageCodec::transcode(*parallel, ImageEncodeOptions::png(1), false);
     EXPECT_NE(viaWriter, *parallel);
-    EXPECT_TRUE(ImageCodec::decode(viaWriter, true).samePixels(ImageCodec::decode(*parallel, true)));
+    EXPECT_TRUE(
+        ImageCodec::decode(viaWriter, true).samePixels(ImageCodec::decode(*parallel, true)));
 
     Image smaller(1999, 1000, platform::PixelFormat::argb32Premultiplied);
     Image smallerTagged = smaller;
@@ -133,7 +151,8 @@ TEST(ImageCodecTest, LargePNGsGoToTheParallelEncoder) {
 
 TEST(ImageCodecTest, OrientationIsAppliedOnDecodeButInspectReportsTheStoredImage) {
     const Image stored = gradient(40, 30, false);
-    const auto jpeg = platform::testing::withExifOrientation(ImageCodec::encode(stored, ImageEncodeOptions::jpeg(1, 1)), 6);
+    const auto jpeg = platform::testing::withExifOrientation(
+        ImageCodec::encode(stored, ImageEncodeOptions::jpeg(1, 1)), 6);
     const ImageInfo info = ImageCodec::inspect(jpeg);
     EXPECT_EQ(info.pixelSize, (PixelSize{40, 30}));
     EXPECT_EQ(info.orientation, 6);
@@ -142,7 +161,8 @@ TEST(ImageCodecTest, OrientationIsAppliedOnDecodeButInspectReportsTheStoredImage
     EXPECT_EQ(upright.height(), 40);
     EXPECT_EQ(ImageCodec::decode(jpeg, false).width(), 40);
     // Re-encoding writes upright pixels with orientation 1.
-    const ImageInfo again = ImageCodec::inspect(ImageCodec::transcode(jpeg, ImageEncodeOptions::png(1)));
+    const ImageInfo again =
+        ImageCodec::inspect(ImageCodec::transcode(jpeg, ImageEncodeOptions::png(1)));
     EXPECT_EQ(again.pixelSize, (PixelSize{30, 40}));
     EXPECT_EQ(again.orientation, 1);
 }
@@ -164,28 +184,37 @@ TEST(ImageCodecTest, PointScaleRoundsTheResolution) {
         const char* name;
         double scale;
     };
-    const Case cases[] = {{72, "a@2x", 2},   {400, "a@3x", 3},     {144, "a", 2},    {108, "a", 2},
-                          {100, "a", 1},     {216, "a", 3},        {400, "a", 4},    {std::nullopt, "a", 1},
-                          {0, "a", 1},       {-144, "a", 1},       {std::nan(""), "a", 1}, {144, "a@2X", 2},
+    const Case cases[] = {{72, "a@2x", 2}, {400, "a@3x", 3},       {144, "a", 2},
+                          {108, "a", 2},   {100, "a", 1},          {216, "a", 3},
+                          {400, "a", 4},   {std::nullopt, "a", 1}, {0, "a", 1},
+                          {-144, "a", 1},  {std::nan(""), "a", 1}, {144, "a@2X", 2},
                           {10, "a", 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(ImageCodec::pointScale(c.dpi, c.name), c.scale) << c.name << " " << c.dpi.value_or(-1);
+        EXPECT_EQ(ImageCodec::pointScale(c.dpi, c.name), c.scale)
+            << c.name << " " << c.dpi.value_or(-1);
 }
 
 TEST(ImageCodecTest, DecodeFailuresNameTheirCause) {
     const auto png = ImageCodec::encode(gradient(8, 8, false), ImageEncodeOptions::png(1));
     std::vector<std::uint8_t> brokenHeader(png.begin(), png.begin() + 8);
-    brokenHeader.insert(brokenHeader.end(), {0, 0, 0, 4, 'a', 'b', 'c', 'd', 1, 2, 3, 4, 0, 0, 0, 0});
-    const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+    brokenHeader.insert(brokenHeader.end(),
+                        {0, 0, 0, 4, 'a', 'b', 'c', 'd', 1, 2, 3, 4, 0, 0, 0, 0});
+    const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n',
+                                            ' ', 'i', 'm', 'a', 'g', 'e'};
     const auto decodeFailed = VornError::Code::imageDecodeFailed;
-    expectError([] { ImageCodec::decode(std::vector<std::uint8_t>{}, true); }, decodeFailed, "Image data is empty");
-    expectError([&] { ImageCodec::decode(text, true); }, decodeFailed, "Data is not an image format ImageIO can read");
-    expectError([&] { ImageCodec::inspect(text); }, decodeFailed, "Data is not an image format ImageIO can read");
-    expectError([&] { ImageCodec::inspect(brokenHeader); }, decodeFailed, "Image data has no readable first frame");
+    expectError([] { ImageCodec::decode(std::vector<std::uint8_t>{}, true); }, decodeFailed,
+                "Image data is empty");
+    expectError([&] { ImageCodec::decode(text, true); }, decodeFailed,
+                "Data is not an image format ImageIO can read");
+    expectError([&] { ImageCodec::inspect(text); }, decodeFailed,
+                "Data is not an image format ImageIO can read");
+    expectError([&] { ImageCodec::inspect(brokenHeader); }, decodeFailed,
+                "Image data has no readable first frame");
     expectError([&] { ImageCodec::transcode(text, ImageEncodeOptions::png(1)); }, decodeFailed,
                 "Data is not an image format ImageIO can read");
     expectError([] { ImageCodec::decode(std::filesystem::path("/nonexistent/kivvo/x.png"), true); },
-                VornError::Code::ioError, "Could not read image at /nonexistent/kivvo/x.png: No such file or directory");
+                VornError::Code::ioError,
+                "Could not read image at /nonexistent/kivvo/x.png: No such file or directory");
 }
 
 TEST(ImageCodecTest, CutPNGAndJPEGBytesAreReportedTruncated) {
@@ -193,7 +222,8 @@ TEST(ImageCodecTest, CutPNGAndJPEGBytesAreReportedTruncated) {
     const auto jpeg = ImageCodec::encode(gradient(20, 20, false), ImageEncodeOptions::jpeg(0.8, 1));
     for (const auto* bytes : {&png, &jpeg}) {
         for (std::size_t length = 1; length < bytes->size(); ++length) {
-            const std::vector<std::uint8_t> cut(bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(length));
+            const std::vector<std::uint8_t> cut(
+                bytes->begin(), bytes->begin() + static_cast<std::ptrdiff_t>(length));
             try {
                 ImageCodec::decode(cut, true);
                 ADD_FAILURE() << "decoded " << length << " of " << bytes->size() << " bytes";
@@ -211,7 +241,8 @@ TEST(ImageDataCompletenessTest, WalksPNGChunks) {
     const auto png = ImageCodec::encode(gradient(4, 4, false), ImageEncodeOptions::png(1));
     EXPECT_TRUE(ImageDataCompleteness::pngIsComplete(png));
     EXPECT_FALSE(ImageDataCompleteness::pngIsComplete({}));
-    EXPECT_FALSE(ImageDataCompleteness::pngIsComplete(std::vector<std::uint8_t>(png.begin(), png.end() - 1)));
+    EXPECT_FALSE(ImageDataCompleteness::pngIsComplete(
+        std::vector<std::uint8_t>(png.begin(), png.end() - 1)));
     // IEND straight after IHDR: no image data.
     std::vector<std::uint8_t> noData(png.begin(), png.begin() + 33);
     noData.insert(noData.end(), png.end() - 12, png.end());
@@ -227,47 +258,61 @@ TEST(ImageDataCompletenessTest, WalksPNGChunks) {
 TEST(ImageDataCompletenessTest, WalksJPEGSegmentsAndScans) {
     const auto jpeg = ImageCodec::encode(gradient(16, 16, false), ImageEncodeOptions::jpeg(0.8, 1));
     EXPECT_TRUE(ImageDataCompleteness::jpegIsComplete(jpeg));
-    EXPECT_FALSE(ImageDataCompleteness::jpegIsComplete(std::vector<std::uint8_t>(jpeg.begin(), jpeg.end() - 2)));
+    EXPECT_FALSE(ImageDataCompleteness::jpegIsComplete(
+        std::vector<std::uint8_t>(jpeg.begin(), jpeg.end() - 2)));
     // EOI before any scan.
-    const std::vector<std::uint8_t> noScan = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0x00, 0x00, 0xFF, 0xD9};
+    const std::vector<std::uint8_t> noScan = {0xFF, 0xD8, 0xFF, 0xE0, 0x00,
+                                              0x04, 0x00, 0x00, 0xFF, 0xD9};
     EXPECT_FALSE(ImageDataCompleteness::jpegIsComplete(noScan));
     // Stuffed zeros, restart markers and fill inside the scan do not end it.
-    const std::vector<std::uint8_t> scan = {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02, 0x12, 0xFF, 0x00, 0x34,
-                                            0xFF, 0xD3, 0x56, 0xFF, 0xFF, 0xD9};
+    const std::vector<std::uint8_t> scan = {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02, 0x12, 0xFF,
+                                            0x00, 0x34, 0xFF, 0xD3, 0x56, 0xFF, 0xFF, 0xD9};
     EXPECT_TRUE(ImageDataCompleteness::jpegIsComplete(scan));
-    EXPECT_FALSE(ImageDataCompleteness::jpegIsComplete(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF}));
-    EXPECT_FALSE(ImageDataCompleteness::isTruncated(std::vector<std::uint8_t>{1, 2}, "public.heic"));
+    EXPECT_FALSE(
+        ImageDataCompleteness::jpegIsComplete(std::vector<std::uint8_t>{0xFF, 0xD8, 0xFF}));
+    EXPECT_FALSE(
+        ImageDataCompleteness::isTruncated(std::vector<std::uint8_t>{1, 2}, "public.heic"));
 }
 
 // EXIF with a Make text, a GPS directory and a maker note, to see what re-encoding keeps.
 std::vector<std::uint8_t> exifWithLocation() {
-    return {'I', 'I', 42, 0, 8, 0, 0, 0,
-            3, 0,                                         // IFD0 at 8: three entries
-            0x0F, 0x01, 2, 0, 8, 0, 0, 0, 50, 0, 0, 0,    // Make, ASCII[8] at 50
-            0x69, 0x87, 4, 0, 1, 0, 0, 0, 58, 0, 0, 0,    // Exif IFD at 58
-            0x25, 0x88, 4, 0, 1, 0, 0, 0, 76, 0, 0, 0,    // GPS IFD at 76
-            0, 0, 0, 0,
-            'K', 'i', 'v', 'v', 'o', 'C', 'o', 0,         // 50: the Make text
-            1, 0, 0x7C, 0x92, 7, 0, 8, 0, 0, 0, 94, 0, 0, 0, 0, 0, 0, 0, // 58: maker note at 94
-            1, 0, 0x01, 0x00, 2, 0, 2, 0, 0, 0, 'N', 0, 0, 0, 0, 0, 0, 0, // 76: latitude ref "N"
-            'S', 'E', 'C', 'R', 'E', 'T', '!', '!'};      // 94: the maker note
+    return {'I',  'I',  42,   0,    8,   0,   0,   0,   3,   0, // IFD0 at 8: three entries
+            0x0F, 0x01, 2,    0,    8,   0,   0,   0,   50,  0,   0,   0, // Make, ASCII[8] at 50
+            0x69, 0x87, 4,    0,    1,   0,   0,   0,   58,  0,   0,   0, // Exif IFD at 58
+            0x25, 0x88, 4,    0,    1,   0,   0,   0,   76,  0,   0,   0, // GPS IFD at 76
+            0,    0,    0,    0,    'K', 'i', 'v', 'v', 'o', 'C', 'o', 0, // 50: the Make text
+            1,    0,    0x7C, 0x92, 7,   0,   8,   0,   0,   0,   94,  0,
+            0,    0,    0,    0,    0,   0, // 58: maker note at 94
+            1,    0,    0x01, 0x00, 2,   0,   2,   0,   0,   0,   'N', 0,
+            0,    0,    0,    0,    0,   0,              // 76: latitude ref "N"
+            'S',  'E',  'C',  'R',  'E', 'T', '!', '!'}; // 94: the maker note
 }
 
 bool contains(const std::vector<std::uint8_t>& haystack, std::string_view needle) {
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) !=
+           haystack.end();
 }
 
 TEST(ImageCodecTest, TranscodingCarriesMetadataWithoutLocation) {
     const auto plain = ImageCodec::encode(gradient(8, 8, false), ImageEncodeOptions::jpeg(0.9, 1));
     const auto exif = exifWithLocation();
-    std::vector<std::uint8_t> segment = {0xFF, 0xE1, static_cast<std::uint8_t>((exif.size() + 8) >> 8),
-                                         static_cast<std::uint8_t>(exif.size() + 8), 'E', 'x', 'i', 'f', 0, 0};
+    std::vector<std::uint8_t> segment = {0xFF,
+                                         0xE1,
+                                         static_cast<std::uint8_t>((exif.size() + 8) >> 8),
+                                         static_cast<std::uint8_t>(exif.size() + 8),
+                                         'E',
+                                         'x',
+                                         'i',
+                                         'f',
+                                         0,
+                                         0};
     segment.insert(segment.end(), exif.begin(), exif.end());
     auto photo = plain;
     photo.insert(photo.begin() + 2, segment.begin(), segment.end());
     ASSERT_TRUE(contains(photo, "KivvoCo"));
 
-    const auto kept = ImageCodec::transcode(photo, {ImageFormat::jpeg, 0.9, 2, ImageMetadataPolicy::preserveWithoutLocation});
+    const auto kept = ImageCodec::transcode(
+        photo, {ImageFormat::jpeg, 0.9, 2, ImageMetadataPolicy::preserveWithoutLocation});
     const auto blocks = platform::readMetadataBlocks(kept);
     ASSERT_TRUE(blocks.exif.has_value());
     EXPECT_TRUE(contains(*blocks.exif, "KivvoCo"));
@@ -276,7 +321,8 @@ TEST(ImageCodecTest, TranscodingCarriesMetadataWithoutLocation) {
     EXPECT_EQ(std::count(blocks.exif->begin(), blocks.exif->end(), 'N'), 0);
     EXPECT_NEAR(*ImageCodec::inspect(kept).dpi, 144, 0.01);
 
-    const auto stripped = ImageCodec::transcode(photo, {ImageFormat::jpeg, 0.9, 1, ImageMetadataPolicy::strip});
+    const auto stripped =
+        ImageCodec::transcode(photo, {ImageFormat::jpeg, 0.9, 1, ImageMetadataPolicy::strip});
     EXPECT_FALSE(platform::readMetadataBlocks(stripped).exif.has_value());
     EXPECT_FALSE(contains(stripped, "KivvoCo"));
 }

@@ -26,23 +26,25 @@ TEST(ImageDownscalerTest, FitsTheLongerSideRoundingHalvesAwayFromZero) {
         {{1000, 1000}, 1500, {1000, 1000}},
         {{1000, 1000}, 500, {500, 500}},
         {{1000, 1000}, 1000, {1000, 1000}},
-        {{5000, 1}, 100, {100, 1}},    // 0.02 is raised to 1
+        {{5000, 1}, 100, {100, 1}}, // 0.02 is raised to 1
         {{1, 5000}, 100, {1, 100}},
-        {{1001, 3}, 500, {500, 1}},    // 1.4985… rounds down
-        {{4, 2}, 3, {3, 2}},           // 1.5 rounds up
+        {{1001, 3}, 500, {500, 1}}, // 1.4985… rounds down
+        {{4, 2}, 3, {3, 2}},        // 1.5 rounds up
         {{3000, 2000}, 0, {3000, 2000}},
         {{3000, 2000}, -7, {3000, 2000}},
         {{0, 0}, 10, {0, 0}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.size.width << "x" << c.size.height << " max " << c.maxDimension);
+        SCOPED_TRACE(::testing::Message()
+                     << c.size.width << "x" << c.size.height << " max " << c.maxDimension);
         EXPECT_EQ(ImageDownscaler::fittedSize(c.size, c.maxDimension), c.fitted);
     }
 }
 
 TEST(ImageDownscalerTest, AxisFactorsCompareEachSide) {
     EXPECT_EQ(ImageDownscaler::axisFactors({3000, 2000}, {1500, 1000}), (std::pair{0.5, 0.5}));
-    EXPECT_EQ(ImageDownscaler::axisFactors({1001, 3}, {500, 1}), (std::pair{500.0 / 1001, 1.0 / 3}));
+    EXPECT_EQ(ImageDownscaler::axisFactors({1001, 3}, {500, 1}),
+              (std::pair{500.0 / 1001, 1.0 / 3}));
     EXPECT_EQ(ImageDownscaler::axisFactors({0, 100}, {50, 50}), (std::pair{1.0, 1.0}));
     EXPECT_EQ(ImageDownscaler::axisFactors({100, -1}, {50, 50}), (std::pair{1.0, 1.0}));
 }
@@ -72,7 +74,8 @@ TEST(ImageDownscalerTest, ReducesAndReportsTheFactors) {
     EXPECT_EQ(result.image.format(), PixelFormat::rgb24);
 
     // Rounding makes the axes differ; the overall factor follows the longer side.
-    const auto thin = ImageDownscaler::downscale(Image(1001, 3, PixelFormat::argb32Premultiplied), 500, 1);
+    const auto thin =
+        ImageDownscaler::downscale(Image(1001, 3, PixelFormat::argb32Premultiplied), 500, 1);
     EXPECT_EQ(thin.pixelSize(), (PixelSize{500, 1}));
     EXPECT_EQ(thin.factor, 500.0 / 1001);
     EXPECT_EQ(thin.factorX, 500.0 / 1001);
@@ -80,7 +83,8 @@ TEST(ImageDownscalerTest, ReducesAndReportsTheFactors) {
 }
 
 TEST(ImageDownscalerTest, KeepsDepthAndColourModelWhereItCan) {
-    const auto icc = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3});
+    const auto icc =
+        std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3});
     struct Case {
         const char* name;
         PixelFormat format;
@@ -88,12 +92,22 @@ TEST(ImageDownscalerTest, KeepsDepthAndColourModelWhereItCan) {
         ColorSpace expectedSpace;
     };
     const Case cases[] = {
-        {"16-bit stays 16-bit", PixelFormat::rgba64Premultiplied, {ColorSpace::Kind::displayP3, icc},
+        {"16-bit stays 16-bit",
+         PixelFormat::rgba64Premultiplied,
+         {ColorSpace::Kind::displayP3, icc},
          {ColorSpace::Kind::displayP3, icc}},
-        {"RGB with a profile", PixelFormat::argb32Premultiplied, {ColorSpace::Kind::otherRGB, icc},
+        {"RGB with a profile",
+         PixelFormat::argb32Premultiplied,
+         {ColorSpace::Kind::otherRGB, icc},
          {ColorSpace::Kind::otherRGB, icc}},
-        {"grey mask", PixelFormat::a8, {ColorSpace::Kind::grey, nullptr}, {ColorSpace::Kind::grey, nullptr}},
-        {"other colour model becomes sRGB", PixelFormat::rgb24, {ColorSpace::Kind::other, icc}, ColorSpace::sRGB()},
+        {"grey mask",
+         PixelFormat::a8,
+         {ColorSpace::Kind::grey, nullptr},
+         {ColorSpace::Kind::grey, nullptr}},
+        {"other colour model becomes sRGB",
+         PixelFormat::rgb24,
+         {ColorSpace::Kind::other, icc},
+         ColorSpace::sRGB()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

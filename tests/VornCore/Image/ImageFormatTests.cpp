@@ -10,7 +10,8 @@ TEST(ImageFormatTest, RawValuesAreExactLowerCaseNames) {
     EXPECT_EQ(imageFormatFromRawValue("jpeg"), ImageFormat::jpeg);
     EXPECT_EQ(imageFormatFromRawValue("jpg"), std::nullopt);
     EXPECT_EQ(imageFormatFromRawValue("PNG"), std::nullopt);
-    for (const auto format : allImageFormats) EXPECT_EQ(imageFormatFromRawValue(rawValue(format)), format);
+    for (const auto format : allImageFormats)
+        EXPECT_EQ(imageFormatFromRawValue(rawValue(format)), format);
     EXPECT_EQ(rawValue(ImageFormat::jpeg), "jpeg");
     EXPECT_EQ(fileExtension(ImageFormat::jpeg), "jpg");
 }
@@ -57,19 +58,24 @@ TEST(ImageFormatTest, TypeIdentifiersAndExtensionsGoThroughTheTypeTable) {
         const char* extension;
         std::optional<ImageFormat> format;
     };
-    const Case cases[] = {{"JPG", ImageFormat::jpeg}, {"jpeg", ImageFormat::jpeg}, {"Tif", ImageFormat::tiff},
-                          {"heic", ImageFormat::heic}, {"WEBP", ImageFormat::webp}, {"txt", std::nullopt},
+    const Case cases[] = {{"JPG", ImageFormat::jpeg},  {"jpeg", ImageFormat::jpeg},
+                          {"Tif", ImageFormat::tiff},  {"heic", ImageFormat::heic},
+                          {"WEBP", ImageFormat::webp}, {"txt", std::nullopt},
                           {"xyz", std::nullopt},       {"", std::nullopt}};
-    for (const auto& c : cases) EXPECT_EQ(imageFormatFromFileExtension(c.extension), c.format) << c.extension;
+    for (const auto& c : cases)
+        EXPECT_EQ(imageFormatFromFileExtension(c.extension), c.format) << c.extension;
 }
 
 TEST(ImageFormatTest, EncodeOptionFactoriesAndPolicies) {
-    EXPECT_EQ(ImageEncodeOptions::png(2), (ImageEncodeOptions{ImageFormat::png, 0.9, 2, ImageMetadataPolicy::strip}));
-    EXPECT_EQ(ImageEncodeOptions::jpeg(0.5, 1), (ImageEncodeOptions{ImageFormat::jpeg, 0.5, 1, ImageMetadataPolicy::strip}));
+    EXPECT_EQ(ImageEncodeOptions::png(2),
+              (ImageEncodeOptions{ImageFormat::png, 0.9, 2, ImageMetadataPolicy::strip}));
+    EXPECT_EQ(ImageEncodeOptions::jpeg(0.5, 1),
+              (ImageEncodeOptions{ImageFormat::jpeg, 0.5, 1, ImageMetadataPolicy::strip}));
     EXPECT_EQ(ImageEncodeOptions::heic(0.7, 3).format, ImageFormat::heic);
     EXPECT_EQ(std::hash<ImageEncodeOptions>{}(ImageEncodeOptions::png(1)),
               std::hash<ImageEncodeOptions>{}(ImageEncodeOptions::png(1)));
-    EXPECT_EQ(imageMetadataPolicyFromRawValue("preserveWithoutLocation"), ImageMetadataPolicy::preserveWithoutLocation);
+    EXPECT_EQ(imageMetadataPolicyFromRawValue("preserveWithoutLocation"),
+              ImageMetadataPolicy::preserveWithoutLocation);
     EXPECT_EQ(imageMetadataPolicyFromRawValue("Strip"), std::nullopt);
     EXPECT_EQ(rawValue(ImageMetadataPolicy::strip), "strip");
 }

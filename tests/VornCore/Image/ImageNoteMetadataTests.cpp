@@ -13,8 +13,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes png() { return ImageCodec::encode(platform::testing::gradient(4, 3, false), ImageEncodeOptions::png(1)); }
-Bytes jpeg() { return ImageCodec::encode(platform::testing::gradient(16, 16, false), ImageEncodeOptions::jpeg(0.8, 1)); }
+Bytes png() {
+    return ImageCodec::encode(platform::testing::gradient(4, 3, false), ImageEncodeOptions::png(1));
+}
+Bytes jpeg() {
+    return ImageCodec::encode(platform::testing::gradient(16, 16, false),
+                              ImageEncodeOptions::jpeg(0.8, 1));
+}
 
 struct Chunk {
     std::string type;
@@ -32,7 +37,8 @@ std::vector<Chunk> chunks(const Bytes& data) {
 }
 
 // A text chunk inserted right after IHDR.
-Bytes withTextChunk(Bytes data, std::string_view type, const std::string& keyword, const std::string& text) {
+Bytes withTextChunk(Bytes data, std::string_view type, const std::string& keyword,
+                    const std::string& text) {
     Bytes body(keyword.begin(), keyword.end());
     body.push_back(0);
     if (type == "iTXt") body.insert(body.end(), {0, 0, 0, 0});
@@ -42,7 +48,8 @@ Bytes withTextChunk(Bytes data, std::string_view type, const std::string& keywor
     return data;
 }
 
-void expectError(const std::function<void()>& action, const VornError::Code& code, const std::string& message) {
+void expectError(const std::function<void()>& action, const VornError::Code& code,
+                 const std::string& message) {
     try {
         action();
         ADD_FAILURE() << "no error, expected " << message;
@@ -65,7 +72,9 @@ TEST(ImageNoteMetadataTest, PNGNoteIsTrimmedAndStoredRightAfterTheHeader) {
 
     const Bytes twice = ImageNoteMetadata::embedding("second", noted);
     const auto again = chunks(twice);
-    EXPECT_EQ(std::count_if(again.begin(), again.end(), [](const Chunk& c) { return c.keyword == "Description"; }), 1);
+    EXPECT_EQ(std::count_if(again.begin(), again.end(),
+                            [](const Chunk& c) { return c.keyword == "Description"; }),
+              1);
     EXPECT_EQ(again[1].type, "iTXt");
     EXPECT_EQ(ImageNoteMetadata::note(twice), "second");
 }
@@ -75,13 +84,21 @@ TEST(ImageNoteMetadataTest, AbsentOrBlankNoteRemovesOnlyDescriptionChunks) {
     data = withTextChunk(data, "iTXt", "Description", "older");
     data = withTextChunk(data, "tEXt", "description", "other case");
     data = withTextChunk(data, "tEXt", "Title", "kept");
-    for (const std::optional<std::string>& note : {std::optional<std::string>(), std::optional<std::string>(" \n ")}) {
+    for (const std::optional<std::string>& note :
+         {std::optional<std::string>(), std::optional<std::string>(" \n ")}) {
         const auto list = chunks(ImageNoteMetadata::embedding(note, data));
-        EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const Chunk& c) { return c.keyword == "Description"; }), 0);
-        EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const Chunk& c) { return c.keyword == "description"; }), 1);
-        EXPECT_EQ(std::count_if(list.begin(), list.end(), [](const Chunk& c) { return c.keyword == "Title"; }), 1);
+        EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                                [](const Chunk& c) { return c.keyword == "Description"; }),
+                  0);
+        EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                                [](const Chunk& c) { return c.keyword == "description"; }),
+                  1);
+        EXPECT_EQ(std::count_if(list.begin(), list.end(),
+                                [](const Chunk& c) { return c.keyword == "Title"; }),
+                  1);
     }
-    EXPECT_EQ(ImageNoteMetadata::note(ImageNoteMetadata::embedding(std::nullopt, data)), std::nullopt);
+    EXPECT_EQ(ImageNoteMetadata::note(ImageNoteMetadata::embedding(std::nullopt, data)),
+              std::nullopt);
 }
 
 TEST(ImageNoteMetadataTest, DamagedPNGsAreRefusedAndTrailingBytesDropped) {
@@ -90,7 +107,8 @@ TEST(ImageNoteMetadataTest, DamagedPNGsAreRefusedAndTrailingBytesDropped) {
     Bytes headerless(good.begin(), good.begin() + 8);
     headerless.insert(headerless.end(), good.begin() + 33, good.end()); // IHDR left out
     for (const Bytes* bad : {&cut, &headerless})
-        expectError([&] { ImageNoteMetadata::embedding("x", *bad); }, VornError::Code::invalidArgument, "The PNG is damaged");
+        expectError([&] { ImageNoteMetadata::embedding("x", *bad); },
+                    VornError::Code::invalidArgument, "The PNG is damaged");
     Bytes trailing = good;
     trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});
     EXPECT_EQ(ImageNoteMetadata::embedding(std::nullopt, trailing), good);
@@ -103,7 +121,8 @@ TEST(ImageNoteMetadataTest, JPEGNoteChangesMetadataButNotTheCompressedPixels) {
     // Everything from the first scan on is byte-for-byte the same.
     const auto scanOf = [](const Bytes& bytes) {
         for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-            if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA) return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end());
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xDA)
+                return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(i), bytes.end());
         return Bytes();
     };
     EXPECT_FALSE(scanOf(original).empty());
@@ -120,13 +139,16 @@ TEST(ImageNoteMetadataTest, JPEGNoteChangesMetadataButNotTheCompressedPixels) {
 
 TEST(ImageNoteMetadataTest, FormatsWithoutANotePlaceAreUnsupported) {
     const auto image = platform::testing::gradient(4, 4, false);
-    const Bytes tiff = ImageCodec::encode(image, {ImageFormat::tiff, 1, 1, ImageMetadataPolicy::strip});
+    const Bytes tiff =
+        ImageCodec::encode(image, {ImageFormat::tiff, 1, 1, ImageMetadataPolicy::strip});
     const Bytes gif = platform::testing::tinyGIF(1);
     const Bytes webp = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'L'};
     const Bytes text = {'h', 'i'};
     for (const Bytes* data : {&tiff, &gif, &webp, &text})
-        for (const std::optional<std::string>& note : {std::optional<std::string>("x"), std::optional<std::string>()})
-            expectError([&] { ImageNoteMetadata::embedding(note, *data); }, VornError::Code::unsupported,
+        for (const std::optional<std::string>& note :
+             {std::optional<std::string>("x"), std::optional<std::string>()})
+            expectError([&] { ImageNoteMetadata::embedding(note, *data); },
+                        VornError::Code::unsupported,
                         "Only PNG, JPEG and HEIC images can carry a note");
     EXPECT_EQ(ImageNoteMetadata::note(text), std::nullopt);
     EXPECT_EQ(ImageNoteMetadata::note(gif), std::nullopt);
@@ -134,26 +156,34 @@ TEST(ImageNoteMetadataTest, FormatsWithoutANotePlaceAreUnsupported) {
 
 TEST(ImageNoteMetadataTest, AnEmptyPNGDescriptionHidesTheXMPOne) {
     const std::string packet =
-        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
-        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:description><rdf:Alt>"
-        "<rdf:li xml:lang=\"x-default\">from xmp</rdf:li></rdf:Alt></dc:description></rdf:Description></rdf:RDF></x:xmpmeta>";
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+        "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" "
+        "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:description><rdf:Alt>"
+        "<rdf:li xml:lang=\"x-default\">from "
+        "xmp</rdf:li></rdf:Alt></dc:description></rdf:Description></rdf:RDF></x:xmpmeta>";
     const Bytes withXMP = withTextChunk(png(), "iTXt", "XML:com.adobe.xmp", packet);
     EXPECT_EQ(ImageNoteMetadata::note(withXMP), "from xmp");
-    EXPECT_EQ(ImageNoteMetadata::note(withTextChunk(withXMP, "tEXt", "Description", "")), std::nullopt);
-    EXPECT_EQ(ImageNoteMetadata::note(withTextChunk(withXMP, "tEXt", "Description", " as stored ")), " as stored ");
+    EXPECT_EQ(ImageNoteMetadata::note(withTextChunk(withXMP, "tEXt", "Description", "")),
+              std::nullopt);
+    EXPECT_EQ(ImageNoteMetadata::note(withTextChunk(withXMP, "tEXt", "Description", " as stored ")),
+              " as stored ");
 }
 
 TEST(ImageNoteMetadataTest, HEICIsRefusedWithoutTouchingTheFile) {
     if (!isEncodable(ImageFormat::heic)) GTEST_SKIP() << "no HEIC writer";
-    const Bytes heic = ImageCodec::encode(platform::testing::gradient(8, 8, false), ImageEncodeOptions::heic(0.8, 1));
-    expectError([&] { ImageNoteMetadata::embedding("x", heic); }, VornError::Code::ioError, "The image couldn't be rewritten");
+    const Bytes heic = ImageCodec::encode(platform::testing::gradient(8, 8, false),
+                                          ImageEncodeOptions::heic(0.8, 1));
+    expectError([&] { ImageNoteMetadata::embedding("x", heic); }, VornError::Code::ioError,
+                "The image couldn't be rewritten");
 }
 
 TEST(ImageNoteMetadataTest, ChunksCarryThePNGCRC) {
     EXPECT_EQ(ImageNoteMetadata::crc32({}), 0U);
     const Bytes iend = {'I', 'E', 'N', 'D'};
     EXPECT_EQ(ImageNoteMetadata::crc32(iend), 0xAE426082U);
-    EXPECT_EQ(ImageNoteMetadata::chunk("IEND", {}), (Bytes{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
+    EXPECT_EQ(ImageNoteMetadata::chunk("IEND", {}),
+              (Bytes{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
 }
 
 } // namespace

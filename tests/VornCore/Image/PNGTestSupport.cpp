@@ -17,7 +17,8 @@ namespace vorn::testing {
 namespace {
 
 std::uint32_t readUInt32(const std::uint8_t* at) {
-    return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
+    return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 |
+           at[3];
 }
 
 } // namespace
@@ -98,11 +99,12 @@ std::optional<DecodedPNG> decodeWithLibpng(const std::vector<std::uint8_t>& file
 std::optional<bool> pngcheckAccepts(const std::vector<std::uint8_t>& file) {
     if (std::system("command -v pngcheck >/dev/null 2>&1") != 0) return std::nullopt;
     static int counter = 0;
-    const std::string path = ::testing::TempDir() + "kivvo-pngcheck-" +
-                             std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".png";
+    const std::string path = ::testing::TempDir() + "kivvo-pngcheck-" + std::to_string(::getpid()) +
+                             "-" + std::to_string(++counter) + ".png";
     {
         std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        out.write(reinterpret_cast<const char*>(file.data()),
+                  static_cast<std::streamsize>(file.size()));
     }
     const int status = std::system(("pngcheck -q '" + path + "' >/dev/null 2>&1").c_str());
     std::remove(path.c_str());
@@ -114,17 +116,19 @@ std::vector<std::uint8_t> sampleICCProfile() {
     const auto put32 = [&](std::size_t at, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) profile[at + i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
     };
-    const auto putTag = [&](std::size_t at, const char* text) { std::memcpy(&profile[at], text, 4); };
-    put32(0, 132);             // size
-    put32(8, 0x02100000);      // version 2.1
-    putTag(12, "mntr");        // display class
-    putTag(16, "RGB ");        // data colour space
-    putTag(20, "XYZ ");        // connection space
-    putTag(36, "acsp");        // signature
-    put32(68, 0x0000F6D6);     // D50 illuminant
+    const auto putTag = [&](std::size_t at, const char* text) {
+        std::memcpy(&profile[at], text, 4);
+    };
+    put32(0, 132);         // size
+    put32(8, 0x02100000);  // version 2.1
+    putTag(12, "mntr");    // display class
+    putTag(16, "RGB ");    // data colour space
+    putTag(20, "XYZ ");    // connection space
+    putTag(36, "acsp");    // signature
+    put32(68, 0x0000F6D6); // D50 illuminant
     put32(72, 0x00010000);
     put32(76, 0x0000D32D);
-    put32(128, 0);             // no tags
+    put32(128, 0); // no tags
     return profile;
 }
 

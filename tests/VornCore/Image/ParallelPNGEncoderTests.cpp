@@ -43,7 +43,8 @@ void expectFaithful(const Image& image, const std::vector<std::uint8_t>& file) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const auto expected = platform::pixelAt(image, x, y);
-            const std::uint8_t* got = &decoded->rgba[(static_cast<std::size_t>(y) * image.width() + x) * 4];
+            const std::uint8_t* got =
+                &decoded->rgba[(static_cast<std::size_t>(y) * image.width() + x) * 4];
             if (platform::RGBA8{got[0], got[1], got[2], got[3]} != expected && ++mismatches <= 3)
                 ADD_FAILURE() << "pixel " << x << "," << y;
         }
@@ -55,7 +56,8 @@ void expectFaithful(const Image& image, const std::vector<std::uint8_t>& file) {
     EXPECT_LE(filtered[0], 1) << "the first row only uses None or Sub";
     for (int y = 0; y < image.height(); ++y) {
         const std::uint8_t type = filtered[y * stride];
-        EXPECT_TRUE(type == 0 || type == 1 || type == 2 || type == 4) << "row " << y << " type " << int{type};
+        EXPECT_TRUE(type == 0 || type == 1 || type == 2 || type == 4)
+            << "row " << y << " type " << int{type};
     }
     if (const auto accepted = testing::pngcheckAccepts(file))
         EXPECT_TRUE(*accepted) << "pngcheck rejects the file";
@@ -127,7 +129,8 @@ TEST(ParallelPNGEncoderTest, WritesHeaderProfileAndResolutionChunks) {
         const auto chunks = readChunks(*file);
         ASSERT_EQ(chunks.size(), 5u);
         EXPECT_EQ(chunks[0].type, "IHDR");
-        EXPECT_EQ(chunks[0].data, (std::vector<std::uint8_t>{0, 0, 0, 5, 0, 0, 0, 3, 8, 6, 0, 0, 0}));
+        EXPECT_EQ(chunks[0].data,
+                  (std::vector<std::uint8_t>{0, 0, 0, 5, 0, 0, 0, 3, 8, 6, 0, 0, 0}));
 
         EXPECT_EQ(chunks[1].type, "iCCP");
         const std::string keyword = "ICC Profile";
@@ -136,7 +139,9 @@ TEST(ParallelPNGEncoderTest, WritesHeaderProfileAndResolutionChunks) {
         EXPECT_EQ(chunks[1].data[12], 0);
         std::vector<std::uint8_t> profile(1024);
         uLongf size = profile.size();
-        ASSERT_EQ(uncompress(profile.data(), &size, chunks[1].data.data() + 13, chunks[1].data.size() - 13), Z_OK);
+        ASSERT_EQ(uncompress(profile.data(), &size, chunks[1].data.data() + 13,
+                             chunks[1].data.size() - 13),
+                  Z_OK);
         profile.resize(size);
         EXPECT_EQ(profile, testing::sampleICCProfile());
 
@@ -156,7 +161,8 @@ TEST(ParallelPNGEncoderTest, WritesHeaderProfileAndResolutionChunks) {
 
 TEST(ParallelPNGEncoderTest, SplitsALargeStreamIntoMegabyteIDATChunks) {
     // Noise does not compress, so 640 × 640 RGBA gives a stream of about 1.6 MB.
-    Image image(640, 640, PixelFormat::argb32Premultiplied, testing::sampleImage(1, 1, PixelFormat::rgb24).colorSpace());
+    Image image(640, 640, PixelFormat::argb32Premultiplied,
+                testing::sampleImage(1, 1, PixelFormat::rgb24).colorSpace());
     std::uint32_t state = 12345;
     std::uint8_t* pixels = image.mutablePixels();
     for (std::size_t i = 0; i < image.byteCount(); ++i) {
@@ -179,8 +185,10 @@ TEST(ParallelPNGEncoderTest, ReportsTheLayoutOfCairoPixels) {
     const Image argb(1, 1, PixelFormat::argb32Premultiplied);
     const Image rgb(1, 1, PixelFormat::rgb24);
     if constexpr (std::endian::native == std::endian::little) {
-        EXPECT_EQ(ParallelPNGEncoder::layout(argb), (ParallelPNGEncoder::Layout{2, 1, 0, 3, false, true, 4}));
-        EXPECT_EQ(ParallelPNGEncoder::layout(rgb), (ParallelPNGEncoder::Layout{2, 1, 0, 0, true, false, 4}));
+        EXPECT_EQ(ParallelPNGEncoder::layout(argb),
+                  (ParallelPNGEncoder::Layout{2, 1, 0, 3, false, true, 4}));
+        EXPECT_EQ(ParallelPNGEncoder::layout(rgb),
+                  (ParallelPNGEncoder::Layout{2, 1, 0, 0, true, false, 4}));
     }
     EXPECT_FALSE(ParallelPNGEncoder::layout(Image(1, 1, PixelFormat::a8)));
     EXPECT_FALSE(ParallelPNGEncoder::layout(Image(1, 1, PixelFormat::rgba64Premultiplied)));
@@ -198,7 +206,8 @@ TEST(ParallelPNGEncoderTest, GivesNothingForWhatItDoesNotHandle) {
     Image untagged = rgba;
     untagged.setColorSpace(ColorSpace::sRGB());
     Image emptyProfile = rgba;
-    emptyProfile.setColorSpace({ColorSpace::Kind::sRGB, std::make_shared<const std::vector<std::uint8_t>>()});
+    emptyProfile.setColorSpace(
+        {ColorSpace::Kind::sRGB, std::make_shared<const std::vector<std::uint8_t>>()});
     struct Case {
         const char* name;
         Image image;
@@ -235,7 +244,8 @@ TEST(ParallelPNGEncoderTest, ChunkHelpersWriteBigEndianWithCRC) {
     buffer.clear();
     ParallelPNGEncoder::appendChunk(buffer, "IEND", {});
     // The CRC of a bare IEND chunk is a well-known constant.
-    EXPECT_EQ(buffer, (std::vector<std::uint8_t>{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
+    EXPECT_EQ(buffer,
+              (std::vector<std::uint8_t>{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82}));
 }
 
 } // namespace

@@ -94,10 +94,16 @@ TEST(JSONReaderTest, FailuresCarryTheirKindPathAndWords) {
         {R"({})", Kind::keyNotFound, {"baskets"}, "", ""},
         {R"({"baskets":null})", Kind::valueNotFound, {"baskets"}, "an array", ""},
         {R"({"baskets":"x"})", Kind::typeMismatch, {"baskets"}, "an array", "a string"},
-        {R"({"baskets":[{"fruit":"pear","count":"1","weights":[]}]})", Kind::typeMismatch,
-         {"baskets", std::size_t{0}, "count"}, "a number", "a string"},
-        {R"({"baskets":[{"fruit":"plum","count":1,"weights":[]}]})", Kind::dataCorrupted,
-         {"baskets", std::size_t{0}, "fruit"}, "", ""},
+        {R"({"baskets":[{"fruit":"pear","count":"1","weights":[]}]})",
+         Kind::typeMismatch,
+         {"baskets", std::size_t{0}, "count"},
+         "a number",
+         "a string"},
+        {R"({"baskets":[{"fruit":"plum","count":1,"weights":[]}]})",
+         Kind::dataCorrupted,
+         {"baskets", std::size_t{0}, "fruit"},
+         "",
+         ""},
         {R"({"baskets":)", Kind::dataCorrupted, {}, "", ""},
     };
     for (const auto& c : cases) {
@@ -167,7 +173,8 @@ TEST(JSONReaderTest, DatesRoundTripInEveryCoding) {
 
 TEST(JSONReaderTest, RefusesDaysTheMonthDoesNotHave) {
     EXPECT_TRUE(parseISO8601Date("2028-02-29T00:00:00Z").has_value());
-    for (const char* text : {"2026-02-29T00:00:00Z", "2026-04-31T00:00:00Z", "2100-02-29T00:00:00Z"})
+    for (const char* text :
+         {"2026-02-29T00:00:00Z", "2026-04-31T00:00:00Z", "2100-02-29T00:00:00Z"})
         EXPECT_FALSE(parseISO8601Date(text).has_value()) << text;
 }
 
@@ -186,9 +193,9 @@ TEST(JSONReaderTest, PutIfPresentLeavesAbsentKeysOut) {
 
 TEST(JSONReaderTest, EncodeFiniteNumberRefusesWhatJSONCannotHold) {
     EXPECT_EQ(encodeFiniteNumber(0.42, "coverage").dump(), "0.42");
-    for (const double bad : {std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::quiet_NaN()}) {
+    for (const double bad :
+         {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+          std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(bad);
         try {
             encodeFiniteNumber(bad, "coverage");

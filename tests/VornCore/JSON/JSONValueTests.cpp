@@ -174,8 +174,7 @@ TEST(JSONValueTest, EncodesWholeDoublesBelow1e15AsIntegers) {
         {"double 0.5", 0.5, "0.5", false},
         {"integer", -7, "-7", true},
         {"not a number", notANumber, "null", false},
-        {"containers",
-         JSONValue::object({{"a", JSONValue::array({2.0, "x", false, nullptr})}}),
+        {"containers", JSONValue::object({{"a", JSONValue::array({2.0, "x", false, nullptr})}}),
          R"({"a":[2,"x",false,null]})", false},
     };
     for (const auto& c : cases) {

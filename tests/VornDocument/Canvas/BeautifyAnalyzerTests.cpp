@@ -71,7 +71,7 @@ TEST(BeautifyAnalyzerTest, FindsContentInsideAUniformBorder) {
 
     auto leftOnly = filled(200, 160, red);
     paint(leftOnly, 0, 0, 30, 160, white);
-    paint(leftOnly, 100, 0, 20, 160, orange); // keeps the right side from being uniform
+    paint(leftOnly, 100, 0, 20, 160, orange);  // keeps the right side from being uniform
     paint(leftOnly, 30, 100, 170, 10, orange); // and the top and bottom
     paint(leftOnly, 50, 0, 10, 160, orange);
     EXPECT_EQ(BeautifyAnalyzer::analyze(leftOnly, balance).contentBounds,
@@ -109,7 +109,8 @@ TEST(BeautifyAnalyzerTest, ToleratesHalfAPercentOfStrayPixels) {
 }
 
 TEST(BeautifyAnalyzerTest, TakesEdgeColoursAndSpreadsMatchStops) {
-    const auto analysis = BeautifyAnalyzer::analyze(filled(30, 20, orange), lookWith(false, false, true));
+    const auto analysis =
+        BeautifyAnalyzer::analyze(filled(30, 20, orange), lookWith(false, false, true));
     EXPECT_EQ(analysis.edgeColor, RGBAColor(200, 100, 50, 255));
     ASSERT_TRUE(analysis.matchColors);
     ASSERT_EQ(analysis.matchColors->size(), 2u);
@@ -130,8 +131,8 @@ TEST(BeautifyAnalyzerTest, TakesEdgeColoursAndSpreadsMatchStops) {
               RGBAColor(200, 100, 50, 255));
 
     // An edge without opaque pixels gives white.
-    const auto clear = BeautifyAnalyzer::analyze(filled(10, 10, {0, 0, 0, 100}),
-                                                 lookWith(false, false, false, 2));
+    const auto clear =
+        BeautifyAnalyzer::analyze(filled(10, 10, {0, 0, 0, 100}), lookWith(false, false, false, 2));
     EXPECT_EQ(clear.edgeColor, RGBAColors::white);
 }
 

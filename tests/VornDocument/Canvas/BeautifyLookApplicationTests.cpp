@@ -75,11 +75,13 @@ TEST(BeautifyLookApplicationTest, FetchesTheBrandLogoLightAndDark) {
     EXPECT_EQ(dark.assets.size(), 2u);
     EXPECT_EQ(dark.assets.at("watermark-acme-dark.png"), (Bytes{4, 5}));
     EXPECT_EQ(dark.document.canvas.watermark->imageDark, "assets/watermark-acme-dark.png");
-    EXPECT_EQ(both.asked, (std::vector<std::pair<std::string, bool>>{{"acme", false}, {"acme", true}}));
+    EXPECT_EQ(both.asked,
+              (std::vector<std::pair<std::string, bool>>{{"acme", false}, {"acme", true}}));
     // The same look applied again names the same files.
     EXPECT_EQ(logoOnly.applying(captureDocument(), {}, &both), dark);
-    EXPECT_EQ(std::hash<BeautifyLook::Application>{}(logoOnly.applying(captureDocument(), {}, &both)),
-              std::hash<BeautifyLook::Application>{}(dark));
+    EXPECT_EQ(
+        std::hash<BeautifyLook::Application>{}(logoOnly.applying(captureDocument(), {}, &both)),
+        std::hash<BeautifyLook::Application>{}(dark));
 }
 
 TEST(BeautifyLookApplicationTest, MissingLogosKeepTheRestOfTheWatermark) {
@@ -92,17 +94,36 @@ TEST(BeautifyLookApplicationTest, MissingLogosKeepTheRestOfTheWatermark) {
         std::optional<std::string> text; // the watermark's text, absent: no watermark at all
         std::vector<std::string> warnings;
     } cases[] = {
-        {"no watermark in the look", [] { auto l = lookWith(std::nullopt, std::nullopt); l.watermark.reset(); return l; }(),
-         &darkOnly, std::nullopt, {}},
-        {"text and logo without a brand", lookWith("Acme", "brand:acme"), nullptr, "Acme",
+        {"no watermark in the look",
+         [] {
+             auto l = lookWith(std::nullopt, std::nullopt);
+             l.watermark.reset();
+             return l;
+         }(),
+         &darkOnly,
+         std::nullopt,
+         {}},
+        {"text and logo without a brand",
+         lookWith("Acme", "brand:acme"),
+         nullptr,
+         "Acme",
          {"watermark_missing_logo"}},
-        {"logo only without a brand", lookWith(std::nullopt, "brand:acme"), nullptr, std::nullopt,
+        {"logo only without a brand",
+         lookWith(std::nullopt, "brand:acme"),
+         nullptr,
+         std::nullopt,
          {"watermark_missing_logo"}},
-        {"blank text, missing logo", lookWith(" \n ", "brand:acme"), nullptr, std::nullopt,
+        {"blank text, missing logo",
+         lookWith(" \n ", "brand:acme"),
+         nullptr,
+         std::nullopt,
          {"watermark_missing_logo"}},
         {"an empty brand id", lookWith("Acme", "brand:"), &darkOnly, "Acme", {}},
         {"not a brand logo", lookWith("Acme", "logo.png"), &darkOnly, "Acme", {}},
-        {"only a dark variant", lookWith("Acme", "brand:acme"), &darkOnly, "Acme",
+        {"only a dark variant",
+         lookWith("Acme", "brand:acme"),
+         &darkOnly,
+         "Acme",
          {"watermark_missing_logo"}},
     };
     for (const auto& c : cases) {

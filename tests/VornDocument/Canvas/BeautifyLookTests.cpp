@@ -46,7 +46,7 @@ TEST(BeautifyLookTest, StandardLook) {
 
 TEST(BeautifyLookTest, AutomaticPaddingGrowsWithTheImageWithinLimits) {
     const std::tuple<double, double, double, double> cases[] = {
-        {1200, 800, 2, 72}, {100, 100, 1, 24}, {4000, 1000, 1, 96},
+        {1200, 800, 2, 72}, {100, 100, 1, 24},  {4000, 1000, 1, 96},
         {1000, 500, 1, 60}, {1000, 500, 0, 60}, {1000, 500, -inf, 60},
     };
     for (const auto& [width, height, scale, padding] : cases)
@@ -58,8 +58,8 @@ TEST(BeautifyLookTest, TrimsCropsToWholePixelBounds) {
     const std::tuple<PixelRect, PixelRect, std::optional<PixelRect>> cases[] = {
         {{0, 0, 200, 200}, {10.4, 10.4, 89.2, 89.2}, PixelRect{10, 10, 90, 90}},
         {{0, 0, 200, 200}, {100, 100, -90, -90}, PixelRect{10, 10, 90, 90}},
-        {{0, 0, 200, 200}, {0, 0, 200, 200}, std::nullopt},  // nothing changes
-        {{0, 0, 200, 200}, {300, 0, 10, 10}, std::nullopt},  // nothing left
+        {{0, 0, 200, 200}, {0, 0, 200, 200}, std::nullopt}, // nothing changes
+        {{0, 0, 200, 200}, {300, 0, 10, 10}, std::nullopt}, // nothing left
         {{0, 0, 200, 200}, {0, 0, 200, 0.5}, PixelRect{0, 0, 200, 1}},
         {{50, 50, 20, 20}, {0, 0, 60, 60}, PixelRect{50, 50, 10, 10}},
     };
@@ -128,7 +128,8 @@ TEST(BeautifyLookTest, TrimsThenBalances) {
 
     auto cut = frame(400, 300);
     cut.cutouts = {Cutout{Cutout::Axis::horizontal, 100, 200, Cutout::Edge::straight}};
-    const auto cutFramed = BeautifyLook::standard().applied(cut, {.contentBounds = PixelRect{20, 10, 360, 180}});
+    const auto cutFramed =
+        BeautifyLook::standard().applied(cut, {.contentBounds = PixelRect{20, 10, 360, 180}});
     EXPECT_EQ(cutFramed.crop, std::nullopt); // never balanced with cut-outs
     EXPECT_EQ(BeautifyLook::standard().applied(cut, PixelRect{0, 0, 400, 100}).crop,
               (PixelRect{0, 0, 400, 100})); // trimmed against the cut image, 400 × 200

@@ -17,8 +17,8 @@ const RGBAColor flameRed{0xFF, 0x3B, 0x30, 0xFF};
 BeautifySpec read(std::string_view json) { return readDocumentJSON<BeautifySpec>(json, true); }
 
 TEST(BeautifySpecCodingTest, ReadsWordsAndBooleansInAnyCase) {
-    for (const char* on : {"true", R"("yes")", R"("Standard")", R"("AUTO")", R"("default")",
-                           R"("On")"})
+    for (const char* on :
+         {"true", R"("yes")", R"("Standard")", R"("AUTO")", R"("default")", R"("On")"})
         EXPECT_EQ(read(on), BeautifySpec(true)) << on;
     for (const char* off : {"false", R"("off")", R"("No")", R"("NONE")"})
         EXPECT_EQ(read(off), BeautifySpec(false)) << off;
@@ -33,8 +33,7 @@ TEST(BeautifySpecCodingTest, ReadsABackgroundStandingAlone) {
     EXPECT_EQ(solid.background, CanvasBackground::solid(flameRed));
     EXPECT_EQ(solid.given, Given{"background"});
     EXPECT_EQ(read(R"("Night Shift")").background, CanvasBackground::wallpaper("night-shift"));
-    EXPECT_EQ(documentReadFailure<BeautifySpec>(R"("#FF3B30")", false),
-              "read without an error");
+    EXPECT_EQ(documentReadFailure<BeautifySpec>(R"("#FF3B30")", false), "read without an error");
 }
 
 TEST(BeautifySpecCodingTest, ReadsEveryKeyOfTheObjectForm) {
@@ -82,8 +81,7 @@ TEST(BeautifySpecCodingTest, ReadsEveryKeyOfTheObjectForm) {
         {R"({"grain": 0.5})", {.grain = 0.5}},
         {R"({"watermark": false})", {.watermark = WatermarkChoice::off()}},
         {R"({"watermark": true})", {.watermark = WatermarkChoice::brand()}},
-        {R"({"subject": "color"})",
-         {.subject = SubjectRequest{.method = SubjectChoice::color}}},
+        {R"({"subject": "color"})", {.subject = SubjectRequest{.method = SubjectChoice::color}}},
         {R"({"mark": false})", {.given = Given{"mark"}}},
         {R"({"mark": true})", {.mark = CanvasMark{}}},
     };
@@ -106,10 +104,10 @@ TEST(BeautifySpecCodingTest, RefusesBadValuesNamingTheKey) {
          "background, not both"},
         {R"({"wallpaper": "nigth-shift"})",
          "at wallpaper: unknown wallpaper 'nigth-shift' (did you mean 'night-shift'?); use one "
-         "of " + wallpapers},
+         "of " +
+             wallpapers},
         {R"({"gradient": ["#000"]})", "at gradient: a gradient needs at least two colors"},
-        {R"({"gradient": [1, 2]})",
-         "at gradient: expected an object but found an array instead"},
+        {R"({"gradient": [1, 2]})", "at gradient: expected an object but found an array instead"},
         {R"({"look": "   "})",
          "at look: look is the name of a saved look (beautify_looks_list lists them)"},
         {R"({"grain": 120})", "at grain: grain is 0 to 0.2 (or a percentage up to 20); got 120.0"},

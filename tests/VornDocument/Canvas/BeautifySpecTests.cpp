@@ -112,8 +112,9 @@ TEST(BeautifySpecTest, LimitsGrainAndInset) {
     EXPECT_EQ(BeautifySpec(Parameters{.inset = inf}).look(2).inset, 0);
     const BeautifySpec coloured(Parameters{.inset = 8, .insetColor = red});
     EXPECT_EQ(coloured.applied(frame(2), BeautifyAnalysis{}).inset, (CanvasInset{8, red}));
-    EXPECT_EQ(BeautifySpec(Parameters{.insetColor = red}).applied(frame(), BeautifyAnalysis{}).inset,
-              std::nullopt);
+    EXPECT_EQ(
+        BeautifySpec(Parameters{.insetColor = red}).applied(frame(), BeautifyAnalysis{}).inset,
+        std::nullopt);
 }
 
 TEST(BeautifySpecTest, ChoosesBackgrounds) {
@@ -152,12 +153,12 @@ TEST(BeautifySpecTest, HandlesWatermarksAndSubjects) {
     EXPECT_EQ(request->method, SubjectChoice::color);
     EXPECT_TRUE(request->trim);
     EXPECT_EQ(request->edge, std::nullopt);
-    EXPECT_EQ(BeautifySpec(Parameters{.subject = SubjectRequest::off()})
-                  .resolving(base)
-                  .subjectRequest(),
-              std::nullopt);
-    EXPECT_EQ(BeautifySpec(Parameters{.subject = SubjectRequest::off()}).resolving(base).look(1).subject,
-              std::nullopt);
+    EXPECT_EQ(
+        BeautifySpec(Parameters{.subject = SubjectRequest::off()}).resolving(base).subjectRequest(),
+        std::nullopt);
+    EXPECT_EQ(
+        BeautifySpec(Parameters{.subject = SubjectRequest::off()}).resolving(base).look(1).subject,
+        std::nullopt);
     EXPECT_EQ(BeautifySpec(false).resolving(base).subjectRequest(), std::nullopt);
 }
 

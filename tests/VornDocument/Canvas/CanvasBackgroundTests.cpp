@@ -81,10 +81,12 @@ TEST(CanvasBackgroundTest, RefusesWhatIsNotABackground) {
 }
 
 TEST(CanvasBackgroundTest, EqualValuesHashAlike) {
-    const std::unordered_set<CanvasBackground> set{
-        CanvasBackground::solid({1, 2, 3, 4}), CanvasBackground::solid({1, 2, 3, 4}),
-        CanvasBackground::gradient({{1, 2, 3, 4}}, 45), CanvasBackground::gradient({{1, 2, 3, 4}}),
-        CanvasBackground::wallpaper("a"), CanvasBackground::image("a")};
+    const std::unordered_set<CanvasBackground> set{CanvasBackground::solid({1, 2, 3, 4}),
+                                                   CanvasBackground::solid({1, 2, 3, 4}),
+                                                   CanvasBackground::gradient({{1, 2, 3, 4}}, 45),
+                                                   CanvasBackground::gradient({{1, 2, 3, 4}}),
+                                                   CanvasBackground::wallpaper("a"),
+                                                   CanvasBackground::image("a")};
     EXPECT_EQ(set.size(), 5u);
 }
 

@@ -54,8 +54,8 @@ std::shared_ptr<FullResolver> fullResolver() {
                     {"straddles", {30, 10, 20, 5}},
                     {"after", {70, 10, 10, 5}},
                     {"seam", {50, 10, 0, 5}}};
-    base->words = std::vector<TextWordBox>{
-        {{10, 0, 10, 5}, 0}, {{45, 0, 10, 5}, 0}, {{70, 20, 10, 5}, 1}};
+    base->words =
+        std::vector<TextWordBox>{{{10, 0, 10, 5}, 0}, {{45, 0, 10, 5}, 0}, {{70, 20, 10, 5}, 1}};
     base->obstacles = {{45, 0, 10, 5}, {70, 20, 10, 5}, {0, 0, 10, 5}};
     return base;
 }
@@ -112,8 +112,7 @@ TEST(CutoutResolverTest, DropsWordsAndObstaclesThatWereCutAway) {
     const CutoutResolver resolver(fullResolver(), columnsCut());
     EXPECT_EQ(resolver.textWordBoxes(),
               (std::vector<TextWordBox>{{{10, 0, 10, 5}, 0}, {{50, 20, 10, 5}, 1}}));
-    EXPECT_EQ(resolver.textObstacles(),
-              (std::vector<PixelRect>{{50, 20, 10, 5}, {0, 0, 10, 5}}));
+    EXPECT_EQ(resolver.textObstacles(), (std::vector<PixelRect>{{50, 20, 10, 5}, {0, 0, 10, 5}}));
     EXPECT_TRUE(resolver.textObstacleLabels().empty());
 }
 

@@ -10,7 +10,9 @@ namespace {
 
 const Cutout rows100to150{Cutout::Axis::horizontal, 100, 150};
 
-Item textAt(std::string id, double x, double y) { return Item(std::move(id), ItemText{Position::at(x, y), "t"}); }
+Item textAt(std::string id, double x, double y) {
+    return Item(std::move(id), ItemText{Position::at(x, y), "t"});
+}
 Item box(std::string id, double x, double y, double width, double height) {
     return Item(std::move(id), ItemRectangle{Region::rect(x, y, width, height)});
 }
@@ -24,9 +26,9 @@ std::optional<PixelRect> boxRect(const Document& document, std::string_view id) 
 
 Document sample() {
     return Document(DocumentCanvas{.width = 400, .height = 300}, std::nullopt, std::nullopt,
-                    {textAt("inside", 10, 120), textAt("after", 10, 200), textAt("onUpper", 10, 150),
-                     textAt("before", 10, 50), box("straddles", 5, 80, 40, 100),
-                     box("within", 5, 110, 40, 30)});
+                    {textAt("inside", 10, 120), textAt("after", 10, 200),
+                     textAt("onUpper", 10, 150), textAt("before", 10, 50),
+                     box("straddles", 5, 80, 40, 100), box("within", 5, 110, 40, 30)});
 }
 
 TEST(DocumentCutoutsTest, AddingAStripMovesGeometryOntoTheCutImage) {
@@ -35,7 +37,8 @@ TEST(DocumentCutoutsTest, AddingAStripMovesGeometryOntoTheCutImage) {
     const struct {
         const char* id;
         PixelPoint expected;
-    } points[] = {{"inside", {10, 100}}, {"after", {10, 150}}, {"onUpper", {10, 100}}, {"before", {10, 50}}};
+    } points[] = {
+        {"inside", {10, 100}}, {"after", {10, 150}}, {"onUpper", {10, 100}}, {"before", {10, 50}}};
     for (const auto& c : points) EXPECT_EQ(textPoint(cut, c.id), c.expected) << c.id;
     EXPECT_EQ(boxRect(cut, "straddles"), (PixelRect{5, 80, 40, 50}));
     EXPECT_EQ(boxRect(cut, "within"), (PixelRect{5, 100, 40, 1}));
@@ -54,8 +57,8 @@ TEST(DocumentCutoutsTest, AListThatBuildsTheSameMapMovesNothing) {
     Document document = sample().settingCutouts({rows100to150, columns});
     const Document before = document;
     // Reordered, with an empty strip and a strip swallowed by another.
-    const std::vector<Cutout> same{columns, Cutout{Cutout::Axis::horizontal, 110, 120}, rows100to150,
-                                   Cutout{Cutout::Axis::horizontal, 40, 40}};
+    const std::vector<Cutout> same{columns, Cutout{Cutout::Axis::horizontal, 110, 120},
+                                   rows100to150, Cutout{Cutout::Axis::horizontal, 40, 40}};
     document.setCutouts(same);
     EXPECT_EQ(document.canvas.cutouts, same);
     EXPECT_EQ(document.items, before.items);
@@ -80,11 +83,12 @@ TEST(DocumentCutoutsTest, MapsTheCropAndKeepsSlimRectanglesVisible) {
 TEST(DocumentCutoutsTest, AnchoredAndNonFiniteGeometryStays) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const VornAnchor anchor = VornAnchor::ocr("Save");
-    Document document(DocumentCanvas{.width = 400, .height = 300}, std::nullopt, std::nullopt,
-                      {Item("arrow", ItemArrow{Position::anchored(anchor), Position::at(10, 200)}),
-                       Item("callout", ItemCallout{Position::at(10, 200), "hi", Position::anchored(anchor)}),
-                       Item("blur", ItemBlur{Region::anchored(anchor, 4), 8}),
-                       Item("odd", ItemText{Position::at(nan, 200), "t"})});
+    Document document(
+        DocumentCanvas{.width = 400, .height = 300}, std::nullopt, std::nullopt,
+        {Item("arrow", ItemArrow{Position::anchored(anchor), Position::at(10, 200)}),
+         Item("callout", ItemCallout{Position::at(10, 200), "hi", Position::anchored(anchor)}),
+         Item("blur", ItemBlur{Region::anchored(anchor, 4), 8}),
+         Item("odd", ItemText{Position::at(nan, 200), "t"})});
     const Document cut = document.settingCutouts({rows100to150});
     const auto* arrow = cut.item("arrow")->kind.as<ItemArrow>();
     EXPECT_EQ(arrow->from, Position::anchored(anchor));
@@ -102,8 +106,9 @@ TEST(DocumentCutoutsTest, TurnedRedactionsStayCoveredWhenCut) {
         redact.rotation = rotation;
         return Item(std::move(id), redact);
     };
-    Document document(DocumentCanvas{.width = 400, .height = 300}, std::nullopt, std::nullopt,
-                      {redaction("full", 200, 360), redaction("near", 200, 30), redaction("crossed", 140, 30)});
+    Document document(
+        DocumentCanvas{.width = 400, .height = 300}, std::nullopt, std::nullopt,
+        {redaction("full", 200, 360), redaction("near", 200, 30), redaction("crossed", 140, 30)});
     const Document cut = document.settingCutouts({rows100to150});
     const auto* full = cut.item("full")->kind.as<ItemRedact>();
     EXPECT_EQ(full->rect, Region::rect(100, 150, 60, 20));
@@ -137,14 +142,16 @@ TEST(DocumentCutoutsTest, WalksEveryKindsPixelGeometryInFieldOrder) {
     EXPECT_EQ(mapped.kind.as<ItemMagnifier>()->zoom, 2.0);
 
     seenPoints.clear();
-    const Item pen = Item("p", ItemPen{{{1, 1}, {1, 1}, {3, 4}}, 0.3}).mappingPixelGeometry(point, rect);
+    const Item pen =
+        Item("p", ItemPen{{{1, 1}, {1, 1}, {3, 4}}, 0.3}).mappingPixelGeometry(point, rect);
     EXPECT_EQ(seenPoints.size(), 3u);
     EXPECT_EQ(pen.kind.as<ItemPen>()->points, (std::vector<PixelPoint>{{2, 1}, {2, 1}, {4, 4}}));
     EXPECT_EQ(pen.kind.as<ItemPen>()->smoothing, 0.3);
 
     Style style;
     style.opacity = 0.5;
-    const Item step("s", ItemStep{Position::at(5, 5), 3, false, Position::at(9, 9)}, style, "Step", true, true);
+    const Item step("s", ItemStep{Position::at(5, 5), 3, false, Position::at(9, 9)}, style, "Step",
+                    true, true);
     const Item steps = step.mappingPixelGeometry(point, rect);
     EXPECT_EQ(steps.kind.as<ItemStep>()->target, Position::at(10, 9));
     EXPECT_EQ(steps.style, style);

@@ -53,8 +53,10 @@ TEST(LookWatermarkTest, FailsOnlyOnAWrongJSONType) {
     const std::pair<const char*, std::string> cases[] = {
         {R"({"margin": "5%"})",
          "invalid document: at margin: expected a number but found a string instead"},
-        {R"({"tile": 1})", "invalid document: at tile: expected a boolean but found a number instead"},
-        {R"("brand")", "invalid document: at (root): expected an object but found a string instead"},
+        {R"({"tile": 1})",
+         "invalid document: at tile: expected a boolean but found a number instead"},
+        {R"("brand")",
+         "invalid document: at (root): expected an object but found a string instead"},
     };
     for (const auto& [json, message] : cases)
         EXPECT_EQ(documentReadFailure<LookWatermark>(json, false), message) << json;

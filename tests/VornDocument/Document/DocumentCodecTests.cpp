@@ -138,7 +138,8 @@ TEST(DocumentCodecTest, RefusesDeepNestingNamingThePath) {
     const std::tuple<std::string, std::string> cases[] = {
         {deep, "invalid_document: invalid document: at [0][0][0]"},
         {R"({"schema": "vornhold.document/5", "canvas": {"width": 1, "height": 1},
-             "metadata": {"note": )" + deep + "}}",
+             "metadata": {"note": )" +
+             deep + "}}",
          "invalid_document: invalid document: at metadata.note[0][0]"},
         {R"({"schema": "vornhold.document/2", "items": )" + deep + "}",
          "invalid_document: invalid document: at items[0][0]"},

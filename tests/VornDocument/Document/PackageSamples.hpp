@@ -12,16 +12,17 @@
 
 namespace vorn {
 
-inline VornPackage::Bytes bytes(std::string_view text) {
-    return {text.begin(), text.end()};
-}
+inline VornPackage::Bytes bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 // The smallest bytes each original-image format accepts, followed by a tail.
 inline VornPackage::Bytes pngBytes(std::string_view tail = "image") {
     return bytes(std::string("\x89PNG\r\n\x1A\n", 8) + std::string(tail));
 }
 inline VornPackage::Bytes heicBytes(std::string_view brand = "heic") {
-    return bytes(std::string("\0\0\0\x18" "ftyp", 8) + std::string(brand) + "rest");
+    return bytes(std::string("\0\0\0\x18"
+                             "ftyp",
+                             8) +
+                 std::string(brand) + "rest");
 }
 
 // A document.json the codec reads: the smallest stored document.

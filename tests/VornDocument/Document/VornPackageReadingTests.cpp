@@ -52,7 +52,8 @@ TEST_F(VornPackageReadingTest, ReadsEveryMemberAndIgnoresEverythingElse) {
     EXPECT_EQ(package.original.data, pngBytes());
     EXPECT_EQ(package.thumbnailPNG, pngBytes("thumb"));
     EXPECT_EQ(package.ocrJSON, bytes(R"({"lines": []})"));
-    EXPECT_EQ(package.assets, (std::map<std::string, VornPackage::Bytes>{{"logo.png", bytes("logo")}}));
+    EXPECT_EQ(package.assets,
+              (std::map<std::string, VornPackage::Bytes>{{"logo.png", bytes("logo")}}));
 }
 
 TEST_F(VornPackageReadingTest, MigratesAnOlderDocumentAndReadsAHEICOriginal) {
@@ -104,59 +105,74 @@ TEST_F(VornPackageReadingTest, RefusesABrokenLayoutNamingTheMember) {
         std::string failure;
     };
     const Case cases[] = {
-        {"linked document", [&](const fs::path& p) {
+        {"linked document",
+         [&](const fs::path& p) {
              fs::remove(p / "document.json");
              fs::create_symlink(outside / "secret.txt", p / "document.json");
-         }, "invalid_document: document.json in the package is a symbolic link, which is not allowed"},
-        {"linked thumbnail", [](const fs::path& p) {
-             fs::create_symlink(p / "original.png", p / "thumbnail.png");
-         }, "invalid_document: thumbnail.png in the package is a symbolic link, which is not allowed"},
-        {"document folder", [](const fs::path& p) {
+         },
+         "invalid_document: document.json in the package is a symbolic link, which is not allowed"},
+        {"linked thumbnail",
+         [](const fs::path& p) { fs::create_symlink(p / "original.png", p / "thumbnail.png"); },
+         "invalid_document: thumbnail.png in the package is a symbolic link, which is not allowed"},
+        {"document folder",
+         [](const fs::path& p) {
              fs::remove(p / "document.json");
              fs::create_directory(p / "document.json");
-         }, "invalid_document: document.json in the package is not a regular file"},
-        {"original pipe", [](const fs::path& p) {
+         },
+         "invalid_document: document.json in the package is not a regular file"},
+        {"original pipe",
+         [](const fs::path& p) {
              fs::remove(p / "original.png");
              ASSERT_EQ(::mkfifo((p / "original.png").c_str(), 0600), 0);
-         }, "invalid_document: original.png in the package is not a regular file"},
-        {"nothing but junk", [](const fs::path& p) {
+         },
+         "invalid_document: original.png in the package is not a regular file"},
+        {"nothing but junk",
+         [](const fs::path& p) {
              fs::remove(p / "document.json");
              fs::remove(p / "original.png");
-         }, "invalid_document: package is missing document.json"},
-        {"undecodable document, no original", [](const fs::path& p) {
+         },
+         "invalid_document: package is missing document.json"},
+        {"undecodable document, no original",
+         [](const fs::path& p) {
              writeFile(p / "document.json", "{");
              fs::remove(p / "original.png");
-         }, "invalid_document: document.json is not valid JSON"},
+         },
+         "invalid_document: document.json is not valid JSON"},
         {"no original", [](const fs::path& p) { fs::remove(p / "original.png"); },
          "invalid_document: package is missing its original image (original.png or original.heic)"},
         {"two originals", [](const fs::path& p) { writeFile(p / "original.heic", "broken"); },
          "invalid_document: package has both original.png and original.heic; keep one"},
-        {"PNG in the HEIC member", [](const fs::path& p) {
-             fs::rename(p / "original.png", p / "original.heic");
-         }, "invalid_document: original.heic is not a valid HEIC file"},
+        {"PNG in the HEIC member",
+         [](const fs::path& p) { fs::rename(p / "original.png", p / "original.heic"); },
+         "invalid_document: original.heic is not a valid HEIC file"},
         {"not a PNG", [](const fs::path& p) { writeFile(p / "original.png", "GIF89a"); },
          "invalid_document: original.png is not a valid PNG file"},
         {"assets file", [](const fs::path& p) { writeFile(p / "assets", ""); },
          "invalid_document: 'assets' in the package must be a directory"},
-        {"assets link", [&](const fs::path& p) {
-             fs::create_directory_symlink(outside, p / "assets");
-         }, "invalid_document: 'assets' in the package must be a directory"},
-        {"asset with a space", [](const fs::path& p) {
+        {"assets link",
+         [&](const fs::path& p) { fs::create_directory_symlink(outside, p / "assets"); },
+         "invalid_document: 'assets' in the package must be a directory"},
+        {"asset with a space",
+         [](const fs::path& p) {
              fs::create_directory(p / "assets");
              writeFile(p / "assets" / "my logo.png", "x");
-         }, "invalid_document: asset file name 'my logo.png' is not allowed (letters, digits, '.', "
-            "'-', '_' only)"},
-        {"asset folder", [](const fs::path& p) {
-             fs::create_directories(p / "assets" / "sub");
-         }, "invalid_document: sub in the package is not a regular file"},
-        {"asset link leading out", [&](const fs::path& p) {
+         },
+         "invalid_document: asset file name 'my logo.png' is not allowed (letters, digits, '.', "
+         "'-', '_' only)"},
+        {"asset folder", [](const fs::path& p) { fs::create_directories(p / "assets" / "sub"); },
+         "invalid_document: sub in the package is not a regular file"},
+        {"asset link leading out",
+         [&](const fs::path& p) {
              fs::create_directory(p / "assets");
              fs::create_symlink(outside / "secret.txt", p / "assets" / "logo.png");
-         }, "invalid_document: logo.png in the package is a symbolic link, which is not allowed"},
-        {"asset link going up", [&](const fs::path& p) {
+         },
+         "invalid_document: logo.png in the package is a symbolic link, which is not allowed"},
+        {"asset link going up",
+         [&](const fs::path& p) {
              fs::create_directory(p / "assets");
              fs::create_symlink("../document.json", p / "assets" / "doc.json");
-         }, "invalid_document: doc.json in the package is a symbolic link, which is not allowed"},
+         },
+         "invalid_document: doc.json in the package is a symbolic link, which is not allowed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +214,8 @@ TEST_F(VornPackageReadingTest, RefusesAMalformedDocumentNamingTheJSONPath) {
     for (const auto& [json, detail] : cases) {
         SCOPED_TRACE(json);
         writeFile(folder / "document.json", json);
-        EXPECT_EQ(failureOf([&] { read(folder); }), "invalid_document: invalid document: " + detail);
+        EXPECT_EQ(failureOf([&] { read(folder); }),
+                  "invalid_document: invalid document: " + detail);
     }
 }
 
@@ -241,8 +258,7 @@ TEST_F(VornPackageReadingTest, TellsAnEmptyAssetsFolderFromAMissingOne) {
     EXPECT_EQ(VornPackage::readFiles(folder).assets, std::nullopt);
     EXPECT_TRUE(read(folder).assets.empty());
     fs::create_directory(folder / "assets");
-    EXPECT_EQ(VornPackage::readFiles(folder).assets,
-              (std::map<std::string, VornPackage::Bytes>{}));
+    EXPECT_EQ(VornPackage::readFiles(folder).assets, (std::map<std::string, VornPackage::Bytes>{}));
     EXPECT_TRUE(read(folder).assets.empty());
 }
 

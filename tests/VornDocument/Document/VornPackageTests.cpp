@@ -26,7 +26,7 @@ TEST(VornPackageTest, AcceptsOnlyVisibleASCIIAssetNamesOfOneComponent) {
         {"..", false},
         {"a/b.png", false},
         {"my logo.png", false},
-        {"\xC3\xA9.png", false}, // "é.png"
+        {"\xC3\xA9.png", false},  // "é.png"
         {"e\xCC\x81.png", false}, // "e" and a combining accent
         {std::string("a\0b", 3), false},
     };
@@ -38,12 +38,9 @@ TEST(VornPackageTest, AcceptsOnlyVisibleASCIIAssetNamesOfOneComponent) {
 
 TEST(VornPackageTest, TurnsReferencesIntoAssetNamesOnlyWhenTheNameIsValid) {
     const std::tuple<std::string, std::optional<std::string>> cases[] = {
-        {"assets/logo.png", "logo.png"},
-        {"assets/", std::nullopt},
-        {"Assets/logo.png", std::nullopt},
-        {"logo.png", std::nullopt},
-        {"assets/sub/logo.png", std::nullopt},
-        {"assets/.hidden", std::nullopt},
+        {"assets/logo.png", "logo.png"},           {"assets/", std::nullopt},
+        {"Assets/logo.png", std::nullopt},         {"logo.png", std::nullopt},
+        {"assets/sub/logo.png", std::nullopt},     {"assets/.hidden", std::nullopt},
         {"assets/../document.json", std::nullopt},
     };
     for (const auto& [reference, name] : cases) {
@@ -55,7 +52,7 @@ TEST(VornPackageTest, TurnsReferencesIntoAssetNamesOnlyWhenTheNameIsValid) {
 
 TEST(VornPackageTest, RecognisesPackageExtensionsWithoutLookingAtTheDisk) {
     const std::tuple<std::string, bool> cases[] = {
-        {"/a/B.KIVVO", true}, {"x.vorn", true},  {"/a/x.kivvo/", true},
+        {"/a/B.KIVVO", true},   {"x.vorn", true}, {"/a/x.kivvo/", true},
         {"x.kivvo.zip", false}, {"kivvo", false}, {"x.kivv", false},
     };
     for (const auto& [path, expected] : cases) {

@@ -113,13 +113,22 @@ TEST_F(VornPackageWritingTest, RefusesAValueThatReadingWouldNotGiveBackTouchingN
          "invalid_argument: thumbnail data is not a PNG file"},
         {"bare number as text", [](VornPackage& p) { p.ocrJSON = bytes("42"); },
          "invalid_argument: ocr data is not valid JSON"},
-        {"hidden asset", [](VornPackage& p) { p.assets = {{".a", {}}, {"b.png", {}}}; },
+        {"hidden asset",
+         [](VornPackage& p) {
+             p.assets = {{".a", {}}, {"b.png", {}}};
+         },
          "invalid_argument: asset file name '.a' is not allowed (letters, digits, '.', '-', '_' "
          "only; not starting with '.')"},
-        {"two bad assets", [](VornPackage& p) { p.assets = {{"z z", {}}, {"../up", {}}}; },
+        {"two bad assets",
+         [](VornPackage& p) {
+             p.assets = {{"z z", {}}, {"../up", {}}};
+         },
          "invalid_argument: asset file name '../up' is not allowed (letters, digits, '.', '-', "
          "'_' only; not starting with '.')"},
-        {"asset path", [](VornPackage& p) { p.assets = {{"sub/x.png", {}}}; },
+        {"asset path",
+         [](VornPackage& p) {
+             p.assets = {{"sub/x.png", {}}};
+         },
          "invalid_argument: asset file name 'sub/x.png' is not allowed (letters, digits, '.', "
          "'-', '_' only; not starting with '.')"},
         {"unencodable document", [](VornPackage& p) { p.document.canvas.scale = std::nan(""); },
@@ -149,18 +158,21 @@ TEST_F(VornPackageWritingTest, RefusesToReplaceWhatIsNotAPackage) {
     const Case cases[] = {
         {"File.kivvo", [](const fs::path& p) { writeFile(p, "a file"); }, false},
         {"Link.kivvo", [&](const fs::path& p) { fs::create_directory_symlink(real, p); }, false},
-        {"Photos", [](const fs::path& p) {
+        {"Photos",
+         [](const fs::path& p) {
              fs::create_directory(p);
              writeFile(p / "document.json", "{}");
-         }, true},
+         },
+         true},
         {"Empty.kivvo", [](const fs::path& p) { fs::create_directory(p); }, true},
-        {"Folder.kivvo", [](const fs::path& p) {
-             fs::create_directories(p / "document.json");
-         }, true},
-        {"Linked.kivvo", [&](const fs::path& p) {
+        {"Folder.kivvo", [](const fs::path& p) { fs::create_directories(p / "document.json"); },
+         true},
+        {"Linked.kivvo",
+         [&](const fs::path& p) {
              fs::create_directory(p);
              fs::create_symlink(real / "document.json", p / "document.json");
-         }, true},
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,7 +180,8 @@ TEST_F(VornPackageWritingTest, RefusesToReplaceWhatIsNotAPackage) {
         c.place(target);
         const auto before = namesIn(m_folder.path());
         EXPECT_EQ(failureOf([&] { samplePackage().write(target); }),
-                  "io_error: cannot save: " + target.string() + " exists and is not a .kivvo package" +
+                  "io_error: cannot save: " + target.string() +
+                      " exists and is not a .kivvo package" +
                       (c.isFolder ? "; refusing to replace it" : ""));
         EXPECT_EQ(namesIn(m_folder.path()), before);
     }
@@ -178,7 +191,8 @@ TEST_F(VornPackageWritingTest, RefusesToReplaceWhatIsNotAPackage) {
 TEST_F(VornPackageWritingTest, StandardisesThePathAndResolvesLinksAboveTheTarget) {
     const auto missingParent = m_folder.path() / "nowhere";
     EXPECT_EQ(failureOf([&] { samplePackage().write(missingParent / "X.kivvo"); }),
-              "io_error: cannot save X.kivvo: folder " + missingParent.string() + " does not exist");
+              "io_error: cannot save X.kivvo: folder " + missingParent.string() +
+                  " does not exist");
     EXPECT_THAT(namesIn(m_folder.path()), IsEmpty());
 
     fs::create_directory(m_folder.path() / "real");
@@ -193,7 +207,8 @@ TEST_F(VornPackageWritingTest, StandardisesThePathAndResolvesLinksAboveTheTarget
     writeFile(m_folder.path() / "real" / "C.kivvo", "");
     const auto resolved = fs::canonical(m_folder.path() / "real") / "C.kivvo";
     EXPECT_EQ(failureOf([&] { samplePackage().write(m_folder.path() / "via" / "C.kivvo"); }),
-              "io_error: cannot save: " + resolved.string() + " exists and is not a .kivvo package");
+              "io_error: cannot save: " + resolved.string() +
+                  " exists and is not a .kivvo package");
 }
 
 TEST_F(VornPackageWritingTest, AFailedStagingLeavesTheOldPackageAndNoStagingFolder) {
@@ -236,7 +251,8 @@ TEST_F(VornPackageWritingTest, APackageIsNeverTornWhenTheWriterIsKilled) {
     auto first = fullPackage();
     first.original.data.resize(3 * 1024 * 1024, 1);
     for (int i = 0; i < 12; ++i)
-        first.assets["asset" + std::to_string(i) + ".bin"] = VornPackage::Bytes(200 * 1024, 'a' + i);
+        first.assets["asset" + std::to_string(i) + ".bin"] =
+            VornPackage::Bytes(200 * 1024, 'a' + i);
     auto second = samplePackage();
     second.original.data.resize(2 * 1024 * 1024, 2);
     second.assets["other.bin"] = VornPackage::Bytes(300 * 1024, 'z');

@@ -130,7 +130,8 @@ TEST(TextOnlyCoverageTest, MostlyInsideCountsExactlyHalf) {
 }
 
 TEST(TextOnlyCoverageTest, ObscuringKindsTakeTouchingWords) {
-    for (const ItemKindName kind : {ItemKindName::blur, ItemKindName::pixelate, ItemKindName::redact})
+    for (const ItemKindName kind :
+         {ItemKindName::blur, ItemKindName::pixelate, ItemKindName::redact})
         EXPECT_EQ(TextOnlyCoverage::selection(kind), Selection::touching);
     for (const ItemKindName kind : {ItemKindName::highlighter, ItemKindName::spotlight})
         EXPECT_EQ(TextOnlyCoverage::selection(kind), Selection::mostlyInside);
@@ -149,12 +150,13 @@ TEST(TextOnlyCoverageTest, CoverageOfADocumentItem) {
     EXPECT_EQ(TextOnlyCoverage::padding(document), 4);
     const PixelRect rect{0, 0, 100, 100};
     const Item redact("r", ItemRedact{rect, RGBAColors::black, std::nullopt, 0, true});
-    const Item anchored("a", ItemRedact{Region::anchored(VornAnchor::ocr("Total")), RGBAColors::black,
-                                        std::nullopt, 0, true});
+    const Item anchored("a", ItemRedact{Region::anchored(VornAnchor::ocr("Total")),
+                                        RGBAColors::black, std::nullopt, 0, true});
     const std::vector<PixelPoint> path{{0, 0}, {1, 1}};
 
     // Not text-only, or not resolvable: no outcome at all.
-    EXPECT_FALSE(TextOnlyCoverage::outcome(Item("h", ItemHighlighter{path, true}), document, nullptr));
+    EXPECT_FALSE(
+        TextOnlyCoverage::outcome(Item("h", ItemHighlighter{path, true}), document, nullptr));
     EXPECT_FALSE(TextOnlyCoverage::outcome(Item("x", ItemArrow(PixelPoint{0, 0}, PixelPoint{1, 1})),
                                            document, nullptr));
     EXPECT_FALSE(TextOnlyCoverage::outcome(anchored, document, nullptr));

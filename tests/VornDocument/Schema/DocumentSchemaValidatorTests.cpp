@@ -66,7 +66,8 @@ protected:
         const std::string prefix = ajvPath().parent_path().parent_path().parent_path().string();
         const pid_t child = ::fork();
         if (child == 0) {
-            // ajv-formats resolves from the folder ajv was installed in (<prefix>/node_modules/.bin).
+            // ajv-formats resolves from the folder ajv was installed in
+            // (<prefix>/node_modules/.bin).
             if (::chdir(prefix.c_str()) != 0) ::_exit(126);
             std::FILE* out = std::freopen(log.c_str(), "w", stdout);
             if (out == nullptr || ::dup2(::fileno(stdout), STDERR_FILENO) < 0) ::_exit(126);

@@ -16,7 +16,8 @@ using namespace std::chrono_literals;
 using testing::DrawnCode;
 using ZXing::BarcodeFormat;
 
-std::vector<DetectedBarcode> detect(const BarcodeDetecting& detector, const platform::Image& image) {
+std::vector<DetectedBarcode> detect(const BarcodeDetecting& detector,
+                                    const platform::Image& image) {
     // The detector's engine runs on the shared pool, which completes the call by posting to the
     // caller's executor: that executor must outlive the post, so it is the shared pool too.
     return platform::blockingWait(platform::WorkPool::shared().executor(), detector.detect(image));
@@ -30,7 +31,8 @@ struct Expected {
     std::vector<PixelPoint> corners;
 };
 
-void expectBarcodes(const std::vector<DetectedBarcode>& found, const std::vector<Expected>& expected) {
+void expectBarcodes(const std::vector<DetectedBarcode>& found,
+                    const std::vector<Expected>& expected) {
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < found.size(); ++i) {
         SCOPED_TRACE(expected[i].payload);
@@ -54,12 +56,14 @@ TEST(BarcodeDetectorTest, ReadsEveryCodeWithItsPayloadSymbologyAndCornersInReadi
 
     const auto found = detect(BarcodeDetector({}, 60s), canvas);
     // Top to bottom; the EAN-13 and the Data Matrix share their top edge, so left to right.
-    expectBarcodes(found, {
-        {"qr", "https://example.org/q", {{40, 30}, {140, 30}, {140, 130}, {40, 130}}},
-        {"code128", "CODE-128 text", {{200, 40}, {556, 40}, {556, 90}, {200, 90}}},
-        {"ean13", "4006381333931", {{40, 260}, {325, 260}, {325, 320}, {40, 320}}},
-        {"dataMatrix", "Data Matrix payload", {{400, 260}, {530, 260}, {530, 320}, {400, 320}}},
-    });
+    expectBarcodes(
+        found,
+        {
+            {"qr", "https://example.org/q", {{40, 30}, {140, 30}, {140, 130}, {40, 130}}},
+            {"code128", "CODE-128 text", {{200, 40}, {556, 40}, {556, 90}, {200, 90}}},
+            {"ean13", "4006381333931", {{40, 260}, {325, 260}, {325, 320}, {40, 320}}},
+            {"dataMatrix", "Data Matrix payload", {{400, 260}, {530, 260}, {530, 320}, {400, 320}}},
+        });
     ASSERT_EQ(found.size(), 4U);
     EXPECT_EQ(found[0].boundingBox, (PixelRect{40, 30, 100, 100}));
     EXPECT_EQ(found[1].boundingBox, (PixelRect{200, 40, 356, 50}));
@@ -71,18 +75,23 @@ TEST(BarcodeDetectorTest, CornersFollowTheCodeWhenItIsTurned) {
     testing::draw(canvas, {BarcodeFormat::QRCode, "turned", 4, 20, 20, 0, true});
     testing::draw(canvas, {BarcodeFormat::Code128, "TURNED-128", 2, 200, 40, 50, true});
     const auto [qrSide, unused] = testing::codeSize({BarcodeFormat::QRCode, "turned", 4});
-    const auto [codeLength, barHeight] = testing::codeSize({BarcodeFormat::Code128, "TURNED-128", 2, 0, 0, 50});
+    const auto [codeLength, barHeight] =
+        testing::codeSize({BarcodeFormat::Code128, "TURNED-128", 2, 0, 0, 50});
     const double q = qrSide;
     const double length = codeLength;
-    expectBarcodes(detect(BarcodeDetector({}, 60s), canvas), {
-        {"qr", "turned", {{20 + q, 20}, {20 + q, 20 + q}, {20, 20 + q}, {20, 20}}},
-        {"code128", "TURNED-128", {{250, 40}, {250, 40 + length}, {200, 40 + length}, {200, 40}}},
-    });
+    expectBarcodes(detect(BarcodeDetector({}, 60s), canvas),
+                   {
+                       {"qr", "turned", {{20 + q, 20}, {20 + q, 20 + q}, {20, 20 + q}, {20, 20}}},
+                       {"code128",
+                        "TURNED-128",
+                        {{250, 40}, {250, 40 + length}, {200, 40 + length}, {200, 40}}},
+                   });
 }
 
 TEST(BarcodeDetectorTest, TransparentPixelsReadAsWhitePaper) {
     // Black modules on a fully transparent canvas, in each pixel layout that can carry a code.
-    for (const auto format : {platform::PixelFormat::argb32Premultiplied, platform::PixelFormat::rgba64Premultiplied}) {
+    for (const auto format :
+         {platform::PixelFormat::argb32Premultiplied, platform::PixelFormat::rgba64Premultiplied}) {
         platform::Image canvas(200, 200, format);
         testing::draw(canvas, {BarcodeFormat::QRCode, "on glass", 5, 30, 30});
         const auto found = detect(BarcodeDetector({}, 60s), canvas);
@@ -128,7 +137,8 @@ TEST(BarcodeDetectorTest, ImagesWithoutCodesGiveAnEmptyList) {
     std::mt19937 random(7);
     platform::Image noise(300, 300, platform::PixelFormat::argb32Premultiplied);
     auto* bytes = noise.mutablePixels();
-    for (std::size_t i = 0; i < noise.byteCount(); ++i) bytes[i] = static_cast<std::uint8_t>(random());
+    for (std::size_t i = 0; i < noise.byteCount(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(random());
     // Noise with alpha below the colour is not even valid premultiplied data: still no failure.
     const platform::Image images[] = {
         platform::Image(),
@@ -145,7 +155,8 @@ TEST(BarcodeDetectorTest, ImagesWithoutCodesGiveAnEmptyList) {
 TEST(BarcodeDetectorTest, LimitedReplacesTheTimeOutAndKeepsTheSymbologies) {
     const auto detector = std::make_shared<BarcodeDetector>(std::vector<std::string>{"qr"}, 60s);
     for (const auto timeout : {VisionCall::Duration(10s), VisionCall::Duration(120s)}) {
-        const auto limited = std::dynamic_pointer_cast<const BarcodeDetector>(detector->limited(timeout));
+        const auto limited =
+            std::dynamic_pointer_cast<const BarcodeDetector>(detector->limited(timeout));
         ASSERT_NE(limited, nullptr);
         EXPECT_EQ(limited->timeout, timeout);
         EXPECT_EQ(limited->symbologies, std::vector<std::string>{"qr"});

@@ -56,8 +56,9 @@ inline void draw(platform::Image& canvas, const DrawnCode& code,
         }
 }
 
-inline platform::Image whiteCanvas(int width, int height,
-                                   platform::PixelFormat format = platform::PixelFormat::argb32Premultiplied) {
+inline platform::Image
+whiteCanvas(int width, int height,
+            platform::PixelFormat format = platform::PixelFormat::argb32Premultiplied) {
     platform::Image canvas(width, height, format);
     auto* pixels = canvas.mutablePixels();
     std::fill(pixels, pixels + canvas.byteCount(), std::uint8_t{0xFF});

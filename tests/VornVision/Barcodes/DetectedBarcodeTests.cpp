@@ -55,9 +55,12 @@ TEST(DetectedBarcodeTest, RejectsMalformedJSONNamingThePath) {
         {R"({"symbology":"qr","confidence":1,"boundingBox":{"x":0,"y":0,"width":1,"height":1}})",
          "$.corners is missing"},
         {R"({"symbology":"qr","payload":7,)" + rest + "}", "$.payload must be a string"},
-        {R"({"symbology":"qr","payloadData":"AP8",)" + rest + "}", "$.payloadData is not Base64 text"},
-        {R"({"symbology":"qr","payloadData":"A*==",)" + rest + "}", "$.payloadData is not Base64 text"},
-        {R"({"symbology":"qr","payloadData":[1,2],)" + rest + "}", "$.payloadData must be a string"},
+        {R"({"symbology":"qr","payloadData":"AP8",)" + rest + "}",
+         "$.payloadData is not Base64 text"},
+        {R"({"symbology":"qr","payloadData":"A*==",)" + rest + "}",
+         "$.payloadData is not Base64 text"},
+        {R"({"symbology":"qr","payloadData":[1,2],)" + rest + "}",
+         "$.payloadData must be a string"},
         {R"({"symbology":"qr","confidence":1,"boundingBox":{"x":0,"y":0,"width":1,"height":1},)"
          R"("corners":[{"x":1}]})",
          "$.corners[0].y is missing"},
@@ -84,7 +87,8 @@ TEST(DetectedBarcodeTest, EqualBarcodesHashAlikeAndCornerOrderMatters) {
 
 TEST(Base64Test, EncodesAndDecodesTheStandardAlphabetStrictly) {
     const std::pair<std::string, std::string> pairs[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF", "+/8="},
+        {"", ""},        {"f", "Zg=="},          {"fo", "Zm8="},
+        {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"}, {"\xFB\xFF", "+/8="},
     };
     for (const auto& [plain, encoded] : pairs) {
         const std::vector<std::uint8_t> bytes(plain.begin(), plain.end());

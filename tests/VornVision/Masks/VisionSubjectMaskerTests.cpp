@@ -41,8 +41,10 @@ TEST(VisionSubjectMaskerTest, ReadsMaskPlanesOfBothFormats) {
     const float floats[] = {0.0F, 0.5F, 1.0F, 1.5F, -0.5F, NAN};
     std::vector<std::uint8_t> floatBytes(sizeof floats);
     std::memcpy(floatBytes.data(), floats, sizeof floats);
-    const MaskPlane floatPlane{floatBytes.data(), 6, 1, sizeof floats, MaskPlane::Format::oneComponentFloat32};
-    EXPECT_EQ(VisionSubjectMasker::bytes(floatPlane, 6, 1), (std::vector<std::uint8_t>{0, 128, 255, 255, 0, 0}));
+    const MaskPlane floatPlane{floatBytes.data(), 6, 1, sizeof floats,
+                               MaskPlane::Format::oneComponentFloat32};
+    EXPECT_EQ(VisionSubjectMasker::bytes(floatPlane, 6, 1),
+              (std::vector<std::uint8_t>{0, 128, 255, 255, 0, 0}));
 
     // Rows padded to 4 bytes: only the first two of each row count.
     const std::vector<std::uint8_t> padded{1, 2, 99, 99, 3, 4, 99, 99};
@@ -52,8 +54,12 @@ TEST(VisionSubjectMaskerTest, ReadsMaskPlanesOfBothFormats) {
     // Another size by one pixel, no data, or another format: unreadable.
     EXPECT_FALSE(VisionSubjectMasker::bytes(bytePlane, 2, 3).has_value());
     EXPECT_FALSE(VisionSubjectMasker::bytes(bytePlane, 3, 2).has_value());
-    EXPECT_FALSE(VisionSubjectMasker::bytes({nullptr, 2, 2, 4, MaskPlane::Format::oneComponent8}, 2, 2).has_value());
-    EXPECT_FALSE(VisionSubjectMasker::bytes({padded.data(), 2, 2, 4, MaskPlane::Format::other}, 2, 2).has_value());
+    EXPECT_FALSE(
+        VisionSubjectMasker::bytes({nullptr, 2, 2, 4, MaskPlane::Format::oneComponent8}, 2, 2)
+            .has_value());
+    EXPECT_FALSE(
+        VisionSubjectMasker::bytes({padded.data(), 2, 2, 4, MaskPlane::Format::other}, 2, 2)
+            .has_value());
 }
 
 TEST(VisionSubjectMaskerTest, LabelMapsTakeTheFirstByteOfEveryPixel) {
@@ -81,8 +87,10 @@ platform::Image discOnTexture(int width, int height, int centreX, int centreY, i
         for (int x = 0; x < width; ++x) {
             const bool inside = std::hypot(x - centreX, y - centreY) <= radius;
             const auto stripe = static_cast<std::uint8_t>(((x + y) / 6) % 2 == 0 ? 70 : 120);
-            platform::RGBA8 colour = inside ? platform::RGBA8{220, 40, 40, 255}
-                                            : platform::RGBA8{40, stripe, static_cast<std::uint8_t>(160 + jitter(random)), 255};
+            platform::RGBA8 colour =
+                inside ? platform::RGBA8{220, 40, 40, 255}
+                       : platform::RGBA8{40, stripe,
+                                         static_cast<std::uint8_t>(160 + jitter(random)), 255};
             colour.g = static_cast<std::uint8_t>(std::clamp(colour.g + jitter(random), 0, 255));
             platform::setPixel(image, x, y, colour);
         }
@@ -94,8 +102,10 @@ double discIoU(const SubjectMaskResult& result, int centreX, int centreY, int ra
     int both = 0, either = 0;
     for (std::int64_t y = 0; y < result.height(); ++y)
         for (std::int64_t x = 0; x < result.width(); ++x) {
-            const bool inMask = result.mask()[static_cast<std::size_t>(y * result.width() + x)] >= 128;
-            const bool inDisc = std::hypot(static_cast<double>(x - centreX), static_cast<double>(y - centreY)) <= radius;
+            const bool inMask =
+                result.mask()[static_cast<std::size_t>(y * result.width() + x)] >= 128;
+            const bool inDisc = std::hypot(static_cast<double>(x - centreX),
+                                           static_cast<double>(y - centreY)) <= radius;
             both += inMask && inDisc;
             either += inMask || inDisc;
         }
@@ -110,7 +120,8 @@ TEST(VisionSubjectMaskerTest, FindsADiscOnATexturedBackground) {
     const Case cases[] = {{240, 180, 120, 90, 45}, {1200, 800, 500, 420, 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        const auto result = masksOf(discOnTexture(c.width, c.height, c.centreX, c.centreY, c.radius));
+        const auto result =
+            masksOf(discOnTexture(c.width, c.height, c.centreX, c.centreY, c.radius));
         EXPECT_EQ(result.width(), c.width);
         EXPECT_EQ(result.height(), c.height);
         ASSERT_EQ(result.instances().size(), 1U);
@@ -131,12 +142,14 @@ TEST(VisionSubjectMaskerTest, FlatOrTinyImagesHaveNoSubject) {
     platform::Image flat(300, 200, platform::PixelFormat::argb32Premultiplied);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 300; ++x) platform::setPixel(flat, x, y, {90, 140, 200, 255});
-    for (const auto& image : {flat, platform::Image(1, 1, platform::PixelFormat::argb32Premultiplied),
-                              platform::Image(7, 300, platform::PixelFormat::a8)}) {
+    for (const auto& image :
+         {flat, platform::Image(1, 1, platform::PixelFormat::argb32Premultiplied),
+          platform::Image(7, 300, platform::PixelFormat::a8)}) {
         SCOPED_TRACE(image.width());
         const auto result = masksOf(image);
         EXPECT_TRUE(result.instances().empty());
-        EXPECT_EQ(result.mask(), std::vector<std::uint8_t>(static_cast<std::size_t>(image.width() * image.height()), 0));
+        EXPECT_EQ(result.mask(), std::vector<std::uint8_t>(
+                                     static_cast<std::size_t>(image.width() * image.height()), 0));
         EXPECT_EQ(result.labelWidth(), 0);
     }
 }
@@ -153,11 +166,13 @@ TEST(VisionSubjectMaskerTest, AnImageWithoutPixelsIsRefused) {
 
 TEST(VisionSubjectMaskerTest, NoiseInEveryPixelLayoutGivesAConsistentResult) {
     std::mt19937 random(3);
-    for (const auto format : {platform::PixelFormat::argb32Premultiplied, platform::PixelFormat::rgb24,
-                              platform::PixelFormat::a8, platform::PixelFormat::rgba64Premultiplied}) {
+    for (const auto format :
+         {platform::PixelFormat::argb32Premultiplied, platform::PixelFormat::rgb24,
+          platform::PixelFormat::a8, platform::PixelFormat::rgba64Premultiplied}) {
         platform::Image noise(97, 61, format);
         auto* bytes = noise.mutablePixels();
-        for (std::size_t i = 0; i < noise.byteCount(); ++i) bytes[i] = static_cast<std::uint8_t>(random());
+        for (std::size_t i = 0; i < noise.byteCount(); ++i)
+            bytes[i] = static_cast<std::uint8_t>(random());
         const auto result = masksOf(noise);
         EXPECT_EQ(result.mask().size(), 97U * 61U);
         // Every instance's mask lies within the whole mask.

@@ -10,8 +10,8 @@ namespace {
 TEST(NeverRedactListTest, BuildsNormalisedUniqueEntries) {
     const NeverRedactList list({"  Harbor   Team ", "HARBOR team", ""});
     EXPECT_EQ(list.entries(), std::vector<std::string>{"Harbor Team"});
-    EXPECT_EQ(list.patterns(),
-              (std::vector<std::vector<std::string>>{{"h", "a", "r", "b", "o", "r", " ", "t", "e", "a", "m"}}));
+    EXPECT_EQ(list.patterns(), (std::vector<std::vector<std::string>>{
+                                   {"h", "a", "r", "b", "o", "r", " ", "t", "e", "a", "m"}}));
     EXPECT_EQ(NeverRedactList::normalize("\t a \n\u2003 b  "), "a b");
     EXPECT_EQ(NeverRedactList::key("  Harbor\tTEAM"), "harbor team");
 }
@@ -28,9 +28,11 @@ TEST(NeverRedactListTest, WholeValueTest) {
 
 TEST(NeverRedactListTest, CoveredRangesTolerateCaseWhitespaceAndLookAlikes) {
     const NeverRedactList list({"Harbor Team", "build-42"});
-    EXPECT_EQ(list.coveredRanges("Call HARBOR    team now"), (std::vector<CharacterRange>{{5, 19}}));
+    EXPECT_EQ(list.coveredRanges("Call HARBOR    team now"),
+              (std::vector<CharacterRange>{{5, 19}}));
     // Cyrillic Н, а and о in place of Latin letters, and an en dash for the hyphen.
-    EXPECT_EQ(list.coveredRanges(OCRHomoglyphs::normalize("\u041D\u0430rb\u043Er Team")), (std::vector<CharacterRange>{{0, 11}}));
+    EXPECT_EQ(list.coveredRanges(OCRHomoglyphs::normalize("\u041D\u0430rb\u043Er Team")),
+              (std::vector<CharacterRange>{{0, 11}}));
     EXPECT_EQ(list.coveredRanges(OCRHomoglyphs::normalize("see build\u201342 and build-42")),
               (std::vector<CharacterRange>{{4, 12}, {17, 25}}));
     EXPECT_TRUE(list.coveredRanges("HarborTeam").empty());
@@ -42,13 +44,16 @@ TEST(NeverRedactListTest, CoveredRangesTolerateCaseWhitespaceAndLookAlikes) {
 TEST(RedactionRulesTest, AllAndWith) {
     EXPECT_EQ(RedactionRules::all().kinds.size(), 23u);
     EXPECT_EQ(RedactionRules::all(),
-              (RedactionRules{.kinds = SensitiveKindSet(allSensitiveKinds().begin(), allSensitiveKinds().end()),
-                              .neverRedact = NeverRedactList(std::vector<std::string>{})}));
+              (RedactionRules{
+                  .kinds = SensitiveKindSet(allSensitiveKinds().begin(), allSensitiveKinds().end()),
+                  .neverRedact = NeverRedactList(std::vector<std::string>{})}));
     const auto none = RedactionRules::all().with({});
     EXPECT_TRUE(none.kinds.empty());
     EXPECT_TRUE(none.neverRedact.isEmpty());
-    const RedactionRules a{.kinds = {SensitiveKind::email, SensitiveKind::phone}, .neverRedact = NeverRedactList({"x"})};
-    const RedactionRules b{.kinds = {SensitiveKind::phone, SensitiveKind::email}, .neverRedact = NeverRedactList({"x"})};
+    const RedactionRules a{.kinds = {SensitiveKind::email, SensitiveKind::phone},
+                           .neverRedact = NeverRedactList({"x"})};
+    const RedactionRules b{.kinds = {SensitiveKind::phone, SensitiveKind::email},
+                           .neverRedact = NeverRedactList({"x"})};
     EXPECT_EQ(std::hash<RedactionRules>{}(a), std::hash<RedactionRules>{}(b));
 }
 

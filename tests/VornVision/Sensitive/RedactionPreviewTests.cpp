@@ -35,29 +35,34 @@ TEST(RedactionPreviewTest, PreviewsByKind) {
         {K::apiKey, "Zx9k2LmQ8", "•••• (9 chars)"},
         {K::bearerToken, "abcdef0123456789", "•••• (16 chars)"},
         {K::awsSecretKey, std::string(40, 'w'), "•••• (40 chars)"},
-        {K::privateKey, "\n\n-----BEGIN RSA PRIVATE KEY-----\nMIIE", "-----BEGIN RSA PRIVATE KEY----- ••••"},
+        {K::privateKey, "\n\n-----BEGIN RSA PRIVATE KEY-----\nMIIE",
+         "-----BEGIN RSA PRIVATE KEY----- ••••"},
         {K::privateKey, "   \n-----BEGIN RSA PRIVATE KEY-----", "PRIVATE KEY ••••"},
         {K::privateKey, "-----BEGIN KEY-----", "PRIVATE KEY ••••"},
         {K::githubToken, "ghp_" + std::string(36, 'a'), "ghp_•••• (40 chars)"},
         {K::githubToken, "github_pat_" + std::string(50, 'b'), "github_pat_•••• (61 chars)"},
         {K::anthropicKey, "sk-ant-api03-abcdefgh", "sk-ant-api03-•••• (21 chars)"},
         {K::openAIKey, "sk-proj-abcdefgh", "sk-proj-•••• (16 chars)"},
-        {K::slackToken, "https://hooks.slack.com/services/T0/B0/x", "https://hooks.slack.com/•••• (40 chars)"},
+        {K::slackToken, "https://hooks.slack.com/services/T0/B0/x",
+         "https://hooks.slack.com/•••• (40 chars)"},
         {K::jwt, "eyJhbGciOi.eyJzdWIi.sig", "eyJ•••• (23 chars)"},
         // A value that is only the prefix, or has none, falls back on the generic form.
         {K::stripeKey, "sk_live_", "sk•••• (8 chars)"},
         {K::awsAccessKey, "ZZZZ1234567890123456", "ZZZZ•••• (20 chars)"},
     };
     for (const auto& [kind, secret, expected] : cases)
-        EXPECT_EQ(RedactionPreview::make(kind, secret), expected) << rawValue(kind) << " " << secret;
+        EXPECT_EQ(RedactionPreview::make(kind, secret), expected)
+            << rawValue(kind) << " " << secret;
 }
 
 TEST(RedactionPreviewTest, FormatPrefixesHaveTheirShapes) {
     const auto& table = RedactionPreview::formatPrefixes();
-    const std::vector<std::pair<K, std::size_t>> counts{{K::awsAccessKey, 5}, {K::githubToken, 6}, {K::gitlabToken, 6},
-                                                        {K::slackToken, 8},   {K::stripeKey, 5},   {K::openAIKey, 4},
-                                                        {K::anthropicKey, 3}, {K::googleAPIKey, 2}, {K::jwt, 1}};
-    for (const auto& [kind, count] : counts) EXPECT_EQ(table.at(kind).size(), count) << rawValue(kind);
+    const std::vector<std::pair<K, std::size_t>> counts{
+        {K::awsAccessKey, 5}, {K::githubToken, 6},  {K::gitlabToken, 6},
+        {K::slackToken, 8},   {K::stripeKey, 5},    {K::openAIKey, 4},
+        {K::anthropicKey, 3}, {K::googleAPIKey, 2}, {K::jwt, 1}};
+    for (const auto& [kind, count] : counts)
+        EXPECT_EQ(table.at(kind).size(), count) << rawValue(kind);
     EXPECT_EQ(table.at(K::slackToken).front().size(), 24u);
     EXPECT_EQ(table.at(K::githubToken).front().size(), 11u);
 }
@@ -66,7 +71,8 @@ TEST(RedactionPreviewTest, NeverShowsAWholeValue) {
     for (const auto kind : allSensitiveKinds()) {
         // An address's first number is its preview's only shown part; these texts are no addresses.
         if (kind == K::ipv4) continue;
-        for (const std::string secret : {"hunter22", "123-45-6789", "Zx9k2LmQ8pT4", "ada@example.com"}) {
+        for (const std::string secret :
+             {"hunter22", "123-45-6789", "Zx9k2LmQ8pT4", "ada@example.com"}) {
             const auto preview = RedactionPreview::make(kind, secret);
             EXPECT_EQ(preview.find(secret), std::string::npos) << rawValue(kind);
             EXPECT_NE(preview.find("\u2022"), std::string::npos) << rawValue(kind);

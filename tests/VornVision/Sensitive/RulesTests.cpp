@@ -19,22 +19,26 @@ TEST(RulesTest, CardNumbersSplitIntoSeparateValidNumbers) {
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(rangesOf(found), (std::vector<CharacterRange>{{0, 13}, {14, 29}}));
     EXPECT_EQ(found[0].segments[0].first, 3);
-    EXPECT_EQ(found[1].preview, "\u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 0005");
+    EXPECT_EQ(found[1].preview,
+              "\u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 \u2022\u2022\u2022\u2022 0005");
     // A valid number followed by groups that never make a longer valid one: the hit stays short.
-    EXPECT_EQ(rangesOf(Rules::creditCards("4111 1111 1111 1111 22", 0)), (std::vector<CharacterRange>{{0, 19}}));
+    EXPECT_EQ(rangesOf(Rules::creditCards("4111 1111 1111 1111 22", 0)),
+              (std::vector<CharacterRange>{{0, 19}}));
     // A 12-digit number with a known prefix is too short for a first hit.
     EXPECT_TRUE(Rules::creditCards("500000000000", 0).empty());
     EXPECT_TRUE(Rules::creditCards("1.4111111111111111", 0).empty());
 }
 
 TEST(RulesTest, PrivateKeyOnOneLineAndPrivateKeyWithoutEnd) {
-    const auto oneLine = Rules::privateKeys({"x -----BEGIN EC PRIVATE KEY----- abc -----END EC PRIVATE KEY----- y"});
+    const auto oneLine =
+        Rules::privateKeys({"x -----BEGIN EC PRIVATE KEY----- abc -----END EC PRIVATE KEY----- y"});
     ASSERT_EQ(oneLine.size(), 1u);
-    EXPECT_EQ(oneLine[0].segments, (std::vector<SensitiveDataDetector::CandidateSegment>{{0, {2, 65}}}));
+    EXPECT_EQ(oneLine[0].segments,
+              (std::vector<SensitiveDataDetector::CandidateSegment>{{0, {2, 65}}}));
     EXPECT_DOUBLE_EQ(oneLine[0].confidence, 0.98);
     // A body line with a space inside its run ends the block; the next begin line starts another.
-    const auto two = Rules::privateKeys({"--BEGIN PGP PRIVATE KEY BLOCK--", "Version: 1", "abcd efgh ijkl",
-                                         "-----begin private key-----"});
+    const auto two = Rules::privateKeys({"--BEGIN PGP PRIVATE KEY BLOCK--", "Version: 1",
+                                         "abcd efgh ijkl", "-----begin private key-----"});
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[0].segments.size(), 2u);
     EXPECT_DOUBLE_EQ(two[0].confidence, 0.9);
@@ -50,8 +54,10 @@ TEST(RulesTest, VendorRowThreeNeedsADigitAndEntropy) {
 }
 
 TEST(RulesTest, IPv4PrefixLengthIsCovered) {
-    EXPECT_EQ(rangesOf(Rules::ipv4s("route 10.1.2.0/24 via", 0)), (std::vector<CharacterRange>{{6, 17}}));
-    for (const auto* text : {"v1.2.3.4", "build 10.1.2.3", "release  10.1.2.3", "255.255.255.0", "10.01.2.3", "1.2.3.4.5"})
+    EXPECT_EQ(rangesOf(Rules::ipv4s("route 10.1.2.0/24 via", 0)),
+              (std::vector<CharacterRange>{{6, 17}}));
+    for (const auto* text : {"v1.2.3.4", "build 10.1.2.3", "release  10.1.2.3", "255.255.255.0",
+                             "10.01.2.3", "1.2.3.4.5"})
         EXPECT_TRUE(Rules::ipv4s(text, 0).empty()) << text;
 }
 
@@ -91,8 +97,8 @@ TEST(RulesTest, PhoneSearchTextFreesNumbersFromStrayLetters) {
 }
 
 TEST(RulesTest, PhoneNumbersRejectDatesAndOtherShapes) {
-    for (const auto* text : {"2019-2024", "12.05.2024", "1990 - 2024", "123456", "1234567890123456", "123-45-6789",
-                             "415.5550.132", "4155550132"})
+    for (const auto* text : {"2019-2024", "12.05.2024", "1990 - 2024", "123456", "1234567890123456",
+                             "123-45-6789", "415.5550.132", "4155550132"})
         EXPECT_TRUE(Rules::phones(text, 0).empty()) << text;
     EXPECT_DOUBLE_EQ(Rules::phones("415-555-0132", 0).at(0).confidence, 0.7);
 }

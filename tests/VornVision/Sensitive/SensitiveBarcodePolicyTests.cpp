@@ -19,7 +19,8 @@ TEST(SensitiveBarcodePolicyTest, KindOfPayload) {
         std::optional<K> expected;
     };
     for (const auto& [payload, kinds, expected] : std::vector<Case>{
-             {"mailto:ada@example.com", none, K::email}, // the detector decides, whatever kinds holds
+             {"mailto:ada@example.com", none,
+              K::email}, // the detector decides, whatever kinds holds
              {"otpauth://totp/Example:ada?secret=JBSWY3DPEHPK3PXP", passwords, K::password},
              {"OTPAUTH-MIGRATION://offline?data=abc", passwords, K::password},
              {"otpauth://totp/Example:ada?issuer=Example", none, std::nullopt},
@@ -36,8 +37,10 @@ TEST(SensitiveBarcodePolicyTest, KindOfPayload) {
 }
 
 TEST(SensitiveBarcodePolicyTest, WifiFieldsHonourEscapes) {
-    const auto fields = SensitiveBarcodePolicy::wifiFields(R"(WIFI:s:My\;Net;T:WPA;P:pa\;ss\:wo:rd\\;P:second;H:;junk;;)");
-    EXPECT_EQ(fields, (std::map<std::string, std::string>{{"S", "My;Net"}, {"T", "WPA"}, {"P", "pa;ss:wo:rd\\"}, {"H", ""}}));
+    const auto fields = SensitiveBarcodePolicy::wifiFields(
+        R"(WIFI:s:My\;Net;T:WPA;P:pa\;ss\:wo:rd\\;P:second;H:;junk;;)");
+    EXPECT_EQ(fields, (std::map<std::string, std::string>{
+                          {"S", "My;Net"}, {"T", "WPA"}, {"P", "pa;ss:wo:rd\\"}, {"H", ""}}));
     EXPECT_TRUE(SensitiveBarcodePolicy::wifiFields("WIFI:").empty());
     EXPECT_TRUE(SensitiveBarcodePolicy::wifiFields("wi").empty());
 }

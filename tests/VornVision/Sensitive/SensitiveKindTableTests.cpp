@@ -39,7 +39,8 @@ std::vector<KindCase> kindCases() {
         {K::phone, "on 2024-01-02 we met", ""},
         {K::phone, "4155550132", ""},
         {K::phone, "1234-12-05", ""},
-        {K::urlWithCredentials, "db postgres://admin:s3cretPw@db.example.com/app", "postgres://admin:s3cretPw@db.example.com/app"},
+        {K::urlWithCredentials, "db postgres://admin:s3cretPw@db.example.com/app",
+         "postgres://admin:s3cretPw@db.example.com/app"},
         {K::urlWithCredentials, "postgres://admin:<password>@db.example.com/app", ""},
         {K::urlWithCredentials, "https://user:${PASS}@example.com", ""},
         {K::ipv4, "server at 192.168.1.20 is up", "192.168.1.20"},
@@ -64,8 +65,10 @@ std::vector<KindCase> kindCases() {
         {K::usSSN, "ref 666-12-3456", ""},
         {K::usSSN, "ref 900-12-3456", ""},
         {K::usSSN, "ref 123 45 6789", ""},
-        {K::jwt, "token " + jwtHeader + "." + jwtPayload + "." + jwtSignature, jwtHeader + "." + jwtPayload + "." + jwtSignature},
-        {K::jwt, "eyJub3RhbGciOjF9." + jwtPayload + ".abc", "eyJub3RhbGciOjF9." + jwtPayload + ".abc"},
+        {K::jwt, "token " + jwtHeader + "." + jwtPayload + "." + jwtSignature,
+         jwtHeader + "." + jwtPayload + "." + jwtSignature},
+        {K::jwt, "eyJub3RhbGciOjF9." + jwtPayload + ".abc",
+         "eyJub3RhbGciOjF9." + jwtPayload + ".abc"},
         {K::jwt, "eyJub3RhbGciOjF9.abcdefgh.abc", ""},
         {K::privateKey, "-----BEGIN PRIVATE KEY----- MIIEvQIBADANBg -----END PRIVATE KEY-----",
          "-----BEGIN PRIVATE KEY----- MIIEvQIBADANBg -----END PRIVATE KEY-----"},
@@ -127,9 +130,11 @@ TEST(SensitiveKindTableTest, FindsEachKindAndSkipsItsLookAlikes) {
         ASSERT_NE(start, std::string::npos);
         // The texts are ASCII, so byte and character positions agree.
         EXPECT_EQ(hit->characterRanges.front(),
-                  (CharacterRange{static_cast<std::int64_t>(start), static_cast<std::int64_t>(start + value.size())}))
+                  (CharacterRange{static_cast<std::int64_t>(start),
+                                  static_cast<std::int64_t>(start + value.size())}))
             << rawValue(kind) << " in: " << text;
-        EXPECT_EQ(hit->preview.find(value), std::string::npos) << "preview shows the value: " << hit->preview;
+        EXPECT_EQ(hit->preview.find(value), std::string::npos)
+            << "preview shows the value: " << hit->preview;
         EXPECT_NE(hit->preview.find("\u2022"), std::string::npos) << hit->preview;
         EXPECT_GE(hit->confidence, 0.5);
         EXPECT_LE(hit->confidence, 1.0);
@@ -138,7 +143,8 @@ TEST(SensitiveKindTableTest, FindsEachKindAndSkipsItsLookAlikes) {
 
 TEST(SensitiveKindTableTest, EveryKindHasACase) {
     SensitiveKindSet found, missed;
-    for (const auto& [kind, text, value] : kindCases()) (value.empty() ? missed : found).insert(kind);
+    for (const auto& [kind, text, value] : kindCases())
+        (value.empty() ? missed : found).insert(kind);
     EXPECT_EQ(found.size(), 23u);
     EXPECT_EQ(missed.size(), 23u);
 }

@@ -15,7 +15,8 @@ TEST(SensitiveKindTest, WireNamesRoundTripExactly) {
     EXPECT_EQ(sensitiveKindFromRawValue("url_with_credentials"), SensitiveKind::urlWithCredentials);
     EXPECT_EQ(rawValue(SensitiveKind::highEntropyToken), "high_entropy_token");
     EXPECT_EQ(rawValue(SensitiveKind::openAIKey), "openai_key");
-    for (const auto kind : allSensitiveKinds()) EXPECT_EQ(sensitiveKindFromRawValue(rawValue(kind)), kind);
+    for (const auto kind : allSensitiveKinds())
+        EXPECT_EQ(sensitiveKindFromRawValue(rawValue(kind)), kind);
     for (const auto* bad : {"Email", "url-with-credentials", " email", "credit-card", ""})
         EXPECT_EQ(sensitiveKindFromRawValue(bad), std::nullopt) << bad;
 }
@@ -30,29 +31,34 @@ TEST(RedactionCategoryTest, CategoriesCoverEveryKindOnce) {
     std::size_t total = 0;
     for (const auto category : RedactionCategories::allCases()) {
         total += RedactionCategories::kinds(category).size();
-        for (const auto kind : RedactionCategories::kinds(category)) EXPECT_EQ(RedactionCategories::of(kind), category);
+        for (const auto kind : RedactionCategories::kinds(category))
+            EXPECT_EQ(RedactionCategories::of(kind), category);
     }
     EXPECT_EQ(total, 23u);
     EXPECT_EQ(RedactionCategories::of(SensitiveKind::apiKey), RedactionCategory::passwords);
-    EXPECT_EQ(RedactionCategories::of(SensitiveKind::urlWithCredentials), RedactionCategory::passwords);
+    EXPECT_EQ(RedactionCategories::of(SensitiveKind::urlWithCredentials),
+              RedactionCategory::passwords);
     EXPECT_EQ(RedactionCategories::of(SensitiveKind::privateKey), RedactionCategory::privateKeys);
     EXPECT_EQ(RedactionCategories::of(SensitiveKind::jwt), RedactionCategory::keysAndTokens);
 }
 
 TEST(RedactionCategoryTest, KindsOfEnabledCategoriesAreTheirUnion) {
     using K = SensitiveKind;
-    EXPECT_EQ(RedactionCategories::kinds(RedactionCategorySet{RedactionCategory::ipAddresses, RedactionCategory::passwords}),
+    EXPECT_EQ(RedactionCategories::kinds(RedactionCategorySet{RedactionCategory::ipAddresses,
+                                                              RedactionCategory::passwords}),
               (SensitiveKindSet{K::ipv4, K::ipv6, K::password, K::apiKey, K::urlWithCredentials}));
     EXPECT_TRUE(RedactionCategories::kinds(RedactionCategorySet{}).empty());
 }
 
 TEST(RedactionCategoryTest, WireNamesRoundTrip) {
-    const std::vector<std::string> names{"emails", "phone_numbers", "card_numbers", "bank_accounts",
-                                         "social_security_numbers", "ip_addresses", "passwords",
-                                         "keys_and_tokens", "private_keys"};
+    const std::vector<std::string> names{
+        "emails",        "phone_numbers",           "card_numbers",
+        "bank_accounts", "social_security_numbers", "ip_addresses",
+        "passwords",     "keys_and_tokens",         "private_keys"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(rawValue(RedactionCategories::allCases()[i]), names[i]);
-        EXPECT_EQ(JSONReader(nlohmann::json(names[i])).as<RedactionCategory>(), RedactionCategories::allCases()[i]);
+        EXPECT_EQ(JSONReader(nlohmann::json(names[i])).as<RedactionCategory>(),
+                  RedactionCategories::allCases()[i]);
     }
     EXPECT_EQ(redactionCategoryFromRawValue("Emails"), std::nullopt);
     EXPECT_THROW(JSONReader(nlohmann::json("phone-numbers")).as<RedactionCategory>(), VornError);
@@ -69,7 +75,9 @@ TEST(SensitiveFindingTest, RedactionBoxGrowsWithTextSize) {
              {{0, 0, 300, 40}, {-6, -6, 312, 52}},
          }) {
         EXPECT_EQ(SensitiveFinding::redactionRect(box), expected);
-        EXPECT_EQ((SensitiveFinding::Segment{.lineIndex = 0, .characterRange = {0, 1}, .boundingBox = box}).redactionBox(),
+        EXPECT_EQ((SensitiveFinding::Segment{
+                       .lineIndex = 0, .characterRange = {0, 1}, .boundingBox = box})
+                      .redactionBox(),
                   expected);
     }
 }
@@ -83,11 +91,13 @@ TEST(SensitiveFindingTest, JSONRoundTripsAndRequiresEveryKey) {
                      {.lineIndex = 3, .characterRange = {0, 7}, .boundingBox = {100, 20, 110, 16}}},
         .preview = "a\u2022\u2022\u2022@\u2022\u2022\u2022.com"};
     const auto json = finding.toJSON();
-    EXPECT_EQ(json, nlohmann::json::parse(
-                        R"({"kind":"email","confidence":0.819,"boundingBox":{"x":10,"y":20,"width":200,"height":16},)"
-                        R"("segments":[{"lineIndex":2,"characterRange":[4,9],"boundingBox":{"x":10,"y":20,"width":90,"height":16}},)"
-                        R"({"lineIndex":3,"characterRange":[0,7],"boundingBox":{"x":100,"y":20,"width":110,"height":16}}],)"
-                        R"("preview":"a•••@•••.com"})"));
+    EXPECT_EQ(
+        json,
+        nlohmann::json::parse(
+            R"({"kind":"email","confidence":0.819,"boundingBox":{"x":10,"y":20,"width":200,"height":16},)"
+            R"("segments":[{"lineIndex":2,"characterRange":[4,9],"boundingBox":{"x":10,"y":20,"width":90,"height":16}},)"
+            R"({"lineIndex":3,"characterRange":[0,7],"boundingBox":{"x":100,"y":20,"width":110,"height":16}}],)"
+            R"("preview":"a•••@•••.com"})"));
     EXPECT_EQ(JSONReader(json).as<SensitiveFinding>(), finding);
 
     auto broken = json;

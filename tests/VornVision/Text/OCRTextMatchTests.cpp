@@ -14,11 +14,11 @@ TEST(OCRHomoglyphsTest, HoldsTheFiftyFourFoldings) {
 
 TEST(OCRHomoglyphsTest, FoldsLookAlikesToLatin) {
     const std::pair<const char*, const char*> cases[] = {
-        {"\u0420\u0410\u0423", "PAY"},                 // Cyrillic capitals
+        {"\u0420\u0410\u0423", "PAY"},                               // Cyrillic capitals
         {"\u03A4\u039F\u039A\u03A5\u039F \u03A1\u0396", "TOKYO PZ"}, // Greek capitals
-        {"\u03BD\u03C5", "vu"},                        // Greek small nu, upsilon
-        {"\u0443", "y"},                               // Cyrillic small u
-        {"\u0501\u04BB\u051B\u051D", "dhqw"},          // the rarer Cyrillic small letters
+        {"\u03BD\u03C5", "vu"},                                      // Greek small nu, upsilon
+        {"\u0443", "y"},                                             // Cyrillic small u
+        {"\u0501\u04BB\u051B\u051D", "dhqw"}, // the rarer Cyrillic small letters
         {"1\u20132\u20143\u22124\u20105\u20116\u20127", "1-2-3-4-5-6-7"},
         // Mixed with untouched text, lower-case Cyrillic beside capitals: case is kept.
         {"p\u0430y \u0410", "pay A"},
@@ -55,16 +55,16 @@ TEST(OCRTextMatchTest, ContainsToleratesRecognitionNoise) {
         bool found;
     };
     const Case cases[] = {
-        {"Total: 10\u201320 items", "10-20", true},          // a dash read where a hyphen was typed
-        {"Don\u2019t panic", "Don't", true},                  // curly apostrophe, straight needle
+        {"Total: 10\u201320 items", "10-20", true}, // a dash read where a hyphen was typed
+        {"Don\u2019t panic", "Don't", true},        // curly apostrophe, straight needle
         {"say \u201Chi\u201D", "\"hi\"", true},
         {"first second\nthird", "first  second third", true}, // whitespace runs and line breaks
         {"first\nsecond", "first second", true},
         {"\u0420\u0410\u0423 NOW", "PAY", true},
-        {"caf\u00E9 open", "cafe\u0301", true},               // canonically equivalent
+        {"caf\u00E9 open", "cafe\u0301", true}, // canonically equivalent
         {"cafe\u0301", "caf\u00E9", true},
-        {"cafe\u0301", "cafe", false},                        // only whole characters match
-        {"Hello", "hello", false},                            // case counts
+        {"cafe\u0301", "cafe", false}, // only whole characters match
+        {"Hello", "hello", false},     // case counts
         {"anything", "", false},
         {"", "", false},
         {"", " \n ", false},

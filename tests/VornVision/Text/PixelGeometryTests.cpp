@@ -42,7 +42,8 @@ TEST(PixelGeometryTest, UnionCoversEveryRectangleAndCountsZeroSizeOnesAsPoints) 
     EXPECT_FALSE(PixelGeometry::unionOf({}).has_value());
     EXPECT_EQ(PixelGeometry::unionOf({{1, 2, 3, 4}}), (PixelRect{1, 2, 3, 4}));
     EXPECT_EQ(PixelGeometry::unionOf({{10, 10, 5, 5}, {0, 20, 0, 0}}), (PixelRect{0, 10, 15, 10}));
-    EXPECT_EQ(PixelGeometry::unionOf({{10, 10, -5, -5}, {20, 20, 1, 1}}), (PixelRect{5, 5, 16, 16}));
+    EXPECT_EQ(PixelGeometry::unionOf({{10, 10, -5, -5}, {20, 20, 1, 1}}),
+              (PixelRect{5, 5, 16, 16}));
 }
 
 } // namespace

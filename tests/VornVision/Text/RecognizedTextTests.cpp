@@ -32,7 +32,8 @@ TEST(RecognizedTextTest, RangesMapToTheWholeRectanglesOfTheWordsTheyTouch) {
 }
 
 TEST(RecognizedTextTest, WithoutAWordToGoByTheLineIsSharedOutByCharacter) {
-    RecognizedText line{.string = "0123456789", .confidence = 1, .boundingBox = {100, 5, 200, 30}, .words = {}};
+    RecognizedText line{
+        .string = "0123456789", .confidence = 1, .boundingBox = {100, 5, 200, 30}, .words = {}};
     EXPECT_EQ(line.boundingBoxForCharacterRange({2, 5}), (PixelRect{140, 5, 60, 30}));
 
     // A range lying only on the space between words touches none of them.
@@ -53,14 +54,16 @@ TEST(RecognizedTextTest, RangesOutsideTheTextOrEmptyGiveNoRectangle) {
 }
 
 TEST(RecognizedTextTest, AnEmptyWordIsNeverCollected) {
-    RecognizedText line{.string = "abcdefghij", .confidence = 1, .boundingBox = {0, 0, 100, 10}, .words = {}};
+    RecognizedText line{
+        .string = "abcdefghij", .confidence = 1, .boundingBox = {0, 0, 100, 10}, .words = {}};
     line.words = {{"", {4, 4}, {500, 500, 1, 1}}};
     EXPECT_EQ(line.boundingBoxForCharacterRange({2, 6}), (PixelRect{20, 0, 40, 10}));
 }
 
 TEST(RecognizedTextTest, AFlagEmojiIsOneCharacterPosition) {
     // A flag is two regional indicators; a family emoji joins several code points with ZWJ.
-    RecognizedText line{.string = "a\U0001F1E9\U0001F1EAb\U0001F468\u200D\U0001F469\u200D\U0001F467",
+    RecognizedText line{.string =
+                            "a\U0001F1E9\U0001F1EAb\U0001F468\u200D\U0001F469\u200D\U0001F467",
                         .confidence = 1,
                         .boundingBox = {0, 0, 40, 10},
                         .words = {}};
@@ -117,7 +120,8 @@ TEST(RecognizedTextTest, RejectsMalformedJSONNamingThePath) {
     const std::pair<std::string, std::string> cases[] = {
         {R"({"string":"a","confidence":1,)" + box + "}", "$.words is missing"},
         {R"({"string":"a",)" + box + R"(,"words":[]})", "$.confidence is missing"},
-        {R"({"string":"a","confidence":"1",)" + box + R"(,"words":[]})", "$.confidence must be a number"},
+        {R"({"string":"a","confidence":"1",)" + box + R"(,"words":[]})",
+         "$.confidence must be a number"},
         {R"({"string":5,"confidence":1,)" + box + R"(,"words":[]})", "$.string must be a string"},
         {R"({"string":"a","confidence":1,"words":[]})", "$.boundingBox is missing"},
         {R"({"string":"a","confidence":1,)" + box + R"(,"words":{}})", "$.words must be an array"},

@@ -21,12 +21,14 @@ struct Band {
 
 // Draws the bands one below the other into a width-wide picture and returns it; the text
 // starts 24 pixels in, each line 1.6 font sizes below the one before.
-inline platform::Image renderBands(int width, const std::vector<Band>& bands, int minimumHeight = 0) {
+inline platform::Image renderBands(int width, const std::vector<Band>& bands,
+                                   int minimumHeight = 0) {
     double height = 0;
     for (const auto& band : bands) height += 24 + band.lines.size() * band.fontSize * 1.6 + 24;
     platform::GraphicsContext context(width, std::max(minimumHeight, static_cast<int>(height)));
     context.setFillColor(platform::Color::grey(1));
-    context.fillRect({0, 0, static_cast<double>(width), static_cast<double>(context.makeImage().height())});
+    context.fillRect(
+        {0, 0, static_cast<double>(width), static_cast<double>(context.makeImage().height())});
     double y = 0;
     for (const auto& band : bands) {
         const double bandHeight = 24 + band.lines.size() * band.fontSize * 1.6 + 24;
@@ -60,7 +62,8 @@ inline std::string squeezed(const std::string& text) {
 }
 
 // Edit distance over bytes divided by the expected length (the texts here are ASCII).
-inline double characterErrorRate(const std::string& expectedText, const std::string& recognizedText) {
+inline double characterErrorRate(const std::string& expectedText,
+                                 const std::string& recognizedText) {
     const auto expected = squeezed(expectedText);
     const auto got = squeezed(recognizedText);
     std::vector<std::size_t> previous(got.size() + 1), current(got.size() + 1);
@@ -72,7 +75,9 @@ inline double characterErrorRate(const std::string& expectedText, const std::str
                                    previous[j - 1] + (expected[i - 1] == got[j - 1] ? 0 : 1)});
         std::swap(previous, current);
     }
-    return expected.empty() ? 0 : static_cast<double>(previous[got.size()]) / static_cast<double>(expected.size());
+    return expected.empty()
+               ? 0
+               : static_cast<double>(previous[got.size()]) / static_cast<double>(expected.size());
 }
 
 } // namespace vorn::testing

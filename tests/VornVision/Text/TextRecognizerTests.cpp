@@ -23,7 +23,8 @@ using namespace std::chrono_literals;
 using platform::Color;
 using testing::Band;
 
-std::vector<RecognizedText> recognized(const platform::Image& image, TextRecognitionOptions options = {}) {
+std::vector<RecognizedText> recognized(const platform::Image& image,
+                                       TextRecognitionOptions options = {}) {
     // Static, so it lives until exit: a thread of another pool may still be leaving its post
     // into this one when the wait returns.
     static platform::WorkPool pool(2);
@@ -39,19 +40,32 @@ TEST(TextRecognizerTest, ReadsRenderedTextBackInRenderedOrder) {
         double ceiling; // character error rate
     };
     const Case cases[] = {
-        {"dark on light", 640,
-         {{Color::grey(1), Color::grey(0.1), 18, {"Quarterly report for the northern region", "Revenue grew by 12 percent"}}},
+        {"dark on light",
+         640,
+         {{Color::grey(1),
+           Color::grey(0.1),
+           18,
+           {"Quarterly report for the northern region", "Revenue grew by 12 percent"}}},
          0.03},
-        {"light on dark", 640,
-         {{Color::grey(0.12), Color::grey(0.95), 18, {"Dark mode keeps your eyes rested", "Settings saved at 10:45"}}},
+        {"light on dark",
+         640,
+         {{Color::grey(0.12),
+           Color::grey(0.95),
+           18,
+           {"Dark mode keeps your eyes rested", "Settings saved at 10:45"}}},
          0.05},
-        {"coloured interface bars", 640,
+        {"coloured interface bars",
+         640,
          {{Color::sRGB8(30, 90, 200), Color::grey(1), 16, {"Open Recent Files"}},
           {Color::sRGB8(250, 220, 90), Color::grey(0.15), 16, {"Export Selected Items"}},
           {Color::sRGB8(200, 40, 50), Color::grey(1), 16, {"Delete account permanently"}}},
          0.08},
-        {"small interface text", 480,
-         {{Color::grey(0.97), Color::grey(0.2), 11, {"File Edit View Window Help", "Last modified yesterday at 18:02"}}},
+        {"small interface text",
+         480,
+         {{Color::grey(0.97),
+           Color::grey(0.2),
+           11,
+           {"File Edit View Window Help", "Last modified yesterday at 18:02"}}},
          0.10},
     };
     for (const auto& c : cases) {
@@ -66,7 +80,9 @@ TEST(TextRecognizerTest, ReadsRenderedTextBackInRenderedOrder) {
         for (const auto& line : lines) {
             EXPECT_GE(line.boundingBox.x, 0);
             EXPECT_LE(line.boundingBox.maxY(), image.height());
-            for (const auto& word : line.words) EXPECT_LE(word.range.upperBound, static_cast<std::int64_t>(graphemeCount(line.string)));
+            for (const auto& word : line.words)
+                EXPECT_LE(word.range.upperBound,
+                          static_cast<std::int64_t>(graphemeCount(line.string)));
         }
         EXPECT_EQ(TextLayout::readingOrder(lines), lines);
     }
@@ -82,7 +98,8 @@ TEST(TextRecognizerTest, AnImageWithoutTextHasNoLinesAndTheProbeWorks) {
 }
 
 TEST(TextRecognizerTest, FailsPromptlyAtATinyTimeLimitAndLeavesNoReadRunning) {
-    const auto image = testing::renderBands(640, {{Color::grey(1), Color::grey(0), 16, {"A line to read", "Another line"}}});
+    const auto image = testing::renderBands(
+        640, {{Color::grey(1), Color::grey(0), 16, {"A line to read", "Another line"}}});
     // Static, so it lives until exit: a thread of another pool may still be leaving its post
     // into this one when the wait returns.
     static platform::WorkPool pool(2);
@@ -95,7 +112,8 @@ TEST(TextRecognizerTest, FailsPromptlyAtATinyTimeLimitAndLeavesNoReadRunning) {
         EXPECT_EQ(error.message(), "Text recognition did not finish within 0.001 seconds");
     }
     // The engine is told to stop through its progress monitor; the read ends on its own.
-    for (int i = 0; i < 3000 && TesseractEngine::activeReads() > 0; ++i) std::this_thread::sleep_for(10ms);
+    for (int i = 0; i < 3000 && TesseractEngine::activeReads() > 0; ++i)
+        std::this_thread::sleep_for(10ms);
     EXPECT_EQ(TesseractEngine::activeReads(), 0U);
 }
 
@@ -148,7 +166,8 @@ TEST(TextRecognizerTest, ResolvesLanguagesByIdentifierThenLanguageCode) {
     EXPECT_EQ(TextRecognizer::resolveLanguages({"en", "fr-FR", "zh-Hans", "en-GB"}, supported),
               (std::vector<std::string>{"en-Latn-US", "fr-Latn-FR", "zh-Hans-CN", "en-Latn-US"}));
     EXPECT_THROW(TextRecognizer::resolveLanguages({"de"}, {}), VornError);
-    EXPECT_EQ(TextRecognizer::supportedLanguages(TextRecognitionOptions::Level::accurate).front(), "en-Latn-US");
+    EXPECT_EQ(TextRecognizer::supportedLanguages(TextRecognitionOptions::Level::accurate).front(),
+              "en-Latn-US");
 }
 
 TEST(TextRecognizerTest, LimitingKeepsTheTileWidth) {
@@ -162,13 +181,22 @@ TEST(TextRecognizerTest, LimitingKeepsTheTileWidth) {
 TEST(TextRecognitionOptionsTest, RoundTripsItsJSONAndReadsStrictly) {
     const auto& detection = TextRecognitionOptions::detection();
     const auto json = detection.toJSON();
-    EXPECT_EQ(json.dump(), R"({"automaticallyDetectsLanguage":true,"customWords":[],"languages":[],"level":"accurate","minimumTextHeightFraction":0.0,"usesLanguageCorrection":false})");
+    EXPECT_EQ(
+        json.dump(),
+        R"({"automaticallyDetectsLanguage":true,"customWords":[],"languages":[],"level":"accurate","minimumTextHeightFraction":0.0,"usesLanguageCorrection":false})");
     EXPECT_EQ(decodeJSONText<TextRecognitionOptions>(json.dump()), detection);
     TextRecognitionOptions plain;
     EXPECT_FALSE(plain.toJSON().contains("minimumTextHeightFraction"));
-    EXPECT_THROW(decodeJSONText<TextRecognitionOptions>(R"({"level":"slow","usesLanguageCorrection":true,"languages":[],"automaticallyDetectsLanguage":true,"customWords":[]})"), VornError);
-    EXPECT_THROW(decodeJSONText<TextRecognitionOptions>(R"({"level":"fast","languages":[],"automaticallyDetectsLanguage":true,"customWords":[]})"), VornError);
-    EXPECT_NE(std::hash<TextRecognitionOptions>{}(plain), std::hash<TextRecognitionOptions>{}(detection));
+    EXPECT_THROW(
+        decodeJSONText<TextRecognitionOptions>(
+            R"({"level":"slow","usesLanguageCorrection":true,"languages":[],"automaticallyDetectsLanguage":true,"customWords":[]})"),
+        VornError);
+    EXPECT_THROW(
+        decodeJSONText<TextRecognitionOptions>(
+            R"({"level":"fast","languages":[],"automaticallyDetectsLanguage":true,"customWords":[]})"),
+        VornError);
+    EXPECT_NE(std::hash<TextRecognitionOptions>{}(plain),
+              std::hash<TextRecognitionOptions>{}(detection));
 }
 
 } // namespace

@@ -8,14 +8,19 @@
 namespace vorn {
 namespace {
 
-RecognizedText line(std::string text, double x = 0, double y = 0, double width = 100, double height = 20) {
-    return {.string = std::move(text), .confidence = 1, .boundingBox = {x, y, width, height}, .words = {}};
+RecognizedText line(std::string text, double x = 0, double y = 0, double width = 100,
+                    double height = 20) {
+    return {.string = std::move(text),
+            .confidence = 1,
+            .boundingBox = {x, y, width, height},
+            .words = {}};
 }
 
-std::vector<std::string> found(const std::string& query, const std::vector<RecognizedText>& lines, TextMatchMode mode,
-                               bool fuzzy = false) {
+std::vector<std::string> found(const std::string& query, const std::vector<RecognizedText>& lines,
+                               TextMatchMode mode, bool fuzzy = false) {
     std::vector<std::string> texts;
-    for (const auto& hit : TextSearch::findAll(query, lines, mode, fuzzy)) texts.push_back(hit.matchedText);
+    for (const auto& hit : TextSearch::findAll(query, lines, mode, fuzzy))
+        texts.push_back(hit.matchedText);
     return texts;
 }
 
@@ -31,36 +36,86 @@ TEST(TextSearchTest, MatchesInEveryMode) {
         Texts hits;
     };
     const Case cases[] = {
-        {"exact finds whole words", "Save", {"Save", "Save.", "(Save)", "Saved", "AutoSave", "Save_as"}, Mode::exact, false,
+        {"exact finds whole words",
+         "Save",
+         {"Save", "Save.", "(Save)", "Saved", "AutoSave", "Save_as"},
+         Mode::exact,
+         false,
          {"Save", "Save", "Save"}},
-        {"exact phrase over any white space", "Save As", {"Save As", "Save   As", "SaveAs"}, Mode::exact, false,
+        {"exact phrase over any white space",
+         "Save As",
+         {"Save As", "Save   As", "SaveAs"},
+         Mode::exact,
+         false,
          {"Save As", "Save   As"}},
-        {"contains finds inside words", "port", {"Export", "export"}, Mode::contains, false, {"port", "port"}},
+        {"contains finds inside words",
+         "port",
+         {"Export", "export"},
+         Mode::contains,
+         false,
+         {"port", "port"}},
         {"contains keeps case", "Port", {"export"}, Mode::contains, false, {}},
         {"case-insensitive", "port", {"EXPORT"}, Mode::caseInsensitive, false, {"PORT"}},
-        {"exact case-insensitive", "save as", {"SAVE AS", "SAVE ASK"}, Mode::exactCaseInsensitive, false, {"SAVE AS"}},
-        {"spaces around a literal query are ignored", "  Save\t", {"Save"}, Mode::exact, false, {"Save"}},
+        {"exact case-insensitive",
+         "save as",
+         {"SAVE AS", "SAVE ASK"},
+         Mode::exactCaseInsensitive,
+         false,
+         {"SAVE AS"}},
+        {"spaces around a literal query are ignored",
+         "  Save\t",
+         {"Save"},
+         Mode::exact,
+         false,
+         {"Save"}},
         {"regex keeps its spaces", "a b", {"a b", "ab"}, Mode::regex, false, {"a b"}},
         {"regex reports only non-empty matches", "x*", {"axxb x"}, Mode::regex, false, {"xx", "x"}},
-        {"regex is case-sensitive unless it says otherwise", "(?i)save", {"SAVE", "Save"}, Mode::regex, false,
+        {"regex is case-sensitive unless it says otherwise",
+         "(?i)save",
+         {"SAVE", "Save"},
+         Mode::regex,
+         false,
          {"SAVE", "Save"}},
         {"regex ignores the fuzzy flag", "CODE", {"C0DE"}, Mode::regex, true, {}},
-        {"fuzzy widens confusable characters", "CODE", {"C0DE", "CODE"}, Mode::contains, true, {"C0DE", "CODE"}},
-        {"without fuzzy only the text itself", "CODE", {"C0DE", "CODE"}, Mode::contains, false, {"CODE"}},
-        {"fuzzy in a case-sensitive mode", "Bill", {"8i11", "Bi||", "BiLL"}, Mode::contains, true, {"8i11", "Bi||"}},
-        {"fuzzy in a case-insensitive mode", "bill", {"8I11"}, Mode::caseInsensitive, true, {"8I11"}},
+        {"fuzzy widens confusable characters",
+         "CODE",
+         {"C0DE", "CODE"},
+         Mode::contains,
+         true,
+         {"C0DE", "CODE"}},
+        {"without fuzzy only the text itself",
+         "CODE",
+         {"C0DE", "CODE"},
+         Mode::contains,
+         false,
+         {"CODE"}},
+        {"fuzzy in a case-sensitive mode",
+         "Bill",
+         {"8i11", "Bi||", "BiLL"},
+         Mode::contains,
+         true,
+         {"8i11", "Bi||"}},
+        {"fuzzy in a case-insensitive mode",
+         "bill",
+         {"8I11"},
+         Mode::caseInsensitive,
+         true,
+         {"8I11"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<RecognizedText> lines;
-        for (std::size_t i = 0; i < c.lines.size(); ++i) lines.push_back(line(c.lines[i], 0, 30.0 * static_cast<double>(i)));
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            lines.push_back(line(c.lines[i], 0, 30.0 * static_cast<double>(i)));
         EXPECT_EQ(found(c.query, lines, c.mode, c.fuzzy), c.hits);
     }
 }
 
 TEST(TextSearchTest, BuildsTheFuzzyGroupPattern) {
-    EXPECT_EQ(TextSearch::makePattern("l", TextMatchMode::contains, true).pattern, R"((?:1|I|l|\|))");
-    EXPECT_EQ(TextSearch::makePattern("a  b", TextMatchMode::exact, false).pattern, R"((?<![\p{L}\p{N}_])a\s+b(?![\p{L}\p{N}_]))");
+    EXPECT_EQ(TextSearch::makePattern("l", TextMatchMode::contains, true).pattern,
+              R"((?:1|I|l|\|))");
+    EXPECT_EQ(TextSearch::makePattern("a  b", TextMatchMode::exact, false).pattern,
+              R"((?<![\p{L}\p{N}_])a\s+b(?![\p{L}\p{N}_]))");
 }
 
 TEST(TextSearchTest, RefusesBadQueries) {
@@ -70,11 +125,16 @@ TEST(TextSearchTest, RefusesBadQueries) {
         std::string message;
     };
     const Case cases[] = {
-        {[&] { TextSearch::find(" ", lines, TextMatchMode::exact, 0, false); }, "occurrence must be 1 or greater"},
-        {[&] { TextSearch::find("text", lines, TextMatchMode::exact, -3, false); }, "occurrence must be 1 or greater"},
-        {[&] { TextSearch::findAll(" \n ", lines, TextMatchMode::exact, false); }, "Search text must not be empty"},
-        {[&] { TextSearch::findAll(" ", lines, TextMatchMode::regex, false); }, "Search text must not be empty"},
-        {[&] { TextSearch::findAll("(", lines, TextMatchMode::regex, false); }, "Invalid regular expression"},
+        {[&] { TextSearch::find(" ", lines, TextMatchMode::exact, 0, false); },
+         "occurrence must be 1 or greater"},
+        {[&] { TextSearch::find("text", lines, TextMatchMode::exact, -3, false); },
+         "occurrence must be 1 or greater"},
+        {[&] { TextSearch::findAll(" \n ", lines, TextMatchMode::exact, false); },
+         "Search text must not be empty"},
+        {[&] { TextSearch::findAll(" ", lines, TextMatchMode::regex, false); },
+         "Search text must not be empty"},
+        {[&] { TextSearch::findAll("(", lines, TextMatchMode::regex, false); },
+         "Invalid regular expression"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -97,7 +157,8 @@ TEST(TextSearchTest, CountsCharactersAndReportsHitsInReadingOrder) {
         ASSERT_TRUE(hit);
         EXPECT_EQ(hit->characterRange, (CharacterRange{5, 7}));
     }
-    const std::vector<RecognizedText> lines{line("x2 x3", 0, 100), line("x1", 300, 0), line("x0", 0, 0)};
+    const std::vector<RecognizedText> lines{line("x2 x3", 0, 100), line("x1", 300, 0),
+                                            line("x0", 0, 0)};
     const auto hits = TextSearch::findAll("x", lines, TextMatchMode::contains, false);
     std::vector<std::int64_t> order;
     for (const auto& hit : hits) order.push_back(hit.lineIndex);
@@ -113,7 +174,8 @@ TEST(TextSearchTest, FindsAPhraseAcrossFragmentsOfOneRowOnly) {
     // A hit inside one fragment comes from the per-line pass only, once.
     EXPECT_EQ(TextSearch::findAll("Sign", row, TextMatchMode::exact, false).size(), 1U);
     // Two rows are never joined.
-    EXPECT_TRUE(TextSearch::findAll("Sign in", {line("Sign", 0, 0, 40, 20), line("in", 0, 40, 20, 20)},
+    EXPECT_TRUE(TextSearch::findAll("Sign in",
+                                    {line("Sign", 0, 0, 40, 20), line("in", 0, 40, 20, 20)},
                                     TextMatchMode::exact, false)
                     .empty());
 }
@@ -142,30 +204,35 @@ TEST(TextSearchTest, FindsLabelsCutShort) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query + " in " + c.lines.front().string);
         std::vector<std::string> texts;
-        for (const auto& hit : TextSearch::partialWordMatches(c.query, c.lines, c.caseSensitive)) texts.push_back(hit.matchedText);
+        for (const auto& hit : TextSearch::partialWordMatches(c.query, c.lines, c.caseSensitive))
+            texts.push_back(hit.matchedText);
         EXPECT_EQ(texts, c.texts);
     }
-    const auto hits = TextSearch::partialWordMatches("Export Selected Items",
-                                                     {line("Export", 0, 0, 60, 20), line("Selecte\u2026", 70, 0, 80, 20)}, false);
+    const auto hits = TextSearch::partialWordMatches(
+        "Export Selected Items",
+        {line("Export", 0, 0, 60, 20), line("Selecte\u2026", 70, 0, 80, 20)}, false);
     ASSERT_EQ(hits.size(), 1U);
     EXPECT_EQ(hits[0].lineIndex, 0);
     EXPECT_EQ(hits[0].characterRange, (CharacterRange{0, 6}));
     EXPECT_EQ(hits[0].matchedText, "Export Selecte");
     EXPECT_EQ(hits[0].boundingBox.x, 0);
     EXPECT_GT(hits[0].boundingBox.maxX(), 70);
-    EXPECT_EQ(TextSearch::partialWordMatches("New Document", {line("New New Document")}, false)[0].characterRange,
+    EXPECT_EQ(TextSearch::partialWordMatches("New Document", {line("New New Document")}, false)[0]
+                  .characterRange,
               (CharacterRange{4, 16}));
 }
 
 TEST(TextMatchTest, RoundTripsItsJSON) {
     const TextMatch match{3, {1, 4}, {1, 2, 3, 4}, "abc"};
-    EXPECT_EQ(match.toJSON().dump(),
-              R"({"boundingBox":{"height":4.0,"width":3.0,"x":1.0,"y":2.0},"characterRange":[1,4],"lineIndex":3,"matchedText":"abc"})");
+    EXPECT_EQ(
+        match.toJSON().dump(),
+        R"({"boundingBox":{"height":4.0,"width":3.0,"x":1.0,"y":2.0},"characterRange":[1,4],"lineIndex":3,"matchedText":"abc"})");
     EXPECT_EQ(decodeJSON<TextMatch>(match.toJSON()), match);
     auto inverted = match.toJSON();
     inverted["characterRange"] = {4, 1};
     EXPECT_THROW(decodeJSON<TextMatch>(inverted), VornError);
-    for (const auto mode : allTextMatchModes) EXPECT_EQ(textMatchModeFromRawValue(rawValue(mode)), mode);
+    for (const auto mode : allTextMatchModes)
+        EXPECT_EQ(textMatchModeFromRawValue(rawValue(mode)), mode);
     EXPECT_EQ(textMatchModeFromRawValue("Exact"), std::nullopt);
 }
 

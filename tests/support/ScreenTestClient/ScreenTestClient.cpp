@@ -100,9 +100,8 @@ int main(int argc, char** argv) {
                 XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
         xcb_create_window(c, XCB_COPY_FROM_PARENT, w.id, screen->root,
                           static_cast<std::int16_t>(w.x), static_cast<std::int16_t>(w.y),
-                          static_cast<std::uint16_t>(w.width),
-                          static_cast<std::uint16_t>(w.height), 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, mask, values);
+                          static_cast<std::uint16_t>(w.width), static_cast<std::uint16_t>(w.height),
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, mask, values);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w.id, netWmName, utf8, 8,
                             static_cast<std::uint32_t>(w.title.size()), w.title.data());
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w.id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,

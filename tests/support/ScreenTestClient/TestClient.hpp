@@ -24,7 +24,7 @@ namespace vorn::testing {
 struct TestWindow {
     std::string title;
     int x = 0, y = 0, width = 0, height = 0;
-    std::uint32_t colour = 0; // 0xRRGGBB
+    std::uint32_t colour = 0;    // 0xRRGGBB
     std::string type = "normal"; // normal, dialog, dock or override
 };
 
@@ -37,9 +37,9 @@ public:
         for (const auto& w : windows) {
             char colour[8];
             std::snprintf(colour, sizeof colour, "%06x", w.colour);
-            for (const auto& arg : {std::string("--window"), w.title, std::to_string(w.x),
-                                    std::to_string(w.y), std::to_string(w.width),
-                                    std::to_string(w.height), std::string(colour), w.type})
+            for (const auto& arg :
+                 {std::string("--window"), w.title, std::to_string(w.x), std::to_string(w.y),
+                  std::to_string(w.width), std::to_string(w.height), std::string(colour), w.type})
                 args.push_back(arg);
         }
         int toChild[2], fromChild[2];
@@ -149,12 +149,12 @@ private:
 };
 
 // Skips the calling test when no X display is there to test against.
-#define KIVVO_REQUIRE_DISPLAY()                                                                   \
-    do {                                                                                          \
-        const char* display = std::getenv("DISPLAY");                                            \
-        if (display == nullptr || *display == '\0')                                              \
-            GTEST_SKIP() << "needs an X11 display: DISPLAY is not set (scripts/test and "        \
-                            "scripts/with-display provide one)";                                  \
+#define KIVVO_REQUIRE_DISPLAY()                                                                    \
+    do {                                                                                           \
+        const char* display = std::getenv("DISPLAY");                                              \
+        if (display == nullptr || *display == '\0')                                                \
+            GTEST_SKIP() << "needs an X11 display: DISPLAY is not set (scripts/test and "          \
+                            "scripts/with-display provide one)";                                   \
     } while (false)
 
 } // namespace vorn::testing

@@ -33,8 +33,10 @@ public:
     }
 
     ~TwoMonitors() {
-        [[maybe_unused]] const int left = std::system("xrandr --delmonitor KIVVO-LEFT >/dev/null 2>&1");
-        [[maybe_unused]] const int right = std::system("xrandr --delmonitor KIVVO-RIGHT >/dev/null 2>&1");
+        [[maybe_unused]] const int left =
+            std::system("xrandr --delmonitor KIVVO-LEFT >/dev/null 2>&1");
+        [[maybe_unused]] const int right =
+            std::system("xrandr --delmonitor KIVVO-RIGHT >/dev/null 2>&1");
         m_connection.sync();
     }
 

@@ -40,9 +40,9 @@ private:
     template <class Handler>
     struct Impl final : Base {
         explicit Impl(Handler h)
-            : handler(std::move(h)),
-              work(asio::prefer(asio::get_associated_executor(handler),
-                                asio::execution::outstanding_work.tracked)) {}
+            : handler(std::move(h)), work(asio::prefer(asio::get_associated_executor(handler),
+                                                       asio::execution::outstanding_work.tracked)) {
+        }
 
         // Once the handler may have run, the completing thread must not touch the waiter's
         // executor: the waiter may have ended and its pool be gone. So the post goes through an
@@ -50,10 +50,9 @@ private:
         // own thread, after it.
         void post(std::exception_ptr error) override {
             const auto untracked = asio::prefer(work, asio::execution::outstanding_work.untracked);
-            asio::post(untracked, [h = std::move(handler), w = std::move(work),
-                                   error = std::move(error)]() mutable {
-                std::move(h)(std::move(error));
-            });
+            asio::post(untracked,
+                       [h = std::move(handler), w = std::move(work),
+                        error = std::move(error)]() mutable { std::move(h)(std::move(error)); });
         }
 
         Handler handler;

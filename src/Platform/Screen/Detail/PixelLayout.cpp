@@ -57,10 +57,9 @@ Image imageFromZPixmap(const std::uint8_t* data, std::size_t stride, int width, 
                        const PixelLayout& layout) {
     Image image(width, height, PixelFormat::argb32Premultiplied);
     const bool hostIsLittle = std::endian::native == std::endian::little;
-    const bool nativeWords = layout.bitsPerPixel == 32 &&
-                             layout.leastSignificantByteFirst == hostIsLittle &&
-                             layout.redMask == 0xff0000 && layout.greenMask == 0x00ff00 &&
-                             layout.blueMask == 0x0000ff;
+    const bool nativeWords =
+        layout.bitsPerPixel == 32 && layout.leastSignificantByteFirst == hostIsLittle &&
+        layout.redMask == 0xff0000 && layout.greenMask == 0x00ff00 && layout.blueMask == 0x0000ff;
     const bool keepAlpha = layout.depth == 32;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* source = data + stride * static_cast<std::size_t>(y);
@@ -75,8 +74,8 @@ Image imageFromZPixmap(const std::uint8_t* data, std::size_t stride, int width, 
         const int bytes = layout.bitsPerPixel / 8;
         const std::uint32_t colourMask = layout.redMask | layout.greenMask | layout.blueMask;
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = readPixel(source + x * bytes, bytes,
-                                                  layout.leastSignificantByteFirst);
+            const std::uint32_t pixel =
+                readPixel(source + x * bytes, bytes, layout.leastSignificantByteFirst);
             const std::uint32_t alpha =
                 keepAlpha ? channel(pixel, ~colourMask & 0xffffffffu) : 0xffu;
             target[x] = (alpha << 24) |
