@@ -57,14 +57,16 @@ LiveCaptureProvider::LiveCaptureProvider(asio::any_io_executor executor, Depende
 
 std::shared_ptr<LiveCaptureProvider>
 LiveCaptureProvider::makeDefault(asio::any_io_executor executor,
+                                 const platform::UserFolders& folders,
                                  std::shared_ptr<OwnWindowCataloging> ownWindows) {
     Dependencies d;
     d.cachePolicy = ShareableContentCachePolicy{2};
     d.history = std::make_shared<UserDefaultsPermissionRequestHistory>(
-        UserDefaultsPermissionRequestHistory::defaultKey());
+        UserDefaultsPermissionRequestHistory::defaultKey(), folders);
     d.sessionState = std::make_shared<LiveScreenSessionState>();
     d.signature = std::make_shared<ScreenRecordingSignatureTracker>(
-        ScreenRecordingSignatureTracker::defaultFileURL(), std::make_shared<LiveSigningIdentity>());
+        ScreenRecordingSignatureTracker::defaultFileURL(folders),
+        std::make_shared<LiveSigningIdentity>());
     d.ownWindows = std::move(ownWindows);
     d.windowServer = std::make_shared<LiveWindowServerSnapshot>();
     d.ownBundleIdentifier = ProductIdentity::bundleIdentifier();

@@ -43,9 +43,9 @@ public:
     LiveCaptureProvider(asio::any_io_executor executor, Dependencies dependencies);
 
     // The app's provider: every seam live, the history under the default key, the signature
-    // in its default file.
+    // in its default file, both in the user folders that the app's entry worked out.
     static std::shared_ptr<LiveCaptureProvider>
-    makeDefault(asio::any_io_executor executor,
+    makeDefault(asio::any_io_executor executor, const platform::UserFolders& folders,
                 std::shared_ptr<OwnWindowCataloging> ownWindows = {});
 
     const ScreenAvailability& availability() const { return m_availability; }

@@ -1,6 +1,5 @@
 #include "VornCapture/ScreenCapturePermission.hpp"
 
-#include "Platform/Environment/LiveEnvironment.hpp"
 #include "Platform/Folders/UserFolders.hpp"
 #include "VornCapture/VornCaptureModule.hpp"
 #include "VornCore/Files/AtomicFileWriter.hpp"
@@ -34,11 +33,6 @@ std::optional<nlohmann::json> readSettings(const std::filesystem::path& file) {
     return json;
 }
 
-std::filesystem::path liveSettingsFile() {
-    const platform::UserFolders folders{platform::LiveEnvironment()};
-    return folders.settingsFile(ProductIdentity::bundleIdentifier());
-}
-
 } // namespace
 
 std::string_view rawValue(ScreenCapturePermission permission) {
@@ -55,8 +49,10 @@ ScreenCapturePermission resolvePermission(bool preflightGranted, bool hasRequest
                               : ScreenCapturePermission::notDetermined;
 }
 
-UserDefaultsPermissionRequestHistory::UserDefaultsPermissionRequestHistory(std::string key)
-    : UserDefaultsPermissionRequestHistory(std::move(key), liveSettingsFile()) {}
+UserDefaultsPermissionRequestHistory::UserDefaultsPermissionRequestHistory(
+    std::string key, const platform::UserFolders& folders)
+    : UserDefaultsPermissionRequestHistory(
+          std::move(key), folders.settingsFile(ProductIdentity::bundleIdentifier())) {}
 
 UserDefaultsPermissionRequestHistory::UserDefaultsPermissionRequestHistory(
     std::string key, std::filesystem::path settingsFile)

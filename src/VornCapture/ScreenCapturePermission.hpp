@@ -36,8 +36,8 @@ public:
 // the running build). Nothing ever clears it.
 class UserDefaultsPermissionRequestHistory final : public PermissionRequestHistory {
 public:
-    // The live user's settings of the running build.
-    explicit UserDefaultsPermissionRequestHistory(std::string key);
+    // The running build's settings file in the given user folders.
+    UserDefaultsPermissionRequestHistory(std::string key, const platform::UserFolders& folders);
     UserDefaultsPermissionRequestHistory(std::string key, std::filesystem::path settingsFile);
 
     // <bundle identifier>.screenCapture.requested

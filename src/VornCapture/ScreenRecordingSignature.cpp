@@ -45,8 +45,9 @@ ScreenRecordingSignatureTracker::ScreenRecordingSignatureTracker(
       m_now(now ? std::move(now) : Clock([] { return std::chrono::system_clock::now(); })),
       m_current(NotYet{}), m_stored(NotYet{}) {}
 
-std::filesystem::path ScreenRecordingSignatureTracker::defaultFileURL() {
-    return ProductIdentity::supportDirectory() / "screen-recording-signature.json";
+std::filesystem::path
+ScreenRecordingSignatureTracker::defaultFileURL(const platform::UserFolders& folders) {
+    return ProductIdentity::supportDirectory(folders) / "screen-recording-signature.json";
 }
 
 std::optional<std::string> ScreenRecordingSignatureTracker::currentCDHash() {

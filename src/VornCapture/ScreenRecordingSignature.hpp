@@ -14,6 +14,10 @@
 
 namespace vorn {
 
+namespace platform {
+class UserFolders;
+}
+
 class JSONReader;
 
 // The signature under which a capture first worked, and when.
@@ -60,8 +64,8 @@ public:
                                     std::shared_ptr<const SigningIdentityReading> reader,
                                     Clock now = {});
 
-    // <support folder>/screen-recording-signature.json
-    static std::filesystem::path defaultFileURL();
+    // <support folder>/screen-recording-signature.json in the given user folders.
+    static std::filesystem::path defaultFileURL(const platform::UserFolders& folders);
 
     const std::filesystem::path& fileURL() const { return m_fileURL; }
     // Asked once, the answer (none included) cached for the tracker's life.

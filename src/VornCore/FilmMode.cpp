@@ -1,6 +1,5 @@
 #include "VornCore/FilmMode.hpp"
 
-#include "Platform/Environment/LiveEnvironment.hpp"
 #include "Platform/Folders/UserFolders.hpp"
 #include "VornCore/Files/AtomicFileWriter.hpp"
 #include "VornCore/VornError.hpp"
@@ -54,11 +53,6 @@ std::optional<nlohmann::json> readSettings(const std::filesystem::path& file) {
     return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
 }
 
-const platform::UserFolders& liveFolders() {
-    static const platform::UserFolders folders{platform::LiveEnvironment()};
-    return folders;
-}
-
 } // namespace
 
 bool isAvailable(BuildVariant) { return false; }
@@ -80,8 +74,6 @@ bool stored(std::string_view domain, const platform::UserFolders& folders) {
     return entry != settings->end() && entry->is_boolean() && entry->get<bool>();
 }
 
-bool stored(std::string_view domain) { return stored(domain, liveFolders()); }
-
 void store(bool on, std::string_view domain, const platform::UserFolders& folders) {
     const auto file = settingsFile(domain, folders);
     auto settings = readSettings(file).value_or(nlohmann::json::object());
@@ -99,7 +91,5 @@ void store(bool on, std::string_view domain, const platform::UserFolders& folder
     }
     AtomicFileWriter::write(settings.dump(2) + "\n", file, AtomicFileWriter::Options::privateFile);
 }
-
-void store(bool on, std::string_view domain) { store(on, domain, liveFolders()); }
 
 } // namespace vorn::FilmMode

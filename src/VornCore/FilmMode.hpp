@@ -25,14 +25,12 @@ bool isOn(BuildVariant variant, const platform::Environment& environment,
           const std::function<bool()>& defaultsFlag);
 
 // The boolean under defaultsKey in the domain's settings file; false when the file or the key
-// is missing, unreadable or not a boolean. The overloads without folders use the user's own.
+// is missing, unreadable or not a boolean.
 bool stored(std::string_view domain, const platform::UserFolders& folders);
-bool stored(std::string_view domain);
 
 // Stores true under defaultsKey, or removes the key for false, keeping every other setting.
 // The file is replaced atomically and privately. Throws VornError (io_error) when the file
 // cannot be written, or holds something other than a JSON object (it is then left alone).
 void store(bool on, std::string_view domain, const platform::UserFolders& folders);
-void store(bool on, std::string_view domain);
 
 } // namespace vorn::FilmMode

@@ -1,19 +1,11 @@
 #include "VornCore/SaveFolder.hpp"
 
-#include "Platform/Environment/LiveEnvironment.hpp"
-#include "Platform/Folders/UserFolders.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 
 #include <array>
 
 namespace vorn::SaveFolder {
 namespace {
-
-const std::filesystem::path& userHome() {
-    static const std::filesystem::path home =
-        platform::UserFolders(platform::LiveEnvironment()).home();
-    return home;
-}
 
 std::vector<std::string> componentsOf(std::string_view path) {
     std::vector<std::string> out;
@@ -105,15 +97,9 @@ Kind kind(std::string_view path, const std::filesystem::path& desktop,
     return Kind::custom;
 }
 
-Kind kind(std::string_view path, const std::filesystem::path& desktop) {
-    return kind(path, desktop, userHome());
-}
-
 bool isSameFolder(std::string_view a, std::string_view b, const std::filesystem::path& home) {
     return normalized(a, home) == normalized(b, home);
 }
-
-bool isSameFolder(std::string_view a, std::string_view b) { return isSameFolder(a, b, userHome()); }
 
 std::vector<std::string> readableComponents(std::string_view path,
                                             const std::filesystem::path& home) {

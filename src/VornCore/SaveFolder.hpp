@@ -33,13 +33,11 @@ const std::string& folderName();
 // desktop/<folderName>
 std::filesystem::path defaultFolder(const std::filesystem::path& desktop);
 
-// A leading "~" stands for `home`; the overloads without it use the user's home folder.
+// A leading "~" stands for `home`, the user's home folder as the caller's folders give it.
 Kind kind(std::string_view path, const std::filesystem::path& desktop,
           const std::filesystem::path& home);
-Kind kind(std::string_view path, const std::filesystem::path& desktop);
 
 bool isSameFolder(std::string_view a, std::string_view b, const std::filesystem::path& home);
-bool isSameFolder(std::string_view a, std::string_view b);
 
 // The folder as a short breadcrumb: relative to the home folder when inside it ("Home" for
 // the home folder itself), "/" for the root, an external volume by its own name first.

@@ -1,7 +1,10 @@
 #include "VornCapture/ScreenCapturePermission.hpp"
 #include "VornCapture/ScreenRecordingSignature.hpp"
 
+#include "Platform/Environment/FakeEnvironment.hpp"
+#include "Platform/Folders/UserFolders.hpp"
 #include "Platform/TemporaryFolder.hpp"
+#include "VornCore/Identity/ProductIdentity.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -71,6 +74,22 @@ TEST(UserDefaultsPermissionRequestHistoryTest, StoresTheFlagBesideOtherSettings)
     EXPECT_EQ(json["com.x.screenCapture.requested"], true);
     EXPECT_TRUE(
         UserDefaultsPermissionRequestHistory::defaultKey().ends_with(".screenCapture.requested"));
+}
+
+TEST(UserDefaultsPermissionRequestHistoryTest, KeepsTheAppsRecordsInTheGivenUserFolders) {
+    TemporaryFolder folder;
+    const platform::UserFolders folders(platform::FakeEnvironment{
+        {"HOME", "/home/ada"},
+        {"XDG_CONFIG_HOME", (folder.path() / "config").string()},
+        {"XDG_DATA_HOME", (folder.path() / "data").string()},
+    });
+    UserDefaultsPermissionRequestHistory history("requested", folders);
+    history.markRequested();
+    std::ifstream in(folder.path() / "config" / ProductIdentity::bundleIdentifier() /
+                     "settings.json");
+    EXPECT_EQ(nlohmann::json::parse(in)["requested"], true);
+    EXPECT_EQ(ScreenRecordingSignatureTracker::defaultFileURL(folders),
+              folder.path() / "data" / ProductIdentity::name() / "screen-recording-signature.json");
 }
 
 class FakeSigner final : public SigningIdentityReading {

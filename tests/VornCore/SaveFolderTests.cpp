@@ -9,8 +9,8 @@
 namespace vorn {
 namespace {
 
-const std::filesystem::path home = "/Users/user";
-const std::filesystem::path desktop = "/Users/user/Desktop";
+const std::filesystem::path home = "/home/user";
+const std::filesystem::path desktop = "/home/user/Desktop";
 
 TEST(SaveFolderTest, PutsTheDefaultFolderOnTheDesktopUnderTheProductName) {
     EXPECT_EQ(SaveFolder::folderName(), ProductIdentity::name());
@@ -29,14 +29,14 @@ TEST(SaveFolderTest, TellsTheKindOfAStoredPath) {
         {" \n\t \r\n", Kind::default_},
         {"\xC2\xA0\xE2\x80\xA8", Kind::default_}, // no-break space, line separator
         {"~/Desktop/" + product + "/", Kind::default_},
-        {"/Users/user/Desktop/./" + product, Kind::default_},
-        {"  /Users/user/Desktop/" + product + "\n", Kind::default_},
-        {"/Users/user/Desktop", Kind::desktop},
-        {"/Users/user//Desktop///", Kind::desktop},
-        {"/Users/user/Documents/../Desktop", Kind::desktop},
+        {"/home/user/Desktop/./" + product, Kind::default_},
+        {"  /home/user/Desktop/" + product + "\n", Kind::default_},
+        {"/home/user/Desktop", Kind::desktop},
+        {"/home/user//Desktop///", Kind::desktop},
+        {"/home/user/Documents/../Desktop", Kind::desktop},
         {"~/Desktop", Kind::desktop},
-        {"/Users/user/Desktop/Shots", Kind::custom},
-        {"/Users/user/desktop", Kind::custom},
+        {"/home/user/Desktop/Shots", Kind::custom},
+        {"/home/user/desktop", Kind::custom},
         {"Desktop", Kind::custom},
     };
     for (const auto& c : cases) {
@@ -52,13 +52,13 @@ TEST(SaveFolderTest, ComparesFoldersAfterNormalising) {
         bool same;
     };
     const Case cases[] = {
-        {"~/Pictures/", "/Users/user/Pictures", true},
-        {"/Users/user/pictures", "/Users/user/Pictures", false},
+        {"~/Pictures/", "/home/user/Pictures", true},
+        {"/home/user/pictures", "/home/user/Pictures", false},
         {"/", "///", true},
         {"/..", "/", true},
         {"/a/b/../c", "/a/c", true},
         {"a/../b", "b", false}, // ".." stays in a relative path
-        {"~user/x", "/Users/user/x", false},
+        {"~user/x", "/home/user/x", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -74,12 +74,12 @@ TEST(SaveFolderTest, ShowsAFolderAsAShortBreadcrumb) {
     };
     const Case cases[] = {
         {"~/Desktop/Kivvo Studio", {"Desktop", "Kivvo Studio"}},
-        {"/Users/user", {"Home"}},
+        {"/home/user", {"Home"}},
         {"~", {"Home"}},
         {"/", {"/"}},
         {"/Volumes/Backup/Shots", {"Backup", "Shots"}},
         {"/Volumes", {"Volumes"}},
-        {"/Users/username/Shots", {"Users", "username", "Shots"}},
+        {"/home/username/Shots", {"home", "username", "Shots"}},
         {"/srv/shots/", {"srv", "shots"}},
     };
     for (const auto& c : cases) {

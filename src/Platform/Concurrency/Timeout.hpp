@@ -4,7 +4,6 @@
 #include "Platform/Concurrency/Detail/Outcome.hpp"
 #include "Platform/Concurrency/Detail/PostedCompletion.hpp"
 #include "Platform/Concurrency/Strand.hpp"
-#include "VornCore/VornError.hpp"
 
 #include <asio/any_io_executor.hpp>
 #include <asio/associated_cancellation_slot.hpp>
@@ -20,11 +19,20 @@
 #include <chrono>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
 
 namespace vorn::platform {
+
+// Thrown by withTimeout when the deadline passes before the body ends. The message is the
+// caller's own, written for people; each module maps this to its own error where it calls
+// withTimeout, since this layer knows nothing of the modules' errors.
+class TimeoutError : public std::runtime_error {
+public:
+    explicit TimeoutError(const std::string& message) : std::runtime_error(message) {}
+};
 
 namespace detail {
 
@@ -82,7 +90,7 @@ private:
         // A cancelled wait means the body or the caller settled the race first; a timer that
         // fired after that settlement changes nothing either.
         if (!error && !m_outcome.isSet()) {
-            m_outcome.setError(std::make_exception_ptr(VornError::timeout(m_message)));
+            m_outcome.setError(std::make_exception_ptr(TimeoutError(m_message)));
             if (m_bodyRunning) m_bodySignal.emit(asio::cancellation_type::terminal);
         }
         finishIfDone();
@@ -127,7 +135,7 @@ private:
 
 // Runs `body` against a deadline `limit` from now on the monotonic clock. Returns the body's value
 // or throws its error unchanged when it ends first; when the deadline passes first, cancels the
-// body and throws VornError::timeout(timeoutMessage). Cancelling the caller cancels the body and
+// body and throws TimeoutError(timeoutMessage). Cancelling the caller cancels the body and
 // throws CancellationError. Either way it returns only after the body has ended, so the body
 // must end promptly once cancelled. The body runs on a strand over the caller's executor; the
 // caller resumes on its own executor, exactly once.

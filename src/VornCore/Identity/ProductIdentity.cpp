@@ -1,17 +1,11 @@
 #include "VornCore/Identity/ProductIdentity.hpp"
 
-#include "Platform/Environment/LiveEnvironment.hpp"
 #include "Platform/Folders/UserFolders.hpp"
 
 namespace vorn::ProductIdentity {
 namespace {
 
 constexpr std::string_view webSite = "https://kivvo.orvaneworks.com";
-
-const platform::UserFolders& liveFolders() {
-    static const platform::UserFolders folders{platform::LiveEnvironment()};
-    return folders;
-}
 
 } // namespace
 
@@ -54,16 +48,6 @@ const std::string& bundleIdentifier() { return current().bundleIdentifier; }
 const std::string& cliName() { return current().cliName; }
 const std::string& mcpServerName() { return current().mcpServerName; }
 
-const std::filesystem::path& supportDirectory() {
-    static const std::filesystem::path path = supportDirectory(liveFolders());
-    return path;
-}
-
-const std::filesystem::path& agentSocketURL() {
-    static const std::filesystem::path path = agentSocketURL(liveFolders());
-    return path;
-}
-
 std::filesystem::path supportDirectory(const platform::UserFolders& folders) {
     return current().supportDirectory(folders.dataHome());
 }
@@ -73,11 +57,11 @@ std::filesystem::path agentSocketURL(const platform::UserFolders& folders) {
 }
 
 const std::string& helperRelativePath() {
-    static const std::string path = "Contents/Helpers/" + cliName();
+    static const std::string path = "bin/" + cliName();
     return path;
 }
 
-std::string_view executableName() { return "KivvoStudio"; }
+std::string_view executableName() { return "kivvo-studio"; }
 std::string_view claudeSkillName() { return "kivvo-studio"; }
 std::string_view iconName() { return "AppIcon"; }
 std::string_view licenseName() { return "Kivvo Studio End-User License Agreement"; }

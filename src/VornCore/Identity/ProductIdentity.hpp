@@ -44,20 +44,18 @@ const std::string& cliName();
 const std::string& mcpServerName();
 
 // The support folder and agent socket of the running variant in the user's data home
-// ($XDG_DATA_HOME, else ~/.local/share), read from the live environment once. Nothing is
-// created here and the socket path's length is not checked.
-const std::filesystem::path& supportDirectory();
-const std::filesystem::path& agentSocketURL();
-// The same places for the given folders, so a caller can point them elsewhere.
+// ($XDG_DATA_HOME, else ~/.local/share). The folders come from the program's entry, which
+// alone reads the live environment. Nothing is created here and the socket path's length is
+// not checked.
 std::filesystem::path supportDirectory(const platform::UserFolders& folders);
 std::filesystem::path agentSocketURL(const platform::UserFolders& folders);
 
-// "Contents/Helpers/" and the tool's name: where the command-line tool sits relative to the
-// top folder of an app bundle.
+// "bin/" and the tool's name: where the command-line tool sits relative to the install prefix
+// (the parent of the programs' folder), which holds both programs in its bin/ folder.
 const std::string& helperRelativePath();
 
 // Fixed in both variants.
-std::string_view executableName();  // the app's executable file name
+std::string_view executableName();  // the app's executable file name, in <prefix>/bin
 std::string_view claudeSkillName(); // the AI assistant skill's folder, also the MCP bundle's name
 std::string_view iconName();
 std::string_view licenseName();

@@ -1,6 +1,5 @@
 #include "VornDocument/Theme/MarkupThemeStore.hpp"
 
-#include "Platform/Environment/LiveEnvironment.hpp"
 #include "Platform/Folders/UserFolders.hpp"
 #include "VornCore/Environment/EnvironmentAliases.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
@@ -77,10 +76,6 @@ MarkupThemeStore::MarkupThemeStore(std::filesystem::path directory, Writer write
                       const AtomicFileWriter::Options& options) {
             AtomicFileWriter::write(data, target, options);
         };
-}
-
-std::filesystem::path MarkupThemeStore::defaultDirectory() {
-    return defaultDirectory(platform::LiveEnvironment());
 }
 
 std::filesystem::path MarkupThemeStore::defaultDirectory(const platform::Environment& environment) {

@@ -47,8 +47,8 @@ public:
 
     explicit MarkupThemeStore(std::filesystem::path directory, Writer writer = {});
 
-    // The absolute path in KIVVO_THEMES_DIR, else <Application Support>/<product>/Themes.
-    static std::filesystem::path defaultDirectory();
+    // The absolute path in KIVVO_THEMES_DIR, else <Application Support>/<product>/Themes, both
+    // read from the environment that the program's entry passes down.
     static std::filesystem::path defaultDirectory(const platform::Environment& environment);
 
     // Lower-cased letters and numbers only: "Night Shift" and "NIGHT_SHIFT" give "nightshift".

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <future>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace vorn::platform {
@@ -68,8 +69,8 @@ TEST(TimeoutTest, ThrowsTheTimeoutAfterTheCancelledBodyHasEnded) {
     try {
         blockingWait(pool.executor(), withTimeout(1ms, "Nothing was picked in time.", body()));
         ADD_FAILURE() << "returned without an error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error, VornError::timeout("Nothing was picked in time."));
+    } catch (const TimeoutError& error) {
+        EXPECT_STREQ(error.what(), "Nothing was picked in time.");
     }
     EXPECT_TRUE(bodyCancelled);
     EXPECT_TRUE(bodyEnded);
@@ -149,8 +150,8 @@ void runRaces(const asio::any_io_executor& executor, RaceTally& tally, int itera
             try {
                 const int value = co_await withTimeout(limit, "late", makeBody(i));
                 (value == i ? tally.values : tally.wrong)++;
-            } catch (const VornError& error) {
-                (error == VornError::timeout("late") ? tally.timeouts : tally.wrong)++;
+            } catch (const TimeoutError& error) {
+                (error.what() == std::string_view("late") ? tally.timeouts : tally.wrong)++;
             } catch (...) {
                 tally.wrong++;
             }

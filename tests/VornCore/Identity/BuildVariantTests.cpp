@@ -25,12 +25,10 @@ TEST(BuildVariantTest, DetectsTheDevelopmentBuildByIdentifierOrToolName) {
         BuildVariant expected;
     };
     const Case cases[] = {
-        {"com.orvaneworks.kivvostudio.dev", "KivvoStudio", BuildVariant::dev},
+        {"com.orvaneworks.kivvostudio.dev", "kivvo-studio", BuildVariant::dev},
         {"com.orvaneworks.kivvostudio.dev", std::nullopt, BuildVariant::dev},
-        {std::nullopt, "/Applications/Kivvo Studio Dev.app/Contents/Helpers/kivvo-dev",
-         BuildVariant::dev},
-        {std::nullopt, "/Applications/Kivvo Studio Dev.app/Contents/Helpers/kivvo",
-         BuildVariant::release},
+        {std::nullopt, "/opt/kivvo-studio-dev/bin/kivvo-dev", BuildVariant::dev},
+        {std::nullopt, "/opt/kivvo-studio-dev/bin/kivvo", BuildVariant::release},
         {std::nullopt, "/usr/bin/kivvo-dev/", BuildVariant::dev},
         {std::nullopt, "kivvo-dev", BuildVariant::dev},
         // A present identifier that is not the development one does not decide alone.

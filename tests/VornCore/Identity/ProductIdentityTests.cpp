@@ -52,11 +52,9 @@ TEST(ProductIdentityTest, PutsTheRunningVariantsPlacesInTheGivenDataHome) {
     EXPECT_EQ(ProductIdentity::agentSocketURL(folders),
               std::filesystem::path("/data") / name / "agent.sock");
 
-    // The process-wide places come from the live environment, in the same layout.
-    EXPECT_EQ(ProductIdentity::supportDirectory().filename(), name);
-    EXPECT_TRUE(ProductIdentity::supportDirectory().is_absolute());
-    EXPECT_EQ(ProductIdentity::agentSocketURL(),
-              ProductIdentity::supportDirectory() / "agent.sock");
+    const UserFolders defaults(FakeEnvironment{{"HOME", "/home/ada"}});
+    EXPECT_EQ(ProductIdentity::supportDirectory(defaults),
+              std::filesystem::path("/home/ada/.local/share") / name);
 }
 
 TEST(ProductIdentityTest, DescribesTheRunningVariant) {
@@ -67,11 +65,11 @@ TEST(ProductIdentityTest, DescribesTheRunningVariant) {
     EXPECT_EQ(ProductIdentity::bundleIdentifier(), ProductIdentity::current().bundleIdentifier);
     EXPECT_EQ(ProductIdentity::mcpServerName(), ProductIdentity::cliName());
     EXPECT_EQ(ProductIdentity::helperRelativePath(),
-              ProductIdentity::isDev() ? "Contents/Helpers/kivvo-dev" : "Contents/Helpers/kivvo");
+              ProductIdentity::isDev() ? "bin/kivvo-dev" : "bin/kivvo");
 }
 
 TEST(ProductIdentityTest, HasTheFixedNamesAndPages) {
-    EXPECT_EQ(ProductIdentity::executableName(), "KivvoStudio");
+    EXPECT_EQ(ProductIdentity::executableName(), "kivvo-studio");
     EXPECT_EQ(ProductIdentity::claudeSkillName(), "kivvo-studio");
     EXPECT_EQ(ProductIdentity::iconName(), "AppIcon");
     const auto endsWith = [](std::string_view text, std::string_view end) {
