@@ -1,5 +1,13 @@
 #include "VornCapture/DisplayWaker.hpp"
 
+#include "Platform/Screen/Monitors.hpp"
+#include "Platform/Screen/ScreenError.hpp"
+#include "VornCapture/LiveX11.hpp"
+#include "VornCapture/VornCaptureModule.hpp"
+#include "VornCore/Identity/VornLog.hpp"
+
+#include <spdlog/logger.h>
+
 namespace vorn {
 
 DisplayWakeAssertion::DisplayWakeAssertion(std::function<void()> release)
@@ -18,6 +26,13 @@ void DisplayWakeAssertion::release() {
 }
 
 std::shared_ptr<DisplayWakeAssertion> LiveDisplayWaker::declareUserActivity() {
+    try {
+        platform::wakeDisplays(*LiveX11::connection());
+    } catch (const platform::ScreenError& error) {
+        VornLog::logger(VornCaptureModule::name)
+            ->error("Could not wake the displays: {}", error.what());
+        return nullptr;
+    }
     return std::make_shared<DisplayWakeAssertion>(nullptr);
 }
 

@@ -30,9 +30,9 @@ public:
     virtual std::shared_ptr<DisplayWakeAssertion> declareUserActivity() = 0;
 };
 
-// This system has no power-manager assertion to declare: the live waker declares nothing and
-// hands back an assertion with nothing to release, so the wake procedure still waits for the
-// screen to come back by itself (a screen layer may offer a waker that forces the display on).
+// Wakes the X server's displays as user input would (screen saver reset, DPMS forced on). X11
+// holds no activity open, so the assertion has nothing to release. Nothing, logged, when there
+// is no X11 display to wake. Any thread.
 class LiveDisplayWaker final : public DisplayWaker {
 public:
     std::shared_ptr<DisplayWakeAssertion> declareUserActivity() override;

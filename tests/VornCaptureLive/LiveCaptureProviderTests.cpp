@@ -1,8 +1,11 @@
+#include "VornCapture/DisplayWaker.hpp"
+#include "VornCapture/DisplayWakingCaptureProvider.hpp"
 #include "VornCapture/LiveCaptureProvider.hpp"
 #include "VornCapture/LiveX11.hpp"
 #include "VornCapture/X11CaptureSupport.hpp"
 #include "VornCapture/X11ScreenshotTaker.hpp"
 
+#include "Platform/Screen/Detail/XReply.hpp"
 #include "Platform/Screen/Monitors.hpp"
 #include "Platform/Screen/ScreenGrabber.hpp"
 #include "Platform/Screen/WindowList.hpp"
@@ -16,6 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <openssl/evp.h>
+#include <xcb/dpms.h>
+#include <xcb/screensaver.h>
+#include <xcb/xcb.h>
 
 #include <filesystem>
 #include <fstream>
@@ -65,6 +71,31 @@ std::uint32_t rgb(const platform::Image& image, int x, int y) {
     return reinterpret_cast<const std::uint32_t*>(image.row(y))[x] & 0xffffffu;
 }
 
+bool screenSaverRunning(platform::XConnection& connection) {
+    xcb_connection_t* c = connection.get();
+    platform::detail::XReply<xcb_screensaver_query_info_reply_t> info(
+        xcb_screensaver_query_info_reply(c, xcb_screensaver_query_info(c, connection.root()),
+                                         nullptr));
+    return info && info->state == XCB_SCREENSAVER_STATE_ON;
+}
+
+// The live session with every display asleep while the screen saver runs: Xvfb has no DPMS, so
+// there its screen saver stands in for displays put to sleep.
+class ScreenSaverSessionState final : public ScreenSessionStateProviding {
+public:
+    explicit ScreenSaverSessionState(std::shared_ptr<platform::XConnection> connection)
+        : m_connection(std::move(connection)) {}
+
+    ScreenSessionState currentState() const override {
+        auto state = LiveScreenSessionState().currentState();
+        if (screenSaverRunning(*m_connection)) state.asleepDisplayIDs = state.onlineDisplayIDs;
+        return state;
+    }
+
+private:
+    std::shared_ptr<platform::XConnection> m_connection;
+};
+
 class LiveCaptureProviderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,7 +116,7 @@ protected:
         d.signature = std::make_shared<ScreenRecordingSignatureTracker>(
             signatureFile, std::make_shared<FixedSigner>());
         d.windowServer = std::make_shared<LiveWindowServerSnapshot>();
-        provider = std::make_unique<LiveCaptureProvider>(io.get_executor(), std::move(d));
+        provider = std::make_shared<LiveCaptureProvider>(io.get_executor(), std::move(d));
     }
 
     void TearDown() override {
@@ -106,6 +137,22 @@ protected:
         return VornError::Code::internalError;
     }
 
+    // A capture through the agents' waking wrapper with the live waker. Its pauses are only
+    // recorded: a display that the waker did not wake runs through every poll at once.
+    CapturedImage captureWaking(std::shared_ptr<const ScreenSessionStateProviding> state,
+                                CaptureTarget target, std::vector<ScreenWake::Duration>& pauses) {
+        ScreenWake wake(ScreenAvailability(std::move(state)), std::make_shared<LiveDisplayWaker>(),
+                        ScreenWake::defaultTimeout, ScreenWake::defaultPollInterval,
+                        ScreenWake::defaultSettle,
+                        [&pauses](ScreenWake::Duration pause) -> asio::awaitable<void> {
+                            pauses.push_back(pause);
+                            co_return;
+                        });
+        DisplayWakingCaptureProvider waking(provider, std::move(wake),
+                                            []() -> asio::awaitable<bool> { co_return true; });
+        return run(waking.capture(CaptureRequest(std::move(target))));
+    }
+
     platform::Image screen(const platform::PixelBox& box) {
         // A connection of its own, as any other client taking a reference picture.
         platform::ScreenGrabber grabber(platform::XConnection::open());
@@ -121,7 +168,7 @@ protected:
     std::shared_ptr<platform::XConnection> connection;
     std::optional<testing::TwoMonitors> monitors;
     std::filesystem::path signatureFile;
-    std::unique_ptr<LiveCaptureProvider> provider;
+    std::shared_ptr<LiveCaptureProvider> provider;
 };
 
 TEST_F(LiveCaptureProviderTest, ListsBothMonitorsPrimaryFirstInPoints) {
@@ -156,6 +203,44 @@ TEST_F(LiveCaptureProviderTest, CapturesADisplayPixelForPixelWithItsMetadata) {
 
     const auto left = capture(CaptureTarget::display(displayNamed(0).id));
     EXPECT_EQ(rgb(left.image, 150, 150), 0x00ff00u);
+}
+
+TEST_F(LiveCaptureProviderTest, WakesDisplaysThatTheScreenSaverPutToSleepBeforeCapturing) {
+    testing::TestClient client({{"Green", 100, 100, 200, 150, 0x00ff00, "dialog"}});
+    const auto left = displayNamed(0);
+    xcb_force_screen_saver(connection->get(), XCB_SCREEN_SAVER_ACTIVE);
+    connection->sync();
+    ASSERT_TRUE(screenSaverRunning(*connection));
+
+    std::vector<ScreenWake::Duration> pauses;
+    const auto image = captureWaking(std::make_shared<ScreenSaverSessionState>(connection),
+                                     CaptureTarget::display(left.id), pauses);
+    EXPECT_FALSE(screenSaverRunning(*connection));
+    // Awake at the first reading after the wake: only the settle pause, no polling.
+    EXPECT_EQ(pauses, std::vector<ScreenWake::Duration>{ScreenWake::defaultSettle});
+    EXPECT_EQ(rgb(image.image, 150, 150), 0x00ff00u);
+}
+
+TEST_F(LiveCaptureProviderTest, WakesDisplaysThatDPMSPutToSleepBeforeCapturing) {
+    if (!connection->hasDPMS()) GTEST_SKIP() << "the X server has no DPMS (Xvfb has none)";
+    xcb_connection_t* c = connection->get();
+    platform::detail::XReply<xcb_dpms_capable_reply_t> capable(
+        xcb_dpms_capable_reply(c, xcb_dpms_capable(c), nullptr));
+    if (!capable || !capable->capable) GTEST_SKIP() << "the X server cannot power displays down";
+    platform::detail::XReply<xcb_dpms_info_reply_t> before(
+        xcb_dpms_info_reply(c, xcb_dpms_info(c), nullptr));
+    xcb_dpms_enable(c);
+    xcb_dpms_force_level(c, XCB_DPMS_DPMS_MODE_OFF);
+    connection->sync();
+    ASSERT_TRUE(platform::displaysPoweredDown(*connection));
+
+    std::vector<ScreenWake::Duration> pauses;
+    captureWaking(std::make_shared<LiveScreenSessionState>(),
+                  CaptureTarget::display(displayNamed(0).id), pauses);
+    EXPECT_FALSE(platform::displaysPoweredDown(*connection));
+    EXPECT_EQ(pauses, std::vector<ScreenWake::Duration>{ScreenWake::defaultSettle});
+    if (before && !before->state) xcb_dpms_disable(c);
+    connection->sync();
 }
 
 TEST_F(LiveCaptureProviderTest, CapturesARegionAcrossTheDisplayEdge) {

@@ -126,12 +126,28 @@ double screenScale(XConnection& connection) {
 }
 
 bool displaysPoweredDown(XConnection& connection) {
+    if (!connection.hasDPMS()) return false;
     xcb_connection_t* c = connection.get();
     XReply<xcb_dpms_capable_reply_t> capable(
         xcb_dpms_capable_reply(c, xcb_dpms_capable(c), nullptr));
     if (!capable || !capable->capable) return false;
     XReply<xcb_dpms_info_reply_t> info(xcb_dpms_info_reply(c, xcb_dpms_info(c), nullptr));
     return info && info->state && info->power_level != XCB_DPMS_DPMS_MODE_ON;
+}
+
+void wakeDisplays(XConnection& connection) {
+    xcb_connection_t* c = connection.get();
+    // A screen saver reset counts as user input: it also restarts the idle timer, so neither the
+    // saver nor DPMS puts the displays straight back to sleep.
+    xcb_force_screen_saver(c, XCB_SCREEN_SAVER_RESET);
+    if (displaysPoweredDown(connection)) {
+        // The server refuses the level while DPMS is disabled; another client may have just
+        // done that, and then the displays are on anyway.
+        XReply<xcb_generic_error_t> refused(
+            xcb_request_check(c, xcb_dpms_force_level_checked(c, XCB_DPMS_DPMS_MODE_ON)));
+    }
+    connection.sync();
+    connection.checkAlive();
 }
 
 } // namespace vorn::platform

@@ -37,6 +37,11 @@ double screenScale(XConnection& connection);
 // False when DPMS is missing or disabled: nothing then puts the displays to sleep.
 bool displaysPoweredDown(XConnection& connection);
 
+// Wakes the displays the way user input would: ends a running screen saver and restarts its idle
+// timer, and powers displays that DPMS has put to sleep back on. Returns once the server has
+// handled both. Throws ScreenError (failed) only when the connection has broken.
+void wakeDisplays(XConnection& connection);
+
 // The same rule applied to a resource-manager string ("Xft.dpi:\t144\n..."); for tests.
 double scaleFromResources(const std::string& resources);
 

@@ -4,6 +4,7 @@
 #include "Platform/Screen/ScreenError.hpp"
 
 #include <xcb/composite.h>
+#include <xcb/dpms.h>
 #include <xcb/randr.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
@@ -70,6 +71,9 @@ XConnection::XConnection(xcb_connection_t* connection, int screenNumber, std::st
         const auto* data = xcb_get_extension_data(connection, extension);
         return data != nullptr && data->present != 0;
     };
+    // xcb closes the whole connection on a request to an extension the server lacks, and many
+    // servers (Xvfb among them) have no DPMS: its requests go out only where it is present.
+    m_hasDPMS = present(&xcb_dpms_id);
     if (present(&xcb_shm_id)) {
         detail::XReply<xcb_shm_query_version_reply_t> reply(
             xcb_shm_query_version_reply(connection, shm, nullptr));

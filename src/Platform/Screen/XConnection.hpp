@@ -60,6 +60,7 @@ public:
     bool hasRandR() const { return m_hasRandR; }
     bool hasXFixes() const { return m_hasXFixes; }
     bool hasXTest() const { return m_hasXTest; }
+    bool hasDPMS() const { return m_hasDPMS; }
 
     // Waits until the server has handled every request sent so far.
     void sync();
@@ -78,6 +79,7 @@ private:
     bool m_hasRandRMonitors = false;
     bool m_hasXFixes = false;
     bool m_hasXTest = false;
+    bool m_hasDPMS = false;
     std::mutex m_atomMutex;
     std::map<std::string, XID, std::less<>> m_atoms; // guarded by m_atomMutex
 };

@@ -54,8 +54,7 @@ CaptureTarget CaptureTarget::fromJSON(const JSONReader& in) {
         ++counted;
     }
     if (counted != 1)
-        in.failHere("is invalid: a capture target has exactly one of display, window, region, "
-                    "app, device");
+        in.failHere("a capture target has exactly one of display, window, region, app, device");
 
     const JSONReader payload = in.member(chosen);
     if (chosen == "display") return display(payload.required<std::uint32_t>("id"));

@@ -120,7 +120,10 @@ ImageCodec::encode(const platform::Image& image, const ImageEncodeOptions& optio
     platform::EncodeSettings settings;
     settings.typeIdentifier = std::string(typeIdentifier(options.format));
     settings.dpi = dpi;
-    if (isLossy(options.format)) settings.quality = std::clamp(options.quality, 0.0, 1.0);
+    // NaN compares false both ways, so clamp would hand it on and the writer would round it to
+    // an undefined integer quality; it names no quality at all, so the writer's default applies.
+    if (isLossy(options.format) && !std::isnan(options.quality))
+        settings.quality = std::clamp(options.quality, 0.0, 1.0);
     if (sourceProperties) settings.metadata = *sourceProperties;
     const platform::Image normalized = normalizedColorSpace(image);
     try {

@@ -69,6 +69,15 @@ TEST(MonitorsTest, ListsMonitorsInsideTheRootWithOnePrimary) {
     EXPECT_EQ(primaries, 1);
 }
 
+TEST(MonitorsTest, ReadingAndWakingTheDisplaysKeepTheConnectionOnAServerWithoutDPMS) {
+    KIVVO_REQUIRE_DISPLAY();
+    auto connection = XConnection::open();
+    if (connection->hasDPMS()) GTEST_SKIP() << "the X server has DPMS";
+    EXPECT_FALSE(displaysPoweredDown(*connection));
+    EXPECT_NO_THROW(wakeDisplays(*connection));
+    EXPECT_NO_THROW(connection->checkAlive());
+}
+
 TEST(MonitorsTest, ListsTheRandRMonitorsThatSplitTheScreen) {
     KIVVO_REQUIRE_DISPLAY();
     auto connection = XConnection::open();

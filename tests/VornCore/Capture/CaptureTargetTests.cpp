@@ -1,6 +1,7 @@
 #include "VornCore/Capture/CaptureTarget.hpp"
 
 #include "VornCore/DecodeFailure.hpp"
+#include "VornCore/JSON/JSONDecodingError.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,8 +11,8 @@
 namespace vorn {
 namespace {
 
-constexpr const char* exactlyOne = "is invalid: a capture target has exactly one of display, "
-                                   "window, region, app, device";
+constexpr const char* exactlyOne =
+    "a capture target has exactly one of display, window, region, app, device";
 
 TEST(CaptureTargetTest, WritesOneKeyPerCaseAndReadsItBack) {
     struct Case {
@@ -83,6 +84,20 @@ TEST(CaptureTargetTest, RejectsMalformedTargetsNamingThePath) {
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
         EXPECT_EQ(decodeFailure<CaptureTarget>(json), message);
+    }
+}
+
+TEST(CaptureTargetTest, NotExactlyOneCaseIsDataCorruptedWithTheFixedDescription) {
+    for (const char* json : {R"({})", R"({"display":{"id":1},"window":{"id":2}})"}) {
+        SCOPED_TRACE(json);
+        try {
+            decodeJSONText<CaptureTarget>(json);
+            ADD_FAILURE() << "decoded without an error";
+        } catch (const JSONDecodingError& error) {
+            EXPECT_EQ(error.kind(), JSONDecodingError::Kind::dataCorrupted);
+            EXPECT_TRUE(error.codingPath().empty());
+            EXPECT_EQ(error.problem(), exactlyOne);
+        }
     }
 }
 

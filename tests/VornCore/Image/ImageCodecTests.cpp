@@ -1,6 +1,7 @@
 #include "VornCore/Image/ImageCodec.hpp"
 
 #include "Platform/Color/ColorProfiles.hpp"
+#include "Platform/ImageIO/ImageIO.hpp"
 #include "Platform/ImageIO/ImageMetadata.hpp"
 #include "Platform/ImageIO/TestImages.hpp"
 #include "VornCore/Image/ImageDataCompleteness.hpp"
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -93,10 +95,26 @@ TEST(ImageCodecTest, RoundTripsKeepPixels) {
 
 TEST(ImageCodecTest, QualityIsClampedAndIgnoredByLosslessFormats) {
     const Image image = gradient(16, 16, false);
-    EXPECT_EQ(ImageCodec::encode(image, ImageEncodeOptions::jpeg(1.7, 1)),
-              ImageCodec::encode(image, ImageEncodeOptions::jpeg(1, 1)));
-    EXPECT_EQ(ImageCodec::encode(image, ImageEncodeOptions::jpeg(-3, 1)),
-              ImageCodec::encode(image, ImageEncodeOptions::jpeg(0, 1)));
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    const auto jpeg = [&](double quality) {
+        return ImageCodec::encode(image, ImageEncodeOptions::jpeg(quality, 1));
+    };
+    // What the writer does when it is given no quality.
+    platform::EncodeSettings unset;
+    unset.typeIdentifier = "public.jpeg";
+    const auto writersDefault = platform::encodeImage(image, unset);
+    const struct {
+        double quality;
+        std::vector<std::uint8_t> expected;
+    } cases[] = {
+        {1.7, jpeg(1)}, {inf, jpeg(1)}, {-3, jpeg(0)}, {-inf, jpeg(0)}, {nan, writersDefault},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quality);
+        EXPECT_EQ(jpeg(c.quality), c.expected);
+    }
+    EXPECT_NE(jpeg(0), jpeg(1));
     EXPECT_EQ(ImageCodec::encode(image, {ImageFormat::png, 0.1, 1, ImageMetadataPolicy::strip}),
               ImageCodec::encode(image, {ImageFormat::png, 1, 1, ImageMetadataPolicy::strip}));
 }
