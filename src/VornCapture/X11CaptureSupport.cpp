@@ -125,7 +125,7 @@ VornError mapScreenError(const platform::ScreenError& error) {
     switch (error.kind()) {
     case platform::ScreenError::Kind::unavailable:
         return VornError(VornError::Code::screenUnavailable,
-                         std::string(ScreenAvailability::guidance) + " (" + error.what() + ".)");
+                         ScreenAvailability::guidance() + " (" + error.what() + ".)");
     case platform::ScreenError::Kind::badRequest:
         return VornError::invalidArgument(std::string("Cannot capture: ") + error.what() + ".");
     case platform::ScreenError::Kind::notFound:
