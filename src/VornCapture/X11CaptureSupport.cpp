@@ -100,12 +100,11 @@ ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
         window.windowID = record.id;
         window.title = record.title;
         if (record.processID) {
-            auto bundleIdentifier = record.className;
+            ShareableContent::Application app{*record.processID, record.className,
+                                              record.className};
             if (const auto role = roleOfProcess.find(*record.processID);
                 role != roleOfProcess.end())
-                bundleIdentifier = std::string(shellRoles[role->second].bundleIdentifier);
-            ShareableContent::Application app{*record.processID, std::move(bundleIdentifier),
-                                              record.className};
+                app.shellBundleIdentifier = std::string(shellRoles[role->second].bundleIdentifier);
             window.owningApplication = app;
             const bool known = std::any_of(content.applications.begin(), content.applications.end(),
                                            [&](const ShareableContent::Application& a) {
