@@ -1,16 +1,13 @@
 #include "VornAX/AXGuidance.hpp"
 
 #include "VornCore/Identity/ProductIdentity.hpp"
+#include "VornCore/Text/StringKeys.hpp"
 
 namespace vorn::AXGuidance {
 
 std::string notTrustedMessage() {
-    const std::string& name = ProductIdentity::name();
-    return name +
-           " does not have Accessibility permission. Ask the user to open System Settings > "
-           "Privacy & "
-           "Security > Accessibility and turn on " +
-           name + ", then retry.";
+    return StringCatalogue::text(strings::accessibilityNotTrusted,
+                                 {{"product", ProductIdentity::name()}});
 }
 
 VornError notTrusted() { return VornError(VornError::Code::permissionDenied, notTrustedMessage()); }

@@ -1,6 +1,7 @@
 #include "VornCapture/CaptureErrorMapper.hpp"
 
 #include "Platform/Concurrency/CancellationError.hpp"
+#include "VornCore/Text/StringKeys.hpp"
 
 #include <regex>
 #include <type_traits>
@@ -64,9 +65,8 @@ VornError mapPlatform(const PlatformError& error, const std::optional<CaptureTar
 } // namespace
 
 const VornError& permissionDenied() {
-    static const VornError error = VornError::permissionDenied(
-        "Screen Recording permission is not granted. Enable it in System Settings > Privacy & "
-        "Security > Screen & System Audio Recording.");
+    static const VornError error =
+        VornError::permissionDenied(StringCatalogue::text(strings::screenRecordingNotGranted));
     return error;
 }
 

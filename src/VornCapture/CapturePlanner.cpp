@@ -4,6 +4,7 @@
 #include "VornCapture/CaptureGeometry.hpp"
 #include "VornCapture/CaptureText.hpp"
 #include "VornCore/Image/ImageDownscaler.hpp"
+#include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <cmath>
@@ -110,8 +111,7 @@ CapturePlan plan(const CaptureRequest& request, const CaptureScene& scene) {
             } else if constexpr (std::is_same_v<T, CaptureTarget::App>) {
                 return planApp(request, scene, exclusion, target.bundleIdentifier);
             } else {
-                throw VornError::unsupported("An iPhone or iPad is captured from its USB stream, "
-                                             "not from the Mac's screen.");
+                throw VornError::unsupported(StringCatalogue::text(strings::deviceNotOnScreen));
             }
         },
         request.target.value());

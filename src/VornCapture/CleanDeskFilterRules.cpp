@@ -114,7 +114,7 @@ Content content(const CaptureScene& scene) {
     for (const auto& window : scene.windows) {
         out.windows.push_back({window.id, window.processID, window.layer});
         if (window.processID >= 0 && seen.insert(window.processID).second)
-            out.applications.push_back({window.processID, window.bundleIdentifier});
+            out.applications.push_back({window.processID, window.ruleBundleIdentifier()});
     }
     return out;
 }

@@ -21,7 +21,9 @@ Classification classify(const std::vector<Window>& windows,
     std::set<std::int32_t> seen;
     for (const auto& window : windows) {
         if (window.processID >= 0 && seen.insert(window.processID).second)
-            applications.push_back({window.processID, window.bundleIdentifier});
+            applications.push_back({window.processID, window.shellBundleIdentifier
+                                                          ? window.shellBundleIdentifier
+                                                          : window.bundleIdentifier});
         ruleWindows.push_back({window.id, window.processID, window.layer});
     }
 
@@ -89,6 +91,7 @@ asio::awaitable<Report> live(LiveSources sources) {
         if (const auto& owner = w.owningApplication) {
             window.processID = owner->processID;
             window.bundleIdentifier = owner->bundleIdentifier;
+            window.shellBundleIdentifier = owner->shellBundleIdentifier;
             window.appName = owner->applicationName;
         }
         window.title = w.title;

@@ -47,7 +47,7 @@ std::set<CleanDeskItem> items(const std::set<CleanDeskItem>& items, bool desktop
 }
 
 bool isDesktopTarget(const WindowInfo& window) {
-    return window.layer < 0 && BundleIdentifierMatching::matches(window.bundleIdentifier,
+    return window.layer < 0 && BundleIdentifierMatching::matches(window.ruleBundleIdentifier(),
                                                                  std::string(desktopOwnerBundleID));
 }
 

@@ -6,6 +6,7 @@
 #include "VornCapture/TISKeyboardLayout.hpp"
 #include "VornCapture/VornCaptureModule.hpp"
 #include "VornCore/Identity/VornLog.hpp"
+#include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <spdlog/spdlog.h>
@@ -29,7 +30,7 @@ constexpr std::uint32_t xKeyCodeOffset = 8;
 
 std::string KeystrokeEvent::description() const {
     std::string text = (isDown ? "down " : "up ") + std::to_string(keyCode);
-    if ((flags & commandFlag) != 0) text += " ⌘";
+    if ((flags & commandFlag) != 0) text += " " + StringCatalogue::text(strings::commandKeySymbol);
     return text;
 }
 

@@ -27,7 +27,8 @@ struct KeystrokeEvent {
 
     bool operator==(const KeystrokeEvent&) const = default;
 
-    // "down 46 ⌘": the transition, the key code, and ⌘ when Command is set.
+    // "down 46 Ctrl": the transition, the key code, and the command key's name when Command is
+    // set.
     std::string description() const;
 
     // Command down, the key down and up with Command, Command up without flags.

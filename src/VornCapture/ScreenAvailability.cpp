@@ -1,9 +1,15 @@
 #include "VornCapture/ScreenAvailability.hpp"
 
+#include "VornCore/Text/StringKeys.hpp"
+
 namespace vorn {
 
 ScreenAvailability::ScreenAvailability(std::shared_ptr<const ScreenSessionStateProviding> provider)
     : m_provider(std::move(provider)) {}
+
+const std::string& ScreenAvailability::guidance() {
+    return StringCatalogue::text(strings::screenUnavailableGuidance);
+}
 
 const std::unordered_set<VornError::Code>& ScreenAvailability::maskedCodes() {
     static const std::unordered_set<VornError::Code> codes{
@@ -62,7 +68,7 @@ std::optional<std::uint32_t> ScreenAvailability::displayID(const CaptureTarget& 
 
 VornError ScreenAvailability::error(ScreenUnavailableReason reason) {
     return VornError(VornError::Code::screenUnavailable,
-                     std::string(guidance) + " (" + std::string(detail(reason)) + ".)");
+                     guidance() + " (" + std::string(detail(reason)) + ".)");
 }
 
 } // namespace vorn

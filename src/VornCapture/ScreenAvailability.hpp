@@ -8,6 +8,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -21,8 +22,8 @@ class ScreenAvailability {
 public:
     explicit ScreenAvailability(std::shared_ptr<const ScreenSessionStateProviding> provider);
 
-    static constexpr std::string_view guidance =
-        "The screen is locked or asleep; unlock the Mac and retry.";
+    // "The screen is locked or asleep; unlock the computer and retry."
+    static const std::string& guidance();
     // The codes a capture gives when in truth the screen was unavailable.
     static const std::unordered_set<VornError::Code>& maskedCodes();
 

@@ -368,7 +368,7 @@ ScreenCaptureKitSession::exclusionFilter(const ShareableContent& content,
     if (plan.cleanDesk.empty()) return {std::move(filter), {}};
     std::vector<CleanDeskFilterRules::Application> applications;
     for (const auto& app : content.applications)
-        applications.push_back({app.processID, app.bundleIdentifier});
+        applications.push_back({app.processID, app.ruleBundleIdentifier()});
     std::vector<CleanDeskFilterRules::Window> windows;
     for (const auto& window : content.windows)
         windows.push_back({window.windowID,

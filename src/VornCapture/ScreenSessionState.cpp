@@ -1,6 +1,7 @@
 #include "VornCapture/ScreenSessionState.hpp"
 
 #include "VornCore/JSON/RawValues.hpp"
+#include "VornCore/Text/StringKeys.hpp"
 
 #include <algorithm>
 
@@ -30,11 +31,11 @@ std::optional<ScreenUnavailableReason> screenUnavailableReasonFromRawValue(std::
 std::string_view detail(ScreenUnavailableReason reason) {
     switch (reason) {
     case ScreenUnavailableReason::screenLocked:
-        return "macOS reports that the screen is locked";
+        return StringCatalogue::text(strings::screenLockedDetail);
     case ScreenUnavailableReason::displayAsleep:
-        return "macOS reports that the display is asleep";
+        return StringCatalogue::text(strings::screenDisplayAsleepDetail);
     case ScreenUnavailableReason::sessionInactive:
-        return "another user's session is using the screen";
+        return StringCatalogue::text(strings::screenSessionInactiveDetail);
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/Sleep.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
+#include "VornCore/Text/StringKeys.hpp"
 
 namespace vorn {
 
@@ -16,15 +17,15 @@ ScreenWake::ScreenWake(ScreenAvailability availability, std::shared_ptr<DisplayW
 }
 
 std::string ScreenWake::passwordGuidance() {
-    return std::string(ScreenAvailability::guidance) + " " + ProductIdentity::name() +
-           " woke the display, but the Mac is still locked and needs its password (waking can't "
-           "get past a password lock). Ask the user to unlock the Mac, then retry once.";
+    return ScreenAvailability::guidance() + " " +
+           StringCatalogue::text(strings::screenWakeStillLocked,
+                                 {{"product", ProductIdentity::name()}});
 }
 
 std::string ScreenWake::stillAsleepGuidance() {
-    return std::string(ScreenAvailability::guidance) + " " + ProductIdentity::name() +
-           " tried to wake the display, but it stayed asleep. Ask the user to wake the Mac, then "
-           "retry once.";
+    return ScreenAvailability::guidance() + " " +
+           StringCatalogue::text(strings::screenWakeStillAsleep,
+                                 {{"product", ProductIdentity::name()}});
 }
 
 VornError ScreenWake::failure(ScreenUnavailableReason reason) {
@@ -37,7 +38,7 @@ VornError ScreenWake::failure(ScreenUnavailableReason reason) {
         lead = stillAsleepGuidance();
         break;
     case ScreenUnavailableReason::sessionInactive:
-        lead = std::string(ScreenAvailability::guidance);
+        lead = ScreenAvailability::guidance();
         break;
     }
     return VornError(VornError::Code::screenUnavailable,

@@ -16,7 +16,16 @@ struct ShareableContent {
         std::int32_t processID = 0;
         std::optional<std::string> bundleIdentifier{};
         std::optional<std::string> applicationName{};
+        // The design's identifier of the desktop furniture this process draws (the desktop,
+        // panels, notification bubbles), which clean desk and the window-list rules look for;
+        // absent for other applications. Never shown: lists show the real bundleIdentifier.
+        std::optional<std::string> shellBundleIdentifier{};
         bool operator==(const Application&) const = default;
+
+        // What the rules match: the furniture's identifier, else the application's own.
+        const std::optional<std::string>& ruleBundleIdentifier() const {
+            return shellBundleIdentifier ? shellBundleIdentifier : bundleIdentifier;
+        }
     };
     struct Display {
         std::uint32_t displayID = 0;

@@ -195,6 +195,7 @@ CaptureScene ShareableContentCache::makeScene(const ShareableContent& content) c
         if (const auto& owner = window.owningApplication) {
             info.appName = owner->applicationName;
             info.bundleIdentifier = owner->bundleIdentifier;
+            info.shellBundleIdentifier = owner->shellBundleIdentifier;
             info.processID = owner->processID;
         } else {
             info.processID = -1;

@@ -79,9 +79,8 @@ bool isAppWindow(const WindowInfo& window) {
     if (!(window.frame.width >= WindowListOptions::minimumAppWindowSize &&
           window.frame.height >= WindowListOptions::minimumAppWindowSize))
         return false;
-    if (window.bundleIdentifier &&
-        systemUIBundleIDs().contains(
-            BundleIdentifierMatching::normalized(*window.bundleIdentifier)))
+    if (const auto& owner = window.ruleBundleIdentifier();
+        owner && systemUIBundleIDs().contains(BundleIdentifierMatching::normalized(*owner)))
         return false;
     if (window.appName && WindowListOptions::systemUIOwnerNames().contains(*window.appName))
         return false;

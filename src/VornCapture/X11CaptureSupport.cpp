@@ -100,12 +100,11 @@ ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
         window.windowID = record.id;
         window.title = record.title;
         if (record.processID) {
-            auto bundleIdentifier = record.className;
+            ShareableContent::Application app{*record.processID, record.className,
+                                              record.className};
             if (const auto role = roleOfProcess.find(*record.processID);
                 role != roleOfProcess.end())
-                bundleIdentifier = std::string(shellRoles[role->second].bundleIdentifier);
-            ShareableContent::Application app{*record.processID, std::move(bundleIdentifier),
-                                              record.className};
+                app.shellBundleIdentifier = std::string(shellRoles[role->second].bundleIdentifier);
             window.owningApplication = app;
             const bool known = std::any_of(content.applications.begin(), content.applications.end(),
                                            [&](const ShareableContent::Application& a) {
@@ -125,7 +124,7 @@ VornError mapScreenError(const platform::ScreenError& error) {
     switch (error.kind()) {
     case platform::ScreenError::Kind::unavailable:
         return VornError(VornError::Code::screenUnavailable,
-                         std::string(ScreenAvailability::guidance) + " (" + error.what() + ".)");
+                         ScreenAvailability::guidance() + " (" + error.what() + ".)");
     case platform::ScreenError::Kind::badRequest:
         return VornError::invalidArgument(std::string("Cannot capture: ") + error.what() + ".");
     case platform::ScreenError::Kind::notFound:

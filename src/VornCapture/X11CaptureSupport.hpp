@@ -46,10 +46,11 @@ std::optional<std::string> x11ShellBundleIdentifier(const std::string& windowTyp
 
 // The screen's content as the capture side lists it. WM_CLASS's class part stands in for the
 // bundle identifier and the application name; windows without _NET_WM_PID have no owner. A
-// process that maps a desktop, panel or notification window takes that furniture's identifier
-// (x11ShellBundleIdentifier) for all its windows, the way one application owns all its windows
-// in the design; when one process maps several kinds, the desktop wins over panels and panels
-// over notifications.
+// process that maps a desktop, panel or notification window also gets that furniture's
+// identifier (x11ShellBundleIdentifier) as its shellBundleIdentifier, for all its windows, the
+// way one application owns all its windows in the design; when one process maps several kinds,
+// the desktop wins over panels and panels over notifications. Only the rules read it: users and
+// agents see the real application.
 ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
                                       const std::vector<platform::XMonitor>& monitors,
                                       const std::vector<platform::XWindowRecord>& windows);

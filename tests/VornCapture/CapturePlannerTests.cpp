@@ -71,7 +71,7 @@ TEST(CapturePlannerTest, RefusesBadRequestsWithTheirMessages) {
         {request(CaptureTarget::device("x")), true, VornError::Code::displayNotFound,
          "No displays are available to capture."},
         {request(CaptureTarget::device("x")), false, VornError::Code::unsupported,
-         "An iPhone or iPad is captured from its USB stream, not from the Mac's screen."},
+         "An iPhone or iPad is captured from its USB stream, not from the computer's screen."},
         {request(CaptureTarget::display(9)), false, VornError::Code::displayNotFound,
          "No display with id 9."},
         {request(CaptureTarget::window(99)), false, VornError::Code::windowNotFound,

@@ -4,6 +4,7 @@
 #include "VornCapture/ExclusionPolicy.hpp"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace vorn {
 namespace {
@@ -190,6 +191,29 @@ TEST(CleanDeskFilterRulesTest, BaseFilterAndContentComeFromTheScene) {
               (std::vector<rules::Application>{{5, "com.secret"}, {6, std::nullopt}}));
     EXPECT_EQ(listed.windows.size(), 5u);
     EXPECT_EQ(listed.windows[4], (rules::Window{5, -1, 25}));
+}
+
+TEST(CleanDeskFilterRulesTest, TheRulesSeeTheFurnitureWhileTheWindowKeepsItsRealOwner) {
+    WindowInfo panel;
+    panel.id = 1;
+    panel.processID = 9;
+    panel.layer = 20;
+    panel.bundleIdentifier = "Xfce4-panel";
+    panel.shellBundleIdentifier = std::string(rules::dockBundleID);
+    CaptureScene scene;
+    scene.windows = {panel};
+
+    const auto listed = rules::content(scene);
+    EXPECT_EQ(listed.applications,
+              (std::vector<rules::Application>{{9, std::string(rules::dockBundleID)}}));
+    EXPECT_EQ(
+        rules::apply({CleanDeskItem::dock}, {}, listed.applications, listed.windows, std::nullopt)
+            .filter.excludedProcessIDs,
+        PIDs{9});
+    // What agents read names the real application, and the furniture stays in memory.
+    const auto json = panel.toJSON();
+    EXPECT_EQ(json.at("bundleIdentifier"), "Xfce4-panel");
+    EXPECT_FALSE(json.contains("shellBundleIdentifier"));
 }
 
 TEST(CleanDeskFilterRulesTest, HidesTellsWhichWindowsEachShapeLeavesOut) {

@@ -93,6 +93,12 @@ TEST(DesktopTargetDetectorTest, AWindowIsTheDesktopBelowTheNormalLayerAndOwnedBy
         EXPECT_EQ(detector::isDesktopTarget(w, ScreenRect{500, 500, 1, 1}, {}, twoDisplays, -1),
                   c.desktop);
     }
+    // The desktop of a Linux file manager plays the design's desktop owner.
+    auto pcmanfm = window({0, 0, 10, 10}, 50, -1);
+    pcmanfm.bundleIdentifier = "Pcmanfm";
+    EXPECT_FALSE(detector::isDesktopTarget(pcmanfm));
+    pcmanfm.shellBundleIdentifier = "com.apple.finder";
+    EXPECT_TRUE(detector::isDesktopTarget(pcmanfm));
 }
 
 TEST(DesktopTargetDetectorTest, KeepsDesktopIconsAndWidgetsOnlyWhenTheDesktopIsTheTarget) {

@@ -34,7 +34,7 @@ TEST(KeystrokeEventTest, ACommandChordPressesCommandAroundTheKey) {
     const std::vector<KeystrokeEvent> expected{
         {29, true, 0x100000}, {47, true, 0x100000}, {47, false, 0x100000}, {29, false, 0}};
     EXPECT_EQ(chord, expected);
-    EXPECT_EQ(chord[1].description(), "down 47 ⌘");
+    EXPECT_EQ(chord[1].description(), "down 47 Ctrl");
     EXPECT_EQ(chord[3].description(), "up 29");
 }
 

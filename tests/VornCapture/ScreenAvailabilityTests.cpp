@@ -63,8 +63,8 @@ TEST(ScreenAvailabilityTest, ChecksAndExplainsWithTheMessage) {
         ADD_FAILURE();
     } catch (const VornError& error) {
         EXPECT_EQ(error.code(), VornError::Code::screenUnavailable);
-        EXPECT_EQ(error.message(), "The screen is locked or asleep; unlock the Mac and retry. "
-                                   "(macOS reports that the screen is locked.)");
+        EXPECT_EQ(error.message(), "The screen is locked or asleep; unlock the computer and retry. "
+                                   "(the system reports that the screen is locked.)");
     }
 
     provider->state = displays({5, 6}, {5});
@@ -72,8 +72,8 @@ TEST(ScreenAvailabilityTest, ChecksAndExplainsWithTheMessage) {
     try {
         std::rethrow_exception(availability.explain(windowGone, 5));
     } catch (const VornError& error) {
-        EXPECT_EQ(error.message(), "The screen is locked or asleep; unlock the Mac and retry. "
-                                   "(macOS reports that the display is asleep.)");
+        EXPECT_EQ(error.message(), "The screen is locked or asleep; unlock the computer and retry. "
+                                   "(the system reports that the display is asleep.)");
     }
     EXPECT_EQ(availability.explain(windowGone, 6), windowGone);
     const auto denied = std::make_exception_ptr(VornError::permissionDenied("No."));

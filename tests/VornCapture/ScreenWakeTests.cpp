@@ -83,10 +83,10 @@ TEST_F(WakeFixture, DoesNothingForAnAvailableScreen) {
 }
 
 TEST_F(WakeFixture, RefusesWithoutPermissionOrForAnotherSession) {
-    EXPECT_EQ(failure(1, false), "The screen is locked or asleep; unlock the Mac and retry. "
-                                 "(macOS reports that the display is asleep.)");
+    EXPECT_EQ(failure(1, false), "The screen is locked or asleep; unlock the computer and retry. "
+                                 "(the system reports that the display is asleep.)");
     state->reason = ScreenUnavailableReason::sessionInactive;
-    EXPECT_EQ(failure(1, true), "The screen is locked or asleep; unlock the Mac and retry. "
+    EXPECT_EQ(failure(1, true), "The screen is locked or asleep; unlock the computer and retry. "
                                 "(another user's session is using the screen.)");
     EXPECT_EQ(waker->declared, 0);
 }
@@ -107,15 +107,15 @@ TEST_F(WakeFixture, WaitsForTheScreenThenSettles) {
 TEST_F(WakeFixture, GivesUpAfterTheTimeoutWithAdvice) {
     const auto message = failure(1, true);
     EXPECT_EQ(pauses.size(), 30u);
-    EXPECT_EQ(message,
-              ScreenWake::stillAsleepGuidance() + " (macOS reports that the display is asleep.)");
+    EXPECT_EQ(message, ScreenWake::stillAsleepGuidance() +
+                           " (the system reports that the display is asleep.)");
     EXPECT_NE(message.find(ProductIdentity::name() + " tried to wake the display"),
               std::string::npos);
     EXPECT_EQ(waker->released, 1);
 
     state->reason = ScreenUnavailableReason::screenLocked;
     EXPECT_EQ(failure(std::nullopt, true),
-              ScreenWake::passwordGuidance() + " (macOS reports that the screen is locked.)");
+              ScreenWake::passwordGuidance() + " (the system reports that the screen is locked.)");
 }
 
 TEST_F(WakeFixture, ReleasesTheAssertionWhenCancelled) {

@@ -71,6 +71,9 @@ TEST(WindowListingTest, ClassifiesAppWindowsAndBackdrops) {
     EXPECT_FALSE(WindowListing::isAppWindow(window(1, 1, {0, 0, 39.9, 40})));
     EXPECT_TRUE(WindowListing::isAppWindow(window(1, 1, {0, 0, 90, 90}, 0, {}, "dock")));
     EXPECT_FALSE(WindowListing::isAppWindow(window(1, 1, {0, 0, 90, 90}, 0, "COM.APPLE.DOCK")));
+    auto panel = window(1, 1, {0, 0, 90, 90}, 0, "Xfce4-panel");
+    panel.shellBundleIdentifier = "com.apple.dock";
+    EXPECT_FALSE(WindowListing::isAppWindow(panel));
 
     const std::vector<DisplayInfo> displays{DisplayInfo{1, "A", {0, 0, 100, 100}, 1, true}};
     EXPECT_TRUE(WindowListing::isScreenBackdrop(window(1, 1, {0.5, 0.5, 99, 99}, -1), displays));

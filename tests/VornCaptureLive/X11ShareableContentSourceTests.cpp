@@ -65,8 +65,7 @@ platform::XWindowRecord record(platform::XID id, std::optional<std::int32_t> pid
     return r;
 }
 
-TEST(X11ShellOwnersTest,
-     ProcessesMappingDesktopPanelOrNotificationWindowsTakeTheirOwnersIdentifier) {
+TEST(X11ShellOwnersTest, ProcessesMappingDesktopPanelOrNotificationWindowsPlayThatFurniture) {
     using namespace CleanDeskFilterRules;
     const std::string desktop = "_NET_WM_WINDOW_TYPE_DESKTOP", dock = "_NET_WM_WINDOW_TYPE_DOCK",
                       notification = "_NET_WM_WINDOW_TYPE_NOTIFICATION",
@@ -82,19 +81,21 @@ TEST(X11ShellOwnersTest,
         record(8, 60, {}, "Xterm"),
         record(9, std::nullopt, {desktop}, "Orphan"),
     };
+    // The real application stays the owner people see; the furniture is for the rules alone.
     struct Case {
         std::uint32_t window;
-        std::optional<std::string> bundleIdentifier;
+        std::string bundleIdentifier;
+        std::optional<std::string> shellBundleIdentifier;
     };
     const Case cases[] = {
-        {1, std::string(finderBundleID)},
-        {2, std::string(finderBundleID)},
-        {3, std::string(dockBundleID)},
-        {4, std::string(notificationCenterBundleID)},
-        {5, std::string(finderBundleID)},
-        {6, std::string(finderBundleID)},
-        {7, "Firefox"},
-        {8, "Xterm"},
+        {1, "Pcmanfm", std::string(finderBundleID)},
+        {2, "Pcmanfm", std::string(finderBundleID)},
+        {3, "Xfce4-panel", std::string(dockBundleID)},
+        {4, "Dunst", std::string(notificationCenterBundleID)},
+        {5, "Plasmashell", std::string(finderBundleID)},
+        {6, "Plasmashell", std::string(finderBundleID)},
+        {7, "Firefox", std::nullopt},
+        {8, "Xterm", std::nullopt},
     };
     const auto content = makeShareableContent({}, {}, windows);
     for (const auto& c : cases) {
@@ -103,13 +104,17 @@ TEST(X11ShellOwnersTest,
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->owningApplication);
         EXPECT_EQ(window->owningApplication->bundleIdentifier, c.bundleIdentifier);
+        EXPECT_EQ(window->owningApplication->shellBundleIdentifier, c.shellBundleIdentifier);
+        EXPECT_EQ(window->owningApplication->ruleBundleIdentifier(),
+                  c.shellBundleIdentifier ? c.shellBundleIdentifier : c.bundleIdentifier);
     }
     EXPECT_EQ(content.window(2)->owningApplication->applicationName, "Pcmanfm");
     EXPECT_FALSE(content.window(9)->owningApplication); // no process: no owner to name
     const auto dunst = std::find_if(content.applications.begin(), content.applications.end(),
                                     [](const auto& a) { return a.processID == 30; });
     ASSERT_NE(dunst, content.applications.end());
-    EXPECT_EQ(dunst->bundleIdentifier, std::string(notificationCenterBundleID));
+    EXPECT_EQ(dunst->bundleIdentifier, "Dunst");
+    EXPECT_EQ(dunst->shellBundleIdentifier, std::string(notificationCenterBundleID));
     EXPECT_EQ(x11ShellBundleIdentifier(normal), std::nullopt);
 }
 
@@ -191,7 +196,7 @@ TEST(X11ShellOwnersTest, TheLiveContentNamesTheOwnersOfDesktopPanelAndNotificati
     struct Case {
         const testing::TestClient& client;
         const char* title;
-        std::string_view bundleIdentifier;
+        std::string_view ruleBundleIdentifier;
     };
     using namespace CleanDeskFilterRules;
     const Case cases[] = {
@@ -205,7 +210,9 @@ TEST(X11ShellOwnersTest, TheLiveContentNamesTheOwnersOfDesktopPanelAndNotificati
         const auto* window = content->window(c.client.id(c.title));
         ASSERT_NE(window, nullptr) << "not listed";
         ASSERT_TRUE(window->owningApplication);
-        EXPECT_EQ(window->owningApplication->bundleIdentifier, std::string(c.bundleIdentifier));
+        EXPECT_EQ(window->owningApplication->bundleIdentifier, "KivvoTest");
+        EXPECT_EQ(window->owningApplication->ruleBundleIdentifier(),
+                  std::string(c.ruleBundleIdentifier));
         EXPECT_EQ(window->owningApplication->processID, c.client.pid());
     }
 }

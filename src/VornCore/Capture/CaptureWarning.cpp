@@ -3,6 +3,7 @@
 #include "VornCore/Hashing.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/StringKeys.hpp"
 
 #include <fmt/format.h>
 
@@ -38,12 +39,7 @@ CaptureWarning CaptureWarning::windowPartlyCovered(double coverage) {
 
 CaptureWarning CaptureWarning::articleReadFromScreen(std::string_view productName) {
     return {std::string(notTrustedCode),
-            fmt::format("Accessibility is off for {}, so the article was read from the screen "
-                        "(OCR) only. With it on, Radud Uriv can read many pages straight from the "
-                        "app, with cleaner text, picture links and the byline. Ask the user to "
-                        "turn it on in System Settings > Privacy & Security > Accessibility; "
-                        "don't retry until they have.",
-                        productName),
+            StringCatalogue::text(strings::articleReadFromScreen, {{"product", productName}}),
             std::nullopt};
 }
 

@@ -35,7 +35,8 @@ Window Window::fromJSON(const JSONReader& in) {
             .layer = in.required<std::int64_t>("layer"),
             .frame = in.required<ScreenRect>("frame"),
             .isOnScreen = in.required<bool>("isOnScreen"),
-            .items = in.required<std::vector<CleanDeskItem>>("items")};
+            .items = in.required<std::vector<CleanDeskItem>>("items"),
+            .shellBundleIdentifier = std::nullopt};
 }
 
 nlohmann::json ItemSummary::toJSON() const {
@@ -77,6 +78,7 @@ std::size_t std::hash<vorn::CleanDeskInventory::Window>::operator()(
     hashCombine(seed, std::hash<bool>{}(window.isOnScreen));
     hashCombine(seed, window.items.size());
     for (const auto item : window.items) hashCombine(seed, std::hash<vorn::CleanDeskItem>{}(item));
+    hashCombine(seed, vorn::CleanDeskInventory::hashOptionalText(window.shellBundleIdentifier));
     return seed;
 }
 

@@ -30,6 +30,9 @@ struct Window {
     ScreenRect frame; // global screen points
     bool isOnScreen = false;
     std::vector<CleanDeskItem> items; // in declaration order; empty when no item touches it
+    // The design's identifier of the desktop furniture the owner draws, which the rules match
+    // in place of bundleIdentifier; in memory only, never written to JSON.
+    std::optional<std::string> shellBundleIdentifier{};
 
     bool operator==(const Window&) const = default;
 

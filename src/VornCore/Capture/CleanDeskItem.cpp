@@ -1,6 +1,10 @@
 #include "VornCore/Capture/CleanDeskItem.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/StringKeys.hpp"
+
+#include <array>
+#include <utility>
 
 namespace vorn {
 
@@ -19,17 +23,17 @@ constexpr RawValueTable<CleanDeskItem::Case, 9> itemRawValues{{
     {CleanDeskItem::clock, "clock"},
 }};
 
-// The apostrophes are U+2019, as people see them in the interface.
-constexpr RawValueTable<CleanDeskItem::Case, 9> itemTitles{{
-    {CleanDeskItem::desktopIcons, "Desktop icons"},
-    {CleanDeskItem::widgets, "Desktop widgets"},
-    {CleanDeskItem::notifications, "Notification pop-ups"},
-    {CleanDeskItem::dock, "Dock"},
-    {CleanDeskItem::stageManager, "Stage Manager strip"},
-    {CleanDeskItem::otherApps, "Other apps\u2019 windows (only the app in front)"},
-    {CleanDeskItem::wallpaper, "Wallpaper"},
-    {CleanDeskItem::menuBarIcons, "Other apps\u2019 menu bar icons"},
-    {CleanDeskItem::clock, "Menu bar clock"},
+// Each item's user-facing name in the string catalogue.
+constexpr std::array<std::pair<CleanDeskItem::Case, StringKey>, 9> itemTitles{{
+    {CleanDeskItem::desktopIcons, strings::cleanDeskDesktopIcons},
+    {CleanDeskItem::widgets, strings::cleanDeskWidgets},
+    {CleanDeskItem::notifications, strings::cleanDeskNotifications},
+    {CleanDeskItem::dock, strings::cleanDeskDock},
+    {CleanDeskItem::stageManager, strings::cleanDeskStageManager},
+    {CleanDeskItem::otherApps, strings::cleanDeskOtherApps},
+    {CleanDeskItem::wallpaper, strings::cleanDeskWallpaper},
+    {CleanDeskItem::menuBarIcons, strings::cleanDeskMenuBarIcons},
+    {CleanDeskItem::clock, strings::cleanDeskClock},
 }};
 
 } // namespace
@@ -52,7 +56,11 @@ std::optional<CleanDeskItem> CleanDeskItem::fromRawValue(std::string_view rawVal
 
 std::string_view CleanDeskItem::rawValue() const { return rawValueIn(itemRawValues, m_case); }
 
-std::string_view CleanDeskItem::title() const { return rawValueIn(itemTitles, m_case); }
+std::string_view CleanDeskItem::title() const {
+    for (const auto& [item, key] : itemTitles)
+        if (item == m_case) return StringCatalogue::text(key);
+    return {};
+}
 
 nlohmann::json CleanDeskItem::toJSON() const { return std::string(rawValue()); }
 

@@ -47,7 +47,7 @@ public:
     constexpr Case value() const { return m_case; }
     // The snake_case name used by JSON, stored preferences, agents and the command line.
     std::string_view rawValue() const;
-    // The English user-facing name; it is also the key of its translations.
+    // The user-facing name, from the string catalogue; the view lives as long as the program.
     std::string_view title() const;
     constexpr bool isAvailable() const { return m_case <= otherApps; }
 

@@ -28,7 +28,8 @@ WindowInfo WindowInfo::fromJSON(const JSONReader& in) {
             .layer = in.required<std::int64_t>("layer"),
             .isOnScreen = in.required<bool>("isOnScreen"),
             .excluded = in.optional<bool>("excluded"),
-            .alpha = std::nullopt};
+            .alpha = std::nullopt,
+            .shellBundleIdentifier = std::nullopt};
 }
 
 } // namespace vorn
@@ -48,5 +49,6 @@ std::size_t std::hash<vorn::WindowInfo>::operator()(const vorn::WindowInfo& wind
     vorn::hashCombine(seed, window.isOnScreen ? 1 : 0);
     vorn::hashCombine(seed, window.excluded ? (*window.excluded ? 2 : 1) : 0);
     vorn::hashCombine(seed, window.alpha ? vorn::hashDouble(*window.alpha) + 1 : 0);
+    vorn::hashCombine(seed, optionalText(window.shellBundleIdentifier));
     return seed;
 }

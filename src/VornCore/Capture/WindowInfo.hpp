@@ -27,8 +27,17 @@ struct WindowInfo {
     std::optional<bool> excluded{}; // absent: no exclusion was decided
     // Kept in memory only: never written to JSON, so a record read back has it absent.
     std::optional<double> alpha{};
+    // The design's identifier of the desktop furniture the owner draws (the desktop, panels,
+    // notifications), for the clean-desk and window-list rules; absent for other owners. In
+    // memory only, like alpha: what people and agents read is the real bundleIdentifier.
+    std::optional<std::string> shellBundleIdentifier{};
 
     bool operator==(const WindowInfo&) const = default;
+
+    // What the rules match: the furniture's identifier, else the owner's own.
+    const std::optional<std::string>& ruleBundleIdentifier() const {
+        return shellBundleIdentifier ? shellBundleIdentifier : bundleIdentifier;
+    }
 
     nlohmann::json toJSON() const;
     static WindowInfo fromJSON(const JSONReader& in);

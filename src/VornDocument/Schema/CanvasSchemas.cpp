@@ -1,5 +1,6 @@
 // The canvas and frame definitions of the document schema, in the saved form and in the patch
 // form that the annotate input's canvas takes.
+#include "VornCore/Text/StringKeys.hpp"
 #include "VornDocument/Canvas/CanvasSize.hpp"
 #include "VornDocument/Canvas/CanvasSizeCatalog.hpp"
 #include "VornDocument/Canvas/EdgeSides.hpp"
@@ -126,10 +127,7 @@ JSONValue subjectDefinition() {
                          "The mask: an 8-bit gray PNG the size of the original image, 255 keeps a "
                          "pixel and 0 removes it. Absent for transparent.")},
          {"method", D::enumeration({"subject", "color", "transparent"},
-                                   "subject (Apple's Vision found the foreground objects), color "
-                                   "(a flat background color was filled from the edges) or "
-                                   "transparent (the image already had transparent edges; no "
-                                   "mask).")},
+                                   StringCatalogue::text(strings::subjectMethodDescription))},
          {"instances", described(arrayOf(typed("integer", {{"minimum", 1}})),
                                  "The Vision objects kept (1-based).")},
          {"found", described(typed("integer", {{"minimum", 0}}), "How many objects Vision found.")},
@@ -159,15 +157,9 @@ JSONValue subjectRequestDefinition() {
                    "background was removed too.")},
         {"trim", described(boolean(), "Crop to the subject plus a 2% margin. Default true.")},
     });
-    return described(
-        anyOf(
-            {boolean(), nullType(), D::enumeration({"auto", "subject", "color", "none"}), request}),
-        "Remove Background: lift the subject (true or \"auto\": already transparent, else a flat "
-        "background color, else Apple's Vision subject), force \"subject\" (Vision) or \"color\" "
-        "(flat color), false to restore the background, or an object. Ends with no_subject_found "
-        "in remove_background, and with the warning subject_not_found here, when nothing looks "
-        "like a subject (busy app screenshots usually have none). Not the same as beautify "
-        "background:\"none\", which only leaves out the wallpaper. Writes schema 5.");
+    return described(anyOf({boolean(), nullType(),
+                            D::enumeration({"auto", "subject", "color", "none"}), request}),
+                     StringCatalogue::text(strings::removeBackgroundDescription));
 }
 
 JSONValue edgeSidesDefinition() {

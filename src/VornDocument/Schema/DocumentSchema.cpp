@@ -1,6 +1,7 @@
 #include "VornDocument/Schema/DocumentSchema.hpp"
 
 #include "VornCore/Identity/ProductIdentity.hpp"
+#include "VornCore/Text/StringKeys.hpp"
 #include "VornDocument/Document/Document.hpp"
 #include "VornDocument/Document/DocumentCodec.hpp"
 #include "VornDocument/Document/DocumentSource.hpp"
@@ -159,7 +160,8 @@ JSONValue styleDefinition() {
         {"stroke", DocumentSchema::ref("stroke")},
         {"opacity", typed("number", {{"minimum", 0}, {"maximum", 1}})},
         {"shadow", DocumentSchema::ref("shadow")},
-        {"font", described(typed("string"), "Font family, e.g. SF Pro Rounded.")},
+        {"font",
+         described(typed("string"), StringCatalogue::text(strings::documentFontDescription))},
         {"size", described(typed("number", {{"exclusiveMinimum", 0}}), "Font size in pixels.")},
         {"weight", DocumentSchema::enumeration(rawNames(LenientEnumTraits<FontWeight>::rawValues))},
         {"align", DocumentSchema::enumeration({"left", "center", "right"})},

@@ -1,5 +1,6 @@
 #include "VornDocument/Theme/MarkupThemeFormat.hpp"
 
+#include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Theme/MarkupThemeFile.hpp"
 #include "VornDocument/Theme/ThemeText.hpp"
@@ -130,18 +131,20 @@ const std::vector<Field>& fields() {
          "The ring around a spotlight."},
         {"colors.palette", Kind::colorList(12), false, "`[]`: the editor's usual swatches",
          "The swatches the editor offers while the theme is on, in order."},
-        {"fonts", Kind::plain(Case::object), false, "SF Pro",
-         "The theme's fonts. A font this computer doesn't have uses `fallback`, then SF Pro; "
-         "Kivvo never downloads fonts."},
-        {"fonts.label", Kind::plain(Case::object), false, "SF Pro, semibold",
-         "Text labels and step numbers."},
+        {"fonts", Kind::plain(Case::object), false,
+         StringCatalogue::text(strings::themeFontsDefault),
+         StringCatalogue::text(strings::themeFontsDescription)},
+        {"fonts.label", Kind::plain(Case::object), false,
+         StringCatalogue::text(strings::themeLabelFontDefault), "Text labels and step numbers."},
         {"fonts.label.family", Kind::plain(Case::fontFamily), true, "",
          "The font family, as your font manager names it (\"Avenir Next\")."},
         {"fonts.label.weight", Kind::choice(weights()), true, "", "The weight."},
-        {"fonts.body", Kind::plain(Case::object), false, "SF Pro, regular", "Callout text."},
+        {"fonts.body", Kind::plain(Case::object), false,
+         StringCatalogue::text(strings::themeBodyFontDefault), "Callout text."},
         {"fonts.body.family", Kind::plain(Case::fontFamily), true, "", "The font family."},
         {"fonts.body.weight", Kind::choice(weights()), true, "", "The weight."},
-        {"fonts.fallback", Kind::plain(Case::fontFamily), false, "`\"SF Pro\"`",
+        {"fonts.fallback", Kind::plain(Case::fontFamily), false,
+         StringCatalogue::text(strings::themeFallbackFontDefault),
          "The family used when `label` or `body` isn't installed."},
         {"stroke", Kind::plain(Case::object), false, "4 points, round ends",
          "The line style of arrows, lines and shapes."},

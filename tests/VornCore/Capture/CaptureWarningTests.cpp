@@ -54,11 +54,13 @@ TEST(CaptureWarningTest, PartlyCoveredGivesAClampedRoundedPercentageAndKeepsTheC
 TEST(CaptureWarningTest, ArticleReadFromScreenNamesTheProductAndHasNoCoverage) {
     const auto warning = CaptureWarning::articleReadFromScreen();
     EXPECT_EQ(warning.code, "not_trusted");
-    EXPECT_EQ(warning.message,
-              "Accessibility is off for Kivvo Studio, so the article was read from the screen "
-              "(OCR) only. With it on, Radud Uriv can read many pages straight from the app, with "
-              "cleaner text, picture links and the byline. Ask the user to turn it on in System "
-              "Settings > Privacy & Security > Accessibility; don't retry until they have.");
+    EXPECT_EQ(
+        warning.message,
+        "Accessibility is off for Kivvo Studio, so the article was read from the screen "
+        "(OCR) only. With it on, Radud Uriv can read many pages straight from the app, with "
+        "cleaner text, picture links and the byline. Ask the user to turn it on in Settings > "
+        "Accessibility (the desktop's toolkit-accessibility setting); don't retry until "
+        "they have.");
     EXPECT_FALSE(warning.coverage.has_value());
     EXPECT_EQ(warning, CaptureWarning::articleReadFromScreen());
     EXPECT_NE(CaptureWarning::articleReadFromScreen("Kivvo Studio Dev")

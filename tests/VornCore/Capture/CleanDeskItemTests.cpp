@@ -21,14 +21,14 @@ TEST(CleanDeskItemTest, EveryItemHasItsRawValueTitleAndAvailability) {
         {CleanDeskItem::desktopIcons, "desktop_icons", "Desktop icons", true},
         {CleanDeskItem::widgets, "widgets", "Desktop widgets", true},
         {CleanDeskItem::notifications, "notifications", "Notification pop-ups", true},
-        {CleanDeskItem::dock, "dock", "Dock", true},
-        {CleanDeskItem::stageManager, "stage_manager", "Stage Manager strip", true},
+        {CleanDeskItem::dock, "dock", "Taskbar or dock", true},
+        {CleanDeskItem::stageManager, "stage_manager", "Recent apps strip", true},
         {CleanDeskItem::otherApps, "other_apps",
          "Other apps\xE2\x80\x99 windows (only the app in front)", true},
         {CleanDeskItem::wallpaper, "wallpaper", "Wallpaper", false},
-        {CleanDeskItem::menuBarIcons, "menu_bar_icons", "Other apps\xE2\x80\x99 menu bar icons",
+        {CleanDeskItem::menuBarIcons, "menu_bar_icons", "Other apps\xE2\x80\x99 top bar icons",
          false},
-        {CleanDeskItem::clock, "clock", "Menu bar clock", false},
+        {CleanDeskItem::clock, "clock", "Top bar clock", false},
     };
     ASSERT_EQ(std::size(cases), CleanDeskItem::allCases.size());
     for (std::size_t i = 0; i < std::size(cases); ++i) {
