@@ -305,14 +305,7 @@ std::optional<EdgeOverlay> DocumentRenderer::edgeOverlay(const Document& documen
     const platform::Rect bounds{0, 0, cw, ch};
 
     const std::optional<EdgeEffect>& effect = canvas.edgeEffect;
-    const auto positiveFinite = [](std::optional<double> value) {
-        return value && std::isfinite(*value) && *value > 0;
-    };
-    const platform::Path outline =
-        effect && effect->kind() == EdgeEffect::Kind::torn && !effect->sides().isEmpty() &&
-                positiveFinite(effect->jaggedness())
-            ? EdgeGeometry::tornPath(bounds, effect->sides(), *effect->jaggedness())
-            : platform::Path::roundedRect(bounds, radius, radius);
+    const platform::Path outline = EdgeGeometry::outline(bounds, effect, radius);
 
     try {
         return ShadowCompositing::hold([&]() -> std::optional<EdgeOverlay> {
@@ -322,12 +315,8 @@ std::optional<EdgeOverlay> DocumentRenderer::edgeOverlay(const Document& documen
                     platform::GraphicsContext mask{int(pw), int(ph), platform::BitmapFormat::grey8,
                                                    platform::ColorSpaceName::deviceGrey};
                     mask.scaleBy(pw / cw, ph / ch);
-                    if (effect->kind() == EdgeEffect::Kind::fade && !effect->sides().isEmpty() &&
-                        positiveFinite(effect->width())) {
-                        if (auto fade = EdgeGeometry::fadeMask({cw, ch}, effect->sides(),
-                                                               *effect->width(), k))
-                            mask.clipToMask(*fade, bounds);
-                    }
+                    if (auto fade = EdgeGeometry::fadeMask({cw, ch}, effect, k))
+                        mask.clipToMask(*fade, bounds);
                     mask.setFillColor(platform::Color::grey(1));
                     mask.fillPath(outline, platform::FillRule::winding);
                     overlay.mask = mask.makeImage();

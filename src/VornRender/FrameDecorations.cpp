@@ -1,5 +1,6 @@
 #include "VornRender/RenderSession.hpp"
 
+#include "VornRender/EdgeGeometry.hpp"
 #include "VornRender/RenderConversions.hpp"
 #include "VornRender/ShadowCompositing.hpp"
 #include "VornRender/WallpaperArt.hpp"
@@ -48,9 +49,27 @@ double RenderSession::imageCornerRadius() const {
     return std::min(radius, std::min(layout.crop.width, layout.crop.height) / 2);
 }
 
+const std::optional<EdgeEffect>& RenderSession::shownEdgeEffect() const {
+    // A lifted subject has no edge of its own to tear or fade, and without the frame the image
+    // is shown plain.
+    static const std::optional<EdgeEffect> none;
+    if (!options.drawsFrame || document.canvas.hasLiftedSubject()) return none;
+    return document.canvas.edgeEffect;
+}
+
 platform::Path RenderSession::imageShape() const {
-    const double radius = imageCornerRadius();
-    return platform::Path::roundedRect(imageRect(), radius, radius);
+    return EdgeGeometry::outline(imageRect(), shownEdgeEffect(), imageCornerRadius());
+}
+
+void RenderSession::clipToImageShape() {
+    ctx.clipToPath(imageShape());
+    // The mask is made at the render's resolution but never past 4096 pixels on its longer
+    // side: a smooth ramp loses nothing when stretched, and a huge export keeps its memory.
+    const double longer = std::max(layout.crop.width, layout.crop.height) * rasterScale;
+    const double scale = longer > 4096 ? rasterScale * 4096 / longer : rasterScale;
+    if (auto fade = EdgeGeometry::fadeMask({layout.crop.width, layout.crop.height},
+                                           shownEdgeEffect(), scale))
+        ctx.clipToMask(*fade, imageRect());
 }
 
 double RenderSession::insetWidth() const {

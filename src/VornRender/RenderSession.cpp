@@ -77,7 +77,7 @@ std::vector<ResolvedItem> RenderSession::draw() {
         ctx.saveState();
     }
 
-    ctx.clipToPath(imageShape());
+    clipToImageShape();
     ctx.translateBy(layout.imageOrigin.x - layout.crop.x, layout.imageOrigin.y - layout.crop.y);
 
     ctx.saveState();

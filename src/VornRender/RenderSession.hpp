@@ -205,8 +205,12 @@ public:
     void drawWatermarkOverFrame();
     // The corner radius of the image shape in frame units.
     double imageCornerRadius() const;
-    // The image shape in frame units: a rounded rectangle of the image rectangle.
+    // The image shape in frame units: the torn outline of the image rectangle when the frame
+    // shows a torn edge, else its rounded rectangle.
     platform::Path imageShape() const;
+    // Clips to the image shape and, when the frame shows a faded edge, to the fade mask over
+    // the image rectangle.
+    void clipToImageShape();
     // The image rectangle in frame units.
     platform::Rect imageRect() const;
 
@@ -235,6 +239,8 @@ private:
     bool frameShadowCounts() const;
     double insetWidth() const;
     void drawInsetPlate(double width);
+    // The canvas edge effect when the frame shows one, else none.
+    const std::optional<EdgeEffect>& shownEdgeEffect() const;
     void drawBorder();
 
     std::optional<std::vector<TextLine>> m_cachedTextLines;
