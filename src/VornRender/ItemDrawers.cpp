@@ -6,6 +6,7 @@
 #include "VornRender/RenderSession.hpp"
 #include "VornRender/ShapeItems.hpp"
 #include "VornRender/StampItems.hpp"
+#include "VornRender/StepItems.hpp"
 #include "VornRender/TextItems.hpp"
 
 namespace vorn {
