@@ -16,9 +16,9 @@ class RenderSession;
 // The seam between the draw pass and the drawers of the item kinds.
 //
 // The draw pass of a RenderSession calls one drawer per item, in document order, through the
-// table below. A drawer is a free function `ItemGeometry drawX(const ItemDrawing&)`, declared
-// in the header of its kind's source file (ShapeItems.hpp, TextItems.hpp, ...) and entered in
-// the table in ItemDrawers.cpp; nothing else of the session changes when a kind gets a drawer.
+// table below. Every kind's drawer is a free function `ItemGeometry drawX(const ItemDrawing&)`,
+// declared in the header of its kind's source file (ShapeItems.hpp, TextItems.hpp, ...) and entered
+// in the table in ItemDrawers.cpp; nothing else of the session changes when a kind gets a drawer.
 //
 // What a drawer may rely on:
 // - `item.kind` holds the payload of the kind the drawer is entered for (`payload<ItemArrow>()`).

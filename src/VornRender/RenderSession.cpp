@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vorn {
 
@@ -32,6 +33,8 @@ RenderSession::RenderSession(platform::GraphicsContext& context, Document sessio
       resolver(sessionResolver), options(std::move(sessionOptions)), layout(sessionLayout),
       workingSpace(space), deviceScale(device), rasterScale(raster),
       styleScale(styleScaleOf(document, options)), warnings(std::move(initialWarnings)) {}
+
+bool RenderSession::takeSpotlightTurn() { return !std::exchange(m_spotlightsDrawn, true); }
 
 void RenderSession::warn(std::string code, std::optional<std::string> itemID, std::string message) {
     warnings.push_back({std::move(code), std::move(itemID), std::move(message)});

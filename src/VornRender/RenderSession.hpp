@@ -9,12 +9,7 @@
 #include "VornDocument/Document/Document.hpp"
 #include "VornDocument/Markup/AnchorEdge.hpp"
 #include "VornDocument/Markup/AnchorResolving.hpp"
-#include "VornDocument/Markup/ItemBlur.hpp"
-#include "VornDocument/Markup/ItemImage.hpp"
-#include "VornDocument/Markup/ItemMagnifier.hpp"
-#include "VornDocument/Markup/ItemPixelate.hpp"
 #include "VornDocument/Markup/ItemRedact.hpp"
-#include "VornDocument/Markup/ItemSpotlight.hpp"
 #include "VornDocument/Markup/Position.hpp"
 #include "VornDocument/Markup/Region.hpp"
 #include "VornDocument/Markup/Shadow.hpp"
@@ -82,7 +77,6 @@ public:
     std::map<std::size_t, std::vector<PixelRect>> redactCoverage; // by item index, never empty
     std::optional<platform::Image> cachedSampleSource;
     std::optional<platform::Image> cachedVisibleSource;
-    bool spotlightsDrawn = false;
     std::optional<std::string> currentItemID;
     std::set<std::pair<std::string, std::string>> reportedAnchorNotes; // (item id, note)
     std::vector<PixelRect> placedBodies; // callout bodies and text pills placed so far
@@ -214,25 +208,10 @@ public:
     // The image rectangle in frame units.
     platform::Rect imageRect() const;
 
-    // --- Effect items (the draw pass calls them through ItemDrawers).
-    ItemGeometry drawBlur(const ItemBlur& blur, const ItemStyle& style, bool paint);
-    ItemGeometry drawPixelate(const ItemPixelate& pixelate, const Item& item, bool paint);
-    ItemGeometry drawRedact(const ItemRedact& redact, std::size_t index, bool paint);
-    ItemGeometry drawSpotlight(const ItemSpotlight& spotlight, const ItemStyle& style, bool paint);
-    ItemGeometry drawMagnifier(const ItemMagnifier& magnifier, const ItemStyle& style, bool paint);
-    ItemGeometry drawImageItem(const ItemImage& image, const ItemStyle& style, bool paint);
-    // Clips to the union of the runs, each widened to whole device pixels, without
-    // antialiasing.
-    void clip(const std::vector<PixelRect>& runs);
+    // True for the first spotlight of the render only: it dims around every spotlight at once.
+    bool takeSpotlightTurn();
 
 private:
-    struct EffectRuns {
-        PixelRect rect;
-        std::vector<PixelRect> clipRuns;
-        std::optional<PixelRect> effect; // present when at least 1 × 1 pixel
-    };
-    EffectRuns effectRuns(const Region& region, double rotation, bool textOnly, ItemKindName kind);
-    void fillWholePixels(const std::vector<PixelRect>& runs);
     bool isVisibleRedaction(const Item& item) const;
     std::vector<ResolvedItem> drawItems();
     void record(const VornError& error, const std::string& itemID);
@@ -248,6 +227,7 @@ private:
     std::optional<CoverCheck> m_coverCheck;
     std::optional<std::optional<WatermarkPlan>> m_cachedWatermarkPlan;
     std::optional<std::optional<FillSource>> m_cachedFillSource;
+    bool m_spotlightsDrawn = false;
     bool m_drawn = false;
 };
 
