@@ -116,13 +116,15 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
     bitmap->setInterpolationQuality(platform::InterpolationQuality::high);
     bitmap->scaleBy(layout.scale, layout.scale);
 
-    RenderSession session(*bitmap, prepared.document, prepared.image, prepared.resolver, options,
-                          layout, space, layout.scale, layout.scale, std::move(prepared.warnings));
+    std::optional<FillSource> fillSourceBase;
     if (options.fillCache) {
         // Fills are cached by the captured image before cut-outs, which renders share.
         const double seamScale = options.styleScale.value_or(document.canvas.scale);
-        session.fillSourceBase = FillSource(original, document.canvas.cutouts, seamScale);
+        fillSourceBase = FillSource(original, document.canvas.cutouts, seamScale);
     }
+    RenderSession session(*bitmap, prepared.document, prepared.image, prepared.resolver, options,
+                          layout, space, layout.scale, layout.scale, std::move(prepared.warnings),
+                          std::move(fillSourceBase));
     std::vector<ResolvedItem> items = session.draw();
 
     platform::Image image;

@@ -111,7 +111,7 @@ ItemGeometry drawBlur(const ItemDrawing& d) {
     const bool secure = blur.blurType == ItemBlurType::secure;
     if (!secure && radius == 0) return geometry;
 
-    const platform::Image& source = session.makeVisibleSource();
+    const platform::Image& source = session.sources().visible();
     const PixelRect area = sourceArea(effect, session.layout);
     std::optional<platform::Image> blurred;
     if (secure) {
@@ -176,7 +176,7 @@ ItemGeometry drawPixelate(const ItemDrawing& d) {
     const int cell = int(std::min(std::round(block), 65536.0));
     const PixelRect effect = *runs.effect;
     const auto mosaic = Effects::mosaic(
-        session.makeVisibleSource(), sourceArea(effect, session.layout), cell,
+        session.sources().visible(), sourceArea(effect, session.layout), cell,
         WorkingColorSpace::tag(session.workingSpace), 6, Effects::seed(item.id, effect));
     if (!mosaic) {
         session.warn(std::string(RenderWarning::Code::invalidGeometry), item.id,
@@ -347,7 +347,7 @@ ItemGeometry drawMagnifier(const ItemDrawing& d) {
                 visible && visible->width >= 1 && visible->height >= 1) {
                 const PixelRect area = sourceArea(toPixelRect(*visible), layout);
                 if (auto pixels =
-                        platform::crop(session.makeVisibleSource(), int(std::lround(area.x)),
+                        platform::crop(session.sources().visible(), int(std::lround(area.x)),
                                        int(std::lround(area.y)), int(std::lround(area.width)),
                                        int(std::lround(area.height)))) {
                     ctx.setInterpolationQuality(m >= 3 ? platform::InterpolationQuality::none

@@ -28,11 +28,14 @@ RenderSession::RenderSession(platform::GraphicsContext& context, Document sessio
                              const AnchorResolving* sessionResolver, RenderOptions sessionOptions,
                              RenderLayout sessionLayout, platform::ColorSpaceName space,
                              double device, double raster,
-                             std::vector<RenderWarning> initialWarnings)
+                             std::vector<RenderWarning> initialWarnings,
+                             std::optional<FillSource> fillSourceBase,
+                             std::optional<FillSource> inheritedFillSource)
     : ctx(context), document(std::move(sessionDocument)), original(std::move(sessionOriginal)),
       resolver(sessionResolver), options(std::move(sessionOptions)), layout(sessionLayout),
       workingSpace(space), deviceScale(device), rasterScale(raster),
-      styleScale(styleScaleOf(document, options)), warnings(std::move(initialWarnings)) {}
+      styleScale(styleScaleOf(document, options)), warnings(std::move(initialWarnings)),
+      m_sources(*this, std::move(fillSourceBase), std::move(inheritedFillSource)) {}
 
 bool RenderSession::takeSpotlightTurn() { return !std::exchange(m_spotlightsDrawn, true); }
 
@@ -85,7 +88,7 @@ std::vector<ResolvedItem> RenderSession::draw() {
 
     ctx.saveState();
     ctx.setInterpolationQuality(platform::InterpolationQuality::high);
-    ctx.drawImage(makeVisibleSource(), toRect(layout.crop));
+    ctx.drawImage(m_sources.visible(), toRect(layout.crop));
     ctx.restoreState();
     drawWatermarkUnderItems();
 

@@ -17,6 +17,7 @@
 #include "VornRender/FloodFillCache.hpp"
 #include "VornRender/ItemDrawing.hpp"
 #include "VornRender/RenderTypes.hpp"
+#include "VornRender/SessionSources.hpp"
 #include "VornRender/WatermarkArt.hpp"
 
 #include <array>
@@ -59,7 +60,11 @@ public:
     RenderSession(platform::GraphicsContext& context, Document document, platform::Image original,
                   const AnchorResolving* resolver, RenderOptions options, RenderLayout layout,
                   platform::ColorSpaceName workingSpace, double deviceScale, double rasterScale,
-                  std::vector<RenderWarning> initialWarnings);
+                  std::vector<RenderWarning> initialWarnings,
+                  std::optional<FillSource> fillSourceBase = std::nullopt,
+                  std::optional<FillSource> inheritedFillSource = std::nullopt);
+    RenderSession(const RenderSession&) = delete;
+    RenderSession& operator=(const RenderSession&) = delete;
 
     platform::GraphicsContext& ctx;
     const Document document;               // as drawn: cut-outs applied
@@ -75,32 +80,10 @@ public:
     const double styleScale; // image pixels per style point
     std::vector<RenderWarning> warnings;
     std::map<std::size_t, std::vector<PixelRect>> redactCoverage; // by item index, never empty
-    std::optional<platform::Image> cachedSampleSource;
-    std::optional<platform::Image> cachedVisibleSource;
     std::optional<std::string> currentItemID;
     std::set<std::pair<std::string, std::string>> reportedAnchorNotes; // (item id, note)
     std::vector<PixelRect> placedBodies; // callout bodies and text pills placed so far
     bool currentItemIsObstacle = false;
-
-    // --- Flood fills.
-
-    // Set by the bitmap render when the options carry a fill cache: the image before cut-outs
-    // with the canvas cut-outs; redactions are added by fillSource().
-    std::optional<FillSource> fillSourceBase;
-    // Set by the nested render of the items below a fill: the source it searches for.
-    std::optional<FillSource> inheritedFillSource;
-    // A fill's search within this render, by item index, seed, tolerance and flag.
-    struct FillKey {
-        std::size_t index = 0;
-        double x = 0, y = 0;
-        double tolerance = 0;
-        bool contiguous = true;
-        auto operator<=>(const FillKey&) const = default;
-    };
-    std::map<FillKey, std::optional<FloodFillRegion>> fillRegions;
-    // The inherited source, else the base with this render's visible redactions, else none.
-    // Computed once.
-    const std::optional<FillSource>& fillSource();
 
     // Draws the frame, the image and every item. Never throws: problems become warnings.
     std::vector<ResolvedItem> draw();
@@ -168,12 +151,8 @@ public:
     // Strokes the path with the style's dash fitted to each subpath; leaves the dash cleared.
     void strokeFitted(const platform::Path& path, const ResolvedStyle& style, double width);
 
-    // --- Sources: what lies under the items, never showing what a redaction hides.
-
-    // The whole image with every visible redaction burned in opaque. Made once.
-    const platform::Image& sampleSource();
-    // The sample source cut to the crop, (0, 0) at the crop origin. Made once.
-    const platform::Image& makeVisibleSource();
+    // What lies under the items, never showing what a redaction hides.
+    SessionSources& sources() { return m_sources; }
 
     // --- Frame.
 
@@ -211,8 +190,10 @@ public:
     // True for the first spotlight of the render only: it dims around every spotlight at once.
     bool takeSpotlightTurn();
 
-private:
+    // A redaction that is drawn: not hidden, or hidden items are drawn.
     bool isVisibleRedaction(const Item& item) const;
+
+private:
     std::vector<ResolvedItem> drawItems();
     void record(const VornError& error, const std::string& itemID);
     bool frameShadowCounts() const;
@@ -226,7 +207,7 @@ private:
     std::optional<std::vector<PixelRect>> m_cachedRedactedAreas;
     std::optional<CoverCheck> m_coverCheck;
     std::optional<std::optional<WatermarkPlan>> m_cachedWatermarkPlan;
-    std::optional<std::optional<FillSource>> m_cachedFillSource;
+    SessionSources m_sources;
     bool m_spotlightsDrawn = false;
     bool m_drawn = false;
 };

@@ -59,7 +59,7 @@ WatermarkArt::Backdrop RenderSession::watermarkBackdrop(const platform::Rect& re
         if (const auto under = r->intersected(visible)) {
             if (const auto whole = under->integral().intersected(visible);
                 whole && whole->width > 0 && whole->height > 0) {
-                if (auto cut = platform::crop(makeVisibleSource(), int(whole->x), int(whole->y),
+                if (auto cut = platform::crop(m_sources.visible(), int(whole->x), int(whole->y),
                                               int(whole->width), int(whole->height)))
                     bitmap.drawImage(*cut, *whole);
             }

@@ -159,13 +159,13 @@ TEST(SessionSourcesTest, RedactionsAreBurnedInOpaqueAndHiddenOnesOnlyWhenDrawn) 
             hidden,
         });
     SessionFixture plain(document);
-    const platform::Image& sample = plain.session.sampleSource();
+    const platform::Image& sample = plain.session.sources().sample();
     EXPECT_EQ(platform::pixelAt(sample, 15, 15), (RGBA8{255, 0, 0, 255}));
     EXPECT_EQ(platform::pixelAt(sample, 55, 15), platform::pixelAt(testPicture(100, 80), 55, 15));
     RenderOptions options;
     options.drawsHiddenItems = true;
     SessionFixture drawingHidden(document, options);
-    EXPECT_EQ(platform::pixelAt(drawingHidden.session.sampleSource(), 55, 15),
+    EXPECT_EQ(platform::pixelAt(drawingHidden.session.sources().sample(), 55, 15),
               (RGBA8{0, 255, 0, 255}));
 }
 
