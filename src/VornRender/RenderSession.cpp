@@ -18,9 +18,6 @@ double styleScaleOf(const Document& document, const RenderOptions& options) {
     return std::isfinite(scale) && scale > 0 ? scale : 1;
 }
 
-// Compared bit for bit: a negative zero counts as zero.
-bool isNonZero(double value) { return value != 0; }
-
 } // namespace
 
 RenderSession::RenderSession(platform::GraphicsContext& context, Document sessionDocument,
@@ -35,7 +32,8 @@ RenderSession::RenderSession(platform::GraphicsContext& context, Document sessio
       resolver(sessionResolver), options(std::move(sessionOptions)), layout(sessionLayout),
       workingSpace(space), deviceScale(device), rasterScale(raster),
       styleScale(styleScaleOf(document, options)), warnings(std::move(initialWarnings)),
-      m_sources(*this, std::move(fillSourceBase), std::move(inheritedFillSource)) {}
+      m_sources(*this, std::move(fillSourceBase), std::move(inheritedFillSource)), m_frame(*this),
+      m_watermark(*this, m_frame) {}
 
 bool RenderSession::takeSpotlightTurn() { return !std::exchange(m_spotlightsDrawn, true); }
 
@@ -43,64 +41,45 @@ void RenderSession::warn(std::string code, std::optional<std::string> itemID, st
     warnings.push_back({std::move(code), std::move(itemID), std::move(message)});
 }
 
-bool RenderSession::frameShadowCounts() const {
-    const auto& shadow = document.canvas.shadow;
-    return shadow && shadow->color.alpha != 0 &&
-           (isNonZero(shadow->radius) || isNonZero(shadow->offsetX) || isNonZero(shadow->offsetY));
-}
+void RenderSession::warn(RenderWarning warning) { warnings.push_back(std::move(warning)); }
 
 std::vector<ResolvedItem> RenderSession::draw() {
     const DocumentCanvas& canvas = document.canvas;
     const bool framed = options.drawsFrame;
-    const bool lifted = canvas.hasLiftedSubject();
-    const platform::Rect frame{0, 0, layout.frameWidth, layout.frameHeight};
-    const platform::Rect image = imageRect();
     bool shadowLayer = false;
-
     if (framed) {
+        const platform::Rect frame{0, 0, layout.frameWidth, layout.frameHeight};
         if (canvas.background) {
-            drawBackground(*canvas.background, frame);
-            if (canvas.grain) drawGrain(*canvas.grain, frame);
+            m_frame.drawBackground(*canvas.background, frame);
+            if (canvas.grain) m_frame.drawGrain(*canvas.grain, frame);
         }
-        watermarkPlan();
-        if (canvas.mark) drawMark(markAvoidingWatermark(*canvas.mark), frame, image);
-        const double inset = !lifted && canvas.inset ? insetWidth() : 0;
-        if (inset >= 0.5) {
-            drawInsetPlate(inset);
-            ctx.saveState();
-        } else if (frameShadowCounts()) {
-            const Shadow& shadow = *canvas.shadow;
-            ctx.saveState();
-            applyShadow(shadow);
-            const double dx = 3 * shadow.radius + std::abs(shadow.offsetX);
-            const double dy = 3 * shadow.radius + std::abs(shadow.offsetY);
-            ctx.beginTransparencyLayer(image.insetBy(-dx, -dy));
-            shadowLayer = true;
-        } else {
-            ctx.saveState();
-        }
+        // Planned before the mark is placed: the mark steps aside for a watermark in its corner.
+        m_watermark.plan();
+        if (canvas.mark)
+            m_frame.drawMark(m_frame.markAvoidingWatermark(*canvas.mark), frame,
+                             m_frame.imageRect());
+        shadowLayer = m_frame.beginImage();
     } else {
         ctx.saveState();
     }
 
-    clipToImageShape();
+    m_frame.clipToImageShape();
     ctx.translateBy(layout.imageOrigin.x - layout.crop.x, layout.imageOrigin.y - layout.crop.y);
-
     ctx.saveState();
     ctx.setInterpolationQuality(platform::InterpolationQuality::high);
     ctx.drawImage(m_sources.visible(), toRect(layout.crop));
     ctx.restoreState();
-    drawWatermarkUnderItems();
+    m_watermark.drawUnderItems();
 
     std::vector<ResolvedItem> resolved = drawItems();
 
-    if (framed && !lifted) {
+    if (framed && !canvas.hasLiftedSubject()) {
         ctx.translateBy(layout.crop.x - layout.imageOrigin.x, layout.crop.y - layout.imageOrigin.y);
-        drawBorder();
+        m_frame.drawBorder();
     }
-    if (shadowLayer) ShadowCompositing::serialized([&] { ctx.endTransparencyLayer(); });
+    if (shadowLayer) m_frame.endShadowLayer();
     ctx.restoreState();
-    if (framed) drawWatermarkOverFrame();
+    if (framed) m_watermark.drawOverFrame();
     m_drawn = true;
     return resolved;
 }

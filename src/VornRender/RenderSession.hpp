@@ -15,6 +15,8 @@
 #include "VornDocument/Markup/Shadow.hpp"
 #include "VornRender/CoverCheck.hpp"
 #include "VornRender/FloodFillCache.hpp"
+#include "VornRender/FramePainter.hpp"
+#include "VornRender/FrameWatermark.hpp"
 #include "VornRender/ItemDrawing.hpp"
 #include "VornRender/RenderTypes.hpp"
 #include "VornRender/SessionSources.hpp"
@@ -90,6 +92,7 @@ public:
 
     // Appends a warning; item drawers report their own problems through it.
     void warn(std::string code, std::optional<std::string> itemID, std::string message);
+    void warn(RenderWarning warning);
 
     // --- Item geometry (image pixels). Failures throw render_invalid_geometry, or
     // anchor_not_resolved when an anchor meets no resolver; resolver errors pass unchanged.
@@ -154,38 +157,8 @@ public:
     // What lies under the items, never showing what a redaction hides.
     SessionSources& sources() { return m_sources; }
 
-    // --- Frame.
-
-    // Paints a background into any context; false when its image asset was not supplied.
-    bool paintBackground(const CanvasBackground& background, const platform::Rect& rect,
-                         platform::GraphicsContext& context) const;
-    // Paints into the session context, warning "missing_asset" when it could not.
-    void drawBackground(const CanvasBackground& background, const platform::Rect& rect);
-    // Lays the frame grain over the rectangle at the amount (full strength from 0.2).
-    void drawGrain(double amount, const platform::Rect& rect);
-    // The made-with pill beside the image, or a "mark_skipped" warning when it has no room.
-    void drawMark(const CanvasMark& mark, const platform::Rect& frame, const platform::Rect& image);
-    // The mark's corner, moved along its edge away from a frame watermark in the same corner.
-    CanvasMark markAvoidingWatermark(CanvasMark mark) const;
-    // The render's watermark plan: the one the options carry, else the canvas watermark's,
-    // planned once (its warnings appended once). Image-relative: (0, 0) is the crop's top-left.
-    const std::optional<WatermarkPlan>& watermarkPlan();
-    // What lies under a rectangle in plan coordinates: background and photo only.
-    WatermarkArt::Backdrop watermarkBackdrop(const platform::Rect& rect);
-    // In image pixels, inside the image clip: the plan's part over the image.
-    void drawWatermarkUnderItems();
-    // In frame units, after the image: a frame-anchored plan's part over the padding.
-    void drawWatermarkOverFrame();
-    // The corner radius of the image shape in frame units.
-    double imageCornerRadius() const;
-    // The image shape in frame units: the torn outline of the image rectangle when the frame
-    // shows a torn edge, else its rounded rectangle.
-    platform::Path imageShape() const;
-    // Clips to the image shape and, when the frame shows a faded edge, to the fade mask over
-    // the image rectangle.
-    void clipToImageShape();
-    // The image rectangle in frame units.
-    platform::Rect imageRect() const;
+    // The render's watermark plan (FrameWatermark::plan), planned at most once.
+    const std::optional<WatermarkPlan>& watermarkPlan() { return m_watermark.plan(); }
 
     // True for the first spotlight of the render only: it dims around every spotlight at once.
     bool takeSpotlightTurn();
@@ -196,18 +169,13 @@ public:
 private:
     std::vector<ResolvedItem> drawItems();
     void record(const VornError& error, const std::string& itemID);
-    bool frameShadowCounts() const;
-    double insetWidth() const;
-    void drawInsetPlate(double width);
-    // The canvas edge effect when the frame shows one, else none.
-    const std::optional<EdgeEffect>& shownEdgeEffect() const;
-    void drawBorder();
 
     std::optional<std::vector<TextLine>> m_cachedTextLines;
     std::optional<std::vector<PixelRect>> m_cachedRedactedAreas;
     std::optional<CoverCheck> m_coverCheck;
-    std::optional<std::optional<WatermarkPlan>> m_cachedWatermarkPlan;
     SessionSources m_sources;
+    FramePainter m_frame;
+    FrameWatermark m_watermark;
     bool m_spotlightsDrawn = false;
     bool m_drawn = false;
 };
