@@ -65,7 +65,8 @@ struct Callout {
     }
 
     bool isClear(const PixelRect& bubble) const {
-        return session.coverCheck().isClear(MarkShape::rect(testZone(bubble)), {}, extra());
+        return session.geometry().coverCheck().isClear(MarkShape::rect(testZone(bubble)), {},
+                                                       extra());
     }
 
     bool usesLine(platform::Point localTip, const platform::Rect& bubble) const {
@@ -99,8 +100,9 @@ struct Callout {
     }
 
     std::vector<PixelRect> tailObstacles(const PixelRect& bubble) const {
-        std::vector<PixelRect> all = session.textObstacles();
-        all.insert(all.end(), session.placedBodies.begin(), session.placedBodies.end());
+        std::vector<PixelRect> all = session.geometry().textObstacles();
+        all.insert(all.end(), session.geometry().placedBodies().begin(),
+                   session.geometry().placedBodies().end());
         const PixelRect z = zone(bubble);
         const PixelRect area = toPixelRect(joined(toRect(z), toRect(target->outset(1 + gap))));
         std::vector<PixelRect> obstacles = AutoPlacement::obstacles(all, area, {*target, z});
@@ -152,7 +154,7 @@ struct Callout {
     }
 
     std::optional<AutoPlacement::Move> nudge(const PixelRect& bubble) const {
-        CoverCheck& check = session.coverCheck();
+        CoverCheck& check = session.geometry().coverCheck();
         const PixelRect from = testZone(bubble);
         return AutoPlacement::clearSpot(
             from, check.coverObstacles({}, extra()), fit, searchRadius,
@@ -205,8 +207,8 @@ Callout calloutOf(const ItemDrawing& d, const TextBox& words, PixelPoint at, Pix
     c.casingMargin = std::max(c.unit, 1.25);
     c.searchRadius = std::max(120 * c.unit, std::max(bubble.width, bubble.height));
     c.besideGap = std::round(0.9 * size) + 2 * c.borderWidth + c.clearance;
-    c.fit = session.fitBounds();
-    if (!(item.tail == item.at)) c.target = session.anchorFrame(item.tail);
+    c.fit = session.geometry().fitBounds();
+    if (!(item.tail == item.at)) c.target = session.geometry().anchorFrame(item.tail);
     if (c.target) c.targetZone = c.target->outset(c.clearance);
     c.automaticTail = item.tail.anchoredTo().has_value() && item.tail.isAuto(AnchorEdge::automatic);
     return c;
@@ -216,7 +218,7 @@ Callout calloutOf(const ItemDrawing& d, const TextBox& words, PixelPoint at, Pix
 std::optional<PixelRect> atFrameOf(RenderSession& session, const ItemCallout& item) {
     if (const auto anchor = item.at.anchoredTo();
         anchor && (anchor->ocrQuery() || anchor->axQuery()))
-        return session.anchorFrame(item.at);
+        return session.geometry().anchorFrame(item.at);
     return std::nullopt;
 }
 
@@ -344,7 +346,7 @@ void reportCompromises(const ItemDrawing& d, const Callout& c, const PixelRect& 
                      "the bubble is larger than the visible canvas, so part of it is cut off; "
                      "shorten the "
                      "text, set maxWidth or use a smaller size");
-    const auto labels = session.coverCheck().covered(
+    const auto labels = session.geometry().coverCheck().covered(
         MarkShape::rect(zone), c.target ? std::vector{*c.target} : std::vector<PixelRect>{});
     if (labels.empty()) return;
     std::string hint;
@@ -374,7 +376,7 @@ PixelPoint routedTip(const ItemDrawing& d, const Callout& c, const PixelRect& bu
     } else {
         const auto toward =
             isFinite(zone) && !AutoPlacement::isNull(zone) ? std::optional(zone) : std::nullopt;
-        tip = d.session.resolvePoint(item.tail, AnchorEdge::automatic, toward, c.gap);
+        tip = d.session.geometry().resolvePoint(item.tail, AnchorEdge::automatic, toward, c.gap);
     }
     if (!std::isfinite(tip.x) || !std::isfinite(tip.y))
         RenderErrors::throwInvalidGeometry("point is not finite");
@@ -509,8 +511,8 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
     if (d.paint) reportCompromises(d, c, zone, atFrame.has_value(), compromises);
     const PixelPoint tip = routedTip(d, c, bubble, zone);
     // Later items avoid this bubble.
-    PlacedItems::placeBody(session, zone);
-    session.coverCheck().placeMark(MarkShape::rect(zone), "callout");
+    session.geometry().placeBody(zone);
+    session.geometry().coverCheck().placeMark(MarkShape::rect(zone), "callout");
 
     const CalloutShape shape = shapeOf(c, bubble, tip, at);
     const CalloutColors colors = colorsOf(d.style);

@@ -134,8 +134,8 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
         throw VornError::internalError("could not finish the render");
     }
     log()->debug("rendered {} items to {}x{}, {} warnings", prepared.document.items.size(), width,
-                 height, session.warnings.size());
-    return {std::move(image), layout, std::move(items), std::move(session.warnings)};
+                 height, session.warnings().size());
+    return {std::move(image), layout, std::move(items), session.takeWarnings()};
 }
 
 PDFRenderResult DocumentRenderer::renderPDF(const Document& document,
@@ -184,7 +184,7 @@ PDFRenderResult DocumentRenderer::renderPDF(const Document& document,
                 throw VornError::internalError("could not finish the PDF");
             }
             return PDFRenderResult{std::move(data), pageLayout, std::move(items),
-                                   std::move(session.warnings)};
+                                   session.takeWarnings()};
         });
     });
 }
@@ -286,7 +286,7 @@ DocumentRenderer::watermarkPlan(const Document& document, const platform::Image&
         RenderSession session(context, prepared.document, prepared.image, prepared.resolver, copied,
                               layout, platform::ColorSpaceName::sRGB, raster, raster, {});
         auto plan = session.watermarkPlan();
-        return {std::move(plan), session.warnings};
+        return {std::move(plan), session.warnings()};
     } catch (const std::exception&) {
         return {};
     }

@@ -72,9 +72,9 @@ struct EffectRuns {
 EffectRuns effectRuns(RenderSession& session, const Region& region, double rotation, bool textOnly,
                       ItemKindName kind) {
     EffectRuns out;
-    out.rect = session.rect(region, false);
+    out.rect = session.geometry().rect(region, false);
     std::vector<PixelRect> runs;
-    if (const auto bands = session.textOnlyBands(out.rect, kind, textOnly)) {
+    if (const auto bands = session.geometry().textOnlyBands(out.rect, kind, textOnly)) {
         for (const PixelRect& band : *bands) runs.push_back(band.integral());
         out.clipRuns = runs;
     } else if (!turns(rotation)) {
@@ -115,9 +115,9 @@ ItemGeometry drawBlur(const ItemDrawing& d) {
     const PixelRect area = sourceArea(effect, session.layout);
     std::optional<platform::Image> blurred;
     if (secure) {
-        blurred = Effects::secureBlur(source, area, std::max(radius, 1.0),
-                                      WorkingColorSpace::tag(session.workingSpace),
-                                      Effects::seed(session.currentItemID.value_or(""), effect));
+        blurred = Effects::secureBlur(
+            source, area, std::max(radius, 1.0), WorkingColorSpace::tag(session.workingSpace),
+            Effects::seed(session.geometry().currentItemID().value_or(""), effect));
     } else {
         // Only the area and the reach of the kernel are read; beyond the picture the edge
         // pixels repeat.
@@ -199,9 +199,9 @@ ItemGeometry drawRedact(const ItemDrawing& d) {
     const auto& redact = d.payload<ItemRedact>();
     RenderSession& session = d.session;
     auto& ctx = session.ctx;
-    const std::vector<PixelRect> runs = session.redactRuns(redact, d.index);
+    const std::vector<PixelRect> runs = session.geometry().redactRuns(redact, d.index);
     ItemGeometry geometry;
-    geometry.rects["rect"] = session.rect(redact.rect, false);
+    geometry.rects["rect"] = session.geometry().rect(redact.rect, false);
     PixelRect united = runs.front();
     for (const PixelRect& run : runs) united = united.merged(run);
     geometry.rects["effect"] = united;
@@ -222,7 +222,7 @@ ItemGeometry drawSpotlight(const ItemDrawing& d) {
     const RenderLayout& layout = session.layout;
     const RenderOptions& options = session.options;
     ItemGeometry geometry;
-    geometry.rects["rect"] = session.rect(spotlight.rect, false);
+    geometry.rects["rect"] = session.geometry().rect(spotlight.rect, false);
     geometry.bounds = layout.crop;
     // The first spotlight dims around every spotlight of the document at once.
     if (!d.paint || !session.takeSpotlightTurn()) return geometry;
@@ -234,7 +234,7 @@ ItemGeometry drawSpotlight(const ItemDrawing& d) {
         if (!other || (item.isHidden && !options.drawsHiddenItems)) continue;
         PixelRect hole;
         try {
-            hole = session.rect(other->rect, false);
+            hole = session.geometry().rect(other->rect, false);
         } catch (const VornError&) {
             continue; // reported by that item's own turn
         }
@@ -242,7 +242,8 @@ ItemGeometry drawSpotlight(const ItemDrawing& d) {
         const double dim = !std::isfinite(other->dim) ? 0.6 : std::clamp(other->dim, 0.0, 1.0);
         dimAlpha = std::max(dimAlpha, itemLook.resolved.opacity * dim);
         const double unit = itemLook.unit;
-        const auto bands = session.textOnlyBands(hole, ItemKindName::spotlight, other->textOnly);
+        const auto bands =
+            session.geometry().textOnlyBands(hole, ItemKindName::spotlight, other->textOnly);
         if (bands) {
             for (const PixelRect& band : *bands) {
                 const double shorter = std::min(std::abs(band.width), std::abs(band.height));
@@ -295,10 +296,10 @@ ItemGeometry drawMagnifier(const ItemDrawing& d) {
     RenderSession& session = d.session;
     auto& ctx = session.ctx;
     const RenderLayout& layout = session.layout;
-    const Rect source = toRect(session.rect(magnifier.source, false));
+    const Rect source = toRect(session.geometry().rect(magnifier.source, false));
     const Point c = source.center();
     std::optional<Rect> display;
-    if (magnifier.display) display = toRect(session.rect(*magnifier.display, false));
+    if (magnifier.display) display = toRect(session.geometry().rect(*magnifier.display, false));
     std::optional<double> zoom;
     if (magnifier.zoom && std::isfinite(*magnifier.zoom) && *magnifier.zoom > 0)
         zoom = magnifier.zoom;
@@ -375,7 +376,7 @@ ItemGeometry drawImageItem(const ItemDrawing& d) {
     const ItemStyle& style = d.style;
     RenderSession& session = d.session;
     auto& ctx = session.ctx;
-    const Rect area = toRect(session.rect(image.rect, false));
+    const Rect area = toRect(session.geometry().rect(image.rect, false));
     const auto picture = session.options.assets.find(image.asset);
     if (picture == session.options.assets.end())
         throw VornError(RenderErrors::missingAsset,

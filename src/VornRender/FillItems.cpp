@@ -21,7 +21,7 @@ std::optional<FloodFillRegion> fillRegion(RenderSession& session, const ItemFill
 
     const std::vector<Item> layers = FillLayers::below(std::int64_t(index), session.document.items,
                                                        session.options.drawsHiddenItems);
-    const std::optional<PixelRect> fit = session.fitBounds();
+    const std::optional<PixelRect> fit = session.geometry().fitBounds();
     RenderOptions layerOptions = session.options;
     layerOptions.itemFit =
         fit ? RenderOptions::ItemFit::within(*fit) : RenderOptions::ItemFit::off();
@@ -91,7 +91,7 @@ void warnIfOverEffects(RenderSession& session, const PixelRect& paint, std::size
 ItemGeometry drawFill(const ItemDrawing& d) {
     RenderSession& session = d.session;
     const auto& fill = d.payload<ItemFill>();
-    const PixelPoint seed = session.resolvePoint(fill.at, AnchorEdge::center);
+    const PixelPoint seed = session.geometry().resolvePoint(fill.at, AnchorEdge::center);
     if (!std::isfinite(seed.x) || !std::isfinite(seed.y))
         RenderErrors::throwInvalidGeometry("point is not finite");
 

@@ -31,17 +31,18 @@ RenderSession::RenderSession(platform::GraphicsContext& context, Document sessio
     : ctx(context), document(std::move(sessionDocument)), original(std::move(sessionOriginal)),
       resolver(sessionResolver), options(std::move(sessionOptions)), layout(sessionLayout),
       workingSpace(space), deviceScale(device), rasterScale(raster),
-      styleScale(styleScaleOf(document, options)), warnings(std::move(initialWarnings)),
+      styleScale(styleScaleOf(document, options)), m_warnings(std::move(initialWarnings)),
+      m_geometry(*this),
       m_sources(*this, std::move(fillSourceBase), std::move(inheritedFillSource)), m_frame(*this),
       m_watermark(*this, m_frame) {}
 
 bool RenderSession::takeSpotlightTurn() { return !std::exchange(m_spotlightsDrawn, true); }
 
 void RenderSession::warn(std::string code, std::optional<std::string> itemID, std::string message) {
-    warnings.push_back({std::move(code), std::move(itemID), std::move(message)});
+    m_warnings.push_back({std::move(code), std::move(itemID), std::move(message)});
 }
 
-void RenderSession::warn(RenderWarning warning) { warnings.push_back(std::move(warning)); }
+void RenderSession::warn(RenderWarning warning) { m_warnings.push_back(std::move(warning)); }
 
 std::vector<ResolvedItem> RenderSession::draw() {
     const DocumentCanvas& canvas = document.canvas;
@@ -93,7 +94,6 @@ std::vector<ResolvedItem> RenderSession::drawItems() {
     for (std::size_t index = 0; index < numbered.items.size(); ++index) {
         const Item& item = numbered.items[index];
         ShadowCompositing::yieldHold();
-        currentItemID = item.id;
         ResolvedItem out{item.id, item.kind.name(), ResolvedItem::Status::drawn, {}, {}, {}, {}};
         const auto take = [&out](const ItemGeometry& geometry) {
             out.points = geometry.points;
@@ -102,7 +102,7 @@ std::vector<ResolvedItem> RenderSession::drawItems() {
             out.number = geometry.number;
         };
         if (!item.isHidden || options.drawsHiddenItems) {
-            currentItemIsObstacle = true;
+            m_geometry.beginItem(item.id, true);
             const ItemStyle style = itemStyle(item, true);
             const ItemDrawer drawer = ItemDrawers::forKind(item.kind.name());
             if (!drawer) {
@@ -122,8 +122,8 @@ std::vector<ResolvedItem> RenderSession::drawItems() {
                 ctx.restoreState();
             }
         } else {
-            currentItemIsObstacle =
-                options.routingVisibleItems && options.routingVisibleItems->count(item.id) > 0;
+            m_geometry.beginItem(item.id, options.routingVisibleItems &&
+                                              options.routingVisibleItems->count(item.id) > 0);
             const ItemStyle style = itemStyle(item, true);
             out.status = ResolvedItem::Status::hidden;
             try {
@@ -133,8 +133,7 @@ std::vector<ResolvedItem> RenderSession::drawItems() {
             }
         }
         resolved.push_back(std::move(out));
-        currentItemIsObstacle = false;
-        currentItemID.reset();
+        m_geometry.endItem();
     }
     return resolved;
 }

@@ -19,16 +19,15 @@
 #include "VornRender/FrameWatermark.hpp"
 #include "VornRender/ItemDrawing.hpp"
 #include "VornRender/RenderTypes.hpp"
+#include "VornRender/SessionGeometry.hpp"
 #include "VornRender/SessionSources.hpp"
 #include "VornRender/WatermarkArt.hpp"
 
-#include <array>
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -44,7 +43,7 @@ std::vector<PixelRect> obscuringRuns(const PixelRect& rect, double degrees);
 } // namespace PixelCoverage
 
 // The state of one render of one document into one context. A render entry point creates it
-// with everything it needs, calls draw() once and then reads `warnings`. draw() paints the
+// with everything it needs, calls draw() once and then reads warnings(). draw() paints the
 // canvas frame, the visible image and every item in document order through the drawer of its
 // kind (ItemDrawing.hpp), and returns one resolved item per document item.
 //
@@ -80,55 +79,24 @@ public:
     // Pixels per frame unit of the masks the session rasterises itself.
     const double rasterScale;
     const double styleScale; // image pixels per style point
-    std::vector<RenderWarning> warnings;
-    std::map<std::size_t, std::vector<PixelRect>> redactCoverage; // by item index, never empty
-    std::optional<std::string> currentItemID;
-    std::set<std::pair<std::string, std::string>> reportedAnchorNotes; // (item id, note)
-    std::vector<PixelRect> placedBodies; // callout bodies and text pills placed so far
-    bool currentItemIsObstacle = false;
 
     // Draws the frame, the image and every item. Never throws: problems become warnings.
     std::vector<ResolvedItem> draw();
 
+    // The warnings in the order they arose, the creator's first.
+    const std::vector<RenderWarning>& warnings() const { return m_warnings; }
+    // Hands the warnings over once the render is done; the session keeps none.
+    std::vector<RenderWarning> takeWarnings() { return std::move(m_warnings); }
     // Appends a warning; item drawers report their own problems through it.
     void warn(std::string code, std::optional<std::string> itemID, std::string message);
     void warn(RenderWarning warning);
 
-    // --- Item geometry (image pixels). Failures throw render_invalid_geometry, or
-    // anchor_not_resolved when an anchor meets no resolver; resolver errors pass unchanged.
+    // Where the items lie, in image pixels, and what placed items ask later ones to avoid.
+    SessionGeometry& geometry() { return m_geometry; }
 
-    // A region's rectangle, standardised; "rect is not finite", "rect has zero size".
-    PixelRect rect(const Region& region, bool circumscribing);
-    // The frame of an anchored position's anchor, standardised; none for a pixel position or
-    // an anchor the resolver does not find. "anchor frame is not finite".
-    std::optional<PixelRect> anchorFrame(const Position& position);
-    // A position's point: a pixel position as is, an anchored one through the resolver (with
-    // its ambiguity notes reported once per item).
-    PixelPoint resolvePoint(const Position& position, AnchorEdge defaultEdge,
-                            const std::optional<PixelRect>& toward = std::nullopt, double gap = 0);
-    // Turns the resolver's notes on the anchor into "anchor_ambiguous" warnings, each once per
-    // item and note in this render.
-    void noteAnchor(const VornAnchor& anchor);
-    // "path has non-finite points", then "path needs at least 2 points".
-    std::vector<platform::Point> points(const std::vector<PixelPoint>& points);
-    // The rectangle items are kept inside (RenderOptions::itemFit), none when fitting is off.
-    std::optional<PixelRect> fitBounds() const;
-    // The resolver's recognised text lines, with labels only when there is one per line.
-    const std::vector<TextLine>& textLines();
-    std::vector<PixelRect> textObstacles();
-    // The runs a redaction covers, cached per item index; "redaction covers no pixels".
-    const std::vector<PixelRect>& redactRuns(const ItemRedact& redact, std::size_t index);
-    // Every visible redaction's runs; redactions that cannot be placed contribute nothing.
-    const std::vector<PixelRect>& redactedAreas();
-    // The bands over the recognised words of a text-only item, or none (cover the rectangle).
-    std::optional<std::vector<PixelRect>> textOnlyBands(const PixelRect& rect, ItemKindName kind,
-                                                        bool textOnly);
     // The item's geometry measured by its drawer without painting; the graphics state is
     // restored also when the measurement throws.
     ItemGeometry geometryOnly(const Item& item, std::size_t index, const ItemStyle& style);
-    // The placed marks of this render and the checks against them and the text lines. Marks
-    // are recorded only for the current item while it is an obstacle.
-    CoverCheck& coverCheck();
 
     // --- Style (resolution of one item's style; at most one unknown_preset warning).
     ItemStyle itemStyle(const Item& item, bool reportingProblems);
@@ -163,16 +131,12 @@ public:
     // True for the first spotlight of the render only: it dims around every spotlight at once.
     bool takeSpotlightTurn();
 
-    // A redaction that is drawn: not hidden, or hidden items are drawn.
-    bool isVisibleRedaction(const Item& item) const;
-
 private:
     std::vector<ResolvedItem> drawItems();
     void record(const VornError& error, const std::string& itemID);
 
-    std::optional<std::vector<TextLine>> m_cachedTextLines;
-    std::optional<std::vector<PixelRect>> m_cachedRedactedAreas;
-    std::optional<CoverCheck> m_coverCheck;
+    std::vector<RenderWarning> m_warnings;
+    SessionGeometry m_geometry;
     SessionSources m_sources;
     FramePainter m_frame;
     FrameWatermark m_watermark;

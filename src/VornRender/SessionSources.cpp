@@ -22,10 +22,10 @@ const platform::Image& SessionSources::sample() {
     std::vector<std::pair<PixelRect, RGBAColor>> burns;
     for (std::size_t index = 0; index < document.items.size(); ++index) {
         const Item& item = document.items[index];
-        if (!m_session.isVisibleRedaction(item)) continue;
+        if (!m_session.geometry().isVisibleRedaction(item)) continue;
         const auto& redact = *item.kind.as<ItemRedact>();
         try {
-            for (const PixelRect& run : m_session.redactRuns(redact, index))
+            for (const PixelRect& run : m_session.geometry().redactRuns(redact, index))
                 burns.emplace_back(run, redact.color);
         } catch (const std::exception&) {
             // Reported when the draw pass draws that redaction.
@@ -45,10 +45,11 @@ const std::optional<FillSource>& SessionSources::fill() {
         std::vector<FillSource::Redaction> redactions;
         for (std::size_t index = 0; index < document.items.size(); ++index) {
             const Item& item = document.items[index];
-            if (!m_session.isVisibleRedaction(item)) continue;
+            if (!m_session.geometry().isVisibleRedaction(item)) continue;
             const auto& redact = *item.kind.as<ItemRedact>();
             try {
-                redactions.emplace_back(m_session.redactRuns(redact, index), redact.color);
+                redactions.emplace_back(m_session.geometry().redactRuns(redact, index),
+                                        redact.color);
             } catch (const std::exception&) {
                 // Reported when the draw pass draws that redaction.
             }

@@ -70,7 +70,7 @@ Spot besideItsText(const ItemDrawing& d, const Badge& badge, const std::optional
     spot.center = PlacedItems::resolvedPoint(session, step.at);
     const auto anchor = step.at.anchoredTo();
     if (!anchor || !anchor->ocrQuery()) return spot;
-    const auto frame = session.anchorFrame(step.at);
+    const auto frame = session.geometry().anchorFrame(step.at);
     if (!frame) return spot;
     spot.anchoredToText = true;
     if (anchorOffset(step.at)) {
@@ -81,8 +81,8 @@ Spot besideItsText(const ItemDrawing& d, const Badge& badge, const std::optional
     const auto candidates = besideCenters(*frame, edge, badge.besideDistance);
     for (const PixelPoint& candidate : candidates) {
         const bool inView = !fit || fit->outset(0.5).encloses(badge.square(candidate, badge.outer));
-        if (inView &&
-            session.coverCheck().isClear(MarkShape::circle(candidate, badge.clearRadius), {}, {})) {
+        if (inView && session.geometry().coverCheck().isClear(
+                          MarkShape::circle(candidate, badge.clearRadius), {}, {})) {
             spot.center = candidate;
             return spot;
         }
@@ -107,7 +107,7 @@ void keepInside(const ItemDrawing& d, const Badge& badge, const std::optional<Pi
 void moveOffOtherText(RenderSession& session, const Badge& badge,
                       const std::optional<PixelRect>& fit, Spot& spot) {
     if (!spot.anchoredToText) return;
-    CoverCheck& check = session.coverCheck();
+    CoverCheck& check = session.geometry().coverCheck();
     if (check.isClear(MarkShape::circle(spot.center, badge.clearRadius), spot.excluded, {})) return;
     const PixelPoint from = spot.center;
     const auto offset = AutoPlacement::clearSpot(
@@ -123,8 +123,8 @@ void moveOffOtherText(RenderSession& session, const Badge& badge,
 
 void reportCoveredText(const ItemDrawing& d, const Badge& badge, const Spot& spot) {
     if (!d.paint) return;
-    const auto labels =
-        d.session.coverCheck().covered(MarkShape::circle(spot.center, badge.outer), spot.excluded);
+    const auto labels = d.session.geometry().coverCheck().covered(
+        MarkShape::circle(spot.center, badge.outer), spot.excluded);
     if (labels.empty()) return;
     const std::string hint =
         !spot.anchoredToText || spot.placed
@@ -147,7 +147,8 @@ std::optional<PixelPoint> leaderTarget(const ItemDrawing& d, const Badge& badge,
         target = *pixel;
     } else {
         const auto toward = usableTarget(toRect(badge.square(center, badge.r)));
-        target = d.session.resolvePoint(*step.target, AnchorEdge::center, toward, badge.targetGap);
+        target = d.session.geometry().resolvePoint(*step.target, AnchorEdge::center, toward,
+                                                   badge.targetGap);
     }
     if (!std::isfinite(target.x) || !std::isfinite(target.y))
         RenderErrors::throwInvalidGeometry("point is not finite");
@@ -229,14 +230,14 @@ ItemGeometry drawStep(const ItemDrawing& d) {
     const auto& step = d.payload<ItemStep>();
     RenderSession& session = d.session;
     const Badge badge = badgeOf(d.style, session.styleScale);
-    const auto fit = session.fitBounds();
+    const auto fit = session.geometry().fitBounds();
 
     Spot spot = besideItsText(d, badge, fit);
     keepInside(d, badge, fit, spot);
     moveOffOtherText(session, badge, fit, spot);
     reportCoveredText(d, badge, spot);
     const PixelPoint c = spot.center;
-    session.coverCheck().placeMark(MarkShape::circle(c, badge.outer), "step");
+    session.geometry().coverCheck().placeMark(MarkShape::circle(c, badge.outer), "step");
     const std::optional<PixelPoint> target = leaderTarget(d, badge, c);
 
     const BadgeColors colors = colorsOf(d.style);

@@ -32,21 +32,21 @@ ItemGeometry drawText(const ItemDrawing& d) {
     platform::Rect box{at.x, at.y, layout.size.width + 2 * padH, layout.size.height + 2 * padV};
 
     // Only a text on a pill is kept inside the canvas; plain words stay where they were put.
-    if (const auto fit = session.fitBounds(); pill && fit) {
+    if (const auto fit = session.geometry().fitBounds(); pill && fit) {
         const platform::Rect turned = turnAbout(text.rotation, box.center()).apply(box);
         const AutoPlacement::Fit moved = AutoPlacement::fit(toPixelRect(turned), *fit);
         box = box.offsetBy(moved.offset.dx, moved.offset.dy);
         if (!moved.fits && d.paint)
-            session.warnings.push_back(
-                {std::string(RenderWarning::Code::itemClipped), d.item.id,
-                 "the text is larger than the visible canvas, so part of it is cut off; "
-                 "shorten it, set maxWidth or use a smaller size"});
+            session.warn(std::string(RenderWarning::Code::itemClipped), d.item.id,
+                         "the text is larger than the visible canvas, so part of it is cut off; "
+                         "shorten it, set maxWidth or use a smaller size");
     }
     const platform::AffineTransform turn = turnAbout(text.rotation, box.center());
     const platform::Rect turnedBounds = turn.apply(box);
     if (pill) {
-        PlacedItems::placeBody(session, toPixelRect(turnedBounds));
-        session.coverCheck().placeMark(MarkShape::rect(toPixelRect(turnedBounds)), "text");
+        session.geometry().placeBody(toPixelRect(turnedBounds));
+        session.geometry().coverCheck().placeMark(MarkShape::rect(toPixelRect(turnedBounds)),
+                                                  "text");
     }
 
     ItemGeometry geometry;
