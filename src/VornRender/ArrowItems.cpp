@@ -43,7 +43,7 @@ PixelPoint checkedPoint(PixelPoint point) {
 
 // The hole an end leaves in the curve test: its anchor frame, else a square of twice its gap.
 PixelRect endHole(RenderSession& session, const Position& position, PixelPoint end, double gap) {
-    if (const auto frame = session.anchorFrame(position);
+    if (const auto frame = session.geometry().anchorFrame(position);
         frame && (frame->width > 0 || frame->height > 0))
         return *frame;
     return {end.x - gap, end.y - gap, 2 * gap, 2 * gap};
@@ -74,7 +74,7 @@ ItemGeometry drawArrow(const ItemDrawing& d) {
 
     std::optional<PixelPoint> via;
     if (curved && arrow.control)
-        via = checkedPoint(session.resolvePoint(*arrow.control, AnchorEdge::center));
+        via = checkedPoint(session.geometry().resolvePoint(*arrow.control, AnchorEdge::center));
     // A curve is never rerouted: it passes no routing half width.
     const auto ends = ConnectorRouting::segmentEnds(
         session, arrow.from, arrow.to, AnchorEdge::automatic, via, fromGap, toGap,

@@ -65,7 +65,8 @@ struct Callout {
     }
 
     bool isClear(const PixelRect& bubble) const {
-        return session.coverCheck().isClear(MarkShape::rect(testZone(bubble)), {}, extra());
+        return session.geometry().coverCheck().isClear(MarkShape::rect(testZone(bubble)), {},
+                                                       extra());
     }
 
     bool usesLine(platform::Point localTip, const platform::Rect& bubble) const {
@@ -99,8 +100,9 @@ struct Callout {
     }
 
     std::vector<PixelRect> tailObstacles(const PixelRect& bubble) const {
-        std::vector<PixelRect> all = session.textObstacles();
-        all.insert(all.end(), session.placedBodies.begin(), session.placedBodies.end());
+        std::vector<PixelRect> all = session.geometry().textObstacles();
+        all.insert(all.end(), session.geometry().placedBodies().begin(),
+                   session.geometry().placedBodies().end());
         const PixelRect z = zone(bubble);
         const PixelRect area = toPixelRect(joined(toRect(z), toRect(target->outset(1 + gap))));
         std::vector<PixelRect> obstacles = AutoPlacement::obstacles(all, area, {*target, z});
@@ -152,7 +154,7 @@ struct Callout {
     }
 
     std::optional<AutoPlacement::Move> nudge(const PixelRect& bubble) const {
-        CoverCheck& check = session.coverCheck();
+        CoverCheck& check = session.geometry().coverCheck();
         const PixelRect from = testZone(bubble);
         return AutoPlacement::clearSpot(
             from, check.coverObstacles({}, extra()), fit, searchRadius,
@@ -186,32 +188,17 @@ bool inView(const Callout& c, const PixelRect& bubble) {
     return !c.fit || c.fit->outset(0.5).encloses(c.zone(bubble));
 }
 
-} // namespace
-
-ItemGeometry drawCallout(const ItemDrawing& d) {
+// The bubble's measurements and what it points at, from the words and the style.
+Callout calloutOf(const ItemDrawing& d, const TextBox& words, PixelPoint at, PixelRect& bubble) {
     const auto& item = d.payload<ItemCallout>();
-    const ResolvedStyle& style = d.style.resolved;
     RenderSession& session = d.session;
-    const std::string& id = d.item.id;
-
-    // 1. Where the bubble starts, and what it says.
-    const PixelPoint at = PlacedItems::resolvedPoint(session, item.at);
-    if (PlacedItems::isBlank(item.text))
-        RenderErrors::throwInvalidGeometry("callout text is empty");
-
-    // 2. Words, bubble and the lengths built from the text size.
-    const platform::FontDescription font = itemFont(session, style, d.item, style.size);
-    const std::optional<double> maxWidth =
-        item.maxWidth && std::isfinite(*item.maxWidth) && *item.maxWidth > 0 ? item.maxWidth
-                                                                             : std::nullopt;
-    const TextBox words(item.text, font, sRGB(style.color), style.align, maxWidth);
-    const double size = style.size;
+    const double size = d.style.resolved.size;
     Callout c(session, item, size, d.style.unit);
     c.padH = std::round(0.7 * size);
     c.padV = std::round(0.5 * size);
-    PixelRect bubble{at.x, at.y, words.size.width + 2 * c.padH, words.size.height + 2 * c.padV};
+    bubble = {at.x, at.y, words.size.width + 2 * c.padH, words.size.height + 2 * c.padV};
     c.radius = std::min(bubble.height / 2, 0.6 * size);
-    c.borderWidth = std::min(std::max(0.12 * size, 1.0), style.strokeWidth);
+    c.borderWidth = std::min(std::max(0.12 * size, 1.0), d.style.resolved.strokeWidth);
     c.clearance = std::max(c.borderWidth / 2, 6 * session.styleScale);
     c.gap = c.borderWidth + c.clearance;
     c.baseWidth = 1.1 * size;
@@ -220,268 +207,333 @@ ItemGeometry drawCallout(const ItemDrawing& d) {
     c.casingMargin = std::max(c.unit, 1.25);
     c.searchRadius = std::max(120 * c.unit, std::max(bubble.width, bubble.height));
     c.besideGap = std::round(0.9 * size) + 2 * c.borderWidth + c.clearance;
-    c.fit = session.fitBounds();
-    if (!(item.tail == item.at)) c.target = session.anchorFrame(item.tail);
+    c.fit = session.geometry().fitBounds();
+    if (!(item.tail == item.at)) c.target = session.geometry().anchorFrame(item.tail);
     if (c.target) c.targetZone = c.target->outset(c.clearance);
     c.automaticTail = item.tail.anchoredTo().has_value() && item.tail.isAuto(AnchorEdge::automatic);
-    std::optional<PixelRect> atFrame;
+    return c;
+}
+
+// The frame of what `at` is anchored to on screen (recognised text or an element), if any.
+std::optional<PixelRect> atFrameOf(RenderSession& session, const ItemCallout& item) {
     if (const auto anchor = item.at.anchoredTo();
         anchor && (anchor->ocrQuery() || anchor->axQuery()))
-        atFrame = session.anchorFrame(item.at);
+        return session.geometry().anchorFrame(item.at);
+    return std::nullopt;
+}
 
-    // 3. Beside the anchor of `at`, on a side whose bubble and tail are clear.
-    if (atFrame && item.at.isAuto(AnchorEdge::center)) {
-        const PixelRect f = *atFrame;
-        const double w = bubble.width, h = bubble.height;
-        std::vector<PixelRect> candidates{
-            {f.maxX() + c.besideGap, f.minY() + f.height / 2 - h / 2, w, h},
-            {f.minX() + f.width / 2 - w / 2, f.maxY() + c.besideGap, w, h},
-            {f.minX() - c.besideGap - w, f.minY() + f.height / 2 - h / 2, w, h},
-            {f.minX() + f.width / 2 - w / 2, f.minY() - c.besideGap - h, w, h},
-        };
-        if (const auto offset = anchorOffset(item.at))
-            for (PixelRect& candidate : candidates)
-                candidate = moved(candidate, offset->x, offset->y);
-        std::vector<PixelRect> ordered, nudged;
-        std::optional<PixelRect> firstInView;
-        for (const PixelRect& candidate : candidates) {
-            if (!inView(c, candidate)) continue;
-            if (!firstInView) firstInView = candidate;
-            if (c.isClear(candidate)) ordered.push_back(candidate);
-        }
-        for (const PixelRect& candidate : candidates)
-            if (const auto offset = c.nudge(candidate))
-                nudged.push_back(moved(candidate, offset->dx, offset->dy));
-        const PixelPoint centre{f.minX() + f.width / 2, f.minY() + f.height / 2};
-        std::stable_sort(nudged.begin(), nudged.end(), [&](const PixelRect& a, const PixelRect& b) {
-            return TailRouting::distance(centre, a) < TailRouting::distance(centre, b);
-        });
-        ordered.insert(ordered.end(), nudged.begin(), nudged.end());
-        const auto clearTail =
-            std::find_if(ordered.begin(), ordered.end(),
-                         [&](const PixelRect& candidate) { return c.tailClear(candidate); });
-        if (clearTail != ordered.end())
-            bubble = *clearTail;
-        else if (!ordered.empty())
-            bubble = ordered.front();
-        else
-            bubble = firstInView.value_or(candidates.front());
+// Beside the anchor of `at`, on a side whose bubble and tail are clear: clear sides in order,
+// then nudged sides nearest first; the first with a clear tail wins.
+PixelRect besideAnchor(const Callout& c, const PixelRect& bubble, const PixelRect& f) {
+    const double w = bubble.width, h = bubble.height;
+    std::vector<PixelRect> candidates{
+        {f.maxX() + c.besideGap, f.minY() + f.height / 2 - h / 2, w, h},
+        {f.minX() + f.width / 2 - w / 2, f.maxY() + c.besideGap, w, h},
+        {f.minX() - c.besideGap - w, f.minY() + f.height / 2 - h / 2, w, h},
+        {f.minX() + f.width / 2 - w / 2, f.minY() - c.besideGap - h, w, h},
+    };
+    if (const auto offset = anchorOffset(c.item.at))
+        for (PixelRect& candidate : candidates) candidate = moved(candidate, offset->x, offset->y);
+    std::vector<PixelRect> ordered, nudged;
+    std::optional<PixelRect> firstInView;
+    for (const PixelRect& candidate : candidates) {
+        if (!inView(c, candidate)) continue;
+        if (!firstInView) firstInView = candidate;
+        if (c.isClear(candidate)) ordered.push_back(candidate);
     }
+    for (const PixelRect& candidate : candidates)
+        if (const auto offset = c.nudge(candidate))
+            nudged.push_back(moved(candidate, offset->dx, offset->dy));
+    const PixelPoint centre{f.minX() + f.width / 2, f.minY() + f.height / 2};
+    std::stable_sort(nudged.begin(), nudged.end(), [&](const PixelRect& a, const PixelRect& b) {
+        return TailRouting::distance(centre, a) < TailRouting::distance(centre, b);
+    });
+    ordered.insert(ordered.end(), nudged.begin(), nudged.end());
+    const auto clearTail =
+        std::find_if(ordered.begin(), ordered.end(),
+                     [&](const PixelRect& candidate) { return c.tailClear(candidate); });
+    if (clearTail != ordered.end()) return *clearTail;
+    if (!ordered.empty()) return ordered.front();
+    return firstInView.value_or(candidates.front());
+}
 
-    // 4. Off the target the tail points at.
+// What placement had to give up, for the warnings.
+struct Compromises {
     bool movedOffTarget = false;
     double movedDistance = 0;
-    if (c.target && overlapsBeyond(c.zone(bubble), *c.targetZone, 0.01)) {
-        const double m = std::max(std::round(0.9 * size) + c.gap, c.clearance);
-        const PixelRect e = c.target->outset(m);
-        const PixelRect z = c.zone(bubble);
-        std::vector<AutoPlacement::Move> moves{{0, e.minY() - z.maxY()},
-                                               {0, e.maxY() - z.minY()},
-                                               {e.minX() - z.maxX(), 0},
-                                               {e.maxX() - z.minX(), 0}};
-        std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
-            return std::abs(a.dx) + std::abs(a.dy) < std::abs(b.dx) + std::abs(b.dy);
-        });
-        const double inf = std::numeric_limits<double>::infinity();
-        const PixelRect room = c.fit ? c.fit->outset(0.01) : PixelRect{-inf, -inf, inf, inf};
-        const auto qualifies = [&](const AutoPlacement::Move& mv) {
-            const PixelRect movedZone = moved(z, mv.dx, mv.dy);
-            return c.fit ? room.encloses(movedZone) : isFinite(movedZone);
-        };
-        std::optional<AutoPlacement::Move> chosen;
-        if (c.automaticTail)
-            for (const auto& mv : moves)
-                if (qualifies(mv) && c.primaryClear(moved(bubble, mv.dx, mv.dy))) {
-                    chosen = mv;
-                    break;
-                }
-        if (!chosen)
-            for (const auto& mv : moves)
-                if (qualifies(mv)) {
-                    chosen = mv;
-                    break;
-                }
-        const AutoPlacement::Move mv = chosen.value_or(moves.front());
-        bubble = moved(bubble, mv.dx, mv.dy);
-        movedOffTarget = true;
-        movedDistance = std::hypot(mv.dx, mv.dy);
-    }
+    bool fits = true;
+    bool fitMoved = false;
+    bool placed = true; // a clear spot was found when one was looked for
+};
 
-    // 5. Inside the visible canvas.
-    bool fits = true, fitMoved = false;
-    if (c.fit) {
-        const AutoPlacement::Fit f = AutoPlacement::fit(c.zone(bubble), *c.fit);
-        bubble = moved(bubble, f.offset.dx, f.offset.dy);
-        fits = f.fits;
-        fitMoved = f.offset.dx != 0 || f.offset.dy != 0;
-    }
+// Off the target the tail points at: the shortest move that clears it, preferring one that
+// also keeps the tail clear.
+void moveOffTarget(const Callout& c, PixelRect& bubble, Compromises& compromises) {
+    if (!c.target || !overlapsBeyond(c.zone(bubble), *c.targetZone, 0.01)) return;
+    const double m = std::max(std::round(0.9 * c.size) + c.gap, c.clearance);
+    const PixelRect e = c.target->outset(m);
+    const PixelRect z = c.zone(bubble);
+    std::vector<AutoPlacement::Move> moves{{0, e.minY() - z.maxY()},
+                                           {0, e.maxY() - z.minY()},
+                                           {e.minX() - z.maxX(), 0},
+                                           {e.maxX() - z.minX(), 0}};
+    std::stable_sort(moves.begin(), moves.end(), [](const auto& a, const auto& b) {
+        return std::abs(a.dx) + std::abs(a.dy) < std::abs(b.dx) + std::abs(b.dy);
+    });
+    const double inf = std::numeric_limits<double>::infinity();
+    const PixelRect room = c.fit ? c.fit->outset(0.01) : PixelRect{-inf, -inf, inf, inf};
+    const auto qualifies = [&](const AutoPlacement::Move& mv) {
+        const PixelRect movedZone = moved(z, mv.dx, mv.dy);
+        return c.fit ? room.encloses(movedZone) : isFinite(movedZone);
+    };
+    std::optional<AutoPlacement::Move> chosen;
+    if (c.automaticTail)
+        for (const auto& mv : moves)
+            if (qualifies(mv) && c.primaryClear(moved(bubble, mv.dx, mv.dy))) {
+                chosen = mv;
+                break;
+            }
+    if (!chosen)
+        for (const auto& mv : moves)
+            if (qualifies(mv)) {
+                chosen = mv;
+                break;
+            }
+    const AutoPlacement::Move mv = chosen.value_or(moves.front());
+    bubble = moved(bubble, mv.dx, mv.dy);
+    compromises.movedOffTarget = true;
+    compromises.movedDistance = std::hypot(mv.dx, mv.dy);
+}
 
-    // 6. Off other text, for a bubble anchored to something on screen.
-    bool placed = true;
-    if (atFrame && !c.isClear(bubble)) {
-        if (const auto offset = c.nudge(bubble))
-            bubble = moved(bubble, offset->dx, offset->dy);
-        else
-            placed = false;
-    }
-    const PixelRect zone = c.zone(bubble);
+void keepInside(const Callout& c, PixelRect& bubble, Compromises& compromises) {
+    if (!c.fit) return;
+    const AutoPlacement::Fit f = AutoPlacement::fit(c.zone(bubble), *c.fit);
+    bubble = moved(bubble, f.offset.dx, f.offset.dy);
+    compromises.fits = f.fits;
+    compromises.fitMoved = f.offset.dx != 0 || f.offset.dy != 0;
+}
 
-    // 7. Every compromise is said.
-    if (d.paint) {
-        const std::string moveCode(RenderWarning::Code::itemMoved);
-        if (c.target && overlapsBeyond(zone, *c.targetZone, 0.01)) {
-            if (fitMoved || movedOffTarget)
-                session.warn(moveCode, id,
-                             "the bubble covers the target its tail points at and there is no room "
-                             "beside it "
-                             "inside the canvas; give 'at' a spot beside the target");
-        } else if (movedOffTarget) {
+// Off other text, for a bubble anchored to something on screen.
+void moveOffOtherText(const Callout& c, bool anchoredOnScreen, PixelRect& bubble,
+                      Compromises& compromises) {
+    if (!anchoredOnScreen || c.isClear(bubble)) return;
+    if (const auto offset = c.nudge(bubble))
+        bubble = moved(bubble, offset->dx, offset->dy);
+    else
+        compromises.placed = false;
+}
+
+// Every compromise is said.
+void reportCompromises(const ItemDrawing& d, const Callout& c, const PixelRect& zone,
+                       bool anchoredOnScreen, const Compromises& compromises) {
+    RenderSession& session = d.session;
+    const std::string& id = d.item.id;
+    const std::string moveCode(RenderWarning::Code::itemMoved);
+    if (c.target && overlapsBeyond(zone, *c.targetZone, 0.01)) {
+        if (compromises.fitMoved || compromises.movedOffTarget)
             session.warn(moveCode, id,
-                         "the bubble covered the target its tail points at, so it was moved " +
-                             std::to_string(std::llround(movedDistance)) +
-                             " px clear of it; give 'at' a spot beside the target");
-        }
-        if (!fits)
-            session.warn(std::string(RenderWarning::Code::itemClipped), id,
-                         "the bubble is larger than the visible canvas, so part of it is cut off; "
-                         "shorten the "
-                         "text, set maxWidth or use a smaller size");
-        const auto labels = session.coverCheck().covered(
-            MarkShape::rect(zone), c.target ? std::vector{*c.target} : std::vector<PixelRect>{});
-        if (!labels.empty()) {
-            std::string hint;
-            if (atFrame && !placed)
-                hint = "there is no clear spot within " +
-                       std::to_string(std::llround(c.searchRadius)) +
-                       " px inside the canvas; give 'at' pixels where nothing is under the bubble, "
-                       "or shorten "
-                       "the text";
-            else if (c.target && item.tail.anchoredTo())
-                hint = "give 'at' a spot where nothing is under the bubble ('at' is its top-left "
-                       "corner), or use "
-                       "\"at\": \"auto\" to have it placed beside its target";
-            else
-                hint = "give 'at' a spot where nothing is under the bubble ('at' is its top-left "
-                       "corner)";
-            session.warn(std::string(RenderWarning::Code::itemCoversText), id,
-                         "the bubble covers " + CoverCheck::list(labels) + "; " + hint);
-        }
+                         "the bubble covers the target its tail points at and there is no room "
+                         "beside it "
+                         "inside the canvas; give 'at' a spot beside the target");
+    } else if (compromises.movedOffTarget) {
+        session.warn(moveCode, id,
+                     "the bubble covered the target its tail points at, so it was moved " +
+                         std::to_string(std::llround(compromises.movedDistance)) +
+                         " px clear of it; give 'at' a spot beside the target");
     }
+    if (!compromises.fits)
+        session.warn(std::string(RenderWarning::Code::itemClipped), id,
+                     "the bubble is larger than the visible canvas, so part of it is cut off; "
+                     "shorten the "
+                     "text, set maxWidth or use a smaller size");
+    const auto labels = session.geometry().coverCheck().covered(
+        MarkShape::rect(zone), c.target ? std::vector{*c.target} : std::vector<PixelRect>{});
+    if (labels.empty()) return;
+    std::string hint;
+    if (anchoredOnScreen && !compromises.placed)
+        hint = "there is no clear spot within " + std::to_string(std::llround(c.searchRadius)) +
+               " px inside the canvas; give 'at' pixels where nothing is under the bubble, "
+               "or shorten "
+               "the text";
+    else if (c.target && c.item.tail.anchoredTo())
+        hint = "give 'at' a spot where nothing is under the bubble ('at' is its top-left "
+               "corner), or use "
+               "\"at\": \"auto\" to have it placed beside its target";
+    else
+        hint = "give 'at' a spot where nothing is under the bubble ('at' is its top-left "
+               "corner)";
+    session.warn(std::string(RenderWarning::Code::itemCoversText), id,
+                 "the bubble covers " + CoverCheck::list(labels) + "; " + hint);
+}
 
-    // 8. The tail's tip, routed around what lies between the bubble and the target.
+// The tail's tip, routed around what lies between the bubble and the target.
+PixelPoint routedTip(const ItemDrawing& d, const Callout& c, const PixelRect& bubble,
+                     const PixelRect& zone) {
+    const auto& item = d.payload<ItemCallout>();
     PixelPoint tip;
     if (const auto pixel = item.tail.pixelPoint()) {
         tip = *pixel;
     } else {
         const auto toward =
             isFinite(zone) && !AutoPlacement::isNull(zone) ? std::optional(zone) : std::nullopt;
-        tip = session.resolvePoint(item.tail, AnchorEdge::automatic, toward, c.gap);
+        tip = d.session.geometry().resolvePoint(item.tail, AnchorEdge::automatic, toward, c.gap);
     }
     if (!std::isfinite(tip.x) || !std::isfinite(tip.y))
         RenderErrors::throwInvalidGeometry("point is not finite");
-    if (c.automaticTail && c.target) {
-        const auto route = TailRouting::routedAutoTip(
-            session, tip, *c.target, c.gap, anchorOffset(item.tail), {zone}, zone,
-            [&](PixelPoint p) { return TailRouting::distance(p, zone); },
-            [&](PixelPoint p) { return c.outline(p, bubble); });
-        tip = route.point;
-        if (route.crosses && d.paint)
-            session.warn(std::string(RenderWarning::Code::itemOverlapsText), id,
-                         "the tail crosses other text or a bubble on its way to the target, and no "
-                         "side of the "
-                         "target has a clear path; give 'at' a spot with nothing between the "
-                         "bubble and the target");
-    }
+    if (!c.automaticTail || !c.target) return tip;
+    const auto route = TailRouting::routedAutoTip(
+        d.session, tip, *c.target, c.gap, anchorOffset(item.tail), {zone}, zone,
+        [&](PixelPoint p) { return TailRouting::distance(p, zone); },
+        [&](PixelPoint p) { return c.outline(p, bubble); });
+    if (route.crosses && d.paint)
+        d.session.warn(std::string(RenderWarning::Code::itemOverlapsText), d.item.id,
+                       "the tail crosses other text or a bubble on its way to the target, and no "
+                       "side of the "
+                       "target has a clear path; give 'at' a spot with nothing between the "
+                       "bubble and the target");
+    return route.point;
+}
 
-    // 9. Later items avoid this bubble.
-    PlacedItems::placeBody(session, zone);
-    session.coverCheck().placeMark(MarkShape::rect(zone), "callout");
-
-    // 10. The outline: bubble and wedge, or bubble and leader line.
-    const platform::Rect box = toRect(bubble);
-    const platform::AffineTransform turn = c.turn(box);
-    const platform::Point localTip =
-        turn.isIdentity() ? toPoint(tip) : turn.inverted().value_or(turn).apply(toPoint(tip));
-    const bool tailDrawn = !(item.tail == item.at) && distance(toPoint(tip), toPoint(at)) >= 0.5;
-    platform::Path outline = platform::Path::roundedRect(box, c.radius, c.radius);
+// The outline to fill: the bubble with its wedge, or the bubble alone and a leader line.
+struct CalloutShape {
+    platform::AffineTransform turn;
+    platform::Path outline;
     std::optional<ArrowGeometry> leader;
     std::optional<platform::Point> leaderStart;
+};
+
+CalloutShape shapeOf(const Callout& c, const PixelRect& bubble, PixelPoint tip, PixelPoint at) {
+    const platform::Rect box = toRect(bubble);
+    CalloutShape shape{c.turn(box), platform::Path::roundedRect(box, c.radius, c.radius), {}, {}};
+    const platform::AffineTransform& turn = shape.turn;
+    const platform::Point localTip =
+        turn.isIdentity() ? toPoint(tip) : turn.inverted().value_or(turn).apply(toPoint(tip));
+    const bool tailDrawn =
+        !(c.item.tail == c.item.at) && distance(toPoint(tip), toPoint(at)) >= 0.5;
     if (tailDrawn && c.usesLine(localTip, box)) {
         if (const auto base = CalloutTail::base(box, c.radius, localTip, c.baseWidth)) {
-            leaderStart = turn.apply(base->center);
-            leader.emplace(*leaderStart, toPoint(tip), std::nullopt, ItemArrowHead::none,
-                           ItemArrowHead::filled, c.lineWidth);
+            shape.leaderStart = turn.apply(base->center);
+            shape.leader.emplace(*shape.leaderStart, toPoint(tip), std::nullopt,
+                                 ItemArrowHead::none, ItemArrowHead::filled, c.lineWidth);
         }
     } else if (tailDrawn) {
         if (const auto wedge = CalloutTail::path(box, c.radius, localTip, c.baseWidth, c.tipWidth))
-            outline.addPath(woundLikeBubble(*wedge));
+            shape.outline.addPath(woundLikeBubble(*wedge));
     }
-    outline = applying(outline, turn);
+    shape.outline = applying(shape.outline, turn);
+    return shape;
+}
 
-    // 11. Colours.
-    RGBAColor fill = style.fill.value_or(RGBAColors::white);
-    RGBAColor border = style.color;
+struct CalloutColors {
+    RGBAColor fill;
+    RGBAColor line;
+};
+
+// A bubble is white unless its border could not be told from white; then it takes the
+// background (or a dark grey) unless its fill was set explicitly.
+CalloutColors colorsOf(const ItemStyle& style) {
+    RGBAColor fill = style.resolved.fill.value_or(RGBAColors::white);
+    RGBAColor border = style.resolved.color;
     border.alpha = 255;
-    if (!d.style.explicitStyle.fill && RGBAColors::white.contrastRatio(border) < 2)
-        fill = style.background.value_or(RGBAColor{28, 28, 30, 255});
-    const RGBAColor lineColor = LeaderLine::color(fill, style.color);
+    if (!style.explicitStyle.fill && RGBAColors::white.contrastRatio(border) < 2)
+        fill = style.resolved.background.value_or(RGBAColor{28, 28, 30, 255});
+    return {fill, LeaderLine::color(fill, style.resolved.color)};
+}
 
+// Line under the bubble (on its casing when the backdrop asks for one), border, fill, words.
+void paintCallout(platform::GraphicsContext& ctx, const Callout& c, const ResolvedStyle& style,
+                  const CalloutShape& shape, const CalloutColors& colors,
+                  const std::optional<RGBAColor>& casing, const TextBox& words,
+                  const PixelRect& bubble) {
+    if (shape.leader) {
+        ctx.saveState();
+        ctx.setLineDash({});
+        ctx.setLineCap(platform::LineCap::round);
+        ctx.setLineJoin(platform::LineJoin::round);
+        const auto strokeLine = [&](const RGBAColor& color, double shaftWidth, double headWidth) {
+            ctx.setStrokeColor(sRGB(color));
+            ctx.setFillColor(sRGB(color));
+            ctx.setLineWidth(shaftWidth);
+            ctx.strokePath(shape.leader->shaft);
+            ctx.fillPath(shape.leader->fill, platform::FillRule::winding);
+            ctx.setLineWidth(headWidth);
+            ctx.strokePath(shape.leader->fill);
+        };
+        if (casing)
+            strokeLine(*casing, c.lineWidth + 2 * c.casingMargin,
+                       2 * c.casingMargin + 0.3 * c.lineWidth);
+        strokeLine(colors.line, c.lineWidth, 0.3 * c.lineWidth);
+        ctx.restoreState();
+    }
+    if (c.borderWidth > 0) {
+        ctx.saveState();
+        ctx.setStrokeColor(sRGB(style.color));
+        ctx.setLineWidth(2 * c.borderWidth);
+        ctx.setLineJoin(platform::LineJoin::round);
+        ctx.setLineDash({});
+        ctx.strokePath(shape.outline);
+        ctx.restoreState();
+    }
+    ctx.setFillColor(sRGB(colors.fill));
+    ctx.fillPath(shape.outline, platform::FillRule::winding);
+    ctx.saveState();
+    ctx.concatenate(shape.turn);
+    words.draw(ctx, {bubble.x + c.padH, bubble.y + c.padV});
+    ctx.restoreState();
+}
+
+} // namespace
+
+ItemGeometry drawCallout(const ItemDrawing& d) {
+    const auto& item = d.payload<ItemCallout>();
+    const ResolvedStyle& style = d.style.resolved;
+    RenderSession& session = d.session;
+
+    const PixelPoint at = PlacedItems::resolvedPoint(session, item.at);
+    if (PlacedItems::isBlank(item.text))
+        RenderErrors::throwInvalidGeometry("callout text is empty");
+    const platform::FontDescription font = itemFont(session, style, d.item, style.size);
+    const std::optional<double> maxWidth =
+        item.maxWidth && std::isfinite(*item.maxWidth) && *item.maxWidth > 0 ? item.maxWidth
+                                                                             : std::nullopt;
+    const TextBox words(item.text, font, sRGB(style.color), style.align, maxWidth);
+    PixelRect bubble;
+    const Callout c = calloutOf(d, words, at, bubble);
+    const std::optional<PixelRect> atFrame = atFrameOf(session, item);
+
+    // Placement, each step keeping what the ones before it achieved where it can.
+    Compromises compromises;
+    if (atFrame && item.at.isAuto(AnchorEdge::center)) bubble = besideAnchor(c, bubble, *atFrame);
+    moveOffTarget(c, bubble, compromises);
+    keepInside(c, bubble, compromises);
+    moveOffOtherText(c, atFrame.has_value(), bubble, compromises);
+    const PixelRect zone = c.zone(bubble);
+    if (d.paint) reportCompromises(d, c, zone, atFrame.has_value(), compromises);
+    const PixelPoint tip = routedTip(d, c, bubble, zone);
+    // Later items avoid this bubble.
+    session.geometry().placeBody(zone);
+    session.geometry().coverCheck().placeMark(MarkShape::rect(zone), "callout");
+
+    const CalloutShape shape = shapeOf(c, bubble, tip, at);
+    const CalloutColors colors = colorsOf(d.style);
     ItemGeometry geometry;
     geometry.points["at"] = {bubble.x, bubble.y};
     geometry.points["tail"] = tip;
     geometry.rects["box"] = bubble;
-    platform::Rect bounds = outset(outline.boundingBox(), c.borderWidth);
-    if (leader) bounds = joined(bounds, outset(leader->bounds, c.casingMargin));
+    platform::Rect bounds = outset(shape.outline.boundingBox(), c.borderWidth);
+    if (shape.leader) bounds = joined(bounds, outset(shape.leader->bounds, c.casingMargin));
     geometry.bounds = reportedBounds(bounds);
     if (!d.paint) return geometry;
 
     std::optional<RGBAColor> casing;
-    if (leader) {
-        const auto samples =
-            LeaderLine::samplePoints(*leaderStart, toPoint(tip), c.casingMargin + c.lineWidth / 2,
-                                     std::max(2 * c.unit, 2.0), zone);
-        casing = LeaderLine::casing(lineColor, LeaderLine::backdropColors(session, samples));
+    if (shape.leader) {
+        const auto samples = LeaderLine::samplePoints(*shape.leaderStart, toPoint(tip),
+                                                      c.casingMargin + c.lineWidth / 2,
+                                                      std::max(2 * c.unit, 2.0), zone);
+        casing = LeaderLine::casing(colors.line, LeaderLine::backdropColors(session, samples));
     }
-
-    // 12. Line under the bubble, border, fill, words.
     session.withItemLayer(style, bounds, platform::BlendMode::normal, [&] {
-        auto& ctx = session.ctx;
-        if (leader) {
-            ctx.saveState();
-            ctx.setLineDash({});
-            ctx.setLineCap(platform::LineCap::round);
-            ctx.setLineJoin(platform::LineJoin::round);
-            const auto strokeLine = [&](const RGBAColor& color, double shaftWidth,
-                                        double headWidth) {
-                ctx.setStrokeColor(sRGB(color));
-                ctx.setFillColor(sRGB(color));
-                ctx.setLineWidth(shaftWidth);
-                ctx.strokePath(leader->shaft);
-                ctx.fillPath(leader->fill, platform::FillRule::winding);
-                ctx.setLineWidth(headWidth);
-                ctx.strokePath(leader->fill);
-            };
-            if (casing)
-                strokeLine(*casing, c.lineWidth + 2 * c.casingMargin,
-                           2 * c.casingMargin + 0.3 * c.lineWidth);
-            strokeLine(lineColor, c.lineWidth, 0.3 * c.lineWidth);
-            ctx.restoreState();
-        }
-        if (c.borderWidth > 0) {
-            ctx.saveState();
-            ctx.setStrokeColor(sRGB(style.color));
-            ctx.setLineWidth(2 * c.borderWidth);
-            ctx.setLineJoin(platform::LineJoin::round);
-            ctx.setLineDash({});
-            ctx.strokePath(outline);
-            ctx.restoreState();
-        }
-        ctx.setFillColor(sRGB(fill));
-        ctx.fillPath(outline, platform::FillRule::winding);
-        ctx.saveState();
-        ctx.concatenate(turn);
-        words.draw(ctx, {bubble.x + c.padH, bubble.y + c.padV});
-        ctx.restoreState();
+        paintCallout(session.ctx, c, style, shape, colors, casing, words, bubble);
     });
     return geometry;
 }

@@ -38,8 +38,9 @@ bool blocked(const std::vector<PixelPoint>& outline, const std::vector<PixelRect
 }
 
 std::vector<PixelRect> textAndBodies(RenderSession& session) {
-    std::vector<PixelRect> all = session.textObstacles();
-    all.insert(all.end(), session.placedBodies.begin(), session.placedBodies.end());
+    std::vector<PixelRect> all = session.geometry().textObstacles();
+    all.insert(all.end(), session.geometry().placedBodies().begin(),
+               session.geometry().placedBodies().end());
     return all;
 }
 
@@ -71,7 +72,7 @@ bool reroute(RenderSession& session, End& end, const End& other, double halfWidt
     if (frame.width > 0.5 && frame.height > 0.5) obstacles.push_back(frame);
 
     const auto offset = anchorOffset(end.position);
-    const auto fit = session.fitBounds();
+    const auto fit = session.geometry().fitBounds();
     std::vector<PixelPoint> candidates;
     for (PixelPoint c : AutoPlacement::edgeCandidates(frame, end.gap)) {
         if (offset) c = {c.x + offset->x, c.y + offset->y};
@@ -112,27 +113,27 @@ ConnectorRouting::Ends ConnectorRouting::segmentEnds(RenderSession& session, con
     End a{from, isAutomatic(from, defaultEdge), std::nullopt, {}, fromGap};
     End b{to, isAutomatic(to, defaultEdge), std::nullopt, {}, toGap};
     const auto resolveFixed = [&](End& end) {
-        end.point = checked(session.resolvePoint(end.position, defaultEdge));
+        end.point = checked(session.geometry().resolvePoint(end.position, defaultEdge));
         end.frame = zeroAt(end.point);
     };
     const auto resolveAutomatic = [&](End& end, const std::optional<PixelRect>& otherFrame) {
         const std::optional<PixelRect> target =
             via ? std::optional<PixelRect>(zeroAt(*via)) : otherFrame;
-        end.point =
-            checked(session.resolvePoint(end.position, defaultEdge, usable(target), end.gap));
+        end.point = checked(
+            session.geometry().resolvePoint(end.position, defaultEdge, usable(target), end.gap));
     };
     if (a.automatic && b.automatic) {
-        a.frame = session.anchorFrame(from);
-        b.frame = session.anchorFrame(to);
+        a.frame = session.geometry().anchorFrame(from);
+        b.frame = session.geometry().anchorFrame(to);
         resolveAutomatic(a, b.frame);
         resolveAutomatic(b, a.frame);
     } else if (a.automatic) {
         resolveFixed(b);
-        a.frame = session.anchorFrame(from);
+        a.frame = session.geometry().anchorFrame(from);
         resolveAutomatic(a, b.frame);
     } else if (b.automatic) {
         resolveFixed(a);
-        b.frame = session.anchorFrame(to);
+        b.frame = session.geometry().anchorFrame(to);
         resolveAutomatic(b, a.frame);
     } else {
         resolveFixed(a);
@@ -167,7 +168,7 @@ bool ConnectorRouting::curveCrossesText(RenderSession& session, PixelPoint from,
     }
     const PixelRect region = PixelRect{minX, minY, maxX - minX, maxY - minY}.outset(halfWidth + 1);
     std::vector<PixelRect> excluded = holes;
-    for (const PixelRect& body : session.placedBodies) {
+    for (const PixelRect& body : session.geometry().placedBodies()) {
         const platform::Rect r = toRect(body);
         const auto holds = [&](PixelPoint p) {
             return p.x >= r.minX() && p.x <= r.maxX() && p.y >= r.minY() && p.y <= r.maxY();
@@ -201,8 +202,8 @@ void ConnectorRouting::warnSegmentCrossesText(RenderSession& session, const std:
             : "the " + kind +
                   " crosses other text or a bubble on its way to its target, and no side of the "
                   "target has a clear path; move the other end so nothing is in between";
-    session.warn(std::string(RenderWarning::Code::itemOverlapsText), session.currentItemID,
-                 message);
+    session.warn(std::string(RenderWarning::Code::itemOverlapsText),
+                 session.geometry().currentItemID(), message);
 }
 
 } // namespace vorn

@@ -116,13 +116,15 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
     bitmap->setInterpolationQuality(platform::InterpolationQuality::high);
     bitmap->scaleBy(layout.scale, layout.scale);
 
-    RenderSession session(*bitmap, prepared.document, prepared.image, prepared.resolver, options,
-                          layout, space, layout.scale, layout.scale, std::move(prepared.warnings));
+    std::optional<FillSource> fillSourceBase;
     if (options.fillCache) {
         // Fills are cached by the captured image before cut-outs, which renders share.
         const double seamScale = options.styleScale.value_or(document.canvas.scale);
-        session.fillSourceBase = FillSource(original, document.canvas.cutouts, seamScale);
+        fillSourceBase = FillSource(original, document.canvas.cutouts, seamScale);
     }
+    RenderSession session(*bitmap, prepared.document, prepared.image, prepared.resolver, options,
+                          layout, space, layout.scale, layout.scale, std::move(prepared.warnings),
+                          std::move(fillSourceBase));
     std::vector<ResolvedItem> items = session.draw();
 
     platform::Image image;
@@ -132,8 +134,8 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
         throw VornError::internalError("could not finish the render");
     }
     log()->debug("rendered {} items to {}x{}, {} warnings", prepared.document.items.size(), width,
-                 height, session.warnings.size());
-    return {std::move(image), layout, std::move(items), std::move(session.warnings)};
+                 height, session.warnings().size());
+    return {std::move(image), layout, std::move(items), session.takeWarnings()};
 }
 
 PDFRenderResult DocumentRenderer::renderPDF(const Document& document,
@@ -182,7 +184,7 @@ PDFRenderResult DocumentRenderer::renderPDF(const Document& document,
                 throw VornError::internalError("could not finish the PDF");
             }
             return PDFRenderResult{std::move(data), pageLayout, std::move(items),
-                                   std::move(session.warnings)};
+                                   session.takeWarnings()};
         });
     });
 }
@@ -284,7 +286,7 @@ DocumentRenderer::watermarkPlan(const Document& document, const platform::Image&
         RenderSession session(context, prepared.document, prepared.image, prepared.resolver, copied,
                               layout, platform::ColorSpaceName::sRGB, raster, raster, {});
         auto plan = session.watermarkPlan();
-        return {std::move(plan), session.warnings};
+        return {std::move(plan), session.warnings()};
     } catch (const std::exception&) {
         return {};
     }
@@ -305,14 +307,7 @@ std::optional<EdgeOverlay> DocumentRenderer::edgeOverlay(const Document& documen
     const platform::Rect bounds{0, 0, cw, ch};
 
     const std::optional<EdgeEffect>& effect = canvas.edgeEffect;
-    const auto positiveFinite = [](std::optional<double> value) {
-        return value && std::isfinite(*value) && *value > 0;
-    };
-    const platform::Path outline =
-        effect && effect->kind() == EdgeEffect::Kind::torn && !effect->sides().isEmpty() &&
-                positiveFinite(effect->jaggedness())
-            ? EdgeGeometry::tornPath(bounds, effect->sides(), *effect->jaggedness())
-            : platform::Path::roundedRect(bounds, radius, radius);
+    const platform::Path outline = EdgeGeometry::outline(bounds, effect, radius);
 
     try {
         return ShadowCompositing::hold([&]() -> std::optional<EdgeOverlay> {
@@ -322,12 +317,8 @@ std::optional<EdgeOverlay> DocumentRenderer::edgeOverlay(const Document& documen
                     platform::GraphicsContext mask{int(pw), int(ph), platform::BitmapFormat::grey8,
                                                    platform::ColorSpaceName::deviceGrey};
                     mask.scaleBy(pw / cw, ph / ch);
-                    if (effect->kind() == EdgeEffect::Kind::fade && !effect->sides().isEmpty() &&
-                        positiveFinite(effect->width())) {
-                        if (auto fade = EdgeGeometry::fadeMask({cw, ch}, effect->sides(),
-                                                               *effect->width(), k))
-                            mask.clipToMask(*fade, bounds);
-                    }
+                    if (auto fade = EdgeGeometry::fadeMask({cw, ch}, effect, k))
+                        mask.clipToMask(*fade, bounds);
                     mask.setFillColor(platform::Color::grey(1));
                     mask.fillPath(outline, platform::FillRule::winding);
                     overlay.mask = mask.makeImage();

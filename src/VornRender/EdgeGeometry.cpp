@@ -7,10 +7,15 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <optional>
 
 namespace vorn {
 
 namespace {
+
+bool isPositiveFinite(std::optional<double> value) {
+    return value && std::isfinite(*value) && *value > 0;
+}
 
 std::uint64_t roundedSize(double value) {
     if (!std::isfinite(value) || value <= 0) return 0;
@@ -110,6 +115,24 @@ std::optional<platform::Image> EdgeGeometry::fadeMask(const platform::Size& size
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+platform::Path EdgeGeometry::outline(const platform::Rect& rect,
+                                     const std::optional<EdgeEffect>& effect, double cornerRadius) {
+    // A torn edge without sides or teeth tears nothing, so it keeps the rounded corners.
+    if (effect && effect->kind() == EdgeEffect::Kind::torn && !effect->sides().isEmpty() &&
+        isPositiveFinite(effect->jaggedness()))
+        return tornPath(rect, effect->sides(), *effect->jaggedness());
+    return platform::Path::roundedRect(rect, cornerRadius, cornerRadius);
+}
+
+std::optional<platform::Image> EdgeGeometry::fadeMask(const platform::Size& size,
+                                                      const std::optional<EdgeEffect>& effect,
+                                                      double scale) {
+    if (!effect || effect->kind() != EdgeEffect::Kind::fade || effect->sides().isEmpty() ||
+        !isPositiveFinite(effect->width()))
+        return std::nullopt;
+    return fadeMask(size, effect->sides(), *effect->width(), scale);
 }
 
 } // namespace vorn

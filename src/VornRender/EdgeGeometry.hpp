@@ -3,6 +3,7 @@
 #include "Platform/Graphics/Geometry.hpp"
 #include "Platform/Graphics/Path.hpp"
 #include "Platform/Image/Image.hpp"
+#include "VornDocument/Canvas/EdgeEffect.hpp"
 #include "VornDocument/Canvas/EdgeSides.hpp"
 
 #include <optional>
@@ -26,6 +27,15 @@ public:
     // an all-white mask. None when the bitmap cannot be made.
     static std::optional<platform::Image> fadeMask(const platform::Size& size, EdgeSides sides,
                                                    double width, double scale);
+
+    // The outline an image in `rect` is shown within: torn when the effect is a torn edge with
+    // sides and a positive finite jaggedness, else the rectangle rounded by `cornerRadius`.
+    static platform::Path outline(const platform::Rect& rect,
+                                  const std::optional<EdgeEffect>& effect, double cornerRadius);
+    // The fade mask of an image of `size` when the effect is a fade with sides and a positive
+    // finite width; none for any other effect or when the mask cannot be made.
+    static std::optional<platform::Image>
+    fadeMask(const platform::Size& size, const std::optional<EdgeEffect>& effect, double scale);
 };
 
 // The two small pictures the editor lays over its canvas view: where the image shows (mask,

@@ -1,9 +1,16 @@
-#include "VornRender/RenderSession.hpp"
+#include "VornRender/EffectItems.hpp"
 
 #include "Platform/Graphics/ImageFilters.hpp"
 #include "VornCore/VornError.hpp"
+#include "VornDocument/Markup/ItemBlur.hpp"
+#include "VornDocument/Markup/ItemImage.hpp"
+#include "VornDocument/Markup/ItemMagnifier.hpp"
+#include "VornDocument/Markup/ItemPixelate.hpp"
+#include "VornDocument/Markup/ItemRedact.hpp"
+#include "VornDocument/Markup/ItemSpotlight.hpp"
 #include "VornRender/Effects.hpp"
 #include "VornRender/RenderConversions.hpp"
+#include "VornRender/RenderSession.hpp"
 #include "VornRender/ShadowCompositing.hpp"
 #include "VornRender/WorkingColorSpace.hpp"
 
@@ -12,8 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-// The effect items: blur, pixelate, redact, spotlight, magnifier and image items.
 
 namespace vorn {
 
@@ -35,9 +40,8 @@ PixelRect sourceArea(const PixelRect& effect, const RenderLayout& layout) {
     return {effect.x - layout.crop.x, effect.y - layout.crop.y, effect.width, effect.height};
 }
 
-} // namespace
-
-void RenderSession::fillWholePixels(const std::vector<PixelRect>& runs) {
+// Each run widened to whole device pixels, so that no pixel is left partly covered.
+void fillWholePixels(platform::GraphicsContext& ctx, const std::vector<PixelRect>& runs) {
     std::vector<Rect> rects;
     for (const PixelRect& run : runs) {
         const Rect user = toRect(run);
@@ -46,7 +50,8 @@ void RenderSession::fillWholePixels(const std::vector<PixelRect>& runs) {
     ctx.fillRects(rects);
 }
 
-void RenderSession::clip(const std::vector<PixelRect>& runs) {
+// Clips to the union of the runs, each widened to whole device pixels, without antialiasing.
+void clipToRuns(platform::GraphicsContext& ctx, const std::vector<PixelRect>& runs) {
     ctx.setShouldAntialias(false);
     std::vector<Rect> rects;
     for (const PixelRect& run : runs) {
@@ -56,12 +61,20 @@ void RenderSession::clip(const std::vector<PixelRect>& runs) {
     ctx.clipToRects(rects);
 }
 
-RenderSession::EffectRuns RenderSession::effectRuns(const Region& region, double rotation,
-                                                    bool textOnly, ItemKindName kind) {
+// The area an effect item covers: its rectangle, the runs to clip to (none for a plain
+// rectangle) and the covered area within the crop, present when at least 1 × 1 pixel.
+struct EffectRuns {
+    PixelRect rect;
+    std::vector<PixelRect> clipRuns;
+    std::optional<PixelRect> effect;
+};
+
+EffectRuns effectRuns(RenderSession& session, const Region& region, double rotation, bool textOnly,
+                      ItemKindName kind) {
     EffectRuns out;
-    out.rect = rect(region, false);
+    out.rect = session.geometry().rect(region, false);
     std::vector<PixelRect> runs;
-    if (const auto bands = textOnlyBands(out.rect, kind, textOnly)) {
+    if (const auto bands = session.geometry().textOnlyBands(out.rect, kind, textOnly)) {
         for (const PixelRect& band : *bands) runs.push_back(band.integral());
         out.clipRuns = runs;
     } else if (!turns(rotation)) {
@@ -73,32 +86,38 @@ RenderSession::EffectRuns RenderSession::effectRuns(const Region& region, double
     if (runs.empty()) return out;
     PixelRect united = runs.front();
     for (const PixelRect& run : runs) united = united.merged(run);
-    if (const auto effect = intersection(united, layout.crop);
+    if (const auto effect = intersection(united, session.layout.crop);
         effect && effect->width >= 1 && effect->height >= 1)
         out.effect = effect;
     return out;
 }
 
-ItemGeometry RenderSession::drawBlur(const ItemBlur& blur, const ItemStyle& style, bool paint) {
-    const EffectRuns runs = effectRuns(blur.rect, blur.rotation, blur.textOnly, ItemKindName::blur);
+} // namespace
+
+ItemGeometry drawBlur(const ItemDrawing& d) {
+    const auto& blur = d.payload<ItemBlur>();
+    RenderSession& session = d.session;
+    auto& ctx = session.ctx;
+    const EffectRuns runs =
+        effectRuns(session, blur.rect, blur.rotation, blur.textOnly, ItemKindName::blur);
     ItemGeometry geometry;
     geometry.rects["rect"] = runs.rect;
     geometry.bounds = runs.rect;
     if (runs.effect) geometry.rects["effect"] = *runs.effect, geometry.bounds = *runs.effect;
-    if (!paint || !runs.effect) return geometry;
+    if (!d.paint || !runs.effect) return geometry;
 
     const PixelRect effect = *runs.effect;
     const double radius = std::isfinite(blur.radius) ? std::max(blur.radius, 0.0) : 12;
     const bool secure = blur.blurType == ItemBlurType::secure;
     if (!secure && radius == 0) return geometry;
 
-    const platform::Image& source = makeVisibleSource();
-    const PixelRect area = sourceArea(effect, layout);
+    const platform::Image& source = session.sources().visible();
+    const PixelRect area = sourceArea(effect, session.layout);
     std::optional<platform::Image> blurred;
     if (secure) {
-        blurred = Effects::secureBlur(source, area, std::max(radius, 1.0),
-                                      WorkingColorSpace::tag(workingSpace),
-                                      Effects::seed(currentItemID.value_or(""), effect));
+        blurred = Effects::secureBlur(
+            source, area, std::max(radius, 1.0), WorkingColorSpace::tag(session.workingSpace),
+            Effects::seed(session.geometry().currentItemID().value_or(""), effect));
     } else {
         // Only the area and the reach of the kernel are read; beyond the picture the edge
         // pixels repeat.
@@ -117,12 +136,12 @@ ItemGeometry RenderSession::drawBlur(const ItemBlur& blur, const ItemStyle& styl
         });
     }
     if (!blurred) {
-        warnings.push_back({std::string(RenderWarning::Code::invalidGeometry), std::nullopt,
-                            "blur could not be rendered"});
+        session.warn(std::string(RenderWarning::Code::invalidGeometry), std::nullopt,
+                     "blur could not be rendered");
         return geometry;
     }
-    ctx.setAlpha(secure ? 1 : style.resolved.opacity);
-    if (!runs.clipRuns.empty()) clip(runs.clipRuns);
+    ctx.setAlpha(secure ? 1 : d.style.resolved.opacity);
+    if (!runs.clipRuns.empty()) clipToRuns(ctx, runs.clipRuns);
     ctx.saveState();
     ctx.setInterpolationQuality(secure ? platform::InterpolationQuality::none
                                        : platform::InterpolationQuality::high);
@@ -131,41 +150,43 @@ ItemGeometry RenderSession::drawBlur(const ItemBlur& blur, const ItemStyle& styl
     return geometry;
 }
 
-ItemGeometry RenderSession::drawPixelate(const ItemPixelate& pixelate, const Item& item,
-                                         bool paint) {
-    const EffectRuns runs =
-        effectRuns(pixelate.rect, pixelate.rotation, pixelate.textOnly, ItemKindName::pixelate);
+ItemGeometry drawPixelate(const ItemDrawing& d) {
+    const auto& pixelate = d.payload<ItemPixelate>();
+    const Item& item = d.item;
+    RenderSession& session = d.session;
+    auto& ctx = session.ctx;
+    const EffectRuns runs = effectRuns(session, pixelate.rect, pixelate.rotation, pixelate.textOnly,
+                                       ItemKindName::pixelate);
     ItemGeometry geometry;
     geometry.rects["rect"] = runs.rect;
     geometry.bounds = runs.rect;
     if (runs.effect) geometry.rects["effect"] = *runs.effect, geometry.bounds = *runs.effect;
-    if (!paint || !runs.effect) return geometry;
+    if (!d.paint || !runs.effect) return geometry;
 
-    const double minimum = std::max(2.0, std::isfinite(options.minimumPixelateBlockSize)
-                                             ? options.minimumPixelateBlockSize
-                                             : 4.0);
+    const double floor = session.options.minimumPixelateBlockSize;
+    const double minimum = std::max(2.0, std::isfinite(floor) ? floor : 4.0);
     double block = std::isfinite(pixelate.blockSize) ? pixelate.blockSize : 12;
     if (block < minimum) {
-        warnings.push_back({std::string(RenderWarning::Code::valueClamped), item.id,
-                            fmt::format("pixelate block size {} raised to the minimum {}",
-                                        decimal(block), decimal(minimum))});
+        session.warn(std::string(RenderWarning::Code::valueClamped), item.id,
+                     fmt::format("pixelate block size {} raised to the minimum {}", decimal(block),
+                                 decimal(minimum)));
         block = minimum;
     }
     // Cells past the largest side of any render already make one colour.
     const int cell = int(std::min(std::round(block), 65536.0));
     const PixelRect effect = *runs.effect;
-    const auto mosaic =
-        Effects::mosaic(makeVisibleSource(), sourceArea(effect, layout), cell,
-                        WorkingColorSpace::tag(workingSpace), 6, Effects::seed(item.id, effect));
+    const auto mosaic = Effects::mosaic(
+        session.sources().visible(), sourceArea(effect, session.layout), cell,
+        WorkingColorSpace::tag(session.workingSpace), 6, Effects::seed(item.id, effect));
     if (!mosaic) {
-        warnings.push_back({std::string(RenderWarning::Code::invalidGeometry), item.id,
-                            "pixelate could not be rendered"});
+        session.warn(std::string(RenderWarning::Code::invalidGeometry), item.id,
+                     "pixelate could not be rendered");
         return geometry;
     }
     ctx.saveState();
     ctx.clipToRect(toRect(effect));
     ctx.setShouldAntialias(false);
-    if (!runs.clipRuns.empty()) clip(runs.clipRuns);
+    if (!runs.clipRuns.empty()) clipToRuns(ctx, runs.clipRuns);
     ctx.saveState();
     ctx.setInterpolationQuality(platform::InterpolationQuality::none);
     ctx.drawImage(*mosaic, toRect(effect));
@@ -174,46 +195,55 @@ ItemGeometry RenderSession::drawPixelate(const ItemPixelate& pixelate, const Ite
     return geometry;
 }
 
-ItemGeometry RenderSession::drawRedact(const ItemRedact& redact, std::size_t index, bool paint) {
-    const std::vector<PixelRect> runs = redactRuns(redact, index);
+ItemGeometry drawRedact(const ItemDrawing& d) {
+    const auto& redact = d.payload<ItemRedact>();
+    RenderSession& session = d.session;
+    auto& ctx = session.ctx;
+    const std::vector<PixelRect> runs = session.geometry().redactRuns(redact, d.index);
     ItemGeometry geometry;
-    geometry.rects["rect"] = rect(redact.rect, false);
+    geometry.rects["rect"] = session.geometry().rect(redact.rect, false);
     PixelRect united = runs.front();
     for (const PixelRect& run : runs) united = united.merged(run);
     geometry.rects["effect"] = united;
     geometry.bounds = united;
-    if (!paint) return geometry;
+    if (!d.paint) return geometry;
     ctx.setShouldAntialias(false);
     ctx.setAlpha(1);
     ctx.setFillColor(sRGB(redact.color, false));
-    fillWholePixels(runs);
+    fillWholePixels(ctx, runs);
     return geometry;
 }
 
-ItemGeometry RenderSession::drawSpotlight(const ItemSpotlight& spotlight, const ItemStyle& style,
-                                          bool paint) {
+ItemGeometry drawSpotlight(const ItemDrawing& d) {
+    const auto& spotlight = d.payload<ItemSpotlight>();
+    const ItemStyle& style = d.style;
+    RenderSession& session = d.session;
+    auto& ctx = session.ctx;
+    const RenderLayout& layout = session.layout;
+    const RenderOptions& options = session.options;
     ItemGeometry geometry;
-    geometry.rects["rect"] = rect(spotlight.rect, false);
+    geometry.rects["rect"] = session.geometry().rect(spotlight.rect, false);
     geometry.bounds = layout.crop;
-    if (!paint || spotlightsDrawn) return geometry;
-    spotlightsDrawn = true;
+    // The first spotlight dims around every spotlight of the document at once.
+    if (!d.paint || !session.takeSpotlightTurn()) return geometry;
 
     double dimAlpha = 0;
     std::vector<Effects::Hole> holes;
-    for (const Item& item : document.items) {
+    for (const Item& item : session.document.items) {
         const auto* other = item.kind.as<ItemSpotlight>();
         if (!other || (item.isHidden && !options.drawsHiddenItems)) continue;
         PixelRect hole;
         try {
-            hole = rect(other->rect, false);
+            hole = session.geometry().rect(other->rect, false);
         } catch (const VornError&) {
             continue; // reported by that item's own turn
         }
-        const ItemStyle itemLook = *other == spotlight ? style : itemStyle(item, false);
+        const ItemStyle itemLook = *other == spotlight ? style : session.itemStyle(item, false);
         const double dim = !std::isfinite(other->dim) ? 0.6 : std::clamp(other->dim, 0.0, 1.0);
         dimAlpha = std::max(dimAlpha, itemLook.resolved.opacity * dim);
         const double unit = itemLook.unit;
-        const auto bands = textOnlyBands(hole, ItemKindName::spotlight, other->textOnly);
+        const auto bands =
+            session.geometry().textOnlyBands(hole, ItemKindName::spotlight, other->textOnly);
         if (bands) {
             for (const PixelRect& band : *bands) {
                 const double shorter = std::min(std::abs(band.width), std::abs(band.height));
@@ -232,18 +262,18 @@ ItemGeometry RenderSession::drawSpotlight(const ItemSpotlight& spotlight, const 
     if (!(dimAlpha > 0)) return geometry;
 
     const PixelRect& crop = layout.crop;
-    double maskScale = rasterScale;
+    double maskScale = session.rasterScale;
     const double longer = std::max(crop.width, crop.height);
     if (longer * maskScale > 4096) maskScale = 4096 / longer;
     const auto mask = Effects::dimMask(crop, holes, maskScale);
     if (!mask) {
-        warnings.push_back({std::string(RenderWarning::Code::invalidGeometry), std::nullopt,
-                            "spotlight mask could not be rendered"});
+        session.warn(std::string(RenderWarning::Code::invalidGeometry), std::nullopt,
+                     "spotlight mask could not be rendered");
         return geometry;
     }
     // Black at the dim strength, let through by the mask: white dims fully, the holes not.
     platform::Image shade(mask->width(), mask->height(), platform::PixelFormat::argb32Premultiplied,
-                          WorkingColorSpace::tag(workingSpace));
+                          WorkingColorSpace::tag(session.workingSpace));
     for (int y = 0; y < mask->height(); ++y) {
         const std::uint8_t* in = mask->row(y);
         std::uint8_t* out = shade.mutableRow(y);
@@ -260,12 +290,16 @@ ItemGeometry RenderSession::drawSpotlight(const ItemSpotlight& spotlight, const 
     return geometry;
 }
 
-ItemGeometry RenderSession::drawMagnifier(const ItemMagnifier& magnifier, const ItemStyle& style,
-                                          bool paint) {
-    const Rect source = toRect(rect(magnifier.source, false));
+ItemGeometry drawMagnifier(const ItemDrawing& d) {
+    const auto& magnifier = d.payload<ItemMagnifier>();
+    const ItemStyle& style = d.style;
+    RenderSession& session = d.session;
+    auto& ctx = session.ctx;
+    const RenderLayout& layout = session.layout;
+    const Rect source = toRect(session.geometry().rect(magnifier.source, false));
     const Point c = source.center();
     std::optional<Rect> display;
-    if (magnifier.display) display = toRect(rect(*magnifier.display, false));
+    if (magnifier.display) display = toRect(session.geometry().rect(*magnifier.display, false));
     std::optional<double> zoom;
     if (magnifier.zoom && std::isfinite(*magnifier.zoom) && *magnifier.zoom > 0)
         zoom = magnifier.zoom;
@@ -299,7 +333,7 @@ ItemGeometry RenderSession::drawMagnifier(const ItemMagnifier& magnifier, const 
     geometry.rects["display"] = toPixelRect(target);
     geometry.rects["rect"] = toPixelRect(shown);
     geometry.bounds = toPixelRect(bounds);
-    if (!paint) return geometry;
+    if (!d.paint) return geometry;
 
     ctx.saveState();
     const auto loupe = [&] {
@@ -313,9 +347,10 @@ ItemGeometry RenderSession::drawMagnifier(const ItemMagnifier& magnifier, const 
             if (auto visible = inside->integral().intersected(crop);
                 visible && visible->width >= 1 && visible->height >= 1) {
                 const PixelRect area = sourceArea(toPixelRect(*visible), layout);
-                if (auto pixels = platform::crop(
-                        makeVisibleSource(), int(std::lround(area.x)), int(std::lround(area.y)),
-                        int(std::lround(area.width)), int(std::lround(area.height)))) {
+                if (auto pixels =
+                        platform::crop(session.sources().visible(), int(std::lround(area.x)),
+                                       int(std::lround(area.y)), int(std::lround(area.width)),
+                                       int(std::lround(area.height)))) {
                     ctx.setInterpolationQuality(m >= 3 ? platform::InterpolationQuality::none
                                                        : platform::InterpolationQuality::high);
                     ctx.drawImage(*pixels, {target.x + m * (visible->x - shown.x),
@@ -331,16 +366,19 @@ ItemGeometry RenderSession::drawMagnifier(const ItemMagnifier& magnifier, const 
             ctx.strokePath(shape);
         }
     };
-    withItemLayer(style.resolved, bounds, platform::BlendMode::normal, loupe);
+    session.withItemLayer(style.resolved, bounds, platform::BlendMode::normal, loupe);
     ctx.restoreState();
     return geometry;
 }
 
-ItemGeometry RenderSession::drawImageItem(const ItemImage& image, const ItemStyle& style,
-                                          bool paint) {
-    const Rect area = toRect(rect(image.rect, false));
-    const auto picture = options.assets.find(image.asset);
-    if (picture == options.assets.end())
+ItemGeometry drawImageItem(const ItemDrawing& d) {
+    const auto& image = d.payload<ItemImage>();
+    const ItemStyle& style = d.style;
+    RenderSession& session = d.session;
+    auto& ctx = session.ctx;
+    const Rect area = toRect(session.geometry().rect(image.rect, false));
+    const auto picture = session.options.assets.find(image.asset);
+    if (picture == session.options.assets.end())
         throw VornError(RenderErrors::missingAsset,
                         fmt::format("asset '{}' was not supplied", image.asset));
 
@@ -355,10 +393,10 @@ ItemGeometry RenderSession::drawImageItem(const ItemImage& image, const ItemStyl
     ItemGeometry geometry;
     geometry.rects["rect"] = toPixelRect(area);
     geometry.bounds = toPixelRect(bounds);
-    if (!paint) return geometry;
+    if (!d.paint) return geometry;
 
     ctx.saveState();
-    withItemLayer(style.resolved, bounds, platform::BlendMode::normal, [&] {
+    session.withItemLayer(style.resolved, bounds, platform::BlendMode::normal, [&] {
         if (turn) ctx.concatenate(*turn);
         ctx.saveState();
         ctx.setInterpolationQuality(platform::InterpolationQuality::high);

@@ -15,19 +15,19 @@ namespace {
 
 std::optional<FloodFillRegion> fillRegion(RenderSession& session, const ItemFill& fill,
                                           std::size_t index, const PixelPoint& seed) {
-    const RenderSession::FillKey key{index, seed.x, seed.y, fill.tolerance, fill.contiguous};
-    if (const auto known = session.fillRegions.find(key); known != session.fillRegions.end())
-        return known->second;
+    SessionSources& sources = session.sources();
+    const SessionSources::FillKey key{index, seed.x, seed.y, fill.tolerance, fill.contiguous};
+    if (const auto* known = sources.knownRegion(key)) return *known;
 
     const std::vector<Item> layers = FillLayers::below(std::int64_t(index), session.document.items,
                                                        session.options.drawsHiddenItems);
-    const std::optional<PixelRect> fit = session.fitBounds();
+    const std::optional<PixelRect> fit = session.geometry().fitBounds();
     RenderOptions layerOptions = session.options;
     layerOptions.itemFit =
         fit ? RenderOptions::ItemFit::within(*fit) : RenderOptions::ItemFit::off();
     const auto makeImage = [&] {
-        return FillLayers::image(layers, session.sampleSource(), session.fillSource(),
-                                 session.styleScale, session.resolver, layerOptions);
+        return FillLayers::image(layers, sources.sample(), sources.fill(), session.styleScale,
+                                 session.resolver, layerOptions);
     };
     const auto search = [&] {
         return ShadowCompositing::hold(
@@ -35,7 +35,7 @@ std::optional<FloodFillRegion> fillRegion(RenderSession& session, const ItemFill
     };
 
     std::optional<FloodFillRegion> region;
-    const std::optional<FillSource>& source = session.fillSource();
+    const std::optional<FillSource>& source = sources.fill();
     if (session.options.fillCache && source) {
         const FillSource keySource =
             layers.empty() ? *source : source->layered(layers, session.styleScale, fit);
@@ -44,7 +44,7 @@ std::optional<FloodFillRegion> fillRegion(RenderSession& session, const ItemFill
     } else {
         region = search();
     }
-    session.fillRegions.emplace(key, region);
+    sources.rememberRegion(key, region);
     return region;
 }
 
@@ -91,7 +91,7 @@ void warnIfOverEffects(RenderSession& session, const PixelRect& paint, std::size
 ItemGeometry drawFill(const ItemDrawing& d) {
     RenderSession& session = d.session;
     const auto& fill = d.payload<ItemFill>();
-    const PixelPoint seed = session.resolvePoint(fill.at, AnchorEdge::center);
+    const PixelPoint seed = session.geometry().resolvePoint(fill.at, AnchorEdge::center);
     if (!std::isfinite(seed.x) || !std::isfinite(seed.y))
         RenderErrors::throwInvalidGeometry("point is not finite");
 

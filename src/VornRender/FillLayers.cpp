@@ -72,8 +72,7 @@ platform::Image FillLayers::image(const std::vector<Item>& layers, const platfor
                 std::isfinite(styleScale) && styleScale > 0 ? styleScale : 1;
             nested.styleScale = sessionScale;
             RenderSession session(bitmap, std::move(document), over, resolver, nested, layout,
-                                  space, 1, 1, {});
-            session.inheritedFillSource = source;
+                                  space, 1, 1, {}, std::nullopt, source);
             session.draw();
             platform::Image out = bitmap.makeImage();
             return out.isNull() ? over : out;

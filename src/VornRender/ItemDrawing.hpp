@@ -16,9 +16,9 @@ class RenderSession;
 // The seam between the draw pass and the drawers of the item kinds.
 //
 // The draw pass of a RenderSession calls one drawer per item, in document order, through the
-// table below. A drawer is a free function `ItemGeometry drawX(const ItemDrawing&)`, declared
-// in the header of its kind's source file (ShapeItems.hpp, TextItems.hpp, ...) and entered in
-// the table in ItemDrawers.cpp; nothing else of the session changes when a kind gets a drawer.
+// table below. Every kind's drawer is a free function `ItemGeometry drawX(const ItemDrawing&)`,
+// declared in the header of its kind's source file (ShapeItems.hpp, TextItems.hpp, ...) and entered
+// in the table in ItemDrawers.cpp; nothing else of the session changes when a kind gets a drawer.
 //
 // What a drawer may rely on:
 // - `item.kind` holds the payload of the kind the drawer is entered for (`payload<ItemArrow>()`).
@@ -40,11 +40,11 @@ class RenderSession;
 //   marks the item skipped; only whole-render failures may escape a render.
 // - Other problems are warnings through `session.warn(code, itemID, message)`.
 //
-// Session services a drawer uses (RenderSession.hpp): region, anchor and point resolution
-// (`rect`, `anchorFrame`, `resolvePoint`, `points`), the fit bounds, text lines and redaction
-// coverage, the placed-mark checks (`coverCheck()`), `withItemLayer` for opacity, blend and
-// shadow, `applyShadow`, `setStroke` and `strokeFitted`, the sample and visible sources, and
-// `itemStyle` for other items' styles.
+// Session services a drawer uses (RenderSession.hpp): `geometry()` for region, anchor and
+// point resolution, the fit bounds, text lines, redaction coverage, placed bodies and the
+// placed-mark checks; `sources()` for the sample and visible pictures; `withItemLayer` for
+// opacity, blend and shadow, `applyShadow`, `setStroke` and `strokeFitted`; and `itemStyle`
+// for other items' styles.
 struct ItemDrawing {
     RenderSession& session;
     const Item& item;

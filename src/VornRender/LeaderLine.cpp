@@ -88,7 +88,7 @@ std::vector<RGBAColor> LeaderLine::backdropColors(RenderSession& session,
             .push_back(p);
     }
     if (tiles.empty()) return colors;
-    const platform::Image& source = session.sampleSource();
+    const platform::Image& source = session.sources().sample();
     for (const auto& [key, inTile] : tiles) {
         const auto tile =
             platform::Rect{double(key.first) * 256, double(key.second) * 256, 256, 256}.intersected(

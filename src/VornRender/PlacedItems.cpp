@@ -11,7 +11,7 @@ namespace vorn {
 using namespace render;
 
 PixelPoint PlacedItems::resolvedPoint(RenderSession& session, const Position& position) {
-    const PixelPoint point = session.resolvePoint(position, AnchorEdge::center);
+    const PixelPoint point = session.geometry().resolvePoint(position, AnchorEdge::center);
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         RenderErrors::throwInvalidGeometry("point is not finite");
     return point;
@@ -19,10 +19,6 @@ PixelPoint PlacedItems::resolvedPoint(RenderSession& session, const Position& po
 
 bool PlacedItems::isBlank(const std::string& text) {
     return text.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
-}
-
-void PlacedItems::placeBody(RenderSession& session, const PixelRect& body) {
-    if (session.currentItemIsObstacle && isFinite(body)) session.placedBodies.push_back(body);
 }
 
 void PlacedItems::drawWithOpacity(RenderSession& session, const ResolvedStyle& style,

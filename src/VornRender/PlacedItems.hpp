@@ -1,8 +1,7 @@
 #pragma once
 
-// What the self-placing drawers (text, callout, step) share: resolving their anchor point,
-// registering what later items avoid, and drawing through an optional shadowed layer. Not
-// part of the renderer's interface.
+// What the self-placing drawers (text, callout, step) share: resolving their anchor point and
+// drawing through an optional shadowed layer. Not part of the renderer's interface.
 
 #include "Platform/Graphics/Geometry.hpp"
 #include "VornCore/Geometry/PixelPoint.hpp"
@@ -23,8 +22,6 @@ namespace PlacedItems {
 PixelPoint resolvedPoint(RenderSession& session, const Position& position);
 // Whether the text is only white space and line breaks.
 bool isBlank(const std::string& text);
-// Records a body later connectors and callouts steer around, for an item that is an obstacle.
-void placeBody(RenderSession& session, const PixelRect& body);
 // Draws `body` at the style's opacity: directly when opaque and unshadowed, else in one
 // transparency layer over `bounds` with the shadow; nothing when the opacity is not above 0.
 void drawWithOpacity(RenderSession& session, const ResolvedStyle& style,

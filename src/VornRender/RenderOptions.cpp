@@ -1,5 +1,7 @@
 #include "VornRender/RenderTypes.hpp"
 
+#include "VornCore/Hashing.hpp"
+
 namespace vorn {
 
 const RenderOptions& RenderOptions::defaults() {
@@ -19,3 +21,8 @@ const RenderOptions& RenderOptions::editor() {
 }
 
 } // namespace vorn
+
+std::size_t std::hash<vorn::WatermarkTextStyle>::operator()(
+    const vorn::WatermarkTextStyle& style) const noexcept {
+    return vorn::hashValues(style.family, style.weight, style.themeColor);
+}

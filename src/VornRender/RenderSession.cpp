@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vorn {
 
@@ -17,9 +18,6 @@ double styleScaleOf(const Document& document, const RenderOptions& options) {
     return std::isfinite(scale) && scale > 0 ? scale : 1;
 }
 
-// Compared bit for bit: a negative zero counts as zero.
-bool isNonZero(double value) { return value != 0; }
-
 } // namespace
 
 RenderSession::RenderSession(platform::GraphicsContext& context, Document sessionDocument,
@@ -27,74 +25,62 @@ RenderSession::RenderSession(platform::GraphicsContext& context, Document sessio
                              const AnchorResolving* sessionResolver, RenderOptions sessionOptions,
                              RenderLayout sessionLayout, platform::ColorSpaceName space,
                              double device, double raster,
-                             std::vector<RenderWarning> initialWarnings)
+                             std::vector<RenderWarning> initialWarnings,
+                             std::optional<FillSource> fillSourceBase,
+                             std::optional<FillSource> inheritedFillSource)
     : ctx(context), document(std::move(sessionDocument)), original(std::move(sessionOriginal)),
       resolver(sessionResolver), options(std::move(sessionOptions)), layout(sessionLayout),
       workingSpace(space), deviceScale(device), rasterScale(raster),
-      styleScale(styleScaleOf(document, options)), warnings(std::move(initialWarnings)) {}
+      styleScale(styleScaleOf(document, options)), m_warnings(std::move(initialWarnings)),
+      m_geometry(*this),
+      m_sources(*this, std::move(fillSourceBase), std::move(inheritedFillSource)), m_frame(*this),
+      m_watermark(*this, m_frame) {}
+
+bool RenderSession::takeSpotlightTurn() { return !std::exchange(m_spotlightsDrawn, true); }
 
 void RenderSession::warn(std::string code, std::optional<std::string> itemID, std::string message) {
-    warnings.push_back({std::move(code), std::move(itemID), std::move(message)});
+    m_warnings.push_back({std::move(code), std::move(itemID), std::move(message)});
 }
 
-bool RenderSession::frameShadowCounts() const {
-    const auto& shadow = document.canvas.shadow;
-    return shadow && shadow->color.alpha != 0 &&
-           (isNonZero(shadow->radius) || isNonZero(shadow->offsetX) || isNonZero(shadow->offsetY));
-}
+void RenderSession::warn(RenderWarning warning) { m_warnings.push_back(std::move(warning)); }
 
 std::vector<ResolvedItem> RenderSession::draw() {
     const DocumentCanvas& canvas = document.canvas;
     const bool framed = options.drawsFrame;
-    const bool lifted = canvas.hasLiftedSubject();
-    const platform::Rect frame{0, 0, layout.frameWidth, layout.frameHeight};
-    const platform::Rect image = imageRect();
     bool shadowLayer = false;
-
     if (framed) {
+        const platform::Rect frame{0, 0, layout.frameWidth, layout.frameHeight};
         if (canvas.background) {
-            drawBackground(*canvas.background, frame);
-            if (canvas.grain) drawGrain(*canvas.grain, frame);
+            m_frame.drawBackground(*canvas.background, frame);
+            if (canvas.grain) m_frame.drawGrain(*canvas.grain, frame);
         }
-        watermarkPlan();
-        if (canvas.mark) drawMark(markAvoidingWatermark(*canvas.mark), frame, image);
-        const double inset = !lifted && canvas.inset ? insetWidth() : 0;
-        if (inset >= 0.5) {
-            drawInsetPlate(inset);
-            ctx.saveState();
-        } else if (frameShadowCounts()) {
-            const Shadow& shadow = *canvas.shadow;
-            ctx.saveState();
-            applyShadow(shadow);
-            const double dx = 3 * shadow.radius + std::abs(shadow.offsetX);
-            const double dy = 3 * shadow.radius + std::abs(shadow.offsetY);
-            ctx.beginTransparencyLayer(image.insetBy(-dx, -dy));
-            shadowLayer = true;
-        } else {
-            ctx.saveState();
-        }
+        // Planned before the mark is placed: the mark steps aside for a watermark in its corner.
+        m_watermark.plan();
+        if (canvas.mark)
+            m_frame.drawMark(m_frame.markAvoidingWatermark(*canvas.mark), frame,
+                             m_frame.imageRect());
+        shadowLayer = m_frame.beginImage();
     } else {
         ctx.saveState();
     }
 
-    ctx.clipToPath(imageShape());
+    m_frame.clipToImageShape();
     ctx.translateBy(layout.imageOrigin.x - layout.crop.x, layout.imageOrigin.y - layout.crop.y);
-
     ctx.saveState();
     ctx.setInterpolationQuality(platform::InterpolationQuality::high);
-    ctx.drawImage(makeVisibleSource(), toRect(layout.crop));
+    ctx.drawImage(m_sources.visible(), toRect(layout.crop));
     ctx.restoreState();
-    drawWatermarkUnderItems();
+    m_watermark.drawUnderItems();
 
     std::vector<ResolvedItem> resolved = drawItems();
 
-    if (framed && !lifted) {
+    if (framed && !canvas.hasLiftedSubject()) {
         ctx.translateBy(layout.crop.x - layout.imageOrigin.x, layout.crop.y - layout.imageOrigin.y);
-        drawBorder();
+        m_frame.drawBorder();
     }
-    if (shadowLayer) ShadowCompositing::serialized([&] { ctx.endTransparencyLayer(); });
+    if (shadowLayer) m_frame.endShadowLayer();
     ctx.restoreState();
-    if (framed) drawWatermarkOverFrame();
+    if (framed) m_watermark.drawOverFrame();
     m_drawn = true;
     return resolved;
 }
@@ -108,7 +94,6 @@ std::vector<ResolvedItem> RenderSession::drawItems() {
     for (std::size_t index = 0; index < numbered.items.size(); ++index) {
         const Item& item = numbered.items[index];
         ShadowCompositing::yieldHold();
-        currentItemID = item.id;
         ResolvedItem out{item.id, item.kind.name(), ResolvedItem::Status::drawn, {}, {}, {}, {}};
         const auto take = [&out](const ItemGeometry& geometry) {
             out.points = geometry.points;
@@ -117,7 +102,7 @@ std::vector<ResolvedItem> RenderSession::drawItems() {
             out.number = geometry.number;
         };
         if (!item.isHidden || options.drawsHiddenItems) {
-            currentItemIsObstacle = true;
+            m_geometry.beginItem(item.id, true);
             const ItemStyle style = itemStyle(item, true);
             const ItemDrawer drawer = ItemDrawers::forKind(item.kind.name());
             if (!drawer) {
@@ -137,8 +122,8 @@ std::vector<ResolvedItem> RenderSession::drawItems() {
                 ctx.restoreState();
             }
         } else {
-            currentItemIsObstacle =
-                options.routingVisibleItems && options.routingVisibleItems->count(item.id) > 0;
+            m_geometry.beginItem(item.id, options.routingVisibleItems &&
+                                              options.routingVisibleItems->count(item.id) > 0);
             const ItemStyle style = itemStyle(item, true);
             out.status = ResolvedItem::Status::hidden;
             try {
@@ -148,8 +133,7 @@ std::vector<ResolvedItem> RenderSession::drawItems() {
             }
         }
         resolved.push_back(std::move(out));
-        currentItemIsObstacle = false;
-        currentItemID.reset();
+        m_geometry.endItem();
     }
     return resolved;
 }

@@ -9,28 +9,25 @@
 #include "VornDocument/Document/Document.hpp"
 #include "VornDocument/Markup/AnchorEdge.hpp"
 #include "VornDocument/Markup/AnchorResolving.hpp"
-#include "VornDocument/Markup/ItemBlur.hpp"
-#include "VornDocument/Markup/ItemImage.hpp"
-#include "VornDocument/Markup/ItemMagnifier.hpp"
-#include "VornDocument/Markup/ItemPixelate.hpp"
 #include "VornDocument/Markup/ItemRedact.hpp"
-#include "VornDocument/Markup/ItemSpotlight.hpp"
 #include "VornDocument/Markup/Position.hpp"
 #include "VornDocument/Markup/Region.hpp"
 #include "VornDocument/Markup/Shadow.hpp"
 #include "VornRender/CoverCheck.hpp"
 #include "VornRender/FloodFillCache.hpp"
+#include "VornRender/FramePainter.hpp"
+#include "VornRender/FrameWatermark.hpp"
 #include "VornRender/ItemDrawing.hpp"
 #include "VornRender/RenderTypes.hpp"
+#include "VornRender/SessionGeometry.hpp"
+#include "VornRender/SessionSources.hpp"
 #include "VornRender/WatermarkArt.hpp"
 
-#include <array>
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorn {
@@ -46,7 +43,7 @@ std::vector<PixelRect> obscuringRuns(const PixelRect& rect, double degrees);
 } // namespace PixelCoverage
 
 // The state of one render of one document into one context. A render entry point creates it
-// with everything it needs, calls draw() once and then reads `warnings`. draw() paints the
+// with everything it needs, calls draw() once and then reads warnings(). draw() paints the
 // canvas frame, the visible image and every item in document order through the drawer of its
 // kind (ItemDrawing.hpp), and returns one resolved item per document item.
 //
@@ -64,7 +61,11 @@ public:
     RenderSession(platform::GraphicsContext& context, Document document, platform::Image original,
                   const AnchorResolving* resolver, RenderOptions options, RenderLayout layout,
                   platform::ColorSpaceName workingSpace, double deviceScale, double rasterScale,
-                  std::vector<RenderWarning> initialWarnings);
+                  std::vector<RenderWarning> initialWarnings,
+                  std::optional<FillSource> fillSourceBase = std::nullopt,
+                  std::optional<FillSource> inheritedFillSource = std::nullopt);
+    RenderSession(const RenderSession&) = delete;
+    RenderSession& operator=(const RenderSession&) = delete;
 
     platform::GraphicsContext& ctx;
     const Document document;               // as drawn: cut-outs applied
@@ -78,77 +79,24 @@ public:
     // Pixels per frame unit of the masks the session rasterises itself.
     const double rasterScale;
     const double styleScale; // image pixels per style point
-    std::vector<RenderWarning> warnings;
-    std::map<std::size_t, std::vector<PixelRect>> redactCoverage; // by item index, never empty
-    std::optional<platform::Image> cachedSampleSource;
-    std::optional<platform::Image> cachedVisibleSource;
-    bool spotlightsDrawn = false;
-    std::optional<std::string> currentItemID;
-    std::set<std::pair<std::string, std::string>> reportedAnchorNotes; // (item id, note)
-    std::vector<PixelRect> placedBodies; // callout bodies and text pills placed so far
-    bool currentItemIsObstacle = false;
-
-    // --- Flood fills.
-
-    // Set by the bitmap render when the options carry a fill cache: the image before cut-outs
-    // with the canvas cut-outs; redactions are added by fillSource().
-    std::optional<FillSource> fillSourceBase;
-    // Set by the nested render of the items below a fill: the source it searches for.
-    std::optional<FillSource> inheritedFillSource;
-    // A fill's search within this render, by item index, seed, tolerance and flag.
-    struct FillKey {
-        std::size_t index = 0;
-        double x = 0, y = 0;
-        double tolerance = 0;
-        bool contiguous = true;
-        auto operator<=>(const FillKey&) const = default;
-    };
-    std::map<FillKey, std::optional<FloodFillRegion>> fillRegions;
-    // The inherited source, else the base with this render's visible redactions, else none.
-    // Computed once.
-    const std::optional<FillSource>& fillSource();
 
     // Draws the frame, the image and every item. Never throws: problems become warnings.
     std::vector<ResolvedItem> draw();
 
+    // The warnings in the order they arose, the creator's first.
+    const std::vector<RenderWarning>& warnings() const { return m_warnings; }
+    // Hands the warnings over once the render is done; the session keeps none.
+    std::vector<RenderWarning> takeWarnings() { return std::move(m_warnings); }
     // Appends a warning; item drawers report their own problems through it.
     void warn(std::string code, std::optional<std::string> itemID, std::string message);
+    void warn(RenderWarning warning);
 
-    // --- Item geometry (image pixels). Failures throw render_invalid_geometry, or
-    // anchor_not_resolved when an anchor meets no resolver; resolver errors pass unchanged.
+    // Where the items lie, in image pixels, and what placed items ask later ones to avoid.
+    SessionGeometry& geometry() { return m_geometry; }
 
-    // A region's rectangle, standardised; "rect is not finite", "rect has zero size".
-    PixelRect rect(const Region& region, bool circumscribing);
-    // The frame of an anchored position's anchor, standardised; none for a pixel position or
-    // an anchor the resolver does not find. "anchor frame is not finite".
-    std::optional<PixelRect> anchorFrame(const Position& position);
-    // A position's point: a pixel position as is, an anchored one through the resolver (with
-    // its ambiguity notes reported once per item).
-    PixelPoint resolvePoint(const Position& position, AnchorEdge defaultEdge,
-                            const std::optional<PixelRect>& toward = std::nullopt, double gap = 0);
-    // Turns the resolver's notes on the anchor into "anchor_ambiguous" warnings, each once per
-    // item and note in this render.
-    void noteAnchor(const VornAnchor& anchor);
-    // "path has non-finite points", then "path needs at least 2 points".
-    std::vector<platform::Point> points(const std::vector<PixelPoint>& points);
-    // The rectangle items are kept inside (RenderOptions::itemFit), none when fitting is off.
-    std::optional<PixelRect> fitBounds() const;
-    // The resolver's recognised text lines, with labels only when there is one per line.
-    const std::vector<TextLine>& textLines();
-    std::vector<PixelRect> textObstacles();
-    // The runs a redaction covers, cached per item index; "redaction covers no pixels".
-    const std::vector<PixelRect>& redactRuns(const ItemRedact& redact, std::size_t index);
-    // Every visible redaction's runs; redactions that cannot be placed contribute nothing.
-    const std::vector<PixelRect>& redactedAreas();
-    // The bands over the recognised words of a text-only item, or none (cover the rectangle).
-    std::optional<std::vector<PixelRect>> textOnlyBands(const PixelRect& rect, ItemKindName kind,
-                                                        bool textOnly);
     // The item's geometry measured by its drawer without painting; the graphics state is
     // restored also when the measurement throws.
     ItemGeometry geometryOnly(const Item& item, std::size_t index, const ItemStyle& style);
-    // The placed marks of this render and the checks against them and the text lines. Marks
-    // are recorded only for the current item while it is an obstacle.
-    CoverCheck& coverCheck();
 
     // --- Style (resolution of one item's style; at most one unknown_preset warning).
     ItemStyle itemStyle(const Item& item, bool reportingProblems);
@@ -174,74 +122,25 @@ public:
     // Strokes the path with the style's dash fitted to each subpath; leaves the dash cleared.
     void strokeFitted(const platform::Path& path, const ResolvedStyle& style, double width);
 
-    // --- Sources: what lies under the items, never showing what a redaction hides.
+    // What lies under the items, never showing what a redaction hides.
+    SessionSources& sources() { return m_sources; }
 
-    // The whole image with every visible redaction burned in opaque. Made once.
-    const platform::Image& sampleSource();
-    // The sample source cut to the crop, (0, 0) at the crop origin. Made once.
-    const platform::Image& makeVisibleSource();
+    // The render's watermark plan (FrameWatermark::plan), planned at most once.
+    const std::optional<WatermarkPlan>& watermarkPlan() { return m_watermark.plan(); }
 
-    // --- Frame.
-
-    // Paints a background into any context; false when its image asset was not supplied.
-    bool paintBackground(const CanvasBackground& background, const platform::Rect& rect,
-                         platform::GraphicsContext& context) const;
-    // Paints into the session context, warning "missing_asset" when it could not.
-    void drawBackground(const CanvasBackground& background, const platform::Rect& rect);
-    // Lays the frame grain over the rectangle at the amount (full strength from 0.2).
-    void drawGrain(double amount, const platform::Rect& rect);
-    // The made-with pill beside the image, or a "mark_skipped" warning when it has no room.
-    void drawMark(const CanvasMark& mark, const platform::Rect& frame, const platform::Rect& image);
-    // The mark's corner, moved along its edge away from a frame watermark in the same corner.
-    CanvasMark markAvoidingWatermark(CanvasMark mark) const;
-    // The render's watermark plan: the one the options carry, else the canvas watermark's,
-    // planned once (its warnings appended once). Image-relative: (0, 0) is the crop's top-left.
-    const std::optional<WatermarkPlan>& watermarkPlan();
-    // What lies under a rectangle in plan coordinates: background and photo only.
-    WatermarkArt::Backdrop watermarkBackdrop(const platform::Rect& rect);
-    // In image pixels, inside the image clip: the plan's part over the image.
-    void drawWatermarkUnderItems();
-    // In frame units, after the image: a frame-anchored plan's part over the padding.
-    void drawWatermarkOverFrame();
-    // The corner radius of the image shape in frame units.
-    double imageCornerRadius() const;
-    // The image shape in frame units: a rounded rectangle of the image rectangle.
-    platform::Path imageShape() const;
-    // The image rectangle in frame units.
-    platform::Rect imageRect() const;
-
-    // --- Effect items (the draw pass calls them through ItemDrawers).
-    ItemGeometry drawBlur(const ItemBlur& blur, const ItemStyle& style, bool paint);
-    ItemGeometry drawPixelate(const ItemPixelate& pixelate, const Item& item, bool paint);
-    ItemGeometry drawRedact(const ItemRedact& redact, std::size_t index, bool paint);
-    ItemGeometry drawSpotlight(const ItemSpotlight& spotlight, const ItemStyle& style, bool paint);
-    ItemGeometry drawMagnifier(const ItemMagnifier& magnifier, const ItemStyle& style, bool paint);
-    ItemGeometry drawImageItem(const ItemImage& image, const ItemStyle& style, bool paint);
-    // Clips to the union of the runs, each widened to whole device pixels, without
-    // antialiasing.
-    void clip(const std::vector<PixelRect>& runs);
+    // True for the first spotlight of the render only: it dims around every spotlight at once.
+    bool takeSpotlightTurn();
 
 private:
-    struct EffectRuns {
-        PixelRect rect;
-        std::vector<PixelRect> clipRuns;
-        std::optional<PixelRect> effect; // present when at least 1 × 1 pixel
-    };
-    EffectRuns effectRuns(const Region& region, double rotation, bool textOnly, ItemKindName kind);
-    void fillWholePixels(const std::vector<PixelRect>& runs);
-    bool isVisibleRedaction(const Item& item) const;
     std::vector<ResolvedItem> drawItems();
     void record(const VornError& error, const std::string& itemID);
-    bool frameShadowCounts() const;
-    double insetWidth() const;
-    void drawInsetPlate(double width);
-    void drawBorder();
 
-    std::optional<std::vector<TextLine>> m_cachedTextLines;
-    std::optional<std::vector<PixelRect>> m_cachedRedactedAreas;
-    std::optional<CoverCheck> m_coverCheck;
-    std::optional<std::optional<WatermarkPlan>> m_cachedWatermarkPlan;
-    std::optional<std::optional<FillSource>> m_cachedFillSource;
+    std::vector<RenderWarning> m_warnings;
+    SessionGeometry m_geometry;
+    SessionSources m_sources;
+    FramePainter m_frame;
+    FrameWatermark m_watermark;
+    bool m_spotlightsDrawn = false;
     bool m_drawn = false;
 };
 

@@ -15,7 +15,9 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -296,3 +298,9 @@ struct PDFRenderResult {
 };
 
 } // namespace vorn
+
+// Hosts key their caches of watermark plans by the text style they asked for.
+template <>
+struct std::hash<vorn::WatermarkTextStyle> {
+    std::size_t operator()(const vorn::WatermarkTextStyle& style) const noexcept;
+};

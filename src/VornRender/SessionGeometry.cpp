@@ -1,4 +1,4 @@
-#include "VornRender/RenderSession.hpp"
+#include "VornRender/SessionGeometry.hpp"
 
 #include "VornDocument/Markup/AnchorDiagnosing.hpp"
 #include "VornDocument/Markup/TextObstacleProviding.hpp"
@@ -7,11 +7,9 @@
 #include "VornRender/DocumentLayout.hpp"
 #include "VornRender/RedactionBurn.hpp"
 #include "VornRender/RenderConversions.hpp"
+#include "VornRender/RenderSession.hpp"
 
 #include <cmath>
-
-// Item geometry: regions, anchors, point lists, the fit rectangle, text lines and redaction
-// coverage, in image pixels.
 
 namespace vorn {
 
@@ -26,14 +24,28 @@ namespace {
 
 } // namespace
 
-PixelRect RenderSession::rect(const Region& region, bool circumscribing) {
+void SessionGeometry::beginItem(std::string id, bool isObstacle) {
+    m_currentItemID = std::move(id);
+    m_currentItemIsObstacle = isObstacle;
+}
+
+void SessionGeometry::endItem() {
+    m_currentItemID.reset();
+    m_currentItemIsObstacle = false;
+}
+
+void SessionGeometry::placeBody(const PixelRect& body) {
+    if (m_currentItemIsObstacle && isFinite(body)) m_placedBodies.push_back(body);
+}
+
+PixelRect SessionGeometry::rect(const Region& region, bool circumscribing) {
     PixelRect result;
     if (const auto fixed = region.pixelRect()) {
         result = *fixed;
     } else {
-        if (!resolver) throwNoResolver();
-        result =
-            circumscribing ? region.resolveCircumscribing(*resolver) : region.resolve(*resolver);
+        if (!m_session.resolver) throwNoResolver();
+        result = circumscribing ? region.resolveCircumscribing(*m_session.resolver)
+                                : region.resolve(*m_session.resolver);
         noteAnchor(*region.anchoredTo());
     }
     if (!isFinite(result)) RenderErrors::throwInvalidGeometry("rect is not finite");
@@ -43,35 +55,36 @@ PixelRect RenderSession::rect(const Region& region, bool circumscribing) {
     return standard;
 }
 
-std::optional<PixelRect> RenderSession::anchorFrame(const Position& position) {
+std::optional<PixelRect> SessionGeometry::anchorFrame(const Position& position) {
     if (position.pixelPoint()) return std::nullopt;
-    if (!resolver) throwNoResolver();
-    const auto frame = position.anchorFrame(*resolver);
+    if (!m_session.resolver) throwNoResolver();
+    const auto frame = position.anchorFrame(*m_session.resolver);
     if (!frame) return std::nullopt;
     if (!isFinite(*frame)) RenderErrors::throwInvalidGeometry("anchor frame is not finite");
     return toPixelRect(toRect(*frame));
 }
 
-PixelPoint RenderSession::resolvePoint(const Position& position, AnchorEdge defaultEdge,
-                                       const std::optional<PixelRect>& toward, double gap) {
+PixelPoint SessionGeometry::resolvePoint(const Position& position, AnchorEdge defaultEdge,
+                                         const std::optional<PixelRect>& toward, double gap) {
     if (const auto point = position.pixelPoint()) return *point;
-    if (!resolver) throwNoResolver();
-    const PixelPoint point = position.resolve(*resolver, defaultEdge, toward, gap);
+    if (!m_session.resolver) throwNoResolver();
+    const PixelPoint point = position.resolve(*m_session.resolver, defaultEdge, toward, gap);
     noteAnchor(*position.anchoredTo());
     return point;
 }
 
-void RenderSession::noteAnchor(const VornAnchor& anchor) {
-    const auto* diagnosing = dynamic_cast<const AnchorDiagnosing*>(resolver);
+void SessionGeometry::noteAnchor(const VornAnchor& anchor) {
+    const auto* diagnosing = dynamic_cast<const AnchorDiagnosing*>(m_session.resolver);
     if (!diagnosing) return;
     for (const std::string& note : diagnosing->warnings(anchor)) {
         // Once per item and note: an anchor resolved again by the same item says nothing new.
-        if (reportedAnchorNotes.emplace(currentItemID.value_or(""), note).second)
-            warn(std::string(RenderWarning::Code::anchorAmbiguous), currentItemID, note);
+        if (m_reportedAnchorNotes.emplace(m_currentItemID.value_or(""), note).second)
+            m_session.warn(std::string(RenderWarning::Code::anchorAmbiguous), m_currentItemID,
+                           note);
     }
 }
 
-std::vector<platform::Point> RenderSession::points(const std::vector<PixelPoint>& input) {
+std::vector<platform::Point> SessionGeometry::points(const std::vector<PixelPoint>& input) {
     std::vector<platform::Point> out;
     out.reserve(input.size());
     for (const PixelPoint& point : input) {
@@ -83,22 +96,23 @@ std::vector<platform::Point> RenderSession::points(const std::vector<PixelPoint>
     return out;
 }
 
-std::optional<PixelRect> RenderSession::fitBounds() const {
-    switch (options.itemFit.kind) {
+std::optional<PixelRect> SessionGeometry::fitBounds() const {
+    switch (m_session.options.itemFit.kind) {
     case RenderOptions::ItemFit::Kind::within:
-        return toPixelRect(toRect(options.itemFit.rect));
+        return toPixelRect(toRect(m_session.options.itemFit.rect));
     case RenderOptions::ItemFit::Kind::visibleCanvas:
-        return options.appliesCrop ? layout.crop : DocumentLayout::itemFitRect(document);
+        return m_session.options.appliesCrop ? m_session.layout.crop
+                                             : DocumentLayout::itemFitRect(m_session.document);
     case RenderOptions::ItemFit::Kind::off:
         return std::nullopt;
     }
     return std::nullopt;
 }
 
-const std::vector<TextLine>& RenderSession::textLines() {
+const std::vector<TextLine>& SessionGeometry::textLines() {
     if (m_cachedTextLines) return *m_cachedTextLines;
     std::vector<TextLine> lines;
-    if (const auto* provider = dynamic_cast<const TextObstacleProviding*>(resolver)) {
+    if (const auto* provider = dynamic_cast<const TextObstacleProviding*>(m_session.resolver)) {
         const std::vector<PixelRect> obstacles = provider->textObstacles();
         const std::vector<std::string> labels = provider->textObstacleLabels();
         // Labels are trusted only when there is exactly one per obstacle.
@@ -113,33 +127,34 @@ const std::vector<TextLine>& RenderSession::textLines() {
     return *m_cachedTextLines;
 }
 
-std::vector<PixelRect> RenderSession::textObstacles() {
+std::vector<PixelRect> SessionGeometry::textObstacles() {
     std::vector<PixelRect> frames;
     for (const TextLine& line : textLines()) frames.push_back(line.frame);
     return frames;
 }
 
-bool RenderSession::isVisibleRedaction(const Item& item) const {
-    return item.kind.as<ItemRedact>() && (!item.isHidden || options.drawsHiddenItems);
+bool SessionGeometry::isVisibleRedaction(const Item& item) const {
+    return item.kind.as<ItemRedact>() && (!item.isHidden || m_session.options.drawsHiddenItems);
 }
 
-const std::vector<PixelRect>& RenderSession::redactRuns(const ItemRedact& redact,
-                                                        std::size_t index) {
-    if (const auto cached = redactCoverage.find(index); cached != redactCoverage.end())
+const std::vector<PixelRect>& SessionGeometry::redactRuns(const ItemRedact& redact,
+                                                          std::size_t index) {
+    if (const auto cached = m_redactCoverage.find(index); cached != m_redactCoverage.end())
         return cached->second;
     const PixelRect area = rect(redact.rect, false);
-    std::vector<PixelRect> runs = RedactionBurn::runs(
-        redact, area, resolver, TextOnlyCoverage::padding(document.canvas.scale));
+    std::vector<PixelRect> runs =
+        RedactionBurn::runs(redact, area, m_session.resolver,
+                            TextOnlyCoverage::padding(m_session.document.canvas.scale));
     std::erase_if(runs, [](const PixelRect& run) { return run.isEmpty(); });
     if (runs.empty()) RenderErrors::throwInvalidGeometry("redaction covers no pixels");
-    return redactCoverage.emplace(index, std::move(runs)).first->second;
+    return m_redactCoverage.emplace(index, std::move(runs)).first->second;
 }
 
-const std::vector<PixelRect>& RenderSession::redactedAreas() {
+const std::vector<PixelRect>& SessionGeometry::redactedAreas() {
     if (m_cachedRedactedAreas) return *m_cachedRedactedAreas;
     std::vector<PixelRect> areas;
-    for (std::size_t index = 0; index < document.items.size(); ++index) {
-        const Item& item = document.items[index];
+    for (std::size_t index = 0; index < m_session.document.items.size(); ++index) {
+        const Item& item = m_session.document.items[index];
         if (!isVisibleRedaction(item)) continue;
         try {
             const auto& runs = redactRuns(*item.kind.as<ItemRedact>(), index);
@@ -153,24 +168,24 @@ const std::vector<PixelRect>& RenderSession::redactedAreas() {
 }
 
 std::optional<std::vector<PixelRect>>
-RenderSession::textOnlyBands(const PixelRect& area, ItemKindName kind, bool textOnly) {
+SessionGeometry::textOnlyBands(const PixelRect& area, ItemKindName kind, bool textOnly) {
     if (!textOnly) return std::nullopt;
-    const auto* words = dynamic_cast<const TextWordProviding*>(resolver);
+    const auto* words = dynamic_cast<const TextWordProviding*>(m_session.resolver);
     const auto selection =
         kind == ItemKindName::blur || kind == ItemKindName::pixelate || kind == ItemKindName::redact
             ? TextOnlyCoverage::Selection::touching
             : TextOnlyCoverage::Selection::mostlyInside;
-    const auto outcome =
-        TextOnlyCoverage::outcome(area, words ? words->textWordBoxes() : std::nullopt,
-                                  TextOnlyCoverage::padding(document.canvas.scale), selection);
+    const auto outcome = TextOnlyCoverage::outcome(
+        area, words ? words->textWordBoxes() : std::nullopt,
+        TextOnlyCoverage::padding(m_session.document.canvas.scale), selection);
     if (outcome.kind != TextOnlyCoverage::Outcome::Kind::bands) return std::nullopt;
     return outcome.bands;
 }
 
-CoverCheck& RenderSession::coverCheck() {
+CoverCheck& SessionGeometry::coverCheck() {
     if (!m_coverCheck) m_coverCheck.emplace(textLines(), redactedAreas());
-    m_coverCheck->currentItemID = currentItemID;
-    m_coverCheck->currentItemIsObstacle = currentItemIsObstacle;
+    m_coverCheck->currentItemID = m_currentItemID;
+    m_coverCheck->currentItemIsObstacle = m_currentItemIsObstacle;
     return *m_coverCheck;
 }
 

@@ -60,7 +60,7 @@ ItemGeometry drawClosedShape(const ItemDrawing& d, const platform::Path& outline
 
 ItemGeometry drawRectangle(const ItemDrawing& d) {
     const auto& item = d.payload<ItemRectangle>();
-    const platform::Rect rect = toRect(d.session.rect(item.rect, false));
+    const platform::Rect rect = toRect(d.session.geometry().rect(item.rect, false));
     double radius = std::isfinite(item.cornerRadius) ? item.cornerRadius : 0;
     radius = std::clamp(radius, 0.0, std::min(rect.width, rect.height) / 2);
     return drawClosedShape(d, platform::Path::roundedRect(rect, radius, radius), rect,
@@ -70,13 +70,13 @@ ItemGeometry drawRectangle(const ItemDrawing& d) {
 ItemGeometry drawEllipse(const ItemDrawing& d) {
     const auto& item = d.payload<ItemEllipse>();
     // Circumscribing, so that an ellipse around an anchor encloses the anchor's rectangle.
-    const platform::Rect rect = toRect(d.session.rect(item.rect, true));
+    const platform::Rect rect = toRect(d.session.geometry().rect(item.rect, true));
     return drawClosedShape(d, platform::Path::ellipse(rect), rect, item.rotation, false);
 }
 
 ItemGeometry drawStar(const ItemDrawing& d) {
     const auto& item = d.payload<ItemStar>();
-    const platform::Rect rect = toRect(d.session.rect(item.rect, false));
+    const platform::Rect rect = toRect(d.session.geometry().rect(item.rect, false));
     return drawClosedShape(d, ShapeGeometry::star(rect, item.points, item.innerRadius), rect,
                            item.rotation, true);
 }
@@ -84,11 +84,12 @@ ItemGeometry drawStar(const ItemDrawing& d) {
 ItemGeometry drawPolygon(const ItemDrawing& d) {
     const auto& item = d.payload<ItemPolygon>();
     if (const auto* regular = std::get_if<ItemPolygon::Regular>(&item.shape)) {
-        const platform::Rect rect = toRect(d.session.rect(regular->rect, false));
+        const platform::Rect rect = toRect(d.session.geometry().rect(regular->rect, false));
         return drawClosedShape(d, ShapeGeometry::polygon(rect, regular->sides), rect, item.rotation,
                                true);
     }
-    const auto points = d.session.points(std::get<ItemPolygon::Vertices>(item.shape).points);
+    const auto points =
+        d.session.geometry().points(std::get<ItemPolygon::Vertices>(item.shape).points);
     if (points.size() < 3) RenderErrors::throwInvalidGeometry("a polygon needs at least 3 points");
     const platform::Path outline = ShapeGeometry::closedPath(points);
     // Vertices are drawn where they are: the rotation is not applied.
@@ -107,18 +108,18 @@ ItemGeometry drawHighlighter(const ItemDrawing& d) {
     const double width = std::max(style.strokeWidth, 1.0);
     if (freehand) {
         // Highlighter strokes are always smoothed alike, whatever the style says.
-        path =
-            SmoothPath::make(d.session.points(std::get<std::vector<PixelPoint>>(item.shape)), 0.5);
+        path = SmoothPath::make(
+            d.session.geometry().points(std::get<std::vector<PixelPoint>>(item.shape)), 0.5);
         const platform::Rect box = path.boundingBox();
         geometry.bounds = reportedBounds(outset(box, width / 2));
         const double reach = strokeReach(width, style.cap);
         layerBounds = outset(box, reach);
     } else {
-        const PixelRect area = d.session.rect(std::get<Region>(item.shape), false);
+        const PixelRect area = d.session.geometry().rect(std::get<Region>(item.shape), false);
         geometry.rects["rect"] = area;
         platform::Rect bounds = toRect(area);
-        if (const auto bands =
-                d.session.textOnlyBands(area, ItemKindName::highlighter, item.textOnly)) {
+        if (const auto bands = d.session.geometry().textOnlyBands(area, ItemKindName::highlighter,
+                                                                  item.textOnly)) {
             platform::Rect unionOfBands = toRect(bands->front());
             for (const PixelRect& band : *bands) {
                 const platform::Rect r = toRect(band);
@@ -155,7 +156,8 @@ ItemGeometry drawHighlighter(const ItemDrawing& d) {
 ItemGeometry drawPen(const ItemDrawing& d) {
     const auto& item = d.payload<ItemPen>();
     const ResolvedStyle& style = d.style.resolved;
-    const platform::Path path = SmoothPath::make(d.session.points(item.points), item.smoothing);
+    const platform::Path path =
+        SmoothPath::make(d.session.geometry().points(item.points), item.smoothing);
     const double width = std::max(style.strokeWidth, 0.5);
     const platform::Rect box = path.boundingBox();
     ItemGeometry geometry;

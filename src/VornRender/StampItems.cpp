@@ -23,13 +23,13 @@ struct StampBox {
 
 StampBox stampBox(RenderSession& session, const ItemStamp& stamp) {
     if (const auto* region = std::get_if<Region>(&stamp.placement)) {
-        const PixelRect rect = session.rect(*region, false);
+        const PixelRect rect = session.geometry().rect(*region, false);
         const platform::Rect r = toRect(rect);
         const double side = std::min(r.width, r.height);
         return {{r.midX() - side / 2, r.midY() - side / 2, side, side}, r.center(), rect};
     }
     const PixelPoint point =
-        session.resolvePoint(std::get<Position>(stamp.placement), AnchorEdge::center);
+        session.geometry().resolvePoint(std::get<Position>(stamp.placement), AnchorEdge::center);
     if (!std::isfinite(point.x) || !std::isfinite(point.y))
         RenderErrors::throwInvalidGeometry("point is not finite");
     const double side = stamp.size.value_or(ItemStamp::defaultSizePoints * session.styleScale);

@@ -115,8 +115,9 @@ TailRouting::Route TailRouting::routedAutoTip(RenderSession& session, PixelPoint
         !std::isfinite(target.minY()))
         return {preferred, false};
     const PixelRect area = toPixelRect(joined(toRect(region), toRect(target.outset(1 + gap))));
-    std::vector<PixelRect> all = session.textObstacles();
-    all.insert(all.end(), session.placedBodies.begin(), session.placedBodies.end());
+    std::vector<PixelRect> all = session.geometry().textObstacles();
+    all.insert(all.end(), session.geometry().placedBodies().begin(),
+               session.geometry().placedBodies().end());
     if (all.empty()) return {preferred, false};
     std::vector<PixelRect> excluding{target};
     excluding.insert(excluding.end(), holes.begin(), holes.end());
@@ -125,7 +126,7 @@ TailRouting::Route TailRouting::routedAutoTip(RenderSession& session, PixelPoint
     // The tail may end at the target but must not run across it.
     if (target.width > 0.5 && target.height > 0.5) obstacles.push_back(target);
 
-    const auto fit = session.fitBounds();
+    const auto fit = session.geometry().fitBounds();
     std::vector<PixelPoint> candidates;
     for (PixelPoint c : AutoPlacement::edgeCandidates(target, gap)) {
         if (offset) c = {c.x + offset->x, c.y + offset->y};

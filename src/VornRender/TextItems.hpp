@@ -4,8 +4,7 @@
 
 namespace vorn {
 
-// The drawers of the text-bearing kinds that place themselves.
+// Words at a point, on a pill when the style has a background.
 ItemGeometry drawText(const ItemDrawing& drawing);
-ItemGeometry drawStep(const ItemDrawing& drawing);
 
 } // namespace vorn

@@ -192,6 +192,242 @@ std::optional<platform::Image> resized(const platform::Image& image, double widt
     }
 }
 
+namespace {
+
+// The logo, its dark variant and the text a watermark shows, from the assets and the text
+// style; a missing logo is a warning and the text is drawn alone (or nothing at all).
+struct Shown {
+    Content content;
+    std::optional<platform::Image> darkLogo;
+};
+
+Shown shownContent(const CanvasWatermark& watermark, std::optional<Date> createdAt,
+                   const std::map<std::string, platform::Image>& assets,
+                   const WatermarkTextStyle& textStyle, std::vector<RenderWarning>& warnings) {
+    Shown shown;
+    const std::optional<std::string> text = watermark.resolvedText(createdAt);
+    if (watermark.image) {
+        const auto found = assets.find(*watermark.image);
+        if (found != assets.end()) {
+            shown.content.logo = found->second;
+            if (watermark.imageDark) {
+                const auto dark = assets.find(*watermark.imageDark);
+                if (dark != assets.end()) shown.darkLogo = dark->second;
+            }
+        } else {
+            warnings.push_back(
+                {std::string(RenderWarning::Code::watermarkMissingLogo), std::nullopt,
+                 "the watermark's logo '" + *watermark.image + "' is missing from the package; " +
+                     (text ? "drew the text alone" : "left it out")});
+        }
+    }
+    if (text) {
+        shown.content.text = text;
+        shown.content.font = font(textStyle, 100);
+    }
+    return shown;
+}
+
+// Sizes and places the watermark in the anchor rectangle: legible, at its position and margin,
+// and out of the clear rectangle where the margin allows.
+class Placer {
+public:
+    Placer(const CanvasWatermark& watermark, const platform::Rect& anchor,
+           std::optional<platform::Rect> clear, double unit, bool hasLogo)
+        : m_watermark(watermark), m_anchor(anchor), m_clear(clear), m_unit(unit),
+          m_shorter(std::min(anchor.width, anchor.height)), m_minH(unit * (hasLogo ? 16 : 12)),
+          m_margin(std::max(8 * unit, m_shorter * watermark.margin)),
+          m_row(CanvasWatermark::row(watermark.position)),
+          m_column(CanvasWatermark::column(watermark.position)) {}
+
+    // None when no legible size fits the anchor.
+    std::optional<Placement> layOut(double aspect) const {
+        const auto size = sized(aspect);
+        if (!size) return std::nullopt;
+        return keptClear(placed(*size, m_margin), aspect);
+    }
+
+private:
+    std::optional<Placement> sized(double aspect) const {
+        const double s = m_shorter;
+        if (!(s > 0) || !(aspect > 0) || !std::isfinite(aspect) ||
+            !(m_unit * 16 + m_minH <= 0.4 * s))
+            return std::nullopt;
+        double h = std::min(0.4 * s, std::max(m_minH, s * m_watermark.size));
+        double w = aspect * h;
+        if (w > 0.8 * m_anchor.width) {
+            w = 0.8 * m_anchor.width;
+            h = w / aspect;
+            if (!(h >= m_minH)) return std::nullopt;
+        }
+        return Placement{w, h, {}};
+    }
+
+    Placement placed(Placement p, double margin) const {
+        const double x = m_column == 0   ? m_anchor.minX() + margin
+                         : m_column == 1 ? m_anchor.midX() - p.w / 2
+                                         : m_anchor.maxX() - margin - p.w;
+        const double y = m_row == 0   ? m_anchor.minY() + margin
+                         : m_row == 1 ? m_anchor.midY() - p.h / 2
+                                      : m_anchor.maxY() - margin - p.h;
+        p.rect = {x, y, p.w, p.h};
+        return p;
+    }
+
+    // Between the clear rectangle and the anchor's edge: a smaller margin first, then a
+    // smaller watermark, never below legibility (then it stays where it was).
+    Placement keptClear(Placement p, double aspect) const {
+        if (!m_clear || m_clear->isEmpty() ||
+            m_watermark.position == CanvasWatermark::Position::center || m_watermark.tile)
+            return p;
+        const double m = 8 * m_unit;
+        if (!meets(p.rect, m_clear->insetBy(-(m - 0.001), -(m - 0.001)))) return p;
+        const bool horizontal = m_row == 1;
+        const double free = horizontal ? (m_column == 0 ? m_clear->minX() - m_anchor.minX()
+                                                        : m_anchor.maxX() - m_clear->maxX())
+                                       : (m_row == 0 ? m_clear->minY() - m_anchor.minY()
+                                                     : m_anchor.maxY() - m_clear->maxY());
+        double extent = horizontal ? p.w : p.h;
+        double margin = std::min((free - extent) / 2, m_margin);
+        if (!(margin >= m)) {
+            margin = m;
+            extent = std::min(free - 1.5 * m, extent);
+        }
+        const double h = horizontal ? extent / aspect : extent;
+        if (!(h >= m_minH)) return p;
+        return placed({aspect * h, h, {}}, margin);
+    }
+
+    const CanvasWatermark& m_watermark;
+    const platform::Rect m_anchor;
+    const std::optional<platform::Rect> m_clear;
+    const double m_unit;
+    const double m_shorter;
+    const double m_minH;
+    const double m_margin;
+    const int m_row, m_column;
+};
+
+// The placement for the content's measured width; a skipped warning when nothing legible fits.
+std::optional<Placement> placementOf(const Placer& placer, const Content& content,
+                                     std::vector<RenderWarning>& warnings) {
+    const double aspect = content.aspect();
+    std::optional<Placement> placement = placer.layOut(aspect);
+    if (!placement) {
+        warnings.push_back({std::string(RenderWarning::Code::watermarkSkipped), std::nullopt,
+                            std::string("the image is too small for a legible watermark, so it "
+                                        "was left out (it needs about ") +
+                                (content.logo ? "40" : "30") + " points on the shorter side)"});
+        return std::nullopt;
+    }
+    // Text widths do not scale exactly with the font size; fit to the measured width.
+    const double refit = content.layout(placement->h).width / placement->h;
+    if (refit > 0 && std::isfinite(refit) && std::abs(refit - aspect) > 0.000001)
+        if (auto again = placer.layOut(refit)) placement = again;
+    return placement;
+}
+
+// The automatic colour reads best on the backdrop; a custom or theme colour is kept.
+RGBAColor textColorOn(const Backdrop& under, const CanvasWatermark& watermark,
+                      const WatermarkTextStyle& textStyle) {
+    using Kind = CanvasWatermark::ColorChoice::Kind;
+    if (watermark.color.kind() == Kind::custom) return *watermark.color.customColor();
+    if (watermark.color.kind() == Kind::theme && textStyle.themeColor)
+        return textStyle.themeColor->withAlpha(1);
+    return ratio(under.color, white) >= ratio(under.color, nearBlack) ? white : nearBlack;
+}
+
+// On an opaque backdrop a halo is needed only where the chosen text colour or the logo reads
+// poorly, and then it is said; on a transparent one it always helps.
+bool needsHalo(const Backdrop& under, const CanvasWatermark& watermark, const Content& content,
+               const RGBAColor& textColor, std::vector<RenderWarning>& warnings) {
+    if (under.coverage < 0.5) return true;
+    using Kind = CanvasWatermark::ColorChoice::Kind;
+    const bool textLow = content.text && watermark.color.kind() != Kind::automatic &&
+                         ratio(under.color, textColor.withAlpha(1)) < 2;
+    bool logoLow = false;
+    if (content.logo) {
+        const Backdrop logoColor = backdrop(*content.logo);
+        logoLow = logoColor.coverage > 0 && ratio(under.color, logoColor.color) < 2;
+    }
+    const bool halo = textLow || logoLow;
+    if (halo)
+        warnings.push_back({std::string(RenderWarning::Code::watermarkLowContrast), std::nullopt,
+                            "the watermark looks low-contrast here, so it got a soft halo; a "
+                            "logo for dark backgrounds, another color or another place may "
+                            "read better"});
+    return halo;
+}
+
+// The content drawn once, `pad` around it, at q pixels per unit; none past 16384 pixels.
+std::optional<platform::Image> spriteOf(const Content& content,
+                                        const WatermarkPainter::Layout& layout, double h,
+                                        double pad, double q, double unit, bool halo,
+                                        const RGBAColor& textColor) {
+    const double pixelWidth = std::ceil(q * (2 * pad + layout.width));
+    const double pixelHeight = std::ceil(q * (h + 2 * pad));
+    if (!(pixelWidth >= 1) || !(pixelHeight >= 1) || pixelWidth > 16384 || pixelHeight > 16384)
+        return std::nullopt;
+    platform::GraphicsContext bitmap(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight));
+    bitmap.setInterpolationQuality(platform::InterpolationQuality::high);
+    bitmap.scaleBy(q, q);
+    bitmap.translateBy(pad, pad);
+    if (content.logo) {
+        const Backdrop logoColor = backdrop(*content.logo);
+        const RGBAColor base = logoColor.coverage > 0 ? logoColor.color : RGBAColor{0, 0, 0, 255};
+        const platform::Color haloColor = ratio(base, nearBlack) > ratio(base, white)
+                                              ? platform::Color::sRGB(0, 0, 0, 0.7)
+                                              : platform::Color::sRGB(1, 1, 1, 0.8);
+        const platform::Rect into{0, 0, layout.logoWidth, h};
+        bitmap.saveState();
+        if (halo) {
+            bitmap.setShadow(platform::Shadow{0, 0, q * 0.14 * h, haloColor});
+            bitmap.drawImage(*content.logo, into);
+        }
+        bitmap.drawImage(*content.logo, into);
+        bitmap.restoreState();
+    }
+    if (content.text && content.font && layout.fontSize > 0) {
+        const platform::FontDescription textFont = font(*content.font, layout.fontSize);
+        const platform::TextMeasurement measured = platform::measureText(*content.text, textFont);
+        const bool lightShadow = textColor.relativeLuminance() <= 0.5;
+        const double alpha = halo ? (lightShadow ? 0.7 : 0.6) : 0.25;
+        const double shade = lightShadow ? 1 : 0;
+        bitmap.saveState();
+        bitmap.setShadow(platform::Shadow{0, 0, halo ? q * 0.18 * h : q * unit,
+                                          platform::Color::sRGB(shade, shade, shade, alpha)});
+        const platform::Point baseline{layout.logoWidth + layout.gap,
+                                       h / 2 + (measured.ascent - measured.descent) / 2};
+        for (int pass = 0; pass < (halo ? 2 : 1); ++pass)
+            drawLine(bitmap, *content.text, textFont, render::sRGB(textColor), baseline);
+        bitmap.restoreState();
+    }
+    return bitmap.makeImage();
+}
+
+// The vector form of a tile, with the logo turned once by the tile angle.
+WatermarkPainter painterOf(const Content& content, const WatermarkPainter::Layout& layout, double h,
+                           double q, const RGBAColor& textColor) {
+    WatermarkPainter painter;
+    painter.logo = content.logo;
+    if (content.logo)
+        if (auto smaller = resized(*content.logo, q * layout.logoWidth, q * h))
+            painter.logo = std::move(smaller);
+    painter.text = content.text;
+    painter.font = content.font;
+    painter.textColor = textColor;
+    painter.layout = layout;
+    painter.layoutHeight = h;
+    if (painter.logo && layout.logoWidth > 0)
+        if (auto turnedLogo = turned(*painter.logo, tileAngle, {layout.logoWidth, h}, q))
+            painter.turnedLogo = WatermarkPainter::TurnedLogo{
+                turnedLogo->first, turnedLogo->second,
+                rotated({layout.logoWidth / 2 - layout.width / 2, 0}, tileAngle)};
+    return painter;
+}
+
+} // namespace
+
 std::pair<std::optional<WatermarkPlan>, std::vector<RenderWarning>>
 plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const platform::Rect& anchor,
      std::optional<platform::Rect> clear, double unit, double rasterScale,
@@ -200,110 +436,17 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
     std::vector<RenderWarning> warnings;
     const auto none = [&] { return std::pair{std::optional<WatermarkPlan>{}, warnings}; };
     try {
-        // Logo.
-        Content content;
-        std::optional<platform::Image> darkLogo;
-        const std::optional<std::string> text = watermark.resolvedText(createdAt);
-        if (watermark.image) {
-            const auto found = assets.find(*watermark.image);
-            if (found != assets.end()) {
-                content.logo = found->second;
-                if (watermark.imageDark) {
-                    const auto dark = assets.find(*watermark.imageDark);
-                    if (dark != assets.end()) darkLogo = dark->second;
-                }
-            } else {
-                warnings.push_back({std::string(RenderWarning::Code::watermarkMissingLogo),
-                                    std::nullopt,
-                                    "the watermark's logo '" + *watermark.image +
-                                        "' is missing from the package; " +
-                                        (text ? "drew the text alone" : "left it out")});
-            }
-        }
-        // Text.
-        if (text) {
-            content.text = text;
-            content.font = font(textStyle, 100);
-        }
+        Shown shown = shownContent(watermark, createdAt, assets, textStyle, warnings);
+        Content& content = shown.content;
         if (!content.text && !content.logo) return none();
 
-        const bool hasLogo = content.logo.has_value();
-        const double s = std::min(anchor.width, anchor.height);
-        const double minH = unit * (hasLogo ? 16 : 12);
-        const double margin0 = std::max(8 * unit, s * watermark.margin);
-        const int row = CanvasWatermark::row(watermark.position);
-        const int column = CanvasWatermark::column(watermark.position);
-
-        const auto sized = [&](double aspect) -> std::optional<Placement> {
-            if (!(s > 0) || !(aspect > 0) || !std::isfinite(aspect) ||
-                !(unit * 16 + minH <= 0.4 * s))
-                return std::nullopt;
-            double h = std::min(0.4 * s, std::max(minH, s * watermark.size));
-            double w = aspect * h;
-            if (w > 0.8 * anchor.width) {
-                w = 0.8 * anchor.width;
-                h = w / aspect;
-                if (!(h >= minH)) return std::nullopt;
-            }
-            return Placement{w, h, {}};
-        };
-        const auto placed = [&](Placement p, double margin) {
-            const double x = column == 0   ? anchor.minX() + margin
-                             : column == 1 ? anchor.midX() - p.w / 2
-                                           : anchor.maxX() - margin - p.w;
-            const double y = row == 0   ? anchor.minY() + margin
-                             : row == 1 ? anchor.midY() - p.h / 2
-                                        : anchor.maxY() - margin - p.h;
-            p.rect = {x, y, p.w, p.h};
-            return p;
-        };
-        const auto keptClear = [&](Placement p, double aspect) {
-            if (!clear || clear->isEmpty() ||
-                watermark.position == CanvasWatermark::Position::center || watermark.tile)
-                return p;
-            const double m = 8 * unit;
-            if (!meets(p.rect, clear->insetBy(-(m - 0.001), -(m - 0.001)))) return p;
-            const bool horizontal = row == 1;
-            const double free =
-                horizontal
-                    ? (column == 0 ? clear->minX() - anchor.minX() : anchor.maxX() - clear->maxX())
-                    : (row == 0 ? clear->minY() - anchor.minY() : anchor.maxY() - clear->maxY());
-            double extent = horizontal ? p.w : p.h;
-            double margin = std::min((free - extent) / 2, margin0);
-            if (!(margin >= m)) {
-                margin = m;
-                extent = std::min(free - 1.5 * m, extent);
-            }
-            const double h = horizontal ? extent / aspect : extent;
-            if (!(h >= minH)) return p;
-            return placed({aspect * h, h, {}}, margin);
-        };
-        const auto layOut = [&](double aspect) -> std::optional<Placement> {
-            const auto size = sized(aspect);
-            if (!size) return std::nullopt;
-            return keptClear(placed(*size, margin0), aspect);
-        };
-
-        const double aspect = content.aspect();
-        std::optional<Placement> placement = layOut(aspect);
-        if (!placement) {
-            warnings.push_back(
-                {std::string(RenderWarning::Code::watermarkSkipped), std::nullopt,
-                 std::string("the image is too small for a legible watermark, so it was "
-                             "left out (it needs about ") +
-                     (hasLogo ? "40" : "30") + " points on the shorter side)"});
-            return none();
-        }
-        // Text widths do not scale exactly with the font size; fit to the measured width.
-        const double refit = content.layout(placement->h).width / placement->h;
-        if (refit > 0 && std::isfinite(refit) && std::abs(refit - aspect) > 0.000001)
-            if (auto again = layOut(refit)) placement = again;
+        const Placer placer(watermark, anchor, clear, unit, content.logo.has_value());
+        const std::optional<Placement> placement = placementOf(placer, content, warnings);
+        if (!placement) return none();
         const double w = placement->w, h = placement->h;
-        const platform::Rect rect = placement->rect;
-
         const std::vector<platform::Rect> rects =
-            watermark.tile ? tiles(anchor, {w, h}) : std::vector<platform::Rect>{rect};
-        const Backdrop under = sampleBackdrop(watermark.tile ? anchor : rect);
+            watermark.tile ? tiles(anchor, {w, h}) : std::vector<platform::Rect>{placement->rect};
+        const Backdrop under = sampleBackdrop(watermark.tile ? anchor : placement->rect);
 
         const double q = std::max(rasterScale, 0.05);
         const auto downscaled = [&](std::optional<platform::Image>& logo) {
@@ -312,109 +455,28 @@ plan(const CanvasWatermark& watermark, std::optional<Date> createdAt, const plat
                 logo = std::move(smaller);
         };
         downscaled(content.logo);
-        downscaled(darkLogo);
+        downscaled(shown.darkLogo);
 
-        // Colour.
-        const double withWhite = ratio(under.color, white),
-                     withDark = ratio(under.color, nearBlack);
-        const RGBAColor automatic = withWhite >= withDark ? white : nearBlack;
-        RGBAColor textColor = automatic;
-        using Kind = CanvasWatermark::ColorChoice::Kind;
-        if (watermark.color.kind() == Kind::custom)
-            textColor = *watermark.color.customColor();
-        else if (watermark.color.kind() == Kind::theme && textStyle.themeColor)
-            textColor = textStyle.themeColor->withAlpha(1);
+        const RGBAColor textColor = textColorOn(under, watermark, textStyle);
+        // The dark variant goes where the backdrop is light and solid.
+        if (ratio(under.color, nearBlack) < ratio(under.color, white) && under.coverage >= 0.5 &&
+            shown.darkLogo)
+            content.logo = shown.darkLogo;
+        const bool halo = needsHalo(under, watermark, content, textColor, warnings);
 
-        if (withDark < withWhite && under.coverage >= 0.5 && darkLogo) content.logo = darkLogo;
-
-        // Halo.
-        bool halo = true;
-        if (under.coverage >= 0.5) {
-            const bool textLow = content.text && watermark.color.kind() != Kind::automatic &&
-                                 ratio(under.color, textColor.withAlpha(1)) < 2;
-            bool logoLow = false;
-            if (content.logo) {
-                const Backdrop logoColor = backdrop(*content.logo);
-                logoLow = logoColor.coverage > 0 && ratio(under.color, logoColor.color) < 2;
-            }
-            halo = textLow || logoLow;
-            if (halo)
-                warnings.push_back(
-                    {std::string(RenderWarning::Code::watermarkLowContrast), std::nullopt,
-                     "the watermark looks low-contrast here, so it got a soft halo; a "
-                     "logo for dark backgrounds, another color or another place may "
-                     "read better"});
-        }
-
-        // Sprite.
         const double pad = std::max(2 * unit, 0.25 * h);
         const WatermarkPainter::Layout layout = content.layout(h);
-        const double pixelWidth = std::ceil(q * (2 * pad + layout.width));
-        const double pixelHeight = std::ceil(q * (h + 2 * pad));
-        if (!(pixelWidth >= 1) || !(pixelHeight >= 1) || pixelWidth > 16384 || pixelHeight > 16384)
-            return none();
-        platform::GraphicsContext bitmap(static_cast<int>(pixelWidth),
-                                         static_cast<int>(pixelHeight));
-        bitmap.setInterpolationQuality(platform::InterpolationQuality::high);
-        bitmap.scaleBy(q, q);
-        bitmap.translateBy(pad, pad);
-        if (content.logo) {
-            const Backdrop logoColor = backdrop(*content.logo);
-            const RGBAColor base =
-                logoColor.coverage > 0 ? logoColor.color : RGBAColor{0, 0, 0, 255};
-            const platform::Color haloColor = ratio(base, nearBlack) > ratio(base, white)
-                                                  ? platform::Color::sRGB(0, 0, 0, 0.7)
-                                                  : platform::Color::sRGB(1, 1, 1, 0.8);
-            const platform::Rect into{0, 0, layout.logoWidth, h};
-            bitmap.saveState();
-            if (halo) {
-                bitmap.setShadow(platform::Shadow{0, 0, q * 0.14 * h, haloColor});
-                bitmap.drawImage(*content.logo, into);
-            }
-            bitmap.drawImage(*content.logo, into);
-            bitmap.restoreState();
-        }
-        if (content.text && content.font && layout.fontSize > 0) {
-            const platform::FontDescription textFont = font(*content.font, layout.fontSize);
-            const platform::TextMeasurement measured =
-                platform::measureText(*content.text, textFont);
-            const bool lightShadow = textColor.relativeLuminance() <= 0.5;
-            const double alpha = halo ? (lightShadow ? 0.7 : 0.6) : 0.25;
-            const double shade = lightShadow ? 1 : 0;
-            bitmap.saveState();
-            bitmap.setShadow(platform::Shadow{0, 0, halo ? q * 0.18 * h : q * unit,
-                                              platform::Color::sRGB(shade, shade, shade, alpha)});
-            const platform::Point baseline{layout.logoWidth + layout.gap,
-                                           h / 2 + (measured.ascent - measured.descent) / 2};
-            for (int pass = 0; pass < (halo ? 2 : 1); ++pass)
-                drawLine(bitmap, *content.text, textFont, render::sRGB(textColor), baseline);
-            bitmap.restoreState();
-        }
+        std::optional<platform::Image> sprite =
+            spriteOf(content, layout, h, pad, q, unit, halo, textColor);
+        if (!sprite) return none();
 
         WatermarkPlan out;
-        out.sprite = bitmap.makeImage();
+        out.sprite = std::move(*sprite);
         out.rects = rects;
         out.pad = pad;
         out.angle = watermark.tile ? tileAngle : 0;
         out.spriteSize = {w + 2 * pad, h + 2 * pad};
-        if (watermark.tile) {
-            WatermarkPainter painter;
-            painter.logo = content.logo;
-            if (content.logo)
-                if (auto smaller = resized(*content.logo, q * layout.logoWidth, q * h))
-                    painter.logo = std::move(smaller);
-            painter.text = content.text;
-            painter.font = content.font;
-            painter.textColor = textColor;
-            painter.layout = layout;
-            painter.layoutHeight = h;
-            if (painter.logo && layout.logoWidth > 0)
-                if (auto turnedLogo = turned(*painter.logo, tileAngle, {layout.logoWidth, h}, q))
-                    painter.turnedLogo = WatermarkPainter::TurnedLogo{
-                        turnedLogo->first, turnedLogo->second,
-                        rotated({layout.logoWidth / 2 - layout.width / 2, 0}, tileAngle)};
-            out.painter = std::move(painter);
-        }
+        if (watermark.tile) out.painter = painterOf(content, layout, h, q, textColor);
         out.clip = anchor;
         out.opacity = std::clamp(watermark.opacity, 0.0, 1.0);
         if (!std::isfinite(out.opacity)) out.opacity = 0;

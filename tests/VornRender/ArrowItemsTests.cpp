@@ -90,7 +90,7 @@ TEST(ArrowItemsTest, AStraightArrowIsReroutedAroundTextOrWarns) {
     const ItemGeometry g =
         f.run(arrow(PixelPoint{10, 60}, anchorTo("Save", AnchorEdge::automatic)), true);
     // The top-left and bottom-left corners are clear and nearest; the earlier one wins.
-    EXPECT_TRUE(f.session.warnings.empty());
+    EXPECT_TRUE(f.session.warnings().empty());
     EXPECT_NEAR(g.points.at("to").x, 100 - 6.6 / std::sqrt(2.0), 1e-9);
     EXPECT_NEAR(g.points.at("to").y, 50 - 6.6 / std::sqrt(2.0), 1e-9);
 
@@ -108,7 +108,7 @@ TEST(ArrowItemsTest, AStraightArrowIsReroutedAroundTextOrWarns) {
     // Measuring adds no placement warning.
     DrawerFixture measured(&resolver);
     measured.run(arrow(PixelPoint{10, 60}, anchorTo("Save", AnchorEdge::automatic)), false);
-    EXPECT_TRUE(measured.session.warnings.empty());
+    EXPECT_TRUE(measured.session.warnings().empty());
 }
 
 TEST(ConnectorRoutingTest, PixelEndsComeBackUnchangedAndCurvesTestTheirSamples) {

@@ -52,14 +52,14 @@ TEST(CalloutItemsTest, BubbleSizeGeometryAndRegistration) {
     ASSERT_TRUE(g.bounds);
     EXPECT_GE(g.bounds->maxX(), 200); // the tail is drawn
     EXPECT_GE(g.bounds->maxY(), 150);
-    EXPECT_TRUE(f.session.warnings.empty());
+    EXPECT_TRUE(f.session.warnings().empty());
     // The bubble's zone (border width 2.4) is registered for later items.
     const PixelRect zone = g.rects.at("box").outset(2.4);
-    ASSERT_EQ(f.session.placedBodies.size(), 1u);
-    EXPECT_NEAR(f.session.placedBodies[0].x, zone.x, 1e-9);
-    EXPECT_NEAR(f.session.placedBodies[0].width, zone.width, 1e-9);
-    ASSERT_EQ(f.session.coverCheck().placedMarks().size(), 1u);
-    EXPECT_EQ(f.session.coverCheck().placedMarks()[0].kind, "callout");
+    ASSERT_EQ(f.session.geometry().placedBodies().size(), 1u);
+    EXPECT_NEAR(f.session.geometry().placedBodies()[0].x, zone.x, 1e-9);
+    EXPECT_NEAR(f.session.geometry().placedBodies()[0].width, zone.width, 1e-9);
+    ASSERT_EQ(f.session.geometry().coverCheck().placedMarks().size(), 1u);
+    EXPECT_EQ(f.session.geometry().coverCheck().placedMarks()[0].kind, "callout");
 
     // A tail equal to `at`, or a tip within half a pixel of it, draws no tail.
     for (const PixelPoint tail : {PixelPoint{20, 20}, PixelPoint{20.3, 20.2}}) {
@@ -98,7 +98,7 @@ TEST(CalloutItemsTest, BadInputThrowsWithTheField) {
                   .rfind("anchor_not_resolved: ", 0),
               0u);
     // Nothing was registered by the failed calls.
-    EXPECT_TRUE(f.session.placedBodies.empty());
+    EXPECT_TRUE(f.session.geometry().placedBodies().empty());
 
     // The draw pass turns the failure into a warning with the item's id.
     const RenderResult result = DocumentRenderer::render(
@@ -118,7 +118,7 @@ TEST(CalloutItemsTest, ABubbleOverItsTargetMovesOffIt) {
     const ItemGeometry g = painted.run(item, true);
     const PixelRect targetZone = resolver.frames["Save"].outset(6);
     EXPECT_FALSE(overlaps(g.rects.at("box").outset(2.4), targetZone));
-    ASSERT_EQ(painted.session.warnings.size(), 1u);
+    ASSERT_EQ(painted.session.warnings().size(), 1u);
     const std::string text = painted.warningTexts()[0];
     EXPECT_EQ(
         text.rfind("item_moved: the bubble covered the target its tail points at, so it was moved ",
@@ -131,10 +131,11 @@ TEST(CalloutItemsTest, ABubbleOverItsTargetMovesOffIt) {
     DrawerFixture measured(&resolver, 300, 200);
     const ItemGeometry m = measured.run(item, false);
     EXPECT_EQ(m, g);
-    EXPECT_TRUE(measured.session.warnings.empty());
-    EXPECT_EQ(measured.session.placedBodies, painted.session.placedBodies);
-    EXPECT_EQ(measured.session.coverCheck().placedMarks(),
-              painted.session.coverCheck().placedMarks());
+    EXPECT_TRUE(measured.session.warnings().empty());
+    EXPECT_EQ(measured.session.geometry().placedBodies(),
+              painted.session.geometry().placedBodies());
+    EXPECT_EQ(measured.session.geometry().coverCheck().placedMarks(),
+              painted.session.geometry().coverCheck().placedMarks());
 
     // With no room beside the target inside the canvas the bubble stays over it, and says so once.
     FakeTextResolver big;
@@ -157,7 +158,7 @@ TEST(CalloutItemsTest, PlacementBesideItsAnchorAndTextWarnings) {
         f.run(callout(anchorTo("Save", AnchorEdge::automatic), anchorTo("Save")), true);
     EXPECT_NEAR(beside.rects.at("box").x, 80 + 28.8, 1e-9);
     EXPECT_NEAR(beside.rects.at("box").y + beside.rects.at("box").height / 2, 90, 0.5);
-    EXPECT_TRUE(f.session.warnings.empty()) << f.warningTexts()[0];
+    EXPECT_TRUE(f.session.warnings().empty()) << f.warningTexts()[0];
 
     // A pixel bubble over recognised text warns, naming the text.
     FakeTextResolver lines;
@@ -166,7 +167,7 @@ TEST(CalloutItemsTest, PlacementBesideItsAnchorAndTextWarnings) {
     lines.labels = {"Alpha", "Beta", "Gamma"};
     DrawerFixture covered(&lines, 300, 200);
     covered.run(callout(Position::at(5, 5), Position::at(5, 5), "Covering\nmany lines"), true);
-    ASSERT_EQ(covered.session.warnings.size(), 1u);
+    ASSERT_EQ(covered.session.warnings().size(), 1u);
     const std::string text = covered.warningTexts()[0];
     EXPECT_EQ(text.rfind("item_covers_text: the bubble covers ", 0), 0u) << text;
     EXPECT_NE(

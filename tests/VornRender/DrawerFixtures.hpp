@@ -48,8 +48,7 @@ struct DrawerFixture {
     // Measures (paint false) or draws the item through the drawer of its kind.
     ItemGeometry run(const Item& item, bool paint = false) {
         const ItemStyle style = session.itemStyle(item, false);
-        session.currentItemID = item.id;
-        session.currentItemIsObstacle = true;
+        session.geometry().beginItem(item.id, true);
         return ItemDrawers::forKind(item.kind.name())({session, item, 0, style, paint});
     }
     // "code: message" of what the drawer throws, "no failure" otherwise.
@@ -63,7 +62,7 @@ struct DrawerFixture {
     }
     std::vector<std::string> warningTexts() const {
         std::vector<std::string> out;
-        for (const RenderWarning& w : session.warnings) out.push_back(w.code + ": " + w.message);
+        for (const RenderWarning& w : session.warnings()) out.push_back(w.code + ": " + w.message);
         return out;
     }
 

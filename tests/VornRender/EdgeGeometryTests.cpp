@@ -1,5 +1,6 @@
 #include "VornRender/EdgeGeometry.hpp"
 
+#include "Platform/Graphics/GraphicsContext.hpp"
 #include "RenderFixtures.hpp"
 #include "Support/ImageCompare.hpp"
 #include "VornRender/DocumentRenderer.hpp"
@@ -7,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace vorn {
@@ -199,6 +202,160 @@ TEST(EdgeOverlayTest, DrawsTornEdgesWithTheirBorder) {
     ASSERT_TRUE(overlay && overlay->mask && overlay->border);
     test::expectMatchesGolden(*overlay->mask, "render/edge-mask", 2, 0);
     test::expectMatchesGolden(*overlay->border, "render/edge-border", 2, 0);
+}
+
+// Renders of a 120 × 80 picture on a 12-pixel frame of plain colour, without rounded corners,
+// so that everything an edge effect changes lies in a band along its side.
+constexpr int edgePadding = 12, edgeWidth = 120, edgeHeight = 80;
+const RGBAColor edgeBackground(90, 110, 140, 255);
+const RGBAColor edgeBorderColor(255, 0, 255, 255);
+
+Document edged(std::optional<EdgeEffect> effect, bool bordered) {
+    Document document = test::documentOf(edgeWidth, edgeHeight, {});
+    document.canvas.padding = edgePadding;
+    document.canvas.background = CanvasBackground::solid(edgeBackground);
+    document.canvas.edgeEffect = effect;
+    if (bordered) document.canvas.border = CanvasBorder{3, edgeBorderColor};
+    return document;
+}
+
+platform::Image renderedEdge(const Document& document, RenderOptions options = {}) {
+    return DocumentRenderer::render(document, test::testPicture(edgeWidth, edgeHeight), nullptr,
+                                    options)
+        .image;
+}
+
+// The output pixel `depth` pixels in from the image's edge on `side`, `along` pixels from the
+// side's first corner (left or top).
+platform::RGBA8 pixelInFrom(const platform::Image& image, EdgeSides side, int along, int depth) {
+    if (side == EdgeSides::top)
+        return platform::pixelAt(image, edgePadding + along, edgePadding + depth);
+    if (side == EdgeSides::bottom)
+        return platform::pixelAt(image, edgePadding + along, edgePadding + edgeHeight - 1 - depth);
+    if (side == EdgeSides::left)
+        return platform::pixelAt(image, edgePadding + depth, edgePadding + along);
+    return platform::pixelAt(image, edgePadding + edgeWidth - 1 - depth, edgePadding + along);
+}
+
+// How far in from `side` the pixel lies; the frame's padding counts as depth below 0.
+int depthFrom(EdgeSides side, int x, int y) {
+    if (side == EdgeSides::top) return y - edgePadding;
+    if (side == EdgeSides::bottom) return edgePadding + edgeHeight - 1 - y;
+    if (side == EdgeSides::left) return x - edgePadding;
+    return edgePadding + edgeWidth - 1 - x;
+}
+
+bool near(const platform::RGBA8& pixel, const RGBAColor& color, int tolerance) {
+    return std::abs(pixel.r - color.red) <= tolerance &&
+           std::abs(pixel.g - color.green) <= tolerance &&
+           std::abs(pixel.b - color.blue) <= tolerance;
+}
+
+// The deepest any pixel differing from `plain` lies from `side`.
+int deepestChange(const platform::Image& image, const platform::Image& plain, EdgeSides side) {
+    int deepest = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (platform::pixelAt(image, x, y) != platform::pixelAt(plain, x, y))
+                deepest = std::max(deepest, depthFrom(side, x, y));
+    return deepest;
+}
+
+const struct EdgeSide {
+    EdgeSides side;
+    int length; // of the side, in pixels
+    const char* name;
+} edgeSides[] = {
+    {EdgeSides::top, edgeWidth, "top"},
+    {EdgeSides::right, edgeHeight, "right"},
+    {EdgeSides::bottom, edgeWidth, "bottom"},
+    {EdgeSides::left, edgeHeight, "left"},
+};
+
+TEST(EdgeRenderTest, TearsEachSideWithTheBorderOnTheTornOutline) {
+    const double jaggedness = 10, border = 3;
+    const platform::Image plain = renderedEdge(edged(std::nullopt, true));
+    for (const EdgeSide& side : edgeSides) {
+        SCOPED_TRACE(side.name);
+        const platform::Image torn =
+            renderedEdge(edged(EdgeEffect::torn(side.side, jaggedness), true));
+        // Nothing changes away from the torn side: teeth and border stay within its band.
+        EXPECT_LE(deepestChange(torn, plain, side.side), int(jaggedness + border) + 1);
+        // Walking in from the frame, the border is met first wherever the tear runs, so its
+        // depth follows the teeth instead of the straight edge.
+        int shallowest = 1000, deepest = -1;
+        for (int along = 6; along < side.length - 6; ++along) {
+            int depth = 0;
+            while (depth < 20 &&
+                   !near(pixelInFrom(torn, side.side, along, depth), edgeBorderColor, 40))
+                ++depth;
+            ASSERT_LT(depth, 20) << along;
+            // In front of it only the frame's background shows, where a tooth bit the image
+            // away (the pixel next to the border may blend the two).
+            for (int before = 0; before + 1 < depth; ++before)
+                EXPECT_TRUE(near(pixelInFrom(torn, side.side, along, before), edgeBackground, 8))
+                    << along << " " << before;
+            shallowest = std::min(shallowest, depth);
+            deepest = std::max(deepest, depth);
+        }
+        EXPECT_GE(deepest - shallowest, 4);
+    }
+}
+
+TEST(EdgeRenderTest, FadesEachSideIntoTheBackground) {
+    const double width = 24;
+    const platform::Image plain = renderedEdge(edged(std::nullopt, false));
+    for (const EdgeSide& side : edgeSides) {
+        SCOPED_TRACE(side.name);
+        const platform::Image faded =
+            renderedEdge(edged(EdgeEffect::fade(side.side, width), false));
+        EXPECT_LE(deepestChange(faded, plain, side.side), int(width));
+        const int middle = side.length / 2;
+        // At the edge the image has all but faded out; a fade width in, it is untouched.
+        EXPECT_TRUE(near(pixelInFrom(faded, side.side, middle, 0), edgeBackground, 6));
+        EXPECT_FALSE(near(pixelInFrom(faded, side.side, middle, 8), edgeBackground, 6));
+        EXPECT_EQ(pixelInFrom(faded, side.side, middle, int(width)),
+                  pixelInFrom(plain, side.side, middle, int(width)));
+    }
+}
+
+TEST(EdgeRenderTest, DrawsEveryEdgeEffectIntoTheRender) {
+    // One row of torn sides with their border, one of faded sides.
+    const int cellWidth = edgeWidth + 2 * edgePadding, cellHeight = edgeHeight + 2 * edgePadding;
+    platform::GraphicsContext sheet(4 * cellWidth, 2 * cellHeight);
+    for (std::size_t column = 0; column < std::size(edgeSides); ++column) {
+        const EdgeSides side = edgeSides[column].side;
+        const double x = double(column) * cellWidth;
+        sheet.drawImage(renderedEdge(edged(EdgeEffect::torn(side, 10), true)),
+                        {x, 0, double(cellWidth), double(cellHeight)});
+        sheet.drawImage(renderedEdge(edged(EdgeEffect::fade(side, 24), false)),
+                        {x, double(cellHeight), double(cellWidth), double(cellHeight)});
+    }
+    test::expectMatchesGolden(sheet.makeImage(), "render/edge-effects", 2, 0);
+}
+
+TEST(EdgeRenderTest, ShowsEdgesOnlyWhereTheFrameIsDrawn) {
+    const Document torn = edged(EdgeEffect::torn(EdgeSides::all, 10), true);
+    const Document faded = edged(EdgeEffect::fade(EdgeSides::all, 24), false);
+    RenderOptions unframed;
+    unframed.drawsFrame = false;
+    EXPECT_EQ(test::compareImages(renderedEdge(torn, unframed),
+                                  renderedEdge(edged(std::nullopt, true), unframed), 0)
+                  .differingPixels,
+              0);
+    EXPECT_EQ(test::compareImages(renderedEdge(faded, unframed),
+                                  renderedEdge(edged(std::nullopt, false), unframed), 0)
+                  .differingPixels,
+              0);
+
+    // A thumbnail is a render like any other: its corner has faded into the background.
+    const platform::Image thumbnail =
+        DocumentRenderer::thumbnail(faded, test::testPicture(edgeWidth, edgeHeight), nullptr, {},
+                                    72)
+            .image;
+    ASSERT_EQ(thumbnail.width(), 72);
+    EXPECT_TRUE(near(platform::pixelAt(thumbnail, 6, 6), edgeBackground, 6));
+    EXPECT_FALSE(near(platform::pixelAt(thumbnail, 36, 26), edgeBackground, 6));
 }
 
 TEST(WorkingColorSpaceTest, PicksDisplayP3ForWideImagesAndSRGBOtherwise) {

@@ -71,7 +71,7 @@ TEST(ItemStyleTest, ScalesOnlyWhatTheItemDidNotSetAndRepairsTheRest) {
     EXPECT_EQ(bad.resolved.opacity, 1);
     EXPECT_EQ(bad.resolved.strokeWidth, 0);
     EXPECT_EQ(bad.resolved.size, 48);
-    EXPECT_TRUE(f.session.warnings.empty());
+    EXPECT_TRUE(f.session.warnings().empty());
 }
 
 TEST(ItemStyleTest, StepsStampsAndMagnifiersGetTheirStandardShadow) {
@@ -95,17 +95,18 @@ TEST(ItemStyleTest, AnUnknownPresetIsReportedOnlyWhenAskedAndTheItemsOwnColourSt
         canvasAtScale(1, {Item("x", ItemRectangle{Region::rect(0, 0, 10, 10)}, style)}), options);
     const Item& item = f.session.document.items[0];
     EXPECT_EQ(f.session.itemStyle(item, false).resolved.color, RGBAColor(1, 2, 3, 255));
-    EXPECT_TRUE(f.session.warnings.empty());
+    EXPECT_TRUE(f.session.warnings().empty());
     f.session.itemStyle(item, true);
-    ASSERT_EQ(f.session.warnings.size(), 1u);
+    ASSERT_EQ(f.session.warnings().size(), 1u);
     EXPECT_EQ(
-        f.session.warnings[0],
+        f.session.warnings()[0],
         (RenderWarning{"unknown_preset", "x", "unknown style preset 'Neon'; known presets: a, b"}));
 }
 
 TEST(SessionGeometryTest, RegionsAndPointListsFailWithTheirMessages) {
     SessionFixture f(documentOf(100, 80, {}));
-    EXPECT_EQ(f.session.rect(Region::rect(10, 10, -5, 4), false), (PixelRect{5, 10, 5, 4}));
+    EXPECT_EQ(f.session.geometry().rect(Region::rect(10, 10, -5, 4), false),
+              (PixelRect{5, 10, 5, 4}));
     const auto failure = [](const std::function<void()>& call) -> std::string {
         try {
             call();
@@ -118,7 +119,7 @@ TEST(SessionGeometryTest, RegionsAndPointListsFailWithTheirMessages) {
         std::function<void()> call;
         std::string expected;
     };
-    auto& s = f.session;
+    auto& s = f.session.geometry();
     const Case cases[] = {
         {[&] { s.rect(Region::rect(0, 0, 0, 5), false); },
          "render_invalid_geometry: rect has zero size"},
@@ -140,12 +141,13 @@ TEST(SessionGeometryTest, RegionsAndPointListsFailWithTheirMessages) {
 TEST(SessionGeometryTest, FitBoundsFollowTheOption) {
     RenderOptions options;
     options.itemFit = RenderOptions::ItemFit::within({50, 50, -20, -10});
-    EXPECT_EQ(SessionFixture(documentOf(100, 80, {}), options).session.fitBounds(),
+    EXPECT_EQ(SessionFixture(documentOf(100, 80, {}), options).session.geometry().fitBounds(),
               (PixelRect{30, 40, 20, 10}));
     options.itemFit = RenderOptions::ItemFit::off();
-    EXPECT_EQ(SessionFixture(documentOf(100, 80, {}), options).session.fitBounds(), std::nullopt);
+    EXPECT_EQ(SessionFixture(documentOf(100, 80, {}), options).session.geometry().fitBounds(),
+              std::nullopt);
     options.itemFit = RenderOptions::ItemFit::visibleCanvas();
-    EXPECT_EQ(SessionFixture(documentOf(100, 80, {}), options).session.fitBounds(),
+    EXPECT_EQ(SessionFixture(documentOf(100, 80, {}), options).session.geometry().fitBounds(),
               (PixelRect{0, 0, 100, 80}));
 }
 
@@ -159,13 +161,13 @@ TEST(SessionSourcesTest, RedactionsAreBurnedInOpaqueAndHiddenOnesOnlyWhenDrawn) 
             hidden,
         });
     SessionFixture plain(document);
-    const platform::Image& sample = plain.session.sampleSource();
+    const platform::Image& sample = plain.session.sources().sample();
     EXPECT_EQ(platform::pixelAt(sample, 15, 15), (RGBA8{255, 0, 0, 255}));
     EXPECT_EQ(platform::pixelAt(sample, 55, 15), platform::pixelAt(testPicture(100, 80), 55, 15));
     RenderOptions options;
     options.drawsHiddenItems = true;
     SessionFixture drawingHidden(document, options);
-    EXPECT_EQ(platform::pixelAt(drawingHidden.session.sampleSource(), 55, 15),
+    EXPECT_EQ(platform::pixelAt(drawingHidden.session.sources().sample(), 55, 15),
               (RGBA8{0, 255, 0, 255}));
 }
 

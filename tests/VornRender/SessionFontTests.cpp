@@ -35,7 +35,7 @@ TEST(SessionFontTest, ResolvesTheStylesFamilyAtItsSizeOrTheOneAskedFor) {
         f.session.font(style, label),
         FontResolver::systemFont(FontResolver::SystemDesign::monospaced, 24, FontWeight::bold));
     EXPECT_EQ(f.session.font(style, label, 9).size, 9);
-    EXPECT_TRUE(f.session.warnings.empty());
+    EXPECT_TRUE(f.session.warnings().empty());
 }
 
 TEST(SessionFontTest, WarnsOnEveryLookupOfAMissingFamily) {
@@ -48,7 +48,7 @@ TEST(SessionFontTest, WarnsOnEveryLookupOfAMissingFamily) {
     const RenderWarning expected{
         "font_fallback", "label-1",
         "font family 'Brand Sans Nowhere' is not installed; using the system font"};
-    EXPECT_EQ(f.session.warnings, (std::vector<RenderWarning>{expected, expected}));
+    EXPECT_EQ(f.session.warnings(), (std::vector<RenderWarning>{expected, expected}));
 }
 
 } // namespace

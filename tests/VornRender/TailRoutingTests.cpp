@@ -111,7 +111,9 @@ TEST(TailRoutingTest, ABlockedTailMovesToTheShortestClearSide) {
     {
         // A bubble placed earlier counts as much as text.
         RoutingFixture r;
-        r.f.session.placedBodies = {{130, 150, 60, 10}};
+        r.f.session.geometry().beginItem("earlier", true);
+        r.f.session.geometry().placeBody({130, 150, 60, 10});
+        r.f.session.geometry().endItem();
         EXPECT_EQ(r.route(topMiddle).point, (PixelPoint{120, 124}));
     }
     {

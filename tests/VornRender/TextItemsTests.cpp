@@ -92,8 +92,8 @@ TEST(TextItemsTest, PillsArePaddedKeptInTheCanvasAndRegistered) {
               plain.rects.at("box").width + 20); // 2 × round(0.5 × 20)
     EXPECT_EQ(padded.rects.at("box").height,
               plain.rects.at("box").height + 10); // 2 × round(0.26 × 20)
-    EXPECT_EQ(f.session.placedBodies.size(), 1u);
-    EXPECT_EQ(f.session.coverCheck().placedMarks().size(), 1u);
+    EXPECT_EQ(f.session.geometry().placedBodies().size(), 1u);
+    EXPECT_EQ(f.session.geometry().coverCheck().placedMarks().size(), 1u);
 
     // Wider than the canvas: a pill moves to the left edge and warns when painting; plain
     // words stay.
@@ -106,9 +106,9 @@ TEST(TextItemsTest, PillsArePaddedKeptInTheCanvasAndRegistered) {
                   "is cut off; shorten it, set maxWidth or use a smaller size"});
     DrawerFixture measured;
     EXPECT_EQ(measured.run(textItem(wide, {10, 10}, pill), false).points.at("at").x, 0);
-    EXPECT_TRUE(measured.session.warnings.empty());
+    EXPECT_TRUE(measured.session.warnings().empty());
     EXPECT_EQ(measured.run(textItem(wide, {10, 10}), true).points.at("at").x, 10);
-    EXPECT_TRUE(measured.session.warnings.empty());
+    EXPECT_TRUE(measured.session.warnings().empty());
 
     // A quarter turn keeps the box and turns the bounds.
     const ItemGeometry turned = f.run(textItem("Hello", {50, 50}, std::nullopt, std::nullopt, 90));
@@ -146,8 +146,8 @@ TEST(StepItemsTest, BadgeSizesAndGeometry) {
     EXPECT_EQ(g.number, 7);
     EXPECT_EQ(g.points.at("target"), (PixelPoint{105, 70}));
     EXPECT_NEAR(g.bounds->x, 82 - 1.17, 1e-9); // k = 2.34
-    EXPECT_EQ(f.session.coverCheck().placedMarks().size(), 1u);
-    EXPECT_TRUE(f.session.placedBodies.empty());
+    EXPECT_EQ(f.session.geometry().coverCheck().placedMarks().size(), 1u);
+    EXPECT_TRUE(f.session.geometry().placedBodies().empty());
 
     Style small;
     small.size = 10;
@@ -176,13 +176,14 @@ TEST(StepItemsTest, ABadgeAnchoredToTextSitsBesideIt) {
     // Pixel badges over text are left there and warned about.
     DrawerFixture over(&resolver);
     over.run(stepItem(Position::at(100, 70), 2), true);
-    ASSERT_EQ(over.session.warnings.size(), 1u);
-    EXPECT_EQ(over.session.warnings[0].code, "item_covers_text");
-    EXPECT_NE(over.session.warnings[0].message.find("move 'at' so the badge sits beside the text"),
-              std::string::npos);
+    ASSERT_EQ(over.session.warnings().size(), 1u);
+    EXPECT_EQ(over.session.warnings()[0].code, "item_covers_text");
+    EXPECT_NE(
+        over.session.warnings()[0].message.find("move 'at' so the badge sits beside the text"),
+        std::string::npos);
     DrawerFixture quiet(&resolver);
     quiet.run(stepItem(Position::at(100, 70), 2), false);
-    EXPECT_TRUE(quiet.session.warnings.empty());
+    EXPECT_TRUE(quiet.session.warnings().empty());
 }
 
 TEST(TextItemsTest, DrawsTextAndSteps) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -58,6 +59,21 @@ TEST(WatermarkPlanTypesTest, SystemTextStyleIsTheInterfaceFontAtSemibold) {
               (WatermarkTextStyle{"", FontWeight::semibold, std::nullopt}));
     EXPECT_NE(WatermarkTextStyle::system(),
               (WatermarkTextStyle{"", FontWeight::semibold, RGBAColor{1, 2, 3, 255}}));
+}
+
+TEST(WatermarkPlanTypesTest, TextStylesKeyAHashedSetByEveryField) {
+    const WatermarkTextStyle system = WatermarkTextStyle::system();
+    const std::hash<WatermarkTextStyle> hash;
+    EXPECT_EQ(hash(system), hash(WatermarkTextStyle{"", FontWeight::semibold, std::nullopt}));
+    const std::unordered_set<WatermarkTextStyle> styles{
+        system,
+        {"Noto Serif", FontWeight::semibold, std::nullopt},
+        {"", FontWeight::bold, std::nullopt},
+        {"", FontWeight::semibold, RGBAColor{1, 2, 3, 255}},
+        {"", FontWeight::semibold, std::nullopt},
+    };
+    EXPECT_EQ(styles.size(), 4u);
+    EXPECT_EQ(styles.count(WatermarkTextStyle{"", FontWeight::bold, std::nullopt}), 1u);
 }
 
 TEST(WatermarkPlanningTest, MissingLogoDrawsTheTextAloneOrLeavesTheWatermarkOut) {
