@@ -1,18 +1,18 @@
 #include "VornAX/Selection.hpp"
 
+#include "VornCore/JSON/RawValues.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
+#include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <stdexcept>
 #include <utility>
 
 namespace vorn {
 
 namespace {
 
-constexpr std::array<std::pair<SelectionVia, std::string_view>, 5> viaRawValues{{
+constexpr RawValueTable<SelectionVia, 5> viaRawValues{{
     {SelectionVia::ax, "ax"},
     {SelectionVia::copy, "copy"},
     {SelectionVia::ocr, "ocr"},
@@ -20,7 +20,7 @@ constexpr std::array<std::pair<SelectionVia, std::string_view>, 5> viaRawValues{
     {SelectionVia::agent, "agent"},
 }};
 
-constexpr std::array<std::pair<SelectionRefusal, std::string_view>, 5> refusalRawValues{{
+constexpr RawValueTable<SelectionRefusal, 5> refusalRawValues{{
     {SelectionRefusal::secureInput, "secure_input"},
     {SelectionRefusal::secureField, "secure_field"},
     {SelectionRefusal::excludedApp, "excluded_app"},
@@ -30,16 +30,10 @@ constexpr std::array<std::pair<SelectionRefusal, std::string_view>, 5> refusalRa
 
 } // namespace
 
-std::string_view rawValue(SelectionVia via) {
-    for (const auto& [value, raw] : viaRawValues)
-        if (value == via) return raw;
-    return {};
-}
+std::string_view rawValue(SelectionVia via) { return rawValueIn(viaRawValues, via); }
 
 std::optional<SelectionVia> selectionViaFromRawValue(std::string_view raw) {
-    for (const auto& [value, candidate] : viaRawValues)
-        if (candidate == raw) return value;
-    return std::nullopt;
+    return caseFromRawValue(viaRawValues, raw);
 }
 
 void to_json(nlohmann::json& out, SelectionVia via) { out = std::string(rawValue(via)); }
@@ -47,14 +41,12 @@ void to_json(nlohmann::json& out, SelectionVia via) { out = std::string(rawValue
 void from_json(const nlohmann::json& in, SelectionVia& via) {
     const auto raw = in.get<std::string>();
     const auto value = selectionViaFromRawValue(raw);
-    if (!value) throw std::invalid_argument("unknown selection source \"" + raw + "\"");
+    if (!value) throw VornError::invalidArgument("unknown selection source \"" + raw + "\"");
     via = *value;
 }
 
 std::string_view rawValue(SelectionRefusal refusal) {
-    for (const auto& [value, raw] : refusalRawValues)
-        if (value == refusal) return raw;
-    return {};
+    return rawValueIn(refusalRawValues, refusal);
 }
 
 std::optional<SelectionRefusal> SelectionProbeResult::refusal() const {

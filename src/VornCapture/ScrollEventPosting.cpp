@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/CancellationError.hpp"
 #include "Platform/Concurrency/Sleep.hpp"
+#include "Platform/Concurrency/Strand.hpp"
 #include "Platform/Screen/Monitors.hpp"
 #include "Platform/Screen/ScreenError.hpp"
 #include "Platform/Screen/SyntheticInput.hpp"
@@ -16,6 +17,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <utility>
 
 namespace vorn {
 
@@ -174,7 +177,7 @@ asio::awaitable<std::optional<double>> ScrollEventPosting::horizontalScrollPosit
 
 // MARK: - The live poster
 
-LiveScrollEventPoster::LiveScrollEventPoster(TrustCheck isTrusted,
+LiveScrollEventPoster::LiveScrollEventPoster(asio::any_io_executor executor, TrustCheck isTrusted,
                                              std::shared_ptr<ScrollEventSink> sink,
                                              double tickPoints, Duration tickInterval,
                                              Duration pointerSettle, bool movesPointer, Sleep sleep,
@@ -185,7 +188,7 @@ LiveScrollEventPoster::LiveScrollEventPoster(TrustCheck isTrusted,
       m_pointerSettle(pointerSettle), m_movesPointer(movesPointer), m_sleep(std::move(sleep)),
       m_scrollPosition(std::move(scrollPosition)),
       m_horizontalPosition(std::move(horizontalScrollPosition)),
-      m_log(VornLog::logger(VornCaptureModule::name)) {
+      m_strand(platform::makeStrand(executor)), m_log(VornLog::logger(VornCaptureModule::name)) {
     if (!m_sleep)
         m_sleep = [](Duration duration) -> asio::awaitable<void> {
             co_await platform::sleepFor(
@@ -221,22 +224,11 @@ asio::awaitable<void> LiveScrollEventPoster::post(double amount, ScreenPoint at,
     for (const auto tick : ticks(amount, tickSize)) {
         platform::checkCancellation(co_await asio::this_coro::cancellation_state);
         const ScreenPoint where = co_await m_sink->pointerLocation();
-        bool parked;
-        {
-            std::lock_guard lock(m_movedMutex);
-            parked = m_moved.has_value();
-        }
-        {
-            std::lock_guard lock(m_pulledMutex);
-            if (m_pulled && within(where, m_pulled->to, pointerSlack))
-                m_pulled->to = at;
-            else if (!parked && !within(where, at, pointerSlack))
-                m_pulled = Pulled{where, at};
-        }
-        {
-            std::lock_guard lock(m_lastEventMutex);
-            m_lastEvent = LastEvent{at, within(where, at, pointerSlack)};
-        }
+        if (m_pulled && within(where, m_pulled->to, pointerSlack))
+            m_pulled->to = at;
+        else if (!m_moved && !within(where, at, pointerSlack))
+            m_pulled = Pulled{where, at};
+        m_lastEvent = LastEvent{at, within(where, at, pointerSlack)};
         if (axis == ScrollWheelAxis::vertical)
             co_await m_sink->postWheel(tick, at);
         else
@@ -245,57 +237,55 @@ asio::awaitable<void> LiveScrollEventPoster::post(double amount, ScreenPoint at,
     }
 }
 
-asio::awaitable<void> LiveScrollEventPoster::refuseIfPointerTaken() {
-    std::optional<LastEvent> last;
-    {
-        std::lock_guard lock(m_lastEventMutex);
-        last = m_lastEvent;
+asio::awaitable<void> LiveScrollEventPoster::scrollBackOnStrand(double amount, ScreenPoint at,
+                                                                ScrollWheelAxis axis) {
+    // A copy: another call may post meanwhile, while this one waits for the pointer.
+    if (const auto last = m_lastEvent; last && last->pointerWasThere) {
+        const ScreenPoint now = co_await m_sink->pointerLocation();
+        if (!within(now, last->point, pointerSlack))
+            throw VornError::cancelledByUser(
+                "The person has the pointer; the page stays where it is");
     }
-    if (!last || !last->pointerWasThere) co_return;
-    const ScreenPoint now = co_await m_sink->pointerLocation();
-    if (!within(now, last->point, pointerSlack))
-        throw VornError::cancelledByUser("The person has the pointer; the page stays where it is");
+    co_await post(amount, at, std::max(m_tickPoints, scrollBackTickPoints), axis);
 }
 
 asio::awaitable<void> LiveScrollEventPoster::scroll(double amount, ScreenPoint at) {
-    co_await post(amount, at, m_tickPoints, ScrollWheelAxis::vertical);
+    co_await platform::runOn(m_strand, post(amount, at, m_tickPoints, ScrollWheelAxis::vertical));
     m_log->debug("Posted a scroll of {:f} points", amount);
 }
 
 asio::awaitable<void> LiveScrollEventPoster::scrollBack(double amount, ScreenPoint at) {
-    co_await refuseIfPointerTaken();
-    co_await post(amount, at, std::max(m_tickPoints, scrollBackTickPoints),
-                  ScrollWheelAxis::vertical);
+    co_await platform::runOn(m_strand, scrollBackOnStrand(amount, at, ScrollWheelAxis::vertical));
     m_log->debug("Scrolled back {:f} points", amount);
 }
 
 asio::awaitable<void> LiveScrollEventPoster::scrollHorizontally(double amount, ScreenPoint at) {
-    co_await post(amount, at, m_tickPoints, ScrollWheelAxis::horizontal);
+    co_await platform::runOn(m_strand, post(amount, at, m_tickPoints, ScrollWheelAxis::horizontal));
 }
 
 asio::awaitable<void> LiveScrollEventPoster::scrollBackHorizontally(double amount, ScreenPoint at) {
-    co_await refuseIfPointerTaken();
-    co_await post(amount, at, std::max(m_tickPoints, scrollBackTickPoints),
-                  ScrollWheelAxis::horizontal);
+    co_await platform::runOn(m_strand, scrollBackOnStrand(amount, at, ScrollWheelAxis::horizontal));
 }
 
 asio::awaitable<void> LiveScrollEventPoster::scrollSidewaysWithShift(double amount,
                                                                      ScreenPoint at) {
-    co_await post(amount, at, m_tickPoints, ScrollWheelAxis::shiftedVertical);
+    co_await platform::runOn(m_strand,
+                             post(amount, at, m_tickPoints, ScrollWheelAxis::shiftedVertical));
 }
 
 asio::awaitable<void> LiveScrollEventPoster::park(ScreenPoint at) {
     if (!m_movesPointer || !m_isTrusted()) co_return;
+    co_await platform::runOn(m_strand, parkOnStrand(at));
+}
+
+asio::awaitable<void> LiveScrollEventPoster::parkOnStrand(ScreenPoint at) {
     const ScreenPoint where = co_await m_sink->pointerLocation();
-    {
-        std::lock_guard lock(m_movedMutex);
-        if (m_moved && !within(where, m_moved->parked, parkingSlack)) co_return;
-        if (within(where, at, parkingSlack)) co_return;
-        if (m_moved)
-            m_moved->parked = at; // a second park keeps the first origin
-        else
-            m_moved = Moved{where, at};
-    }
+    if (m_moved && !within(where, m_moved->parked, parkingSlack)) co_return;
+    if (within(where, at, parkingSlack)) co_return;
+    if (m_moved)
+        m_moved->parked = at; // a second park keeps the first origin
+    else
+        m_moved = Moved{where, at};
     co_await m_sink->movePointer(at);
     m_log->info("Parked the pointer on the scroll point ({:f}, {:f})", at.x, at.y);
     try {
@@ -306,16 +296,13 @@ asio::awaitable<void> LiveScrollEventPoster::park(ScreenPoint at) {
 }
 
 asio::awaitable<void> LiveScrollEventPoster::returnPulledPointer() {
-    std::optional<Pulled> pulled;
-    {
-        std::lock_guard lock(m_pulledMutex);
-        pulled = std::exchange(m_pulled, std::nullopt);
-    }
+    co_await platform::runOn(m_strand, returnPulledPointerOnStrand());
+}
+
+asio::awaitable<void> LiveScrollEventPoster::returnPulledPointerOnStrand() {
+    const auto pulled = std::exchange(m_pulled, std::nullopt);
     if (!pulled) co_return;
-    {
-        std::lock_guard lock(m_lastEventMutex);
-        m_lastEvent.reset();
-    }
+    m_lastEvent.reset();
     const ScreenPoint where = co_await m_sink->pointerLocation();
     if (within(where, pulled->to, pointerSlack) && !within(where, pulled->from, pointerSlack)) {
         co_await m_sink->movePointer(pulled->from);
@@ -324,12 +311,12 @@ asio::awaitable<void> LiveScrollEventPoster::returnPulledPointer() {
 }
 
 asio::awaitable<void> LiveScrollEventPoster::finishScrolling() {
-    co_await returnPulledPointer();
-    std::optional<Moved> moved;
-    {
-        std::lock_guard lock(m_movedMutex);
-        moved = std::exchange(m_moved, std::nullopt);
-    }
+    co_await platform::runOn(m_strand, finishScrollingOnStrand());
+}
+
+asio::awaitable<void> LiveScrollEventPoster::finishScrollingOnStrand() {
+    co_await returnPulledPointerOnStrand();
+    const auto moved = std::exchange(m_moved, std::nullopt);
     if (!moved || within(moved->origin, moved->parked, parkingSlack)) co_return;
     const ScreenPoint where = co_await m_sink->pointerLocation();
     if (within(where, moved->parked, parkingSlack)) {

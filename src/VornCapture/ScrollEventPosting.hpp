@@ -1,14 +1,15 @@
 #pragma once
 
+#include "Platform/Concurrency/Strand.hpp"
 #include "VornCore/Geometry/ScreenPoint.hpp"
 
+#include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -87,6 +88,9 @@ void markPosting(Clock::time_point now);
 bool isPosting(Clock::time_point now);
 } // namespace ScrollEventTag
 
+// Posts through a sink, and remembers where it parked or dragged the pointer so that it can put
+// it back. An actor: that memory is touched only on its strand, which every call that reads or
+// changes it runs on; callers resume on their own executors.
 class LiveScrollEventPoster final : public ScrollEventPosting {
 public:
     using Duration = std::chrono::nanoseconds;
@@ -96,10 +100,12 @@ public:
 
     static constexpr double scrollBackTickPoints = 200;
 
-    // An empty sleep pauses on the monotonic clock; a tick size below 1 counts as 1.
-    LiveScrollEventPoster(TrustCheck isTrusted, std::shared_ptr<ScrollEventSink> sink,
-                          double tickPoints, Duration tickInterval, Duration pointerSettle,
-                          bool movesPointer, Sleep sleep = {}, PositionReader scrollPosition = {},
+    // An empty sleep pauses on the monotonic clock; a tick size below 1 counts as 1. The strand
+    // runs over `executor`.
+    LiveScrollEventPoster(asio::any_io_executor executor, TrustCheck isTrusted,
+                          std::shared_ptr<ScrollEventSink> sink, double tickPoints,
+                          Duration tickInterval, Duration pointerSettle, bool movesPointer,
+                          Sleep sleep = {}, PositionReader scrollPosition = {},
                           PositionReader horizontalScrollPosition = {});
 
     // The amount rounded (halves away from zero) and spread evenly over steps of at most the
@@ -136,9 +142,13 @@ private:
         bool pointerWasThere = false;
     };
 
+    // On m_strand, like everything below.
     asio::awaitable<void> post(double amount, ScreenPoint at, double tickSize,
                                ScrollWheelAxis axis);
-    asio::awaitable<void> refuseIfPointerTaken();
+    asio::awaitable<void> scrollBackOnStrand(double amount, ScreenPoint at, ScrollWheelAxis axis);
+    asio::awaitable<void> parkOnStrand(ScreenPoint at);
+    asio::awaitable<void> returnPulledPointerOnStrand();
+    asio::awaitable<void> finishScrollingOnStrand();
 
     TrustCheck m_isTrusted;
     std::shared_ptr<ScrollEventSink> m_sink;
@@ -149,12 +159,10 @@ private:
     Sleep m_sleep;
     PositionReader m_scrollPosition;
     PositionReader m_horizontalPosition;
-    std::mutex m_movedMutex;
-    std::optional<Moved> m_moved; // guarded by m_movedMutex
-    std::mutex m_pulledMutex;
-    std::optional<Pulled> m_pulled; // guarded by m_pulledMutex
-    std::mutex m_lastEventMutex;
-    std::optional<LastEvent> m_lastEvent; // guarded by m_lastEventMutex
+    platform::Strand m_strand;
+    std::optional<Moved> m_moved;         // on m_strand only
+    std::optional<Pulled> m_pulled;       // on m_strand only
+    std::optional<LastEvent> m_lastEvent; // on m_strand only
     std::shared_ptr<spdlog::logger> m_log;
 };
 

@@ -135,6 +135,16 @@ VornError mapScreenError(const platform::ScreenError& error) {
                      std::string("The screen could not be captured: ") + error.what() + ".");
 }
 
+std::exception_ptr screenFailure(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::ScreenError& screenError) {
+        return std::make_exception_ptr(mapScreenError(screenError));
+    } catch (...) {
+        return error;
+    }
+}
+
 std::optional<WindowServerSnapshot> LiveWindowServerSnapshot::snapshot(std::uint32_t target) {
     try {
         const auto connection = LiveX11::connection();

@@ -11,6 +11,7 @@
 #include "VornCore/VornError.hpp"
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,9 @@ ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
 // The screen layer's failures as the capture side's errors: unavailable becomes
 // screen_unavailable in the "<guidance> (<detail>.)" form; the rest keep their words.
 VornError mapScreenError(const platform::ScreenError& error);
+// A failure as a completion reports it to callers outside this module: a ScreenError as
+// mapScreenError makes it, anything else unchanged.
+std::exception_ptr screenFailure(const std::exception_ptr& error);
 
 // The window server's list from the X server's managed windows.
 class LiveWindowServerSnapshot final : public WindowServerSnapshotProviding {

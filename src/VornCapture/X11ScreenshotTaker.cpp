@@ -1,13 +1,18 @@
 #include "VornCapture/X11ScreenshotTaker.hpp"
 
+#include "Platform/Concurrency/WorkPool.hpp"
 #include "Platform/Screen/CursorImage.hpp"
 #include "Platform/Screen/ScreenGrabber.hpp"
 #include "Platform/Screen/XConnection.hpp"
 #include "VornCapture/LiveX11.hpp"
 #include "VornCapture/X11CaptureSupport.hpp"
 
+#include <asio/steady_timer.hpp>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <exception>
 #include <map>
 
 namespace vorn {
@@ -82,35 +87,51 @@ X11ScreenshotTaker::X11ScreenshotTaker(std::shared_ptr<platform::XConnection> co
 
 X11ScreenshotTaker::~X11ScreenshotTaker() = default;
 
-platform::ScreenGrabber& X11ScreenshotTaker::grabber() {
+std::shared_ptr<platform::ScreenGrabber> X11ScreenshotTaker::grabber() {
     std::lock_guard lock(m_mutex);
     if (!m_grabber) {
         // A connection of its own: its picture requests never queue behind other work.
         if (!m_connection) m_connection = platform::XConnection::open();
-        m_grabber = std::make_unique<platform::ScreenGrabber>(m_connection);
+        m_grabber = std::make_shared<platform::ScreenGrabber>(m_connection);
     }
-    return *m_grabber;
+    return m_grabber;
 }
 
 void X11ScreenshotTaker::captureImage(const ContentFilter& filter,
                                       const StreamConfiguration& configuration,
                                       Completion completion) {
-    std::optional<Image> image;
-    std::exception_ptr failure;
+    std::shared_ptr<platform::ScreenGrabber> grab;
+    std::chrono::steady_clock::duration settle{};
     try {
-        image = take(filter, configuration);
-    } catch (const platform::ScreenError& error) {
-        failure = std::make_exception_ptr(mapScreenError(error));
+        grab = grabber();
+        // Only a picture composed of windows reads their pixmaps.
+        if (!leavesNothingOut(filter)) settle = grab->windowPicturesSettleIn();
     } catch (...) {
-        failure = std::current_exception();
+        completion(std::nullopt, screenFailure(std::current_exception()));
+        return;
     }
-    completion(std::move(image), failure);
+    auto finish = [connection = m_connection, grab, filter, configuration,
+                   completion = std::move(completion)] {
+        std::optional<Image> image;
+        std::exception_ptr failure;
+        try {
+            image = take(*connection, *grab, filter, configuration);
+        } catch (...) {
+            failure = screenFailure(std::current_exception());
+        }
+        completion(std::move(image), failure);
+    };
+    if (settle <= std::chrono::steady_clock::duration::zero()) return finish();
+    // The windows are still repainting into the pixmaps the server has just begun to keep: the
+    // picture waits for them on a timer, not on this thread.
+    auto timer =
+        std::make_shared<asio::steady_timer>(platform::WorkPool::shared().executor(), settle);
+    timer->async_wait([timer, finish = std::move(finish)](const std::error_code&) { finish(); });
 }
 
-Image X11ScreenshotTaker::take(const ContentFilter& filter,
+Image X11ScreenshotTaker::take(platform::XConnection& connection, platform::ScreenGrabber& grab,
+                               const ContentFilter& filter,
                                const StreamConfiguration& configuration) {
-    auto& grab = grabber();
-    auto& connection = *m_connection;
     const auto monitors = platform::listMonitors(connection);
     const auto geometry = X11ScreenGeometry::of(monitors, platform::screenScale(connection));
 
@@ -180,7 +201,7 @@ void X11ScreenshotTaker::captureImageInRect(const ScreenRect& rect, Completion c
     std::optional<Image> image;
     std::exception_ptr failure;
     try {
-        auto& grab = grabber();
+        auto& grab = *grabber();
         const auto monitors = platform::listMonitors(*m_connection);
         const auto geometry = X11ScreenGeometry::of(monitors, platform::screenScale(*m_connection));
         const auto box = geometry.pixels(rect);
@@ -195,10 +216,8 @@ void X11ScreenshotTaker::captureImageInRect(const ScreenRect& rect, Completion c
                          onScreen->y - box.y);
             image = std::move(canvas);
         }
-    } catch (const platform::ScreenError& error) {
-        failure = std::make_exception_ptr(mapScreenError(error));
     } catch (...) {
-        failure = std::current_exception();
+        failure = screenFailure(std::current_exception());
     }
     completion(std::move(image), failure);
 }
@@ -208,7 +227,7 @@ X11ScreenshotTaker::windowFilterGeometry(const ShareableContent::Window& window)
     // X11 windows have no shadow: the content is the frame itself.
     WindowFilterGeometry geometry;
     try {
-        grabber();
+        (void)grabber();
         geometry.pointPixelScale = platform::screenScale(*m_connection);
     } catch (const platform::ScreenError&) {
         geometry.pointPixelScale = 0;

@@ -16,7 +16,9 @@ class ScreenGrabber;
 // window the filter keeps, bottom to top, from its own Composite pixmap, so windows left out
 // show what lies under them. Windows nobody manages (menus, tooltips) belong to no application:
 // a filter that excludes applications keeps them, one that includes some leaves them out.
-// Pictures are taken on the calling thread and reported before the call returns. Any thread.
+// Pictures are taken on the calling thread and reported before the call returns, except a
+// composed picture asked for while windows still repaint into the pixmaps the server has just
+// begun to keep: that one is taken and reported on the shared pool once they have. Any thread.
 class X11ScreenshotTaker final : public ScreenshotTaking {
 public:
     // Null: a connection of its own, opened on first use.
@@ -31,11 +33,14 @@ public:
     std::optional<std::string> displayColorSpaceName(std::uint32_t displayID) override;
 
 private:
-    platform::Image take(const ContentFilter& filter, const StreamConfiguration& configuration);
-    platform::ScreenGrabber& grabber();
+    // On any thread, also after this taker has gone.
+    static platform::Image take(platform::XConnection& connection, platform::ScreenGrabber& grab,
+                                const ContentFilter& filter,
+                                const StreamConfiguration& configuration);
+    std::shared_ptr<platform::ScreenGrabber> grabber();
 
     std::shared_ptr<platform::XConnection> m_connection;
-    std::unique_ptr<platform::ScreenGrabber> m_grabber;
+    std::shared_ptr<platform::ScreenGrabber> m_grabber;
     std::mutex m_mutex; // guards the lazy opening of m_connection and m_grabber
 };
 

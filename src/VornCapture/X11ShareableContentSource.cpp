@@ -34,10 +34,8 @@ void X11ShareableContentSource::fetchContent(Completion completion) {
     std::exception_ptr failure;
     try {
         reading = read();
-    } catch (const platform::ScreenError& error) {
-        failure = std::make_exception_ptr(mapScreenError(error));
     } catch (...) {
-        failure = std::current_exception();
+        failure = screenFailure(std::current_exception());
     }
     if (failure) {
         completion(std::nullopt, failure);

@@ -1,17 +1,36 @@
 #include "VornRecord/LiveFinderWindowWatcher.hpp"
 
+#include "Platform/Concurrency/Sleep.hpp"
+#include "Platform/Concurrency/Strand.hpp"
+#include "Platform/Concurrency/WorkPool.hpp"
+
+#include <asio/bind_cancellation_slot.hpp>
+#include <asio/cancellation_signal.hpp>
+#include <asio/co_spawn.hpp>
+#include <asio/post.hpp>
+
 #include <unistd.h>
 
 #include <array>
-#include <condition_variable>
+#include <exception>
 #include <map>
 #include <mutex>
-#include <thread>
 
 namespace vorn {
 
+namespace {
+
+// One started poller; its cancellation signal may be emitted only until the poller has ended.
+struct Poller {
+    asio::cancellation_signal signal; // on the watcher's strand only
+    bool ended = false;               // on the watcher's strand only
+};
+
+} // namespace
+
 struct LiveFinderWindowWatcher::Core {
-    explicit Core(Dependencies d) : dependencies(std::move(d)) {}
+    explicit Core(Dependencies d)
+        : dependencies(std::move(d)), strand(platform::makeStrand(dependencies.executor)) {}
 
     std::int64_t currentGeneration() {
         std::lock_guard lock(stateMutex);
@@ -39,10 +58,18 @@ struct LiveFinderWindowWatcher::Core {
         return snapshot(windows, [this](std::int32_t pid) { return isFinder(pid); });
     }
 
+    // On strand.
+    void cancelPoller() {
+        if (poller && !poller->ended) poller->signal.emit(asio::cancellation_type::terminal);
+        poller.reset();
+    }
+
     Dependencies dependencies;
+    platform::Strand strand;
+    std::shared_ptr<Poller> poller; // on strand only
     std::mutex stateMutex;
-    std::optional<std::stop_source> task; // guarded by stateMutex
-    std::int64_t generation = 0;          // guarded by stateMutex
+    bool running = false;        // guarded by stateMutex
+    std::int64_t generation = 0; // guarded by stateMutex; each start and stop moves it on
     std::mutex finderMutex;
     std::map<std::int32_t, bool> finderProcesses; // guarded by finderMutex
 };
@@ -51,37 +78,27 @@ namespace {
 
 using Core = LiveFinderWindowWatcher::Core;
 
-bool sleepUnlessStopped(const std::stop_token& token, std::chrono::steady_clock::duration d) {
-    std::mutex mutex;
-    std::condition_variable_any wake;
-    std::unique_lock lock(mutex);
-    wake.wait_for(lock, token, d, [] { return false; });
-    return !token.stop_requested();
-}
-
-void pollLoop(const std::weak_ptr<Core>& weak, std::int64_t generation,
-              const FinderWindowWatching::OnChange& onChange, const std::stop_token& token) {
+asio::awaitable<void> pollLoop(std::weak_ptr<Core> weak, std::int64_t generation,
+                               FinderWindowWatching::OnChange onChange) {
     std::optional<FinderWindowSnapshot> baseline;
-    if (auto core = weak.lock()) baseline = core->poll();
-    if (token.stop_requested()) return;
+    if (auto core = weak.lock())
+        baseline = core->poll();
+    else
+        co_return;
     for (;;) {
-        std::function<bool(const std::stop_token&, std::chrono::steady_clock::duration)> sleep;
+        std::function<asio::awaitable<void>(std::chrono::steady_clock::duration)> sleep;
         if (auto core = weak.lock())
             sleep = core->dependencies.sleep;
         else
-            return;
-        // No strong reference while asleep: a dropped watcher ends the loop at its next wake.
-        if (!sleep(token, LiveFinderWindowWatcher::interval)) return;
+            co_return;
+        // No strong reference while asleep; a stop cancels the wait.
+        co_await sleep(LiveFinderWindowWatcher::interval);
         auto core = weak.lock();
-        if (!core || core->currentGeneration() != generation) return;
+        if (!core || core->currentGeneration() != generation) co_return;
         auto next = core->poll();
         core.reset();
-        if (baseline && next == *baseline) {
-            if (token.stop_requested()) return;
-            continue;
-        }
+        if (baseline && next == *baseline) continue;
         onChange(next);
-        if (token.stop_requested()) return;
         baseline = std::move(next);
     }
 }
@@ -91,41 +108,46 @@ void pollLoop(const std::weak_ptr<Core>& weak, std::int64_t generation,
 LiveFinderWindowWatcher::LiveFinderWindowWatcher(Dependencies dependencies) {
     if (!dependencies.executablePath) dependencies.executablePath = executablePath;
     if (!dependencies.isFinderExecutable) dependencies.isFinderExecutable = isDesktopFileManager;
-    if (!dependencies.sleep) dependencies.sleep = sleepUnlessStopped;
+    if (!dependencies.executor) dependencies.executor = platform::WorkPool::shared().executor();
+    if (!dependencies.sleep) dependencies.sleep = platform::sleepFor;
     m_core = std::make_shared<Core>(std::move(dependencies));
 }
 
 LiveFinderWindowWatcher::~LiveFinderWindowWatcher() { stop(); }
 
 void LiveFinderWindowWatcher::start(OnChange onChange) {
-    std::stop_source source;
     std::int64_t generation;
     {
         std::lock_guard lock(m_core->stateMutex);
-        if (m_core->task) m_core->task->request_stop();
+        m_core->running = true;
         generation = ++m_core->generation;
     }
-    std::thread(pollLoop, std::weak_ptr<Core>(m_core), generation, std::move(onChange),
-                source.get_token())
-        .detach();
-    std::lock_guard lock(m_core->stateMutex);
-    // A start or stop in between has already replaced this one.
-    if (m_core->generation == generation)
-        m_core->task = source;
-    else
-        source.request_stop();
+    // Starts and stops reach the strand in the order they were made, so the last one wins.
+    asio::post(m_core->strand, [core = m_core, generation, onChange = std::move(onChange)] {
+        core->cancelPoller();
+        if (core->currentGeneration() != generation) return; // replaced before it began
+        auto poller = std::make_shared<Poller>();
+        core->poller = poller;
+        asio::co_spawn(core->strand, pollLoop(core, generation, onChange),
+                       asio::bind_cancellation_slot(
+                           poller->signal.slot(),
+                           // A stopped poller ends with its cancellation; nobody waits for it.
+                           [poller](const std::exception_ptr&) { poller->ended = true; }));
+    });
 }
 
 void LiveFinderWindowWatcher::stop() {
-    std::lock_guard lock(m_core->stateMutex);
-    if (m_core->task) m_core->task->request_stop();
-    m_core->task.reset();
-    ++m_core->generation;
+    {
+        std::lock_guard lock(m_core->stateMutex);
+        m_core->running = false;
+        ++m_core->generation;
+    }
+    asio::post(m_core->strand, [core = m_core] { core->cancelPoller(); });
 }
 
 bool LiveFinderWindowWatcher::isRunning() const {
     std::lock_guard lock(m_core->stateMutex);
-    return m_core->task.has_value();
+    return m_core->running;
 }
 
 FinderWindowSnapshot

@@ -3,22 +3,24 @@
 #include "VornCapture/WindowServerSnapshot.hpp"
 #include "VornRecord/FinderWindowSnapshot.hpp"
 
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace vorn {
 
-// Polls the window list ten times a second on its own thread and reports each snapshot of the
-// desktop file manager's windows that differs from the one before (the first is only the
-// baseline). Any thread; the poller holds only a weak reference, so a watcher dropped without
-// stop() leaves nothing behind after its next wake-up.
+// Polls the window list ten times a second in a coroutine on a strand of its executor and reports
+// each snapshot of the desktop file manager's windows that differs from the one before (the first
+// is only the baseline). Any thread. stop() (and a restart) cancels the poller's wait, so it ends
+// without another poll; while it waits it holds no reference to the watcher.
 class LiveFinderWindowWatcher final : public FinderWindowWatching {
 public:
     static constexpr std::chrono::milliseconds interval{100};
@@ -29,8 +31,11 @@ public:
         std::function<std::optional<std::string>(std::int32_t)> executablePath;
         // Whether an executable draws the desktop; empty: isDesktopFileManager.
         std::function<bool(std::string_view)> isFinderExecutable;
-        // Sleeps; false when stopped first. Empty: a wait on the monotonic clock.
-        std::function<bool(const std::stop_token&, std::chrono::steady_clock::duration)> sleep;
+        // Where the poller runs; empty: the shared work pool.
+        asio::any_io_executor executor;
+        // Waits between polls and throws CancellationError when cancelled. Empty: a timer on the
+        // monotonic clock.
+        std::function<asio::awaitable<void>(std::chrono::steady_clock::duration)> sleep;
     };
 
     explicit LiveFinderWindowWatcher(Dependencies dependencies);

@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -155,7 +156,13 @@ TEST_F(SelectionProbeTest, SecureInputTurningOnBeforeTheCopyRefuses) {
 TEST(SelectionModelTest, RawValuesAndTheirJSON) {
     EXPECT_EQ(nlohmann::json(SelectionVia::review), "review");
     EXPECT_EQ(nlohmann::json("agent").get<SelectionVia>(), SelectionVia::agent);
-    EXPECT_THROW(nlohmann::json("paste").get<SelectionVia>(), std::invalid_argument);
+    try {
+        (void)nlohmann::json("paste").get<SelectionVia>();
+        ADD_FAILURE() << "decoded an unknown selection source";
+    } catch (const VornError& error) {
+        EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
+        EXPECT_EQ(error.message(), "unknown selection source \"paste\"");
+    }
     EXPECT_EQ(rawValue(SelectionRefusal::secureInput), "secure_input");
     EXPECT_EQ(rawValue(SelectionRefusal::notTrusted), "not_trusted");
     EXPECT_TRUE(LiveSelectionProbe::hasText(" a "));

@@ -1,6 +1,7 @@
 #include "VornCapture/ScrollEventPosting.hpp"
 
 #include "Platform/Concurrency/CancellationError.hpp"
+#include "Platform/Concurrency/WorkPool.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <asio/bind_cancellation_slot.hpp>
@@ -8,26 +9,15 @@
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
+#include <asio/this_coro.hpp>
+#include <asio/use_awaitable.hpp>
 #include <asio/use_future.hpp>
 
 #include <gtest/gtest.h>
 
 namespace vorn {
 namespace {
-
-template <class T>
-T run(asio::awaitable<T> work) {
-    asio::io_context io;
-    auto future = asio::co_spawn(io, std::move(work), asio::use_future);
-    io.run();
-    return future.get();
-}
-inline void run(asio::awaitable<void> work) {
-    asio::io_context io;
-    auto future = asio::co_spawn(io, std::move(work), asio::use_future);
-    io.run();
-    future.get();
-}
 
 struct Wheel {
     std::int64_t pixels;
@@ -66,16 +56,24 @@ struct Harness {
     std::shared_ptr<FakeScrollSink> sink = std::make_shared<FakeScrollSink>();
     bool trusted = true;
     int pauses = 0;
+    asio::io_context io; // the test's thread runs the poster's strand too
     std::unique_ptr<LiveScrollEventPoster> poster;
 
     explicit Harness(double tickPoints = 40) {
         poster = std::make_unique<LiveScrollEventPoster>(
-            [this] { return trusted; }, sink, tickPoints, std::chrono::milliseconds(10),
-            std::chrono::milliseconds(40), true,
+            io.get_executor(), [this] { return trusted; }, sink, tickPoints,
+            std::chrono::milliseconds(10), std::chrono::milliseconds(40), true,
             [this](LiveScrollEventPoster::Duration) -> asio::awaitable<void> {
                 ++pauses;
                 co_return;
             });
+    }
+    template <class T>
+    T run(asio::awaitable<T> work) {
+        auto future = asio::co_spawn(io, std::move(work), asio::use_future);
+        io.restart();
+        io.run();
+        return future.get();
     }
     std::vector<std::int64_t> pixels() const {
         std::vector<std::int64_t> all;
@@ -105,14 +103,14 @@ TEST(ScrollTicksTest, SpreadsAnAmountEvenlyOverBoundedSteps) {
 TEST(LiveScrollEventPosterTest, PostsTicksOnTheirAxisWithAPauseAfterEach) {
     Harness h;
     h.sink->pointer = point;
-    run(h.poster->scroll(100, point));
+    h.run(h.poster->scroll(100, point));
     EXPECT_EQ(h.pixels(), (std::vector<std::int64_t>{34, 33, 33}));
     EXPECT_EQ(h.pauses, 3);
 
     h.sink->wheels.clear();
-    run(h.poster->scrollSidewaysWithShift(10, point));
-    run(h.poster->scrollHorizontally(10, point));
-    run(h.poster->scroll(-0.4, point));
+    h.run(h.poster->scrollSidewaysWithShift(10, point));
+    h.run(h.poster->scrollHorizontally(10, point));
+    h.run(h.poster->scroll(-0.4, point));
     EXPECT_EQ(h.sink->wheels, (std::vector<Wheel>{{10, ScrollWheelAxis::shiftedVertical, point},
                                                   {10, ScrollWheelAxis::horizontal, point}}));
 }
@@ -120,14 +118,14 @@ TEST(LiveScrollEventPosterTest, PostsTicksOnTheirAxisWithAPauseAfterEach) {
 TEST(LiveScrollEventPosterTest, ATickSizeBelowOneCountsAsOne) {
     Harness h(0.5);
     EXPECT_EQ(h.poster->tickPoints(), 1);
-    run(h.poster->scroll(3, point));
+    h.run(h.poster->scroll(3, point));
     EXPECT_EQ(h.pixels(), (std::vector<std::int64_t>{1, 1, 1}));
 }
 
 TEST(LiveScrollEventPosterTest, ScrollsBackInLargerSteps) {
     Harness h;
     h.sink->pointer = point;
-    run(h.poster->scrollBack(-400, point));
+    h.run(h.poster->scrollBack(-400, point));
     EXPECT_EQ(h.pixels(), (std::vector<std::int64_t>{-200, -200}));
 }
 
@@ -135,15 +133,15 @@ TEST(LiveScrollEventPosterTest, RefusesWithoutTrustAndDoesNotPark) {
     Harness h;
     h.trusted = false;
     try {
-        run(h.poster->scroll(0, point));
+        h.run(h.poster->scroll(0, point));
         ADD_FAILURE() << "scrolled";
     } catch (const VornError& error) {
         EXPECT_EQ(error.code(), VornError::Code::permissionDenied);
         EXPECT_EQ(error.message(), "Accessibility access is needed to scroll other apps");
     }
-    run(h.poster->park({10, 10}));
+    h.run(h.poster->park({10, 10}));
     EXPECT_TRUE(h.sink->moves.empty());
-    EXPECT_FALSE(run(h.poster->verticalScrollPosition(point)));
+    EXPECT_FALSE(h.run(h.poster->verticalScrollPosition(point)));
 }
 
 TEST(LiveScrollEventPosterTest, RefusesToScrollBackOnceThePersonMovedThePointer) {
@@ -155,11 +153,11 @@ TEST(LiveScrollEventPosterTest, RefusesToScrollBackOnceThePersonMovedThePointer)
         SCOPED_TRACE(c.offset);
         Harness h;
         h.sink->pointer = point;
-        run(h.poster->scroll(40, point));
+        h.run(h.poster->scroll(40, point));
         h.sink->pointer = {point.x + c.offset, point.y};
         h.sink->wheels.clear();
         try {
-            run(h.poster->scrollBack(-40, point));
+            h.run(h.poster->scrollBack(-40, point));
             EXPECT_FALSE(c.refused);
             EXPECT_EQ(h.sink->wheels.size(), 1u);
         } catch (const VornError& error) {
@@ -177,17 +175,17 @@ TEST(LiveScrollEventPosterTest, ReturnsAPointerItsEventsDraggedAlong) {
         Harness h;
         h.sink->pointer = away;
         h.sink->dragsPointer = true;
-        run(h.poster->scroll(80, point));
-        run(h.poster->returnPulledPointer());
+        h.run(h.poster->scroll(80, point));
+        h.run(h.poster->returnPulledPointer());
         EXPECT_EQ(h.sink->moves, (std::vector<ScreenPoint>{away}));
     }
     {
         Harness h;
         h.sink->pointer = away;
         h.sink->dragsPointer = true;
-        run(h.poster->scroll(80, point));
+        h.run(h.poster->scroll(80, point));
         h.sink->pointer = {point.x, point.y + 50}; // the person took it elsewhere
-        run(h.poster->returnPulledPointer());
+        h.run(h.poster->returnPulledPointer());
         EXPECT_TRUE(h.sink->moves.empty());
     }
 }
@@ -196,13 +194,13 @@ TEST(LiveScrollEventPosterTest, ParkingKeepsTheFirstOriginAndFinishingReturnsThe
     Harness h;
     const ScreenPoint origin{100, 100};
     h.sink->pointer = {point.x + 1, point.y};
-    run(h.poster->park(point)); // already within 1.5 points
+    h.run(h.poster->park(point)); // already within 1.5 points
     EXPECT_TRUE(h.sink->moves.empty());
 
     h.sink->pointer = origin;
-    run(h.poster->park(point));
-    run(h.poster->park({600, 600}));
-    run(h.poster->finishScrolling());
+    h.run(h.poster->park(point));
+    h.run(h.poster->park({600, 600}));
+    h.run(h.poster->finishScrolling());
     EXPECT_EQ(h.sink->moves, (std::vector<ScreenPoint>{point, {600, 600}, origin}));
 }
 
@@ -212,10 +210,11 @@ TEST(LiveScrollEventPosterTest, ACancelledTaskStopsBeforeTheNextTick) {
     sink->pointer = point;
     asio::cancellation_signal signal;
     LiveScrollEventPoster poster(
-        [] { return true; }, sink, 40, {}, {}, true,
+        io.get_executor(), [] { return true; }, sink, 40, {}, {}, true,
         [&signal](LiveScrollEventPoster::Duration) -> asio::awaitable<void> {
             signal.emit(asio::cancellation_type::terminal);
-            co_return;
+            // The request reaches the poster's strand by a post; a real pause lets it in.
+            co_await asio::post(co_await asio::this_coro::executor, asio::use_awaitable);
         });
     std::exception_ptr failure;
     asio::co_spawn(io, poster.scroll(120, point),
@@ -224,6 +223,24 @@ TEST(LiveScrollEventPosterTest, ACancelledTaskStopsBeforeTheNextTick) {
     io.run();
     EXPECT_TRUE(platform::isCancellation(failure));
     EXPECT_EQ(sink->wheels.size(), 1u);
+}
+
+TEST(LiveScrollEventPosterTest, CallsFromManyThreadsTakeTurnsOnItsStrand) {
+    // The fake sink guards nothing: only the poster's strand keeps these calls apart, which a
+    // ThreadSanitizer run checks.
+    platform::WorkPool pool(4);
+    auto sink = std::make_shared<FakeScrollSink>();
+    sink->pointer = point;
+    LiveScrollEventPoster poster(
+        pool.executor(), [] { return true; }, sink, 40, {}, {}, true,
+        [](LiveScrollEventPoster::Duration) -> asio::awaitable<void> { co_return; });
+    for (int i = 0; i < 50; ++i) {
+        asio::co_spawn(pool.executor(), poster.scroll(40, point), asio::detached);
+        asio::co_spawn(pool.executor(), poster.park({600, 600}), asio::detached);
+        asio::co_spawn(pool.executor(), poster.finishScrolling(), asio::detached);
+    }
+    pool.join();
+    EXPECT_EQ(sink->wheels.size(), 50U);
 }
 
 TEST(ScrollEventTagTest, MarksAQuarterSecondWindow) {

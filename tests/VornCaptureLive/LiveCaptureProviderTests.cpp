@@ -23,8 +23,10 @@
 #include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 namespace vorn {
@@ -339,11 +341,16 @@ TEST_F(LiveCaptureProviderTest, AWindowClosedAfterTheContentWasListedIsNotFound)
     ContentFilter filter;
     filter.kind = ContentFilter::Kind::desktopIndependentWindow;
     filter.windowID = id;
-    std::exception_ptr failure;
+    // A first window picture waits on a timer for the windows to repaint, so it may be reported
+    // after the call returns, on another thread.
+    std::promise<std::exception_ptr> reported;
+    auto reportedFailure = reported.get_future();
     taker.captureImage(filter, {}, [&](std::optional<platform::Image> image, std::exception_ptr e) {
         EXPECT_FALSE(image);
-        failure = e;
+        reported.set_value(e);
     });
+    ASSERT_EQ(reportedFailure.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    const auto failure = reportedFailure.get();
     ASSERT_TRUE(failure);
     try {
         std::rethrow_exception(failure);

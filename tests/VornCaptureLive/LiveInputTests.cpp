@@ -1,4 +1,6 @@
 #include "VornCapture/KeystrokePosting.hpp"
+
+#include "Platform/Concurrency/WorkPool.hpp"
 #include "VornCapture/ScrollEventPosting.hpp"
 #include "VornCapture/TISKeyboardLayout.hpp"
 
@@ -50,8 +52,10 @@ TEST(LiveInputTest, ScrollStepsReachTheWindowUnderTheScrollPoint) {
     KIVVO_REQUIRE_DISPLAY();
     testing::TestClient client({{"Page", 200, 200, 300, 300, 0xeeeeee, "override"}});
     auto sink = std::make_shared<XTestScrollSink>();
-    LiveScrollEventPoster poster([] { return true; }, sink, 40, std::chrono::milliseconds(1),
-                                 std::chrono::milliseconds(1), true);
+    platform::WorkPool pool(1);
+    LiveScrollEventPoster poster(
+        pool.executor(), [] { return true; }, sink, 40, std::chrono::milliseconds(1),
+        std::chrono::milliseconds(1), true);
     const ScreenPoint point{350, 350};
     run(poster.scroll(100, point));                  // three ticks down
     run(poster.scroll(-40, point));                  // one up

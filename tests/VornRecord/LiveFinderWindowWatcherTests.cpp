@@ -1,8 +1,12 @@
 #include "VornRecord/LiveFinderWindowWatcher.hpp"
 
+#include "Platform/Concurrency/Continuation.hpp"
+#include "Platform/Concurrency/WorkPool.hpp"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include <unistd.h>
@@ -29,26 +33,35 @@ private:
     std::vector<WindowServerWindow> m_windows;
 };
 
-// Sleeps end only when the test ticks (or the watcher stops); the test can wait until the
+// Sleeps end only when the test ticks (or the watcher cancels them); the test can wait until the
 // poller has gone back to sleep, so every poll happens at a known point.
 struct Ticker {
     std::mutex mutex;
-    std::condition_variable_any changed;
+    std::condition_variable changed;
     int sleeps = 0;
     int ticks = 0;
+    std::map<int, platform::Continuation<void>> asleep; // by the tick that ends them
     std::vector<FinderWindowSnapshot> delivered;
 
-    bool sleep(const std::stop_token& token) {
-        std::unique_lock lock(mutex);
-        const int mine = ++sleeps;
-        changed.notify_all();
-        changed.wait(lock, token, [&] { return ticks >= mine; });
-        return !token.stop_requested();
+    asio::awaitable<void> sleep() {
+        auto start = [this](const platform::Continuation<void>& wake) {
+            std::lock_guard lock(mutex);
+            const int mine = ++sleeps;
+            if (ticks >= mine)
+                wake.resume();
+            else
+                asleep.emplace(mine, wake);
+            changed.notify_all();
+        };
+        co_await platform::withContinuation<void>(std::move(start));
     }
     void tick() {
         std::lock_guard lock(mutex);
         ++ticks;
-        changed.notify_all();
+        if (const auto woken = asleep.find(ticks); woken != asleep.end()) {
+            woken->second.resume();
+            asleep.erase(woken);
+        }
     }
     // Guards against a hang only; the poller normally gets there at once.
     void waitForSleeps(int count) {
@@ -71,6 +84,7 @@ WindowServerWindow entry(std::uint32_t id, std::int32_t pid, std::int64_t layer,
 }
 
 struct WatcherFixture : ::testing::Test {
+    platform::WorkPool pool{2};
     std::shared_ptr<FakeWindowList> list = std::make_shared<FakeWindowList>();
     std::shared_ptr<Ticker> ticker = std::make_shared<Ticker>();
     std::shared_ptr<LiveFinderWindowWatcher> watcher;
@@ -82,17 +96,19 @@ struct WatcherFixture : ::testing::Test {
         watcher = std::make_shared<LiveFinderWindowWatcher>(LiveFinderWindowWatcher::Dependencies{
             list,
             [reads](std::int32_t pid) -> std::optional<std::string> {
-                ++*reads; // only ever called from the one polling thread
+                ++*reads; // only ever called from the poller's strand
                 if (pid == 10) return "/usr/bin/nautilus";
                 if (pid == 11) return "/opt/copy/nautilus";
                 return std::nullopt;
             },
-            nullptr,
-            [t](const std::stop_token& token, std::chrono::steady_clock::duration) {
-                return t->sleep(token);
-            }});
+            nullptr, pool.executor(),
+            [t](std::chrono::steady_clock::duration) { return t->sleep(); }});
     }
-    ~WatcherFixture() override { watcher->stop(); }
+    // The pool's join returns only once the cancelled poller has ended.
+    ~WatcherFixture() override {
+        watcher->stop();
+        pool.join();
+    }
 
     void start() {
         auto t = ticker;

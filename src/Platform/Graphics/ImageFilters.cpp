@@ -1,32 +1,35 @@
 #include "Platform/Graphics/ImageFilters.hpp"
 
+#include "Platform/Concurrency/ConcurrentLoop.hpp"
+#include "Platform/Concurrency/WorkPool.hpp"
 #include "Platform/Image/ImageOperations.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <thread>
 
 namespace vorn::platform {
 
 namespace {
 
-// Splits rows 0..count among a few threads when the work is big enough to pay for them.
+// Splits rows 0..count into a few blocks for the shared pool when the work is big enough to pay
+// for them. A failing block's exception reaches the caller.
 template <typename Body>
 void forEachRowBlock(int count, double workPerRow, Body body) {
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const int threads = static_cast<int>(std::min<double>(
-        {double(hardware), 8.0, std::max(1.0, count * workPerRow / 2e6), double(count)}));
-    if (threads <= 1) {
+    const int blocks = static_cast<int>(
+        std::min<double>({double(WorkPool::defaultThreadCount()), 8.0,
+                          std::max(1.0, count * workPerRow / 2e6), double(count)}));
+    if (blocks <= 1) {
         body(0, count);
         return;
     }
-    std::vector<std::jthread> workers;
-    const int block = (count + threads - 1) / threads;
-    for (int start = block; start < count; start += block)
-        workers.emplace_back([=] { body(start, std::min(count, start + block)); });
-    body(0, std::min(count, block));
+    const int block = (count + blocks - 1) / blocks;
+    concurrentPerform(static_cast<std::size_t>((count + block - 1) / block), [&](std::size_t i) {
+        const int start = static_cast<int>(i) * block;
+        body(start, std::min(count, start + block));
+    });
 }
 
 static_assert(std::endian::native == std::endian::little, "pixel bytes are read as B, G, R, A");

@@ -12,8 +12,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <chrono>
-#include <thread>
 
 namespace vorn::platform {
 
@@ -127,16 +127,23 @@ std::optional<Image> ScreenGrabber::grabRootBackground(const PixelBox& box) {
     }
 }
 
+std::chrono::steady_clock::duration ScreenGrabber::windowPicturesSettleIn() {
+    if (!m_connection->hasComposite()) return {};
+    std::lock_guard lock(m_mutex);
+    redirectOnce();
+    return std::max(std::chrono::steady_clock::duration::zero(),
+                    *m_redirectedAt + firstRedirectSettle - std::chrono::steady_clock::now());
+}
+
 void ScreenGrabber::redirectOnce() {
-    if (m_redirected) return;
+    if (m_redirectedAt) return;
     // Automatic redirection keeps every top-level window's content in a pixmap of its own while
     // the server goes on painting the screen; any number of clients may ask for it, also beside
     // a compositing manager.
     xcb_composite_redirect_subwindows(m_connection->get(), m_connection->root(),
                                       XCB_COMPOSITE_REDIRECT_AUTOMATIC);
     m_connection->sync();
-    m_redirected = true;
-    std::this_thread::sleep_for(firstRedirectSettle);
+    m_redirectedAt = std::chrono::steady_clock::now();
 }
 
 Image ScreenGrabber::grabDrawable(XID drawable, const PixelBox& box, int depth,

@@ -4,6 +4,7 @@
 #include "Platform/Screen/PixelBox.hpp"
 #include "Platform/Screen/XConnection.hpp"
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -28,8 +29,15 @@ public:
 
     // The whole of a top-level window, frame and border included, also where other windows
     // cover it or it reaches past the screen's edge. Throws ScreenError notFound when the window
-    // does not exist or is not mapped, unavailable without Composite.
+    // does not exist or is not mapped, unavailable without Composite. Within
+    // windowPicturesSettleIn() of the first window picture it may show stale pixels.
     Image grabWindow(XID window);
+
+    // Window pictures come from pixmaps that the server keeps once asked to, on first use here;
+    // windows repaint into them for a moment after that. How long from now until window pictures
+    // show fresh pixels: zero once that moment has passed, or without Composite. Callers wait
+    // that long on a timer before grabWindow rather than blocking a thread.
+    std::chrono::steady_clock::duration windowPicturesSettleIn();
 
     // The pixels of `box` of the root's published background picture (rootBackgroundPixmap);
     // none when there is no such picture or it does not cover the box.
@@ -51,7 +59,8 @@ private:
     mutable std::mutex m_mutex;
     std::unique_ptr<SharedSegment> m_segment; // guarded by m_mutex
     bool m_sharedMemoryFailed = false;        // guarded by m_mutex
-    bool m_redirected = false;                // guarded by m_mutex
+    // When window contents were first redirected; guarded by m_mutex.
+    std::optional<std::chrono::steady_clock::time_point> m_redirectedAt;
 };
 
 } // namespace vorn::platform

@@ -1,6 +1,6 @@
 #include "VornCore/Image/CompactImage.hpp"
 
-#include "VornCore/Image/ConcurrentLoop.hpp"
+#include "Platform/Concurrency/ConcurrentLoop.hpp"
 
 #include <lz4.h>
 
@@ -43,7 +43,7 @@ std::shared_ptr<CompactImage> CompactImage::make(const platform::Image& source) 
         const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(slotBytes * bandCount);
         // Each band writes only its own size: negative means kept raw.
         std::vector<long long> sizes(bandCount, 0);
-        concurrentPerform(bandCount, [&](std::size_t band) {
+        platform::concurrentPerform(bandCount, [&](std::size_t band) {
             const std::size_t first = band * rowsPerBand;
             const std::size_t end = std::min(first + rowsPerBand, rows);
             const auto raw = static_cast<int>((end - first) * bytesPerRow);
@@ -91,7 +91,7 @@ std::optional<platform::Image> CompactImage::image() const {
         if (out.stride() != m_bytesPerRow) return std::nullopt;
         std::uint8_t* pixels = out.mutablePixels();
         std::atomic<bool> failed = false;
-        concurrentPerform(m_bands.size(), [&](std::size_t index) {
+        platform::concurrentPerform(m_bands.size(), [&](std::size_t index) {
             const Band& band = m_bands[index];
             const std::size_t raw =
                 static_cast<std::size_t>(band.endRow - band.firstRow) * m_bytesPerRow;

@@ -1,6 +1,6 @@
 #include "VornCore/Image/ParallelPNGEncoder.hpp"
 
-#include "VornCore/Image/ConcurrentLoop.hpp"
+#include "Platform/Concurrency/ConcurrentLoop.hpp"
 
 #include <zlib.h>
 
@@ -227,7 +227,7 @@ std::optional<std::vector<std::uint8_t>> encodeOrThrow(const platform::Image& im
         groups, static_cast<std::size_t>(std::clamp(threads, 1, maxRowWorkers)));
     const std::uint8_t* table = unpremultiplyTable().data();
 
-    concurrentPerform(
+    platform::concurrentPerform(
         workers,
         [&](std::size_t worker) {
             const auto scratch = std::make_unique_for_overwrite<std::uint8_t[]>(6 * rowBytes);
@@ -258,7 +258,7 @@ std::optional<std::vector<std::uint8_t>> encodeOrThrow(const platform::Image& im
     if (jobSize > std::numeric_limits<uInt>::max() / 2) return std::nullopt; // beyond zlib's sizes
     std::vector<Job> jobs(jobCount);
     std::atomic<bool> failed = false;
-    concurrentPerform(jobCount, [&](std::size_t j) {
+    platform::concurrentPerform(jobCount, [&](std::size_t j) {
         const std::size_t start = std::min(j * jobSize, total);
         const std::size_t end = std::min(start + jobSize, total);
         if (!compressJob(filtered.get(), start, end, j + 1 == jobCount, level, jobs[j]))

@@ -1,5 +1,7 @@
 #include "VornVision/Text/GraphemeClusters.hpp"
 
+#include "VornCore/VornError.hpp"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 
 namespace vorn {
 
@@ -22,7 +23,7 @@ icu::BreakIterator& characterIterator() {
         std::unique_ptr<icu::BreakIterator> made(
             icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         if (U_FAILURE(status) || !made)
-            throw std::runtime_error("ICU has no character break rules");
+            throw VornError::internalError("ICU has no character break rules");
         return made;
     }();
     return *iterator;
@@ -53,10 +54,10 @@ std::vector<std::size_t> graphemeBoundaries(std::string_view text) {
     std::unique_ptr<UText, decltype(&utext_close)> utext(
         utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status),
         &utext_close);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU could not open the text");
+    if (U_FAILURE(status)) throw VornError::internalError("ICU could not open the text");
     auto& iterator = characterIterator();
     iterator.setText(utext.get(), status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU could not segment the text");
+    if (U_FAILURE(status)) throw VornError::internalError("ICU could not segment the text");
     for (std::int32_t at = iterator.first(); at != icu::BreakIterator::DONE; at = iterator.next())
         boundaries.push_back(static_cast<std::size_t>(at));
     // Leave no pointer to this text behind in the shared iterator.

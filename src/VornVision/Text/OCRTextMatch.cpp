@@ -1,6 +1,7 @@
 #include "VornVision/Text/OCRTextMatch.hpp"
 
 #include "VornCore/Text/UnicodeText.hpp"
+#include "VornCore/VornError.hpp"
 #include "VornVision/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/OCRHomoglyphs.hpp"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <stdexcept>
 #include <utility>
 
 namespace vorn::OCRTextMatch {
@@ -31,9 +31,9 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 std::string composed(std::string_view text) {
     UErrorCode status = U_ZERO_ERROR;
     const auto* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU has no NFC normaliser");
+    if (U_FAILURE(status)) throw VornError::internalError("ICU has no NFC normaliser");
     const auto result = nfc->normalize(unicodeFromUTF8(text), status);
-    if (U_FAILURE(status)) throw std::runtime_error("ICU could not normalise the text");
+    if (U_FAILURE(status)) throw VornError::internalError("ICU could not normalise the text");
     return utf8FromUnicode(result);
 }
 

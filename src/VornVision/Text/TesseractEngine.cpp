@@ -1,5 +1,8 @@
 #include "VornVision/Text/TesseractEngine.hpp"
 
+#include "Platform/Concurrency/ConcurrentLoop.hpp"
+#include "VornCore/VornError.hpp"
+
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -14,8 +17,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
-#include <thread>
 #include <unistd.h>
 
 namespace vorn::TesseractEngine {
@@ -69,7 +70,7 @@ APIPtr makeAPI(const Configuration& configuration) {
     if (!configuration.customWords.empty()) {
         char path[] = "/tmp/kivvo-ocr-words-XXXXXX";
         const int fd = ::mkstemp(path);
-        if (fd < 0) throw std::runtime_error("could not write the custom words");
+        if (fd < 0) throw VornError::internalError("could not write the custom words");
         wordsFile = path;
         std::string content;
         for (const auto& word : configuration.customWords) content += word + '\n';
@@ -78,7 +79,7 @@ APIPtr makeAPI(const Configuration& configuration) {
         ::close(fd);
         if (!written) {
             std::filesystem::remove(wordsFile);
-            throw std::runtime_error("could not write the custom words");
+            throw VornError::internalError("could not write the custom words");
         }
         names.emplace_back("user_words_file");
         values.push_back(wordsFile);
@@ -87,7 +88,7 @@ APIPtr makeAPI(const Configuration& configuration) {
     const int status = api->Init(nullptr, configuration.languages.c_str(), tesseract::OEM_LSTM_ONLY,
                                  nullptr, 0, &names, &values, false);
     if (!wordsFile.empty()) std::filesystem::remove(wordsFile); // read during Init
-    if (status != 0) throw std::runtime_error("the text engine could not load its models");
+    if (status != 0) throw VornError::internalError("the text engine could not load its models");
     return api;
 }
 
@@ -162,7 +163,7 @@ PixPtr greyPix(const platform::Image& image) {
     const int width = image.width();
     const int height = image.height();
     PixPtr pix(pixCreate(width, height, 8));
-    if (!pix) throw std::runtime_error("out of memory for the text engine's image");
+    if (!pix) throw VornError::internalError("out of memory for the text engine's image");
     l_uint32* data = pixGetData(pix.get());
     const int wordsPerLine = pixGetWpl(pix.get());
     for (int y = 0; y < height; ++y) {
@@ -232,7 +233,7 @@ std::vector<Line> readPix(tesseract::TessBaseAPI& api, Pix* pix, double scale,
     monitor.cancel_this = &stop;
     const int status = api.Recognize(&monitor);
     if (stop.stop_requested()) return {};
-    if (status != 0) throw std::runtime_error("the text engine could not read the image");
+    if (status != 0) throw VornError::internalError("the text engine could not read the image");
     std::vector<Line> lines;
     std::unique_ptr<tesseract::ResultIterator> iterator(api.GetIterator());
     if (!iterator || iterator->Empty(tesseract::RIL_WORD)) return lines;
@@ -370,24 +371,21 @@ std::vector<Line> read(const platform::Image& image, const Request& request, std
     PixPtr prepared(scale == 1 ? pixClone(grey.get())
                                : pixScaleGrayLI(grey.get(), static_cast<float>(scale),
                                                 static_cast<float>(scale)));
-    if (!prepared) throw std::runtime_error("out of memory for the text engine's image");
+    if (!prepared) throw VornError::internalError("out of memory for the text engine's image");
     if (!readsInverted) return readPix(*lease, prepared.get(), scale, stop);
     PixPtr invertedPix(pixInvert(nullptr, prepared.get()));
-    if (!invertedPix) throw std::runtime_error("out of memory for the text engine's image");
+    if (!invertedPix) throw VornError::internalError("out of memory for the text engine's image");
     // The inverted picture is read beside the plain one, on an engine object of its own.
+    std::vector<Line> plain;
     std::vector<Line> inverted;
-    std::exception_ptr invertedFailure;
-    std::jthread beside([&] {
-        try {
-            auto second = Pool::shared().take(configuration);
-            inverted = readPix(*second, invertedPix.get(), scale, stop);
-        } catch (...) {
-            invertedFailure = std::current_exception();
+    platform::concurrentPerform(2, [&](std::size_t reading) {
+        if (reading == 0) {
+            plain = readPix(*lease, prepared.get(), scale, stop);
+            return;
         }
+        auto second = Pool::shared().take(configuration);
+        inverted = readPix(*second, invertedPix.get(), scale, stop);
     });
-    auto plain = readPix(*lease, prepared.get(), scale, stop);
-    beside.join();
-    if (invertedFailure) std::rethrow_exception(invertedFailure);
     if (stop.stop_requested()) return {};
     return merged(std::move(plain), std::move(inverted));
 }
@@ -398,7 +396,7 @@ std::vector<PixelRect> textRegions(const platform::Image& image, std::stop_token
     auto grey = greyPix(image);
     auto lease = Pool::shared().take(Configuration{"eng", true, {}});
     PixPtr inverted(pixInvert(nullptr, grey.get()));
-    if (!inverted) throw std::runtime_error("out of memory for the text engine's image");
+    if (!inverted) throw VornError::internalError("out of memory for the text engine's image");
     // Layout analysis looks for dark ink; the inverted picture shows it light text on dark.
     std::vector<PixelRect> regions;
     for (Pix* pix : {grey.get(), inverted.get()}) {

@@ -12,7 +12,8 @@ namespace vorn::TesseractEngine {
 
 // The text engine behind the recogniser. Its own headers stay in its .cpp. Engine objects are
 // pooled per configuration and reused, so models load once per object; any number of threads
-// may read at the same time, each with an object of its own. Failures throw std::runtime_error.
+// may read at the same time, each with an object of its own. Failures throw VornError
+// internal_error.
 
 struct Word {
     std::string text;

@@ -1,6 +1,9 @@
 #include "VornVision/Text/TextRecognizer.hpp"
 
 #include "Platform/Concurrency/CancellationError.hpp"
+#include "Platform/Concurrency/Continuation.hpp"
+#include "Platform/Concurrency/Timeout.hpp"
+#include "Platform/Concurrency/WorkPool.hpp"
 #include "VornVision/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/PixelGeometry.hpp"
 #include "VornVision/Text/TesseractEngine.hpp"
@@ -9,13 +12,14 @@
 #include <unicode/locid.h>
 #include <unicode/uloc.h>
 
+#include <asio/post.hpp>
 #include <asio/this_coro.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace vorn {
 
@@ -238,33 +242,77 @@ TextRecognizer::recognize(platform::Image image, TextRecognitionOptions options)
 
 namespace TextRecognitionProbe {
 
+namespace {
+
+bool readsAWhiteImage() {
+    try {
+        platform::Image white(64, 64, platform::PixelFormat::argb32Premultiplied);
+        std::fill(white.mutablePixels(), white.mutablePixels() + white.byteCount(),
+                  std::uint8_t{255});
+        (void)TesseractEngine::read(white, {}, std::stop_token());
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The process's one check and the callers waiting for its answer. Any thread.
+class Probe {
+public:
+    void join(const platform::Continuation<bool>& caller) {
+        std::unique_lock lock(m_mutex);
+        if (m_answer) {
+            const bool known = *m_answer;
+            lock.unlock();
+            caller.resume(known);
+            return;
+        }
+        m_waiting.push_back(caller);
+        if (std::exchange(m_started, true)) return;
+        lock.unlock();
+        // The engine call blocks: it runs on the pool, never on a caller's executor.
+        asio::post(platform::WorkPool::shared().executor(), [this] { answer(readsAWhiteImage()); });
+    }
+
+private:
+    void answer(bool works) {
+        std::vector<platform::Continuation<bool>> waiting;
+        {
+            std::lock_guard lock(m_mutex);
+            m_answer = works;
+            waiting.swap(m_waiting);
+        }
+        // A caller that gave up at its time-limit has ended its wait already; resuming it again
+        // does nothing.
+        for (const auto& caller : waiting) caller.resume(works);
+    }
+
+    std::mutex m_mutex;
+    std::optional<bool> m_answer;                        // guarded by m_mutex
+    bool m_started = false;                              // guarded by m_mutex
+    std::vector<platform::Continuation<bool>> m_waiting; // guarded by m_mutex
+};
+
+Probe& probe() {
+    static Probe shared;
+    return shared;
+}
+
+} // namespace
+
 asio::awaitable<bool> works() {
-    // One shared answer per process; the check runs on a thread of its own the first time.
-    static std::shared_future<bool> answer =
-        std::async(std::launch::async, [] {
-            try {
-                platform::Image white(64, 64, platform::PixelFormat::argb32Premultiplied);
-                std::fill(white.mutablePixels(), white.mutablePixels() + white.byteCount(),
-                          std::uint8_t{255});
-                (void)TesseractEngine::read(white, {}, std::stop_token());
-                return true;
-            } catch (...) {
-                return false;
-            }
-        }).share();
-    auto waiting = answer;
-    std::function<bool(std::stop_token)> work = [waiting](std::stop_token) {
-        return waiting.get();
-    };
-    std::string name = requestName;
     const VisionCall::Duration limit = std::chrono::seconds(30);
+    auto start = [](const platform::Continuation<bool>& caller) { probe().join(caller); };
+    std::string message = VisionCall::timeoutMessage(requestName, limit);
     bool works = false;
     // g++ 12 mishandles co_return co_await inside a try block: await into a variable.
     try {
-        works = co_await VisionCall::run(std::move(name), limit, std::move(work));
+        works = co_await platform::withTimeout(limit, std::move(message),
+                                               platform::withContinuation<bool>(std::move(start)));
     } catch (const platform::CancellationError&) {
         throw;
-    } catch (...) {
+    } catch (const VornError& error) {
+        if (error.code() == VornError::Code::timeout) VisionCall::logAbandoned(requestName, limit);
         works = false;
     }
     co_return works;

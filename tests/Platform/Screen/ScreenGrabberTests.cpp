@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace vorn::platform {
 namespace {
 
@@ -84,6 +87,10 @@ TEST_F(ScreenGrabberTest, RefusesEmptyAndOffScreenAreas) {
 TEST_F(ScreenGrabberTest, GrabsACoveredWindowWholeWithItsFrame) {
     const auto window = record("Green");
     ASSERT_TRUE(window);
+    // The windows repaint into their new pixmaps first; once that moment has passed it stays
+    // passed.
+    std::this_thread::sleep_for(grabber->windowPicturesSettleIn());
+    EXPECT_EQ(grabber->windowPicturesSettleIn(), std::chrono::steady_clock::duration::zero());
     const Image image = grabber->grabWindow(window->frame);
     ASSERT_EQ(image.width(), window->frameBox.width);
     ASSERT_EQ(image.height(), window->frameBox.height);
