@@ -6,9 +6,9 @@
 #include "Platform/Screen/Monitors.hpp"
 #include "Platform/Screen/ScreenGrabber.hpp"
 #include "Platform/Screen/WindowList.hpp"
+#include "Support/ScreenTestClient/TestClient.hpp"
+#include "Support/ScreenTestClient/TwoMonitors.hpp"
 #include "VornCore/VornError.hpp"
-#include "support/ScreenTestClient/TestClient.hpp"
-#include "support/ScreenTestClient/TwoMonitors.hpp"
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>

@@ -1,7 +1,7 @@
 #include "VornRender/ArrowItems.hpp"
 
-#include "../Support/ImageCompare.hpp"
 #include "DrawerFixtures.hpp"
+#include "Support/ImageCompare.hpp"
 #include "VornDocument/Markup/ItemArrow.hpp"
 #include "VornDocument/Markup/ItemLine.hpp"
 #include "VornRender/ConnectorRouting.hpp"

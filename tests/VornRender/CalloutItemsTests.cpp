@@ -1,7 +1,7 @@
 #include "VornRender/CalloutItems.hpp"
 
-#include "../Support/ImageCompare.hpp"
 #include "DrawerFixtures.hpp"
+#include "Support/ImageCompare.hpp"
 #include "VornDocument/Markup/ItemCallout.hpp"
 #include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/TextBox.hpp"

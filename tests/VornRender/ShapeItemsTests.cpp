@@ -1,7 +1,7 @@
 #include "VornRender/ShapeItems.hpp"
 
-#include "../Support/ImageCompare.hpp"
 #include "DrawerFixtures.hpp"
+#include "Support/ImageCompare.hpp"
 #include "VornDocument/Markup/ItemEllipse.hpp"
 #include "VornDocument/Markup/ItemHighlighter.hpp"
 #include "VornDocument/Markup/ItemPen.hpp"

@@ -1,7 +1,7 @@
 #include "VornRender/StampItems.hpp"
 
-#include "../Support/ImageCompare.hpp"
 #include "DrawerFixtures.hpp"
+#include "Support/ImageCompare.hpp"
 #include "VornDocument/Markup/ItemStamp.hpp"
 #include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/StampArtwork.hpp"

@@ -1,7 +1,7 @@
 #include "VornRender/TextItems.hpp"
 
-#include "../Support/ImageCompare.hpp"
 #include "DrawerFixtures.hpp"
+#include "Support/ImageCompare.hpp"
 #include "VornDocument/Markup/ItemStep.hpp"
 #include "VornDocument/Markup/ItemText.hpp"
 #include "VornRender/DocumentRenderer.hpp"
