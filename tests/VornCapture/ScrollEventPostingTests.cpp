@@ -1,6 +1,7 @@
 #include "VornCapture/ScrollEventPosting.hpp"
 
 #include "Platform/Concurrency/CancellationError.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <asio/bind_cancellation_slot.hpp>
@@ -134,13 +135,9 @@ TEST(LiveScrollEventPosterTest, ScrollsBackInLargerSteps) {
 TEST(LiveScrollEventPosterTest, RefusesWithoutTrustAndDoesNotPark) {
     Harness h;
     h.trusted = false;
-    try {
-        run(h.poster->scroll(0, point));
-        ADD_FAILURE() << "scrolled";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::permissionDenied);
-        EXPECT_EQ(error.message(), "Accessibility access is needed to scroll other apps");
-    }
+    test::expectVornError([&] { run(h.poster->scroll(0, point)); },
+                          VornError::Code::permissionDenied,
+                          "Accessibility access is needed to scroll other apps");
     run(h.poster->park({10, 10}));
     EXPECT_TRUE(h.sink->moves.empty());
     EXPECT_FALSE(run(h.poster->verticalScrollPosition(point)));

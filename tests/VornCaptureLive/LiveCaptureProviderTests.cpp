@@ -8,6 +8,7 @@
 #include "Platform/Screen/WindowList.hpp"
 #include "Support/ScreenTestClient/TestClient.hpp"
 #include "Support/ScreenTestClient/TwoMonitors.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <asio/co_spawn.hpp>
@@ -260,11 +261,8 @@ TEST_F(LiveCaptureProviderTest, AWindowClosedAfterTheContentWasListedIsNotFound)
         failure = e;
     });
     ASSERT_TRUE(failure);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::windowNotFound);
-    }
+    test::expectVornError([&] { std::rethrow_exception(failure); },
+                          VornError::Code::windowNotFound);
 }
 
 TEST_F(LiveCaptureProviderTest, ReportsPermissionGrantedAndRecordsTheExecutablesDigest) {

@@ -1,5 +1,6 @@
 #include "VornCore/VornError.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 #include <gtest/gtest.h>
@@ -100,13 +101,8 @@ TEST(VornErrorTest, DecodingReadsNullReasonAsAbsentAndRejectsMissingFields) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        try {
-            decodeJSONText<VornError>(json);
-            ADD_FAILURE() << "decoded without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { decodeJSONText<VornError>(json); },
+                              VornError::Code::invalidArgument, message);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "VornCore/Capture/CaptureMetadata.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
@@ -283,12 +284,8 @@ TEST(CaptureMetadataTest, WritingRefusesNonFiniteNumbers) {
     };
     for (const auto& [metadata, message] : cases) {
         SCOPED_TRACE(message);
-        try {
-            metadata.toJSON();
-            ADD_FAILURE() << "written without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { metadata.toJSON(); }, VornError::Code::invalidArgument,
+                              message);
     }
 }
 

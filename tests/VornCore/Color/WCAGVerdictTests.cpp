@@ -1,5 +1,6 @@
 #include "VornCore/Color/WCAGVerdict.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -38,13 +39,8 @@ TEST(WCAGVerdictTest, RejectsMalformedJSONNamingThePath) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        try {
-            decodeJSONText<WCAGVerdict>(json);
-            ADD_FAILURE() << "decoded without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { decodeJSONText<WCAGVerdict>(json); },
+                              VornError::Code::invalidArgument, message);
     }
 }
 

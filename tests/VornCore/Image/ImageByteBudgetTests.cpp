@@ -1,5 +1,6 @@
 #include "VornCore/Image/ImageByteBudget.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/DecodeFailure.hpp"
 #include "VornCore/Image/ImageCodec.hpp"
 #include "VornCore/VornError.hpp"
@@ -45,24 +46,14 @@ std::int64_t size(const Image& image, ImageFormat format, double quality) {
         ImageCodec::encode(image, {format, quality, 1, ImageMetadataPolicy::strip}).size());
 }
 
-void expectError(const std::function<void()>& action, VornError::Code code,
-                 const std::string& message) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), code);
-        EXPECT_EQ(error.message(), message);
-        EXPECT_FALSE(error.reason().has_value());
-    }
-}
-
 TEST(ImageByteBudgetTest, NeedsAtLeastAKilobyte) {
     const ImageByteBudget tooSmall{1023, {}, {}, 1};
-    expectError([&] { tooSmall.validate(); }, VornError::Code::invalidArgument,
-                "max bytes must be at least 1024, got 1023");
-    expectError([&] { tooSmall.fit(noise(2, 2), ImageFormat::png, 1, 1); },
-                VornError::Code::invalidArgument, "max bytes must be at least 1024, got 1023");
+    test::expectVornError(
+        [&] { tooSmall.validate(); },
+        VornError(VornError::Code::invalidArgument, "max bytes must be at least 1024, got 1023"));
+    test::expectVornError(
+        [&] { tooSmall.fit(noise(2, 2), ImageFormat::png, 1, 1); },
+        VornError(VornError::Code::invalidArgument, "max bytes must be at least 1024, got 1023"));
     EXPECT_NO_THROW((ImageByteBudget{1024, {}, {}, 1}).validate());
 }
 
@@ -137,9 +128,10 @@ TEST(ImageByteBudgetTest, PassesOnTheCodecsRefusal) {
     const ImageByteBudget budget{1024, {0.5}, {0.5}, 1};
     for (const auto format : {ImageFormat::gif, ImageFormat::webp}) {
         SCOPED_TRACE(rawValue(format));
-        expectError(
-            [&] { budget.fit(noise(4, 4), format, 0.9, 1); }, VornError::Code::invalidArgument,
-            "Encoding to " + std::string(rawValue(format)) + " is not supported on this system");
+        test::expectVornError([&] { budget.fit(noise(4, 4), format, 0.9, 1); },
+                              VornError(VornError::Code::invalidArgument,
+                                        "Encoding to " + std::string(rawValue(format)) +
+                                            " is not supported on this system"));
     }
 }
 
@@ -195,7 +187,7 @@ TEST(ImageByteBudgetTest, GivesUpAtTheMinimumDimensionNamingTheLastAttempt) {
     const std::int64_t png = size(image, ImageFormat::png, 1);
 
     // No reduction allowed: the message names the full size and the smallest full-size count.
-    expectError(
+    test::expectVornError(
         [&] {
             ImageByteBudget{1024, {}, {0.5}, 400}.fit(image, ImageFormat::png, 1, 1);
         },
@@ -205,7 +197,7 @@ TEST(ImageByteBudgetTest, GivesUpAtTheMinimumDimensionNamingTheLastAttempt) {
 
     // Without reduction qualities the size shrinks by 0.3 per pass, 400 to 120 to 36, and the
     // message names the last reduced size with the unchanged count.
-    expectError(
+    test::expectVornError(
         [&] {
             ImageByteBudget{1024, {}, {}, 100}.fit(image, ImageFormat::png, 1, 1);
         },
@@ -216,10 +208,11 @@ TEST(ImageByteBudgetTest, GivesUpAtTheMinimumDimensionNamingTheLastAttempt) {
     // With qualities the last count is the last reduced attempt's.
     const std::int64_t jpegAt01 = size(ImageByteBudget::flattened(image), ImageFormat::jpeg, 0.1);
     const ImageByteBudget budget{1024, {0.1}, {}, 400};
-    expectError([&] { budget.fit(image, ImageFormat::png, 1, 1); },
-                VornError::Code::invalidArgument,
-                "The image doesn't fit in 1024 bytes even as a 400x200 jpeg (" +
-                    std::to_string(std::min(png, jpegAt01)) + " bytes); allow more bytes.");
+    test::expectVornError([&] { budget.fit(image, ImageFormat::png, 1, 1); },
+                          VornError(VornError::Code::invalidArgument,
+                                    "The image doesn't fit in 1024 bytes even as a 400x200 jpeg (" +
+                                        std::to_string(std::min(png, jpegAt01)) +
+                                        " bytes); allow more bytes."));
 }
 
 TEST(ImageByteBudgetTest, FlattensOntoWhite) {
@@ -252,8 +245,9 @@ TEST(ImageByteBudgetTest, ReturnsAnImageWithoutAlphaAsItIs) {
     const Image flat = ImageByteBudget::flattened(mask);
     EXPECT_EQ(flat.format(), PixelFormat::rgb24);
     EXPECT_EQ(flat.colorSpace().kind, platform::ColorSpace::Kind::sRGB);
-    expectError([] { ImageByteBudget::flattened(Image()); }, VornError::Code::imageEncodeFailed,
-                "Could not allocate a buffer to flatten the image");
+    test::expectVornError([] { ImageByteBudget::flattened(Image()); },
+                          VornError(VornError::Code::imageEncodeFailed,
+                                    "Could not allocate a buffer to flatten the image"));
 }
 
 TEST(ImageByteBudgetTest, ReportsComputeTheirFactorsAndRoundTripThroughJSON) {

@@ -1,5 +1,6 @@
 #include "VornDocument/Markup/Position.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornDocument/Markup/FakeAnchorResolver.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
@@ -132,13 +133,8 @@ TEST(PositionTest, PassesResolverFailuresOnUnchanged) {
     for (const auto& attempt :
          {std::function<void()>([&] { missing.resolve(resolver, AnchorEdge::top); }),
           std::function<void()>([&] { missing.anchorFrame(resolver); })}) {
-        try {
-            attempt();
-            ADD_FAILURE() << "resolved a missing anchor";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::anchorNotResolved);
-            EXPECT_EQ(error.message(), "no text matches the anchor");
-        }
+        test::expectVornError([&] { attempt(); }, VornError::Code::anchorNotResolved,
+                              "no text matches the anchor");
     }
 }
 

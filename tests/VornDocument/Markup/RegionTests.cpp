@@ -1,5 +1,6 @@
 #include "VornDocument/Markup/Region.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornDocument/Markup/FakeAnchorResolver.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
@@ -92,13 +93,8 @@ TEST(RegionTest, ResolvesAnchorsGrownByThePaddingButNeverBelowZeroSize) {
 TEST(RegionTest, PassesResolverFailuresOnUnchanged) {
     FakeAnchorResolver resolver;
     const auto missing = Region::anchored(VornAnchor::ocr("Missing"), 4);
-    try {
-        missing.resolveCircumscribing(resolver);
-        ADD_FAILURE() << "resolved a missing anchor";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::anchorNotResolved);
-        EXPECT_EQ(error.message(), "no text matches the anchor");
-    }
+    test::expectVornError([&] { missing.resolveCircumscribing(resolver); },
+                          VornError::Code::anchorNotResolved, "no text matches the anchor");
 }
 
 TEST(RegionTest, CircumscribingRectPutsTheCornersOnTheInscribedEllipse) {

@@ -1,5 +1,6 @@
 #include "VornDocument/Markup/StyleLibrary.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
@@ -125,14 +126,9 @@ TEST(StyleLibraryTest, RefusesAnUnknownPresetNamingItAsWritten) {
         {StyleLibrary({}), "unknown style preset ' Neon_Glow'; known presets: "},
     };
     for (const auto& [library, message] : cases) {
-        try {
-            library.resolve(Style::presetNamed(" Neon_Glow"), ItemKindName::arrow);
-            ADD_FAILURE() << "resolved an unknown preset";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-            EXPECT_FALSE(error.reason().has_value());
-        }
+        test::expectVornError(
+            [&] { library.resolve(Style::presetNamed(" Neon_Glow"), ItemKindName::arrow); },
+            VornError(VornError::Code::invalidArgument, message));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "VornVision/Barcodes/DetectedBarcode.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornVision/Base64.hpp"
@@ -67,13 +68,8 @@ TEST(DetectedBarcodeTest, RejectsMalformedJSONNamingThePath) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        try {
-            decodeJSONText<DetectedBarcode>(json);
-            ADD_FAILURE() << "decoded without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { decodeJSONText<DetectedBarcode>(json); },
+                              VornError::Code::invalidArgument, message);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "VornVision/Text/RecognizedText.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -139,13 +140,8 @@ TEST(RecognizedTextTest, RejectsMalformedJSONNamingThePath) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        try {
-            decodeJSONText<RecognizedText>(json);
-            ADD_FAILURE() << "decoded without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { decodeJSONText<RecognizedText>(json); },
+                              VornError::Code::invalidArgument, message);
     }
 }
 
