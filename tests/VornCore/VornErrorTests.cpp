@@ -1,5 +1,6 @@
 #include "VornCore/VornError.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
@@ -70,14 +71,18 @@ TEST(VornErrorTest, WrappingKeepsAVornErrorAndTurnsOthersIntoInternalErrors) {
     EXPECT_FALSE(wrapped.reason().has_value());
 }
 
-TEST(VornErrorTest, EqualityAndHashCoverAllThreeFields) {
-    const VornError noReason(VornError::Code::busy, "m");
-    const VornError emptyReason(VornError::Code::busy, "m", "");
-    EXPECT_NE(noReason, emptyReason);
-    EXPECT_EQ(noReason, VornError("busy", "m"));
-    std::unordered_set<VornError> set{noReason, emptyReason, VornError("busy", "m")};
-    EXPECT_EQ(set.size(), 2U);
-}
+// An empty reason is not an absent one.
+struct VornErrorSamples {
+    using Value = VornError;
+    static std::vector<VornError> distinct() {
+        return {VornError(VornError::Code::busy, "m"), VornError(VornError::Code::busy, "m", ""),
+                VornError(VornError::Code::busy, "n"), VornError(VornError::Code::timeout, "m")};
+    }
+    static std::vector<std::pair<VornError, VornError>> alike() {
+        return {{VornError(VornError::Code::busy, "m"), VornError("busy", "m")}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(VornError, ValueSemanticsTest, VornErrorSamples);
 
 TEST(VornErrorTest, JSONRoundTripsAndWritesReasonOnlyWhenPresent) {
     EXPECT_EQ(VornError::windowNotFound(7).toJSON().dump(),

@@ -1,5 +1,6 @@
 #include "VornCore/Capture/CaptureMetadata.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
@@ -289,30 +290,29 @@ TEST(CaptureMetadataTest, WritingRefusesNonFiniteNumbers) {
     }
 }
 
-TEST(CaptureMetadataTest, EqualityAndHashingCoverEveryField) {
-    auto negativeZero = plainMetadata();
-    negativeZero.screenOrigin.x = -0.0;
-    EXPECT_EQ(negativeZero, plainMetadata());
-    EXPECT_EQ(std::hash<CaptureMetadata>{}(negativeZero),
-              std::hash<CaptureMetadata>{}(plainMetadata()));
+struct CaptureMetadataSamples {
+    using Value = CaptureMetadata;
+    static std::vector<CaptureMetadata> distinct() {
+        auto later = plainMetadata();
+        later.capturedAt += std::chrono::milliseconds(1);
+        auto emptyWarnings = plainMetadata();
+        emptyWarnings.warnings = std::vector<CaptureWarning>{};
+        auto withAxis = plainMetadata();
+        withAxis.axisScales = AxisScales{2, 2};
+        return {plainMetadata(), later, emptyWarnings, withAxis, fullMetadata()};
+    }
+    static std::vector<std::pair<CaptureMetadata, CaptureMetadata>> alike() {
+        auto negativeZero = plainMetadata();
+        negativeZero.screenOrigin.x = -0.0;
+        return {{negativeZero, plainMetadata()}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CaptureMetadata, ValueSemanticsTest, CaptureMetadataSamples);
 
+TEST(CaptureMetadataTest, ANaNScaleIsUnequalToItself) {
     auto nanScale = plainMetadata();
     nanScale.scale = nan;
     EXPECT_NE(nanScale, nanScale);
-
-    auto later = plainMetadata();
-    later.capturedAt += std::chrono::milliseconds(1);
-    auto emptyWarnings = plainMetadata();
-    emptyWarnings.warnings = std::vector<CaptureWarning>{};
-    auto withAxis = plainMetadata();
-    withAxis.axisScales = AxisScales{2, 2};
-    const CaptureMetadata variants[] = {later, emptyWarnings, withAxis, fullMetadata()};
-    std::unordered_set<CaptureMetadata> set{plainMetadata(), plainMetadata()};
-    for (const auto& variant : variants) {
-        EXPECT_NE(variant, plainMetadata());
-        set.insert(variant);
-    }
-    EXPECT_EQ(set.size(), 5U);
 }
 
 TEST(CaptureMetadataTest, CompanionValuesHaveTheirOwnJSON) {

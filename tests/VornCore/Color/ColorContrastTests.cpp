@@ -1,5 +1,7 @@
 #include "VornCore/Color/ColorContrast.hpp"
 
+#include "Support/ValueSemantics.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -324,15 +326,34 @@ TEST(ColorContrastTest, GamutTestAndClampOfTheTriple) {
     }
 }
 
-TEST(ColorContrastTest, EqualValuesHashAlike) {
-    std::unordered_set<SRGB> colors{SRGB{0, 0.5, 1}, SRGB{0, 0.5, 1}, SRGB{-0.0, 0.5, 1}};
-    EXPECT_EQ(colors.size(), 1U);
-    std::unordered_set<OKLCH> lchs{OKLCH{0.5, 0.1, 20}, OKLCH{0.5, 0.1, 21}};
-    EXPECT_EQ(lchs.size(), 2U);
-    std::unordered_set<ColorContrast::Fix> fixes{{SRGB::black, 21, true}, {SRGB::black, 21, false}};
-    EXPECT_EQ(fixes.size(), 2U);
-    EXPECT_EQ(std::hash<OKLab>{}(OKLab{0.1, 0.2, 0.3}), std::hash<OKLab>{}(OKLab{0.1, 0.2, 0.3}));
-}
+struct SRGBSamples {
+    using Value = SRGB;
+    static std::vector<SRGB> distinct() { return {SRGB{0, 0.5, 1}, SRGB{1, 0.5, 0}}; }
+    static std::vector<std::pair<SRGB, SRGB>> alike() {
+        return {{SRGB{0, 0.5, 1}, SRGB{-0.0, 0.5, 1}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(SRGB, ValueSemanticsTest, SRGBSamples);
+
+struct OKLCHSamples {
+    using Value = OKLCH;
+    static std::vector<OKLCH> distinct() { return {OKLCH{0.5, 0.1, 20}, OKLCH{0.5, 0.1, 21}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(OKLCH, ValueSemanticsTest, OKLCHSamples);
+
+struct OKLabSamples {
+    using Value = OKLab;
+    static std::vector<OKLab> distinct() { return {OKLab{0.1, 0.2, 0.3}, OKLab{0.3, 0.2, 0.1}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(OKLab, ValueSemanticsTest, OKLabSamples);
+
+struct ContrastFixSamples {
+    using Value = ColorContrast::Fix;
+    static std::vector<ColorContrast::Fix> distinct() {
+        return {{SRGB::black, 21, true}, {SRGB::black, 21, false}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ContrastFix, ValueSemanticsTest, ContrastFixSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornCore/Image/ImageByteBudget.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/DecodeFailure.hpp"
 #include "VornCore/Image/ImageCodec.hpp"
@@ -191,9 +192,9 @@ TEST(ImageByteBudgetTest, GivesUpAtTheMinimumDimensionNamingTheLastAttempt) {
         [&] {
             ImageByteBudget{1024, {}, {0.5}, 400}.fit(image, ImageFormat::png, 1, 1);
         },
-        VornError::Code::invalidArgument,
-        "The image doesn't fit in 1024 bytes even as a 400x200 jpeg (" + std::to_string(png) +
-            " bytes); allow more bytes.");
+        VornError(VornError::Code::invalidArgument,
+                  "The image doesn't fit in 1024 bytes even as a 400x200 jpeg (" +
+                      std::to_string(png) + " bytes); allow more bytes."));
 
     // Without reduction qualities the size shrinks by 0.3 per pass, 400 to 120 to 36, and the
     // message names the last reduced size with the unchanged count.
@@ -201,9 +202,9 @@ TEST(ImageByteBudgetTest, GivesUpAtTheMinimumDimensionNamingTheLastAttempt) {
         [&] {
             ImageByteBudget{1024, {}, {}, 100}.fit(image, ImageFormat::png, 1, 1);
         },
-        VornError::Code::invalidArgument,
-        "The image doesn't fit in 1024 bytes even as a 120x60 jpeg (" + std::to_string(png) +
-            " bytes); allow more bytes.");
+        VornError(VornError::Code::invalidArgument,
+                  "The image doesn't fit in 1024 bytes even as a 120x60 jpeg (" +
+                      std::to_string(png) + " bytes); allow more bytes."));
 
     // With qualities the last count is the last reduced attempt's.
     const std::int64_t jpegAt01 = size(ImageByteBudget::flattened(image), ImageFormat::jpeg, 0.1);
@@ -283,26 +284,29 @@ TEST(ImageByteBudgetTest, ReportsComputeTheirFactorsAndRoundTripThroughJSON) {
               R"($.format has an unknown value "bmp")");
 }
 
-TEST(ImageByteBudgetTest, EqualityAndHashingCoverEveryField) {
-    const ImageByteBudget base{2048, {0.8}, {0.6}, 64};
-    const ImageByteBudget variants[] = {
-        {4096, {0.8}, {0.6}, 64}, {2048, {0.7}, {0.6}, 64},   {2048, {0.8}, {0.5}, 64},
-        {2048, {0.8}, {0.6}, 32}, {2048, {}, {0.8, 0.6}, 64},
-    };
-    std::unordered_set<ImageByteBudget> set{base, base};
-    for (const auto& variant : variants) {
-        EXPECT_NE(variant, base);
-        set.insert(variant);
+struct ImageByteBudgetSamples {
+    using Value = ImageByteBudget;
+    static std::vector<ImageByteBudget> distinct() {
+        return {
+            {2048, {0.8}, {0.6}, 64}, {4096, {0.8}, {0.6}, 64}, {2048, {0.7}, {0.6}, 64},
+            {2048, {0.8}, {0.5}, 64}, {2048, {0.8}, {0.6}, 32}, {2048, {}, {0.8, 0.6}, 64},
+        };
     }
-    EXPECT_EQ(set.size(), 6U);
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ImageByteBudget, ValueSemanticsTest, ImageByteBudgetSamples);
 
-    const ImageByteBudget::Report report{
-        2048, 1000, ImageFormat::png, std::nullopt, {10, 10}, {10, 10}, false, 1};
-    auto withQuality = report;
-    withQuality.quality = 0.0;
-    std::unordered_set<ImageByteBudget::Report> reports{report, withQuality, report};
-    EXPECT_EQ(reports.size(), 2U);
-}
+struct ImageByteBudgetReportSamples {
+    using Value = ImageByteBudget::Report;
+    static std::vector<ImageByteBudget::Report> distinct() {
+        const ImageByteBudget::Report report{
+            2048, 1000, ImageFormat::png, std::nullopt, {10, 10}, {10, 10}, false, 1};
+        auto withQuality = report;
+        withQuality.quality = 0.0;
+        return {report, withQuality};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ImageByteBudgetReport, ValueSemanticsTest,
+                               ImageByteBudgetReportSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornDocument/Markup/Position.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornDocument/Markup/FakeAnchorResolver.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
@@ -138,12 +139,17 @@ TEST(PositionTest, PassesResolverFailuresOnUnchanged) {
     }
 }
 
-TEST(PositionTest, EqualPositionsHashAlike) {
-    const std::unordered_set<Position> positions{
-        Position::at(1, 2), Position::at(1, 2), Position::anchored(save),
-        decodeMarkup<Position>(R"({"ocr": "Save"})"), Position::anchored(save, AnchorEdge::left)};
-    EXPECT_EQ(positions.size(), 3u);
-}
+struct PositionSamples {
+    using Value = Position;
+    static std::vector<Position> distinct() {
+        return {Position::at(1, 2), Position::anchored(save),
+                Position::anchored(save, AnchorEdge::left)};
+    }
+    static std::vector<std::pair<Position, Position>> alike() {
+        return {{Position::anchored(save), decodeMarkup<Position>(R"({"ocr": "Save"})")}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Position, ValueSemanticsTest, PositionSamples);
 
 TEST(PositionTest, RefusesToWriteANumberJSONCannotHold) {
     EXPECT_THROW(jsonFrom(Position::at(std::numeric_limits<double>::infinity(), 0)), VornError);

@@ -1,5 +1,6 @@
 #include "VornDocument/Markup/Region.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornDocument/Markup/FakeAnchorResolver.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
@@ -130,12 +131,16 @@ TEST(RegionTest, CircumscribesOnlyAnchoredRegions) {
               Region::circumscribingEllipseRect({0, 0, 100, 100}));
 }
 
-TEST(RegionTest, EqualRegionsHashAlike) {
-    const std::unordered_set<Region> regions{Region::rect(0, 0, 1, 1), Region::rect(0, 0, 1, 1),
-                                             Region::anchored(total), Region::anchored(total, 0),
-                                             Region::anchored(total, 2)};
-    EXPECT_EQ(regions.size(), 3u);
-}
+struct RegionSamples {
+    using Value = Region;
+    static std::vector<Region> distinct() {
+        return {Region::rect(0, 0, 1, 1), Region::anchored(total), Region::anchored(total, 2)};
+    }
+    static std::vector<std::pair<Region, Region>> alike() {
+        return {{Region::anchored(total), Region::anchored(total, 0)}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Region, ValueSemanticsTest, RegionSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornVision/Barcodes/DetectedBarcode.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
@@ -73,13 +74,16 @@ TEST(DetectedBarcodeTest, RejectsMalformedJSONNamingThePath) {
     }
 }
 
-TEST(DetectedBarcodeTest, EqualBarcodesHashAlikeAndCornerOrderMatters) {
-    auto turned = sample();
-    std::rotate(turned.corners.begin(), turned.corners.begin() + 1, turned.corners.end());
-    EXPECT_NE(turned, sample());
-    const std::unordered_set<DetectedBarcode> set{sample(), sample(), turned};
-    EXPECT_EQ(set.size(), 2U);
-}
+// The order of the corners counts.
+struct DetectedBarcodeSamples {
+    using Value = DetectedBarcode;
+    static std::vector<DetectedBarcode> distinct() {
+        auto turned = sample();
+        std::rotate(turned.corners.begin(), turned.corners.begin() + 1, turned.corners.end());
+        return {sample(), turned};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(DetectedBarcode, ValueSemanticsTest, DetectedBarcodeSamples);
 
 TEST(Base64Test, EncodesAndDecodesTheStandardAlphabetStrictly) {
     const std::pair<std::string, std::string> pairs[] = {

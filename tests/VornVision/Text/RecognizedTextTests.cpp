@@ -1,5 +1,6 @@
 #include "VornVision/Text/RecognizedText.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
@@ -145,14 +146,17 @@ TEST(RecognizedTextTest, RejectsMalformedJSONNamingThePath) {
     }
 }
 
-TEST(RecognizedTextTest, EqualLinesHashAlikeAndWordOrderMatters) {
-    const auto line = threeWordLine();
-    auto reordered = line;
-    std::swap(reordered.words[0], reordered.words[1]);
-    EXPECT_NE(line, reordered);
-    const std::unordered_set<RecognizedText> set{line, threeWordLine(), reordered};
-    EXPECT_EQ(set.size(), 2U);
-}
+// The order of the words counts.
+struct RecognizedTextSamples {
+    using Value = RecognizedText;
+    static std::vector<RecognizedText> distinct() {
+        const auto line = threeWordLine();
+        auto reordered = line;
+        std::swap(reordered.words[0], reordered.words[1]);
+        return {line, reordered};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(RecognizedText, ValueSemanticsTest, RecognizedTextSamples);
 
 } // namespace
 } // namespace vorn
