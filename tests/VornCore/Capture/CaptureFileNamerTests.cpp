@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <set>
-#include <unordered_set>
 #include <vector>
 
 namespace vorn {

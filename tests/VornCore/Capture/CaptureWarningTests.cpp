@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <unordered_set>
 
 namespace vorn {
 namespace {

@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {

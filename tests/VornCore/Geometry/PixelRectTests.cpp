@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <optional>
-#include <unordered_set>
 
 namespace vorn {
 namespace {

@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <unordered_set>
-
 namespace vorn {
 namespace {
 

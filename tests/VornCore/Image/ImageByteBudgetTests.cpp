@@ -11,9 +11,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {

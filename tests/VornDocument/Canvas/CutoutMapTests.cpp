@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unordered_set>
-
 namespace vorn {
 namespace {
 

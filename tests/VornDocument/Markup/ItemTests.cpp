@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unordered_set>
 #include <vector>
 
 namespace vorn {

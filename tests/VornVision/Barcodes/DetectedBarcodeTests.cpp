@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unordered_set>
-
 namespace vorn {
 namespace {
 

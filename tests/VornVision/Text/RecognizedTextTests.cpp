@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unordered_set>
-
 namespace vorn {
 namespace {
 
