@@ -1,6 +1,7 @@
 #include "VornCapture/ShareableContentCache.hpp"
 
 #include "CaptureFakes.hpp"
+#include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCapture/CaptureErrorMapper.hpp"
 #include "VornCapture/DisplayReconfigurationMonitor.hpp"
@@ -147,9 +148,13 @@ TEST(ShareableContentCachePolicyTest, IsFreshOnlyWithinTheTimeToLiveAndTheSameGe
         SCOPED_TRACE(c.age.count());
         EXPECT_EQ(policy.isFresh(loaded, 3, loaded + c.age, c.currentGeneration), c.fresh);
     }
-    EXPECT_EQ(std::hash<ShareableContentCachePolicy>()({2}),
-              std::hash<ShareableContentCachePolicy>()({2}));
 }
+
+struct CachePolicySamples {
+    using Value = ShareableContentCachePolicy;
+    static std::vector<ShareableContentCachePolicy> distinct() { return {{2}, {3}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ShareableContentCachePolicy, ValueSemanticsTest, CachePolicySamples);
 
 TEST(DisplayReconfigurationMonitorTest, CountsOnlyNotificationsAfterAChange) {
     DisplayReconfigurationMonitor monitor;

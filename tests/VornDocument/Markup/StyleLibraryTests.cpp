@@ -1,5 +1,6 @@
 #include "VornDocument/Markup/StyleLibrary.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -65,9 +66,21 @@ TEST(StyleLibraryTest, AddingReplacesPresetsOfTheSameFoldedName) {
     EXPECT_EQ(library.names().size(), 8U);
     EXPECT_EQ(StyleLibrary::builtIn().preset("dark")->size, 22); // the original is untouched
     EXPECT_NE(library, StyleLibrary::builtIn());
-    EXPECT_EQ(std::hash<StyleLibrary>{}(StyleLibrary::builtIn().adding({})),
-              std::hash<StyleLibrary>{}(StyleLibrary::builtIn()));
 }
+
+// Adding nothing leaves the same library.
+struct StyleLibrarySamples {
+    using Value = StyleLibrary;
+    static std::vector<StyleLibrary> distinct() {
+        return {StyleLibrary::builtIn(),
+                StyleLibrary::builtIn().adding({{"Dark", Style{.size = 99}}, {"Neon", Style{}}}),
+                StyleLibrary({})};
+    }
+    static std::vector<std::pair<StyleLibrary, StyleLibrary>> alike() {
+        return {{StyleLibrary::builtIn().adding({}), StyleLibrary::builtIn()}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(StyleLibrary, ValueSemanticsTest, StyleLibrarySamples);
 
 TEST(StyleLibraryTest, ResolvesKindDefaultsThenPresetThenOwnFields) {
     const auto& library = StyleLibrary::builtIn();

@@ -3,6 +3,7 @@
 #include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/CancellationError.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornVision/Text/GraphemeClusters.hpp"
@@ -187,9 +188,16 @@ TEST(TextRecognitionOptionsTest, RoundTripsItsJSONAndReadsStrictly) {
         decodeJSONText<TextRecognitionOptions>(
             R"({"level":"fast","languages":[],"automaticallyDetectsLanguage":true,"customWords":[]})"),
         VornError);
-    EXPECT_NE(std::hash<TextRecognitionOptions>{}(plain),
-              std::hash<TextRecognitionOptions>{}(detection));
 }
+
+struct TextRecognitionOptionsSamples {
+    using Value = TextRecognitionOptions;
+    static std::vector<TextRecognitionOptions> distinct() {
+        return {TextRecognitionOptions{}, TextRecognitionOptions::detection()};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(TextRecognitionOptions, ValueSemanticsTest,
+                               TextRecognitionOptionsSamples);
 
 } // namespace
 } // namespace vorn
