@@ -11,7 +11,7 @@
 //     };
 //     INSTANTIATE_TYPED_TEST_SUITE_P(Stroke, ValueSemanticsTest, StrokeSamples);
 //
-// The samples should differ in every field, so that a field left out of == or the hash shows.
+// Samples that each change one field of the first show a field left out of == or the hash.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+// In namespace vorn itself, not vorn::test: the gtest macros name the suite unqualified, so a
+// test file's own namespace must find it.
 namespace vorn {
 
 template <class Samples>
