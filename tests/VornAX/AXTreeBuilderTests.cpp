@@ -1,6 +1,7 @@
 #include "VornAX/AXTreeBuilder.hpp"
 
 #include "FakeElementSource.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornAX/AXGuidance.hpp"
 #include "VornAX/AXText.hpp"
 
@@ -220,14 +221,8 @@ TEST(AXTreeBuilderTest, AnUnreadableRootFailsWithTheMappedError) {
     for (const Case& c : cases) {
         auto source = windowWithButtons();
         source.nodes[1].readFailure = c.failure;
-        try {
-            AXTreeBuilder(source, options()).tree(1);
-            ADD_FAILURE() << "read a tree";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), c.code);
-            EXPECT_EQ(error.message(), c.message);
-            EXPECT_FALSE(error.reason().has_value());
-        }
+        test::expectVornError([&] { AXTreeBuilder(source, options()).tree(1); },
+                              VornError(c.code, c.message));
     }
 }
 

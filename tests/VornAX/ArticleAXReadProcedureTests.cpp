@@ -1,6 +1,7 @@
 #include "VornAX/ArticleAXReadProcedure.hpp"
 
 #include "FakeArticleSource.hpp"
+#include "Support/VornErrorExpectations.hpp"
 
 #include <gtest/gtest.h>
 
@@ -163,21 +164,17 @@ TEST(ArticleAXReadProcedureTest, FailsOnlyForTrustAndTheWindowLookup) {
     untrusted.source.trusted = false;
     untrusted.source.lookupFailure =
         VornError(VornError::Code::internalError, "must not be reached");
-    try {
-        readArticle(untrusted.source, windowOf(std::nullopt), std::nullopt, options, nullptr);
-        FAIL() << "read without trust";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::permissionDenied);
-    }
+    test::expectVornError(
+        [&] {
+            readArticle(untrusted.source, windowOf(std::nullopt), std::nullopt, options, nullptr);
+        },
+        VornError::Code::permissionDenied);
 
     PageWindow lost;
     lost.source.lookupFailure = VornError(VornError::Code::windowNotFound, "gone");
-    try {
-        readArticle(lost.source, windowOf(std::nullopt), std::nullopt, options, nullptr);
-        FAIL() << "read a window that is gone";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::windowNotFound);
-    }
+    test::expectVornError(
+        [&] { readArticle(lost.source, windowOf(std::nullopt), std::nullopt, options, nullptr); },
+        VornError::Code::windowNotFound);
 
     FakeArticleSource empty;
     empty.windowID = empty.add("AXWindow", {empty.add("AXButton", {}, ScreenRect{0, 0, 100, 30})});

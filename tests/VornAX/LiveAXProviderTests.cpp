@@ -3,6 +3,7 @@
 #include "LiveAccessibilityFixture.hpp"
 #include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
@@ -109,14 +110,10 @@ TEST_F(LiveAXProviderTest, FindsTheWindowOfTheWindowListAndSearchesIt) {
 
     info.frame = ScreenRect{3000, 3000, 10, 10};
     info.title = "Elsewhere";
-    try {
-        wait(provider.elementTree(AXTreeTarget::window(info)));
-        ADD_FAILURE() << "matched a window that is not there";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::windowNotFound);
-        EXPECT_EQ(error.message(), "window 77 has no Accessibility counterpart in process " +
-                                       std::to_string(app.processID()));
-    }
+    test::expectVornError([&] { wait(provider.elementTree(AXTreeTarget::window(info))); },
+                          VornError::Code::windowNotFound,
+                          "window 77 has no Accessibility counterpart in process " +
+                              std::to_string(app.processID()));
 }
 
 TEST_F(LiveAXProviderTest, TruncatesATreeCutByItsLimits) {
@@ -148,25 +145,22 @@ TEST_F(LiveAXProviderTest, HitTestsTheElementUnderAPoint) {
 TEST_F(LiveAXProviderTest, RefusesOwnProcessAndPointsThatAreNotFinite) {
     EXPECT_FALSE(wait(provider.element(ScreenPoint{200, 200}, static_cast<std::int32_t>(getpid())))
                      .has_value());
-    try {
-        wait(provider.element(ScreenPoint{std::numeric_limits<double>::infinity(), 0},
-                              std::nullopt));
-        ADD_FAILURE() << "accepted an infinite point";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-        EXPECT_EQ(error.message(), "the point must be finite");
-    }
+    test::expectVornError(
+        [&] {
+            wait(provider.element(ScreenPoint{std::numeric_limits<double>::infinity(), 0},
+                                  std::nullopt));
+        },
+        VornError::Code::invalidArgument, "the point must be finite");
 }
 
 TEST_F(LiveAXProviderTest, AProcessWithoutWindowsIsNotFound) {
-    try {
-        wait(provider.elementTree(AXTreeTarget::frontWindow(static_cast<std::int32_t>(getpid()))));
-        ADD_FAILURE() << "found a window";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::windowNotFound);
-        EXPECT_EQ(error.message(),
-                  "process " + std::to_string(getpid()) + " has no windows Accessibility can see");
-    }
+    test::expectVornError(
+        [&] {
+            wait(provider.elementTree(
+                AXTreeTarget::frontWindow(static_cast<std::int32_t>(getpid()))));
+        },
+        VornError::Code::windowNotFound,
+        "process " + std::to_string(getpid()) + " has no windows Accessibility can see");
 }
 
 } // namespace

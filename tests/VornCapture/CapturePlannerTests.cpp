@@ -1,5 +1,6 @@
 #include "VornCapture/CapturePlanner.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
@@ -35,17 +36,6 @@ CaptureRequest request(CaptureTarget target) {
     CaptureRequest r(std::move(target));
     r.excludedBundleIDs = {"com.secret"};
     return r;
-}
-
-void expectError(const std::function<void()>& body, const VornError::Code& code,
-                 const std::string& message) {
-    try {
-        body();
-        ADD_FAILURE() << "no error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), code) << error.message();
-        EXPECT_EQ(error.message(), message);
-    }
 }
 
 TEST(CapturePlannerTest, RefusesBadRequestsWithTheirMessages) {
@@ -94,15 +84,16 @@ TEST(CapturePlannerTest, RefusesBadRequestsWithTheirMessages) {
         SCOPED_TRACE(c.message);
         CaptureScene s = scene;
         if (c.noDisplays) s.displays.clear();
-        expectError([&] { CapturePlanner::plan(c.request, s); }, c.code, c.message);
+        test::expectVornError([&] { CapturePlanner::plan(c.request, s); }, c.code, c.message);
     }
 }
 
 TEST(CapturePlannerTest, WindowOfAnExcludedAppWithoutBundleHasNoParentheses) {
     auto scene = twoDisplays();
     scene.windows = {window(3, 10, {0, 0, 50, 50})}; // the app's own furniture-less window
-    expectError([&] { CapturePlanner::plan(request(CaptureTarget::window(3)), scene); },
-                VornError::Code::excludedByPolicy, "Window 3 belongs to an excluded app.");
+    test::expectVornError([&] { CapturePlanner::plan(request(CaptureTarget::window(3)), scene); },
+                          VornError::Code::excludedByPolicy,
+                          "Window 3 belongs to an excluded app.");
 }
 
 TEST(CapturePlannerTest, PlansADisplayAsOneNativeSliceWithCleanDesk) {

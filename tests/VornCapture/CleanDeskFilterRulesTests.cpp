@@ -1,5 +1,6 @@
 #include "VornCapture/CleanDeskFilterRules.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCapture/CaptureScene.hpp"
 #include "VornCapture/ExclusionPolicy.hpp"
 
@@ -225,11 +226,19 @@ TEST(CleanDeskFilterRulesTest, HidesTellsWhichWindowsEachShapeLeavesOut) {
     EXPECT_TRUE(inclusion.hides(11, 1));
     EXPECT_FALSE(inclusion.hides(10, 1));
     EXPECT_TRUE(inclusion.hides(20, 2));
-    EXPECT_EQ(std::hash<rules::Filter>()(filter),
-              std::hash<rules::Filter>()(rules::Filter{{1}, {10}}));
-    EXPECT_NE(std::hash<rules::Inclusion>()(inclusion),
-              std::hash<rules::Inclusion>()(rules::Inclusion{{11}, {1}}));
 }
+
+struct FilterSamples {
+    using Value = rules::Filter;
+    static std::vector<rules::Filter> distinct() { return {{{1}, {10}}, {{10}, {1}}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Filter, ValueSemanticsTest, FilterSamples);
+
+struct InclusionSamples {
+    using Value = rules::Inclusion;
+    static std::vector<rules::Inclusion> distinct() { return {{{1}, {11}}, {{11}, {1}}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Inclusion, ValueSemanticsTest, InclusionSamples);
 
 TEST(CleanDeskFilterRulesTest, InclusionExpressesOnlyHidingBelowTheNormalLayer) {
     const std::vector<rules::Application> apps = {

@@ -3,6 +3,7 @@
 #include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/CancellationError.hpp"
 #include "Platform/Concurrency/Continuation.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCapture/CaptureProviding.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -128,13 +129,11 @@ TEST_F(FrozenFixture, FreezesTheChosenDisplaysInTheirOrder) {
     EXPECT_TRUE(none.frames.empty());
     EXPECT_EQ(none.variants.at(Variant::asIs).size(), 0u);
 
-    try {
-        freeze(std::vector<std::uint32_t>{1, 7}, {}, false);
-        ADD_FAILURE() << "froze an unknown display";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::displayNotFound);
-        EXPECT_EQ(error.message(), "No display with id 7.");
-    }
+    test::expectVornError(
+        [&] {
+            freeze(std::vector<std::uint32_t>{1, 7}, {}, false);
+        },
+        VornError::Code::displayNotFound, "No display with id 7.");
 }
 
 TEST_F(FrozenFixture, TakesTheAsIsVariantInTheSameGo) {
@@ -261,13 +260,8 @@ TEST_F(FrozenFixture, CropsLikeALiveRegionCapture) {
         {{0, 0, 10, 10}, 0, "max_dimension must be greater than 0 (got 0)."},
     };
     for (const auto& c : cases) {
-        try {
-            frozen.crop(c.rect, c.maxDimension, Variant::clean, "");
-            ADD_FAILURE() << "cropped";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), c.message);
-        }
+        test::expectVornError([&] { frozen.crop(c.rect, c.maxDimension, Variant::clean, ""); },
+                              VornError::Code::invalidArgument, c.message);
     }
     EXPECT_THROW(frozen.crop({1000, 1000, 10, 10}, std::nullopt, Variant::clean, ""), VornError);
 }

@@ -4,6 +4,7 @@
 #include "VornCore/VornError.hpp"
 
 #include "Platform/Screen/XkbLayout.hpp"
+#include "Support/VornErrorExpectations.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,13 +110,8 @@ TEST(LiveKeystrokePosterTest, RefusesWithoutTrustAndPostsNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        try {
-            (poster.*c.post)();
-            ADD_FAILURE() << "posted";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::permissionDenied);
-            EXPECT_EQ(error.message(), c.message);
-        }
+        test::expectVornError([&] { (poster.*c.post)(); }, VornError::Code::permissionDenied,
+                              c.message);
     }
     EXPECT_TRUE(sink->posts.empty());
 }
@@ -126,13 +122,8 @@ TEST(KeystrokePostingTest, APosterWithoutCopyRefusesIt) {
         bool canPostEvents() override { return true; }
         void postPaste() override {}
     } poster;
-    try {
-        poster.postCopy();
-        ADD_FAILURE() << "copied";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::unsupported);
-        EXPECT_EQ(error.message(), "This keystroke poster can't copy");
-    }
+    test::expectVornError([&] { poster.postCopy(); }, VornError::Code::unsupported,
+                          "This keystroke poster can't copy");
 }
 
 TEST(ModifierKeyStateTest, CapsLockDoesNotCount) {

@@ -1,5 +1,7 @@
 #include "VornCapture/ScreenAvailability.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -58,23 +60,17 @@ TEST(ScreenAvailabilityTest, ChecksAndExplainsWithTheMessage) {
     provider->state.isScreenLocked = true;
     EXPECT_NO_THROW(availability.checkDisplays({DisplayInfo{}}));
     EXPECT_EQ(provider->reads, 0);
-    try {
-        availability.checkDisplays({});
-        ADD_FAILURE();
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::screenUnavailable);
-        EXPECT_EQ(error.message(), "The screen is locked or asleep; unlock the computer and retry. "
-                                   "(the system reports that the screen is locked.)");
-    }
+    test::expectVornError([&] { availability.checkDisplays({}); },
+                          VornError::Code::screenUnavailable,
+                          "The screen is locked or asleep; unlock the computer and retry. "
+                          "(the system reports that the screen is locked.)");
 
     provider->state = displays({5, 6}, {5});
     const auto windowGone = std::make_exception_ptr(VornError::windowNotFound(1));
-    try {
-        std::rethrow_exception(availability.explain(windowGone, 5));
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.message(), "The screen is locked or asleep; unlock the computer and retry. "
-                                   "(the system reports that the display is asleep.)");
-    }
+    test::expectVornError([&] { std::rethrow_exception(availability.explain(windowGone, 5)); },
+                          VornError::Code::screenUnavailable,
+                          "The screen is locked or asleep; unlock the computer and retry. "
+                          "(the system reports that the display is asleep.)");
     EXPECT_EQ(availability.explain(windowGone, 6), windowGone);
     const auto denied = std::make_exception_ptr(VornError::permissionDenied("No."));
     const int before = provider->reads;

@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/CancellationError.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <asio/bind_cancellation_slot.hpp>
@@ -132,13 +133,9 @@ TEST(LiveScrollEventPosterTest, ScrollsBackInLargerSteps) {
 TEST(LiveScrollEventPosterTest, RefusesWithoutTrustAndDoesNotPark) {
     Harness h;
     h.trusted = false;
-    try {
-        h.run(h.poster->scroll(0, point));
-        ADD_FAILURE() << "scrolled";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::permissionDenied);
-        EXPECT_EQ(error.message(), "Accessibility access is needed to scroll other apps");
-    }
+    test::expectVornError([&] { h.run(h.poster->scroll(0, point)); },
+                          VornError::Code::permissionDenied,
+                          "Accessibility access is needed to scroll other apps");
     h.run(h.poster->park({10, 10}));
     EXPECT_TRUE(h.sink->moves.empty());
     EXPECT_FALSE(h.run(h.poster->verticalScrollPosition(point)));

@@ -1,6 +1,8 @@
 #include "VornCapture/ShareableContentCache.hpp"
 
 #include "CaptureFakes.hpp"
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCapture/CaptureErrorMapper.hpp"
 #include "VornCapture/DisplayReconfigurationMonitor.hpp"
 #include "VornCapture/ScreenCapturePermission.hpp"
@@ -146,9 +148,13 @@ TEST(ShareableContentCachePolicyTest, IsFreshOnlyWithinTheTimeToLiveAndTheSameGe
         SCOPED_TRACE(c.age.count());
         EXPECT_EQ(policy.isFresh(loaded, 3, loaded + c.age, c.currentGeneration), c.fresh);
     }
-    EXPECT_EQ(std::hash<ShareableContentCachePolicy>()({2}),
-              std::hash<ShareableContentCachePolicy>()({2}));
 }
+
+struct CachePolicySamples {
+    using Value = ShareableContentCachePolicy;
+    static std::vector<ShareableContentCachePolicy> distinct() { return {{2}, {3}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ShareableContentCachePolicy, ValueSemanticsTest, CachePolicySamples);
 
 TEST(DisplayReconfigurationMonitorTest, CountsOnlyNotificationsAfterAChange) {
     DisplayReconfigurationMonitor monitor;
@@ -238,12 +244,7 @@ TEST_F(CacheFixture, WithoutPermissionEveryLoadFailsAndNoEntryStays) {
     preflight = false; // and the confirmation flag: set by the fetch above
     confirmation.revoke();
     for (bool force : {false, true}) {
-        try {
-            run(cache.load(force));
-            ADD_FAILURE() << "loaded without permission";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::permissionDenied);
-        }
+        test::expectVornError([&] { run(cache.load(force)); }, VornError::Code::permissionDenied);
     }
     EXPECT_EQ(source->fetches, 1);
     now += 5s;
@@ -279,11 +280,8 @@ TEST_F(CacheFixture, AFailedFetchDropsTheEntryMapsTheErrorAndWakesTheWaiters) {
     // The waiter fetches for itself once the first fetch has failed.
     EXPECT_EQ(source->fetches, 3);
     ASSERT_TRUE(firstError);
-    try {
-        std::rethrow_exception(firstError);
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::permissionDenied);
-    }
+    test::expectVornError([&] { std::rethrow_exception(firstError); },
+                          VornError::Code::permissionDenied);
     EXPECT_FALSE(confirmation.isConfirmed());
     EXPECT_FALSE(cache.entryStaleByAge());
     source->failure = nullptr;
@@ -302,12 +300,7 @@ TEST_F(CacheFixture, AnEmptyAnswerFailsAsAnInternalError) {
     ShareableContentCache cache({2}, 10, std::nullopt,
                                 {std::make_shared<Empty>(), windowServer, nullptr, &confirmation,
                                  &monitor, [] { return true; }, [this] { return now; }});
-    try {
-        run(cache.load(false));
-        ADD_FAILURE() << "loaded nothing";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::internalError);
-    }
+    test::expectVornError([&] { run(cache.load(false)); }, VornError::Code::internalError);
 }
 
 TEST_F(CacheFixture, DisplaysIgnoreTheAgeButNotTheGenerationOrAnEmptyList) {

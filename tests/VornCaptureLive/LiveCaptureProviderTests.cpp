@@ -9,9 +9,10 @@
 #include "Platform/Screen/Monitors.hpp"
 #include "Platform/Screen/ScreenGrabber.hpp"
 #include "Platform/Screen/WindowList.hpp"
+#include "Support/ScreenTestClient/TestClient.hpp"
+#include "Support/ScreenTestClient/TwoMonitors.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
-#include "support/ScreenTestClient/TestClient.hpp"
-#include "support/ScreenTestClient/TwoMonitors.hpp"
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>
@@ -352,11 +353,8 @@ TEST_F(LiveCaptureProviderTest, AWindowClosedAfterTheContentWasListedIsNotFound)
     ASSERT_EQ(reportedFailure.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     const auto failure = reportedFailure.get();
     ASSERT_TRUE(failure);
-    try {
-        std::rethrow_exception(failure);
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::windowNotFound);
-    }
+    test::expectVornError([&] { std::rethrow_exception(failure); },
+                          VornError::Code::windowNotFound);
 }
 
 TEST_F(LiveCaptureProviderTest, ReportsPermissionGrantedAndRecordsTheExecutablesDigest) {

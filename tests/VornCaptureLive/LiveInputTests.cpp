@@ -4,7 +4,7 @@
 #include "VornCapture/ScrollEventPosting.hpp"
 #include "VornCapture/TISKeyboardLayout.hpp"
 
-#include "support/ScreenTestClient/TestClient.hpp"
+#include "Support/ScreenTestClient/TestClient.hpp"
 
 #include <asio/co_spawn.hpp>
 #include <asio/io_context.hpp>

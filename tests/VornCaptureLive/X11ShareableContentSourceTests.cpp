@@ -2,11 +2,11 @@
 
 #include "Platform/Screen/Monitors.hpp"
 #include "Platform/Screen/ScreenError.hpp"
+#include "Support/ScreenTestClient/TestClient.hpp"
+#include "Support/ScreenTestClient/TwoMonitors.hpp"
 #include "VornCapture/CleanDeskFilterRules.hpp"
 #include "VornCapture/LiveX11.hpp"
 #include "VornCapture/X11CaptureSupport.hpp"
-#include "support/ScreenTestClient/TestClient.hpp"
-#include "support/ScreenTestClient/TwoMonitors.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "Platform/Environment/FakeEnvironment.hpp"
 #include "Platform/Folders/UserFolders.hpp"
 #include "Platform/TemporaryFolder.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
@@ -86,12 +87,8 @@ TEST_F(FilmModeTest, ReadsAnythingButATrueBooleanAsOff) {
 
 TEST_F(FilmModeTest, LeavesASettingsFileItCannotReadAlone) {
     home.write(settingsFile.lexically_relative(home.path()), "{not json");
-    try {
-        FilmMode::store(true, FilmMode::devDomain, folders);
-        ADD_FAILURE() << "stored over a file it could not read";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::ioError);
-    }
+    test::expectVornError([&] { FilmMode::store(true, FilmMode::devDomain, folders); },
+                          VornError::Code::ioError);
     EXPECT_EQ(fileText(settingsFile), "{not json");
     // Turning off needs no write when there is nothing to remove.
     FilmMode::store(false, "com.example.untouched", folders);

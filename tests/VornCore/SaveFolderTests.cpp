@@ -1,5 +1,6 @@
 #include "VornCore/SaveFolder.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
@@ -99,12 +100,9 @@ TEST(SaveFolderTest, ReadsAndWritesTheKindAsItsRawString) {
     const auto json = parseJSONText(R"({"kind":"desktop","bad":"Desktop"})");
     const JSONReader in(json);
     EXPECT_EQ(in.requiredEnum("kind", SaveFolder::kindRawValues), SaveFolder::Kind::desktop);
-    try {
-        (void)in.requiredEnum("bad", SaveFolder::kindRawValues);
-        ADD_FAILURE() << "decoded without an error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.message(), R"($.bad has an unknown value "Desktop")");
-    }
+    test::expectVornError([&] { (void)in.requiredEnum("bad", SaveFolder::kindRawValues); },
+                          VornError::Code::invalidArgument,
+                          R"($.bad has an unknown value "Desktop")");
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 #include "VornCore/VornError.hpp"
 
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -69,14 +70,18 @@ TEST(VornErrorTest, WrappingKeepsAVornErrorAndTurnsOthersIntoInternalErrors) {
     EXPECT_FALSE(wrapped.reason().has_value());
 }
 
-TEST(VornErrorTest, EqualityAndHashCoverAllThreeFields) {
-    const VornError noReason(VornError::Code::busy, "m");
-    const VornError emptyReason(VornError::Code::busy, "m", "");
-    EXPECT_NE(noReason, emptyReason);
-    EXPECT_EQ(noReason, VornError("busy", "m"));
-    std::unordered_set<VornError> set{noReason, emptyReason, VornError("busy", "m")};
-    EXPECT_EQ(set.size(), 2U);
-}
+// An empty reason is not an absent one.
+struct VornErrorSamples {
+    using Value = VornError;
+    static std::vector<VornError> distinct() {
+        return {VornError(VornError::Code::busy, "m"), VornError(VornError::Code::busy, "m", ""),
+                VornError(VornError::Code::busy, "n"), VornError(VornError::Code::timeout, "m")};
+    }
+    static std::vector<std::pair<VornError, VornError>> alike() {
+        return {{VornError(VornError::Code::busy, "m"), VornError("busy", "m")}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(VornError, ValueSemanticsTest, VornErrorSamples);
 
 TEST(VornErrorTest, JSONRoundTripsAndWritesReasonOnlyWhenPresent) {
     EXPECT_EQ(VornError::windowNotFound(7).toJSON().dump(),
@@ -100,13 +105,8 @@ TEST(VornErrorTest, DecodingReadsNullReasonAsAbsentAndRejectsMissingFields) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        try {
-            decodeJSONText<VornError>(json);
-            ADD_FAILURE() << "decoded without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { decodeJSONText<VornError>(json); },
+                              VornError::Code::invalidArgument, message);
     }
 }
 

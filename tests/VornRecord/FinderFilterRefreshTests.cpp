@@ -1,6 +1,7 @@
 #include "VornRecord/FinderFilterRefresh.hpp"
 #include "VornRecord/FinderWindowUpdates.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <asio/bind_cancellation_slot.hpp>
@@ -61,8 +62,14 @@ TEST(FinderFilterRefreshTest, MeasuresTheGapInBothFilterShapes) {
     EXPECT_EQ(refresh::missingWindows({10, 99}, snapshot, listed), IDs{99});
     EXPECT_TRUE(Gap().isEmpty());
     EXPECT_FALSE(Gap({}, {3}).isEmpty());
-    EXPECT_NE(std::hash<Gap>()(Gap{1}), std::hash<Gap>()(Gap({}, {1})));
 }
+
+// A window and a process with the same number are different gaps.
+struct GapSamples {
+    using Value = Gap;
+    static std::vector<Gap> distinct() { return {Gap{1}, Gap({}, {1}), Gap()}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Gap, ValueSemanticsTest, GapSamples);
 
 TEST(FinderFilterRefreshTest, TheScheduleIsThirtyShortSleepsThenTwentyLongOnes) {
     ASSERT_EQ(refresh::retryDelays.size(), 50u);

@@ -1,5 +1,7 @@
 #include "VornRecord/RecordingContentRules.hpp"
 
+#include "Support/ValueSemantics.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -108,10 +110,18 @@ TEST(RecordingFilterShapeTest, SummarisesEachShapeOnOneLine) {
     EXPECT_EQ(RecordingFilterShape::including({{1, 2}, {30, 4}}).summary(),
               "including 2 apps, excepting windows [4,30]");
     EXPECT_EQ(RecordingFilterShape::window(42).summary(), "window 42");
-    EXPECT_NE(RecordingFilterShape::window(42), RecordingFilterShape::excluding({}));
-    EXPECT_EQ(std::hash<RecordingFilterShape>()(RecordingFilterShape::window(42)),
-              std::hash<RecordingFilterShape>()(RecordingFilterShape::window(42)));
 }
+
+struct RecordingFilterShapeSamples {
+    using Value = RecordingFilterShape;
+    static std::vector<RecordingFilterShape> distinct() {
+        return {RecordingFilterShape::window(42), RecordingFilterShape::excluding({}),
+                RecordingFilterShape::excluding({{812, 97}, {1, 2, 3}}),
+                RecordingFilterShape::including({{1, 2}, {30, 4}})};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(RecordingFilterShape, ValueSemanticsTest,
+                               RecordingFilterShapeSamples);
 
 } // namespace
 } // namespace vorn

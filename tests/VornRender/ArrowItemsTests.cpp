@@ -1,11 +1,10 @@
 #include "VornRender/ArrowItems.hpp"
 
-#include "../Support/ImageCompare.hpp"
 #include "DrawerFixtures.hpp"
+#include "Support/GoldenRender.hpp"
 #include "VornDocument/Markup/ItemArrow.hpp"
 #include "VornDocument/Markup/ItemLine.hpp"
 #include "VornRender/ConnectorRouting.hpp"
-#include "VornRender/DocumentRenderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -166,13 +165,8 @@ TEST(ArrowItemsTest, DrawsEveryConnector) {
               ItemArrow::Path::curved),
         Item("line", ItemLine{Position::at(150, 10), Position::at(190, 100), 0}, dashed),
     };
-    const RenderResult result =
-        DocumentRenderer::render(test::documentOf(200, 150, items), test::testPicture(200, 150),
-                                 nullptr, RenderOptions::editor());
-    EXPECT_TRUE(result.warnings.empty());
-    for (const ResolvedItem& item : result.resolvedItems)
-        EXPECT_EQ(item.status, ResolvedItem::Status::drawn) << item.id;
-    test::expectMatchesGolden(result.image, "render/arrow-items", 2, 0);
+    test::expectRenderMatchesGolden(test::documentOf(200, 150, items), test::testPicture(200, 150),
+                                    "render/arrow-items");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "RenderFixtures.hpp"
 #include "Support/ImageCompare.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/Image/ImageCodec.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -111,13 +112,11 @@ TEST(BeautifierTest, RendersAFramedCapture) {
     test::expectMatchesGolden(result.image, "render/beautified", 2, 0);
 
     // Too large for the renderer: its error comes through unchanged.
-    try {
-        Beautifier::render(Image(40000, 2, PixelFormat::argb32Premultiplied), 1, bareLook());
-        ADD_FAILURE() << "rendered an output past the limits";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code().rawValue(), "invalid_argument");
-        EXPECT_NE(error.message().find("is too large"), std::string::npos) << error.message();
-    }
+    test::expectVornError(
+        [&] {
+            Beautifier::render(Image(40000, 2, PixelFormat::argb32Premultiplied), 1, bareLook());
+        },
+        VornError::Code::invalidArgument, ::testing::HasSubstr("is too large"));
 }
 
 } // namespace

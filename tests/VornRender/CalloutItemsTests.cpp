@@ -1,7 +1,7 @@
 #include "VornRender/CalloutItems.hpp"
 
-#include "../Support/ImageCompare.hpp"
 #include "DrawerFixtures.hpp"
+#include "Support/GoldenRender.hpp"
 #include "VornDocument/Markup/ItemCallout.hpp"
 #include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/TextBox.hpp"
@@ -215,13 +215,8 @@ TEST(CalloutItemsTest, DrawsCallouts) {
                          ItemCallout::TailShape::automatic},
              dark),
     };
-    const RenderResult result =
-        DocumentRenderer::render(test::documentOf(200, 150, items), test::testPicture(200, 150),
-                                 nullptr, RenderOptions::editor());
-    for (const RenderWarning& w : result.warnings) ADD_FAILURE() << w.description();
-    for (const ResolvedItem& item : result.resolvedItems)
-        EXPECT_EQ(item.status, ResolvedItem::Status::drawn) << item.id;
-    test::expectMatchesGolden(result.image, "render/callouts", 2, 0);
+    test::expectRenderMatchesGolden(test::documentOf(200, 150, items), test::testPicture(200, 150),
+                                    "render/callouts");
 }
 
 } // namespace

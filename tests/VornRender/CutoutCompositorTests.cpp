@@ -1,6 +1,7 @@
 #include "VornRender/CutoutCompositor.hpp"
 
 #include "RenderFixtures.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
@@ -24,12 +25,9 @@ TEST(CutoutCompositorTest, ComposesTheCutImage) {
     // Nothing cut: the very same image; a mismatched original fails all the same.
     EXPECT_TRUE(
         CutoutCompositor::contentImage(canvas, original, std::nullopt).samePixels(original));
-    try {
-        CutoutCompositor::contentImage(canvas, test::testPicture(80, 61), std::nullopt);
-        ADD_FAILURE() << "no failure";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.message(), "original image is 80x61 but the canvas is 80x60");
-    }
+    test::expectVornError(
+        [&] { CutoutCompositor::contentImage(canvas, test::testPicture(80, 61), std::nullopt); },
+        VornError::Code::invalidArgument, "original image is 80x61 but the canvas is 80x60");
 
     canvas.cutouts = {Cutout{Cutout::Axis::horizontal, 10, 20, Cutout::Edge::straight}};
     const Image cut = CutoutCompositor::contentImage(canvas, original, std::nullopt);

@@ -1,5 +1,6 @@
 #include "VornRender/DocumentLayout.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,8 @@ RenderOptions scaled(double scale, bool drawsFrame = true) {
 
 void expectRefusal(const Document& document, std::optional<PixelSize> original,
                    const RenderOptions& options, const std::string& message) {
-    try {
-        DocumentLayout::makeLayout(document, original, options);
-        ADD_FAILURE() << "laid out without an error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-        EXPECT_EQ(error.message(), message);
-    }
+    test::expectVornError([&] { DocumentLayout::makeLayout(document, original, options); },
+                          VornError::Code::invalidArgument, message);
 }
 
 TEST(DocumentLayoutTest, RefusesBadInputForTheWholeRender) {

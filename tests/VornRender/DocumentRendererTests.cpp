@@ -1,6 +1,7 @@
 #include "VornRender/DocumentRenderer.hpp"
 
 #include "RenderFixtures.hpp"
+#include "Support/GoldenRender.hpp"
 #include "Support/ImageCompare.hpp"
 #include "VornCore/Image/ImageCodec.hpp"
 #include "VornCore/VornError.hpp"
@@ -97,14 +98,10 @@ TEST(DocumentRendererTest, RefusesBadInputBeforeDrawing) {
 }
 
 TEST(DocumentRendererTest, DrawsEveryEffectKind) {
-    const RenderResult result = DocumentRenderer::render(effectsDocument(), testPicture(160, 120),
-                                                         nullptr, optionsWithLogo());
+    const RenderResult result = test::expectRenderMatchesGolden(
+        effectsDocument(), testPicture(160, 120), "render/effects", optionsWithLogo());
     EXPECT_EQ(result.image.width(), 160);
-    EXPECT_TRUE(result.warnings.empty());
     ASSERT_EQ(result.resolvedItems.size(), 5u);
-    for (const ResolvedItem& item : result.resolvedItems)
-        EXPECT_EQ(item.status, ResolvedItem::Status::drawn) << item.id;
-    test::expectMatchesGolden(result.image, "render/effects", 2, 0);
 
     // The blur crosses the redaction listed before it, yet shows only the redaction colour
     // there (dimmed by the spotlight like the rest of the redaction), fully opaque although the

@@ -1,7 +1,7 @@
 #include "VornRender/FloodFill.hpp"
 
 #include "RenderFixtures.hpp"
-#include "Support/ImageCompare.hpp"
+#include "Support/GoldenRender.hpp"
 #include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/FillLayers.hpp"
 #include "VornRender/FloodFillCache.hpp"
@@ -380,10 +380,8 @@ TEST(FillItemTest, PaintsTheFoundAreaOverThePicture) {
     translucent.style->opacity = 0.8;
     const Document document = test::documentOf(
         64, 48, {translucent, fillAt("g", 3, 3, RGBAColor(250, 220, 0, 255), 0.1)});
-    const RenderResult result =
-        DocumentRenderer::render(document, image, nullptr, RenderOptions::editor());
-    EXPECT_TRUE(result.warnings.empty());
-    test::expectMatchesGolden(result.image, "render/fill-over-picture", 2, 4);
+    test::expectRenderMatchesGolden(document, image, "render/fill-over-picture",
+                                    RenderOptions::editor(), 2, 4);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "VornRender/MarkArt.hpp"
 
+#include "Support/GoldenRender.hpp"
 #include "Support/ImageCompare.hpp"
 #include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/RenderFixtures.hpp"
@@ -90,15 +91,14 @@ TEST(MadeWithMarkTest, DrawsThePillBesideTheImageOrWarnsWithoutRoom) {
     const platform::Image picture = testPicture(120, 80);
     Document roomy = framed(40);
     roomy.canvas.mark = CanvasMark{};
-    const RenderResult result = DocumentRenderer::render(roomy, picture, nullptr, {});
-    EXPECT_TRUE(result.warnings.empty());
+    const RenderResult result =
+        test::expectRenderMatchesGolden(roomy, picture, "render/frame-mark", {}, 24, 60);
     const platform::Image plain = DocumentRenderer::render(framed(40), picture, nullptr, {}).image;
     const auto difference = test::compareImages(result.image, plain, 0);
     EXPECT_GT(difference.differingPixels, 50);
     // Only the bottom band changes.
     for (int x = 0; x < 200; x += 7)
         EXPECT_EQ(platform::pixelAt(result.image, x, 10), platform::pixelAt(plain, x, 10));
-    test::expectMatchesGolden(result.image, "render/frame-mark", 24, 60);
 
     Document tight = framed(4);
     tight.canvas.mark = CanvasMark{};

@@ -1,14 +1,13 @@
 #include "VornRender/ShapeItems.hpp"
 
-#include "../Support/ImageCompare.hpp"
 #include "DrawerFixtures.hpp"
+#include "Support/GoldenRender.hpp"
 #include "VornDocument/Markup/ItemEllipse.hpp"
 #include "VornDocument/Markup/ItemHighlighter.hpp"
 #include "VornDocument/Markup/ItemPen.hpp"
 #include "VornDocument/Markup/ItemPolygon.hpp"
 #include "VornDocument/Markup/ItemRectangle.hpp"
 #include "VornDocument/Markup/ItemStar.hpp"
-#include "VornRender/DocumentRenderer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -145,13 +144,8 @@ TEST(ShapeItemsTest, DrawsEveryShapeKind) {
              highlight),
         Item("pen", ItemPen{{{165, 120}, {175, 140}, {185, 118}, {195, 140}}, 1}, strokeStyle(2)),
     };
-    const RenderResult result =
-        DocumentRenderer::render(test::documentOf(200, 150, items), test::testPicture(200, 150),
-                                 nullptr, RenderOptions::editor());
-    EXPECT_TRUE(result.warnings.empty());
-    for (const ResolvedItem& item : result.resolvedItems)
-        EXPECT_EQ(item.status, ResolvedItem::Status::drawn) << item.id;
-    test::expectMatchesGolden(result.image, "render/shapes", 2, 0);
+    test::expectRenderMatchesGolden(test::documentOf(200, 150, items), test::testPicture(200, 150),
+                                    "render/shapes");
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 #include "VornRender/StampItems.hpp"
 
-#include "../Support/ImageCompare.hpp"
 #include "DrawerFixtures.hpp"
+#include "Support/GoldenRender.hpp"
 #include "VornDocument/Markup/ItemStamp.hpp"
-#include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/StampArtwork.hpp"
 
 #include <gtest/gtest.h>
@@ -119,13 +118,8 @@ TEST(StampItemsTest, DrawsEveryStamp) {
     }
     items.push_back(
         Item("emoji", ItemStamp{ItemStamp::Emoji{"👍"}, Position::at(180, 60), 30.0, 0}));
-    const RenderResult result =
-        DocumentRenderer::render(test::documentOf(200, 100, items), test::testPicture(200, 100),
-                                 nullptr, RenderOptions::editor());
-    EXPECT_TRUE(result.warnings.empty());
-    for (const ResolvedItem& item : result.resolvedItems)
-        EXPECT_EQ(item.status, ResolvedItem::Status::drawn) << item.id;
-    test::expectMatchesGolden(result.image, "render/stamps", 2, 0);
+    test::expectRenderMatchesGolden(test::documentOf(200, 100, items), test::testPicture(200, 100),
+                                    "render/stamps");
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 #include "VornRender/TextItems.hpp"
 
-#include "../Support/ImageCompare.hpp"
 #include "DrawerFixtures.hpp"
+#include "Support/GoldenRender.hpp"
 #include "VornDocument/Markup/ItemStep.hpp"
 #include "VornDocument/Markup/ItemText.hpp"
-#include "VornRender/DocumentRenderer.hpp"
 #include "VornRender/StepPlacement.hpp"
 #include "VornRender/TextBox.hpp"
 
@@ -205,13 +204,8 @@ TEST(TextItemsTest, DrawsTextAndSteps) {
         stepItem(Position::at(165, 100), 1, Position::at(190, 140)),
         stepItem(Position::at(110, 125), 12, std::nullopt, white),
     };
-    const RenderResult result =
-        DocumentRenderer::render(test::documentOf(200, 150, items), test::testPicture(200, 150),
-                                 nullptr, RenderOptions::editor());
-    for (const RenderWarning& w : result.warnings) ADD_FAILURE() << w.description();
-    for (const ResolvedItem& item : result.resolvedItems)
-        EXPECT_EQ(item.status, ResolvedItem::Status::drawn) << item.id;
-    test::expectMatchesGolden(result.image, "render/text", 2, 0);
+    test::expectRenderMatchesGolden(test::documentOf(200, 150, items), test::testPicture(200, 150),
+                                    "render/text");
 }
 
 } // namespace

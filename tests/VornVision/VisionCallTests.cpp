@@ -3,6 +3,7 @@
 #include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/ConcurrencyTestSupport.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/VornErrorExpectations.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,12 @@ TEST(VisionCallTest, PassesTheWorksValueAndErrorsThrough) {
     std::function<int(std::stop_token)> failing = [](std::stop_token) -> int {
         throw VornError::unsupported("no engine");
     };
-    try {
-        platform::blockingWait(pool.executor(),
-                               VisionCall::run<int>("Sum", 60s, failing, pool.executor()));
-        ADD_FAILURE() << "no error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error, VornError::unsupported("no engine"));
-    }
+    test::expectVornError(
+        [&] {
+            platform::blockingWait(pool.executor(),
+                                   VisionCall::run<int>("Sum", 60s, failing, pool.executor()));
+        },
+        VornError::unsupported("no engine"));
 }
 
 TEST(VisionCallTest, AnsweredAtTheTimeOutWhileTheWorkIsStillStuck) {
@@ -54,15 +54,12 @@ TEST(VisionCallTest, AnsweredAtTheTimeOutWhileTheWorkIsStillStuck) {
         stopSeen.set_value(stop.stop_requested());
         return 1;
     };
-    try {
-        platform::blockingWait(pool.executor(),
-                               VisionCall::run<int>("Slow thing", 10ms, stuck, pool.executor()));
-        ADD_FAILURE() << "no time-out";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::timeout);
-        EXPECT_EQ(error.message(), "Slow thing did not finish within 0.01 seconds");
-        EXPECT_FALSE(error.reason().has_value());
-    }
+    test::expectVornError(
+        [&] {
+            platform::blockingWait(
+                pool.executor(), VisionCall::run<int>("Slow thing", 10ms, stuck, pool.executor()));
+        },
+        VornError(VornError::Code::timeout, "Slow thing did not finish within 0.01 seconds"));
     release.count_down();
     // The late result goes nowhere, and the work was told to stop.
     EXPECT_TRUE(stopSeen.get_future().get());

@@ -4,6 +4,7 @@
 #include "Platform/Concurrency/MainExecutor.hpp"
 #include "Platform/Concurrency/Sleep.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <asio/error.hpp>
@@ -53,12 +54,8 @@ TEST(BlockingWaitTest, RethrowsAVornErrorUnchanged) {
         throw VornError::permissionDenied("no screen access");
         co_return 0;
     };
-    try {
-        blockingWait(pool.executor(), work());
-        ADD_FAILURE() << "returned without an error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error, VornError::permissionDenied("no screen access"));
-    }
+    test::expectVornError([&] { blockingWait(pool.executor(), work()); },
+                          VornError::permissionDenied("no screen access"));
 }
 
 TEST(BlockingWaitTest, ReportsAsiosCancellationAsCancellationError) {

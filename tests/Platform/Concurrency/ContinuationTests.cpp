@@ -4,6 +4,7 @@
 #include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/ManualExecutor.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <asio/post.hpp>
@@ -102,12 +103,8 @@ TEST(ContinuationTest, FailuresReachTheWaiterUnchanged) {
         co_return co_await withContinuation<int>(
             [](Continuation<int>) { throw std::runtime_error("could not start"); });
     };
-    try {
-        blockingWait(pool.executor(), failed());
-        ADD_FAILURE() << "returned without an error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error, VornError::io("disk gone"));
-    }
+    test::expectVornError([&] { blockingWait(pool.executor(), failed()); },
+                          VornError::io("disk gone"));
     EXPECT_THROW(blockingWait(pool.executor(), throwingStart()), std::runtime_error);
 }
 

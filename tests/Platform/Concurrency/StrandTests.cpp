@@ -5,6 +5,7 @@
 #include "Platform/Concurrency/ManualExecutor.hpp"
 #include "Platform/Concurrency/Sleep.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <asio/co_spawn.hpp>
@@ -116,13 +117,8 @@ TEST(StrandTest, RethrowsTheBodysErrorUnchanged) {
         throw VornError(VornError::Code::notFound, "no such capture");
         co_return;
     };
-    try {
-        blockingWait(pool.executor(), runOn(strand, failing()));
-        ADD_FAILURE() << "returned without an error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::notFound);
-        EXPECT_EQ(error.message(), "no such capture");
-    }
+    test::expectVornError([&] { blockingWait(pool.executor(), runOn(strand, failing())); },
+                          VornError::Code::notFound, "no such capture");
 }
 
 TEST(StrandTest, CancellingTheCallerCancelsTheBody) {

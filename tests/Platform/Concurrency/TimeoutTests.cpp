@@ -6,6 +6,7 @@
 #include "Platform/Concurrency/ManualExecutor.hpp"
 #include "Platform/Concurrency/Sleep.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <asio/co_spawn.hpp>
@@ -42,12 +43,9 @@ TEST(TimeoutTest, RethrowsTheBodysErrorUnchanged) {
         throw VornError::cancelledByUser("The user pressed Esc.");
         co_return;
     };
-    try {
-        blockingWait(pool.executor(), withTimeout(1h, "late", failing()));
-        ADD_FAILURE() << "returned without an error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error, VornError::cancelledByUser("The user pressed Esc."));
-    }
+    test::expectVornError(
+        [&] { blockingWait(pool.executor(), withTimeout(1h, "late", failing())); },
+        VornError::cancelledByUser("The user pressed Esc."));
 }
 
 TEST(TimeoutTest, ThrowsTheTimeoutAfterTheCancelledBodyHasEnded) {

@@ -1,8 +1,8 @@
 #include "Platform/Screen/Monitors.hpp"
 
 #include "Platform/Screen/ScreenError.hpp"
-#include "support/ScreenTestClient/TestClient.hpp"
-#include "support/ScreenTestClient/TwoMonitors.hpp"
+#include "Support/ScreenTestClient/TestClient.hpp"
+#include "Support/ScreenTestClient/TwoMonitors.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "Platform/Screen/ScreenError.hpp"
 #include "Platform/Screen/WindowList.hpp"
-#include "support/ScreenTestClient/TestClient.hpp"
+#include "Support/ScreenTestClient/TestClient.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "Platform/Screen/CursorImage.hpp"
 #include "Platform/Screen/ScreenError.hpp"
 #include "Platform/Screen/XkbLayout.hpp"
-#include "support/ScreenTestClient/TestClient.hpp"
+#include "Support/ScreenTestClient/TestClient.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Platform/Screen/WindowList.hpp"
 
-#include "support/ScreenTestClient/TestClient.hpp"
+#include "Support/ScreenTestClient/TestClient.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "VornCore/Article/ArticleAXNode.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/Article/ArticleAXParagraph.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
@@ -57,12 +58,9 @@ TEST(ArticleAXNodeTest, ReadsNullAsMissingAndFailsOnABadChildNamingItsPath) {
 
     const auto bad =
         nlohmann::json::parse(R"({"r": "AXGroup", "k": [{"r": "AXLink"}, {"t": "no role"}]})");
-    try {
-        ArticleAXNode::fromJSON(JSONReader(bad));
-        FAIL() << "a child without a role must fail the whole tree";
-    } catch (const VornError& error) {
-        EXPECT_NE(std::string(error.what()).find("$.k[1].r"), std::string::npos) << error.what();
-    }
+    // A child without a role fails the whole tree.
+    test::expectVornError([&] { ArticleAXNode::fromJSON(JSONReader(bad)); },
+                          VornError::Code::invalidArgument, ::testing::HasSubstr("$.k[1].r"));
 }
 
 TEST(ArticleAXParagraphTest, ReadsAndWritesTheTextAloneAsOneKey) {

@@ -1,5 +1,6 @@
 #include "VornCore/Article/ArticleAXSnapshot.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -122,13 +123,9 @@ TEST(ArticleAXSnapshotTest, RejectsMissingOrUnknownRequiredValues) {
             json.erase(c.key);
         else
             json[c.key] = c.value;
-        try {
-            ArticleAXSnapshot::fromJSON(JSONReader(json));
-            ADD_FAILURE() << "read without error";
-        } catch (const VornError& error) {
-            EXPECT_NE(std::string(error.what()).find(std::string("$.") + c.key), std::string::npos)
-                << error.what();
-        }
+        test::expectVornError([&] { ArticleAXSnapshot::fromJSON(JSONReader(json)); },
+                              VornError::Code::invalidArgument,
+                              ::testing::HasSubstr(std::string("$.") + c.key));
     }
 }
 

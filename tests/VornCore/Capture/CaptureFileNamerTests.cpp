@@ -1,5 +1,6 @@
 #include "VornCore/Capture/CaptureFileNamer.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 
 #include <chrono>
 #include <set>
-#include <unordered_set>
 #include <vector>
 
 namespace vorn {
@@ -203,22 +203,17 @@ TEST(CaptureFileNamerTest, FindsTheFirstFreeNameInAFolder) {
     }
 }
 
-TEST(CaptureFileNamerTest, EqualityAndHashingCoverEveryField) {
-    const CaptureFileNamer base{"Shot", "yyyy", "UTC", 8, " "};
-    const CaptureFileNamer variants[] = {
-        {"Shot2", "yyyy", "UTC", 8, " "}, {"Shot", "yy", "UTC", 8, " "},
-        {"Shot", "yyyy", berlin, 8, " "}, {"Shot", "yyyy", "UTC", 7, " "},
-        {"Shot", "yyyy", "UTC", 8, "_"},
-    };
-    std::unordered_set<CaptureFileNamer> set{base, base};
-    for (const auto& variant : variants) {
-        EXPECT_NE(variant, base);
-        set.insert(variant);
+struct CaptureFileNamerSamples {
+    using Value = CaptureFileNamer;
+    static std::vector<CaptureFileNamer> distinct() {
+        return {
+            {"Shot", "yyyy", "UTC", 8, " "}, {"Shot2", "yyyy", "UTC", 8, " "},
+            {"Shot", "yy", "UTC", 8, " "},   {"Shot", "yyyy", berlin, 8, " "},
+            {"Shot", "yyyy", "UTC", 7, " "}, {"Shot", "yyyy", "UTC", 8, "_"},
+        };
     }
-    EXPECT_EQ(set.size(), 6U);
-    EXPECT_EQ(CaptureFileNamer::templateTokens.size(), 3U);
-    EXPECT_EQ(CaptureFileNamer::templateTokens[2], "{mode}");
-}
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CaptureFileNamer, ValueSemanticsTest, CaptureFileNamerSamples);
 
 } // namespace
 } // namespace vorn

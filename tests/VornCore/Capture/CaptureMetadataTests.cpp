@@ -1,11 +1,12 @@
 #include "VornCore/Capture/CaptureMetadata.hpp"
 
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -283,39 +284,34 @@ TEST(CaptureMetadataTest, WritingRefusesNonFiniteNumbers) {
     };
     for (const auto& [metadata, message] : cases) {
         SCOPED_TRACE(message);
-        try {
-            metadata.toJSON();
-            ADD_FAILURE() << "written without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { metadata.toJSON(); }, VornError::Code::invalidArgument,
+                              message);
     }
 }
 
-TEST(CaptureMetadataTest, EqualityAndHashingCoverEveryField) {
-    auto negativeZero = plainMetadata();
-    negativeZero.screenOrigin.x = -0.0;
-    EXPECT_EQ(negativeZero, plainMetadata());
-    EXPECT_EQ(std::hash<CaptureMetadata>{}(negativeZero),
-              std::hash<CaptureMetadata>{}(plainMetadata()));
+struct CaptureMetadataSamples {
+    using Value = CaptureMetadata;
+    static std::vector<CaptureMetadata> distinct() {
+        auto later = plainMetadata();
+        later.capturedAt += std::chrono::milliseconds(1);
+        auto emptyWarnings = plainMetadata();
+        emptyWarnings.warnings = std::vector<CaptureWarning>{};
+        auto withAxis = plainMetadata();
+        withAxis.axisScales = AxisScales{2, 2};
+        return {plainMetadata(), later, emptyWarnings, withAxis, fullMetadata()};
+    }
+    static std::vector<std::pair<CaptureMetadata, CaptureMetadata>> alike() {
+        auto negativeZero = plainMetadata();
+        negativeZero.screenOrigin.x = -0.0;
+        return {{negativeZero, plainMetadata()}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CaptureMetadata, ValueSemanticsTest, CaptureMetadataSamples);
 
+TEST(CaptureMetadataTest, ANaNScaleIsUnequalToItself) {
     auto nanScale = plainMetadata();
     nanScale.scale = nan;
     EXPECT_NE(nanScale, nanScale);
-
-    auto later = plainMetadata();
-    later.capturedAt += std::chrono::milliseconds(1);
-    auto emptyWarnings = plainMetadata();
-    emptyWarnings.warnings = std::vector<CaptureWarning>{};
-    auto withAxis = plainMetadata();
-    withAxis.axisScales = AxisScales{2, 2};
-    const CaptureMetadata variants[] = {later, emptyWarnings, withAxis, fullMetadata()};
-    std::unordered_set<CaptureMetadata> set{plainMetadata(), plainMetadata()};
-    for (const auto& variant : variants) {
-        EXPECT_NE(variant, plainMetadata());
-        set.insert(variant);
-    }
-    EXPECT_EQ(set.size(), 5U);
 }
 
 TEST(CaptureMetadataTest, CompanionValuesHaveTheirOwnJSON) {

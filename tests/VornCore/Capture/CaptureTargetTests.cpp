@@ -1,12 +1,11 @@
 #include "VornCore/Capture/CaptureTarget.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 #include "VornCore/JSON/JSONDecodingError.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -48,15 +47,18 @@ TEST(CaptureTargetTest, IgnoresKeysOutsideTheFiveCases) {
               CaptureTarget::display(7));
 }
 
-TEST(CaptureTargetTest, EqualityAndHashTellCasesApart) {
-    EXPECT_NE(CaptureTarget::display(1), CaptureTarget::window(1));
-    EXPECT_NE(CaptureTarget::app("a"), CaptureTarget::device("a"));
-    EXPECT_EQ(CaptureTarget::region({0.0, 0, 1, 1}), CaptureTarget::region({-0.0, 0, 1, 1}));
-    const std::unordered_set<CaptureTarget> set{
-        CaptureTarget::display(1), CaptureTarget::window(1), CaptureTarget::display(1),
-        CaptureTarget::region({0.0, 0, 1, 1}), CaptureTarget::region({-0.0, 0, 1, 1})};
-    EXPECT_EQ(set.size(), 3U);
-}
+// Cases with the same payload are told apart.
+struct CaptureTargetSamples {
+    using Value = CaptureTarget;
+    static std::vector<CaptureTarget> distinct() {
+        return {CaptureTarget::display(1), CaptureTarget::window(1), CaptureTarget::app("a"),
+                CaptureTarget::device("a"), CaptureTarget::region({0, 0, 1, 1})};
+    }
+    static std::vector<std::pair<CaptureTarget, CaptureTarget>> alike() {
+        return {{CaptureTarget::region({0.0, 0, 1, 1}), CaptureTarget::region({-0.0, 0, 1, 1})}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CaptureTarget, ValueSemanticsTest, CaptureTargetSamples);
 
 TEST(CaptureTargetTest, RejectsMalformedTargetsNamingThePath) {
     const std::pair<const char*, std::string> cases[] = {

@@ -1,11 +1,11 @@
 #include "VornCore/Capture/CaptureWarning.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -113,15 +113,13 @@ TEST(CaptureWarningTest, WritingRefusesANonFiniteCoverage) {
     EXPECT_THROW(warning.toJSON(), VornError);
 }
 
-TEST(CaptureWarningTest, EqualityAndHashingCoverEveryField) {
-    const CaptureWarning base{"c", "m", 0.5};
-    EXPECT_NE(base, (CaptureWarning{"d", "m", 0.5}));
-    EXPECT_NE(base, (CaptureWarning{"c", "n", 0.5}));
-    EXPECT_NE(base, (CaptureWarning{"c", "m", std::nullopt}));
-    EXPECT_EQ((CaptureWarning{"c", "m", std::nullopt}), (CaptureWarning{"c", "m", std::nullopt}));
-    const std::unordered_set<CaptureWarning> set{base, base, {"c", "m", std::nullopt}};
-    EXPECT_EQ(set.size(), 2U);
-}
+struct CaptureWarningSamples {
+    using Value = CaptureWarning;
+    static std::vector<CaptureWarning> distinct() {
+        return {{"c", "m", 0.5}, {"d", "m", 0.5}, {"c", "n", 0.5}, {"c", "m", std::nullopt}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CaptureWarning, ValueSemanticsTest, CaptureWarningSamples);
 
 } // namespace
 } // namespace vorn

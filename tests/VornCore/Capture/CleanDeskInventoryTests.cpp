@@ -1,11 +1,10 @@
 #include "VornCore/Capture/CleanDeskInventory.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/Capture/CleanDeskSkip.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -130,22 +129,28 @@ TEST(CleanDeskInventoryTest, RejectsBadInputNamingThePath) {
     }
 }
 
-TEST(CleanDeskInventoryTest, EqualityAndHashingTellAbsentFromEmptyText) {
-    auto emptyTitle = untitledWindow();
-    emptyTitle.title = "";
-    EXPECT_NE(emptyTitle, untitledWindow());
-    auto reordered = finderDesktop();
-    std::swap(reordered.items[0], reordered.items[1]);
-    EXPECT_NE(reordered, finderDesktop());
-    const std::unordered_set<Inventory::Window> windows{untitledWindow(), untitledWindow(),
-                                                        emptyTitle, reordered, finderDesktop()};
-    EXPECT_EQ(windows.size(), 4U);
+// An empty title is not an absent one, and the order of the items counts.
+struct InventoryWindowSamples {
+    using Value = Inventory::Window;
+    static std::vector<Inventory::Window> distinct() {
+        auto emptyTitle = untitledWindow();
+        emptyTitle.title = "";
+        auto reordered = finderDesktop();
+        std::swap(reordered.items[0], reordered.items[1]);
+        return {untitledWindow(), emptyTitle, reordered, finderDesktop()};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(InventoryWindow, ValueSemanticsTest, InventoryWindowSamples);
 
-    auto otherItems = sampleReport();
-    otherItems.items.pop_back();
-    const std::unordered_set<Inventory::Report> reports{sampleReport(), sampleReport(), otherItems};
-    EXPECT_EQ(reports.size(), 2U);
-}
+struct InventoryReportSamples {
+    using Value = Inventory::Report;
+    static std::vector<Inventory::Report> distinct() {
+        auto otherItems = sampleReport();
+        otherItems.items.pop_back();
+        return {sampleReport(), otherItems};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(InventoryReport, ValueSemanticsTest, InventoryReportSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,11 +1,11 @@
 #include "VornCore/Capture/CleanDeskItem.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -66,13 +66,16 @@ TEST(CleanDeskItemTest, SetsAndListsFollowDeclarationOrder) {
     EXPECT_GT(CleanDeskItem(CleanDeskItem::clock), CleanDeskItem::menuBarIcons);
 }
 
-TEST(CleanDeskItemTest, HashingAgreesWithEquality) {
-    const std::unordered_set<CleanDeskItem> set(CleanDeskItem::allCases.begin(),
-                                                CleanDeskItem::allCases.end());
-    EXPECT_EQ(set.size(), 9U);
-    EXPECT_EQ(std::hash<CleanDeskItem>{}(CleanDeskItem::dock),
-              std::hash<CleanDeskItem>{}(*CleanDeskItem::fromRawValue("dock")));
-}
+struct CleanDeskItemSamples {
+    using Value = CleanDeskItem;
+    static std::vector<CleanDeskItem> distinct() {
+        return {CleanDeskItem::allCases.begin(), CleanDeskItem::allCases.end()};
+    }
+    static std::vector<std::pair<CleanDeskItem, CleanDeskItem>> alike() {
+        return {{CleanDeskItem::dock, *CleanDeskItem::fromRawValue("dock")}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CleanDeskItem, ValueSemanticsTest, CleanDeskItemSamples);
 
 TEST(CleanDeskItemTest, RejectsBadInputNamingThePath) {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,10 +1,9 @@
 #include "VornCore/Capture/CleanDeskReport.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -89,13 +88,14 @@ TEST(CleanDeskReportTest, MovingToSkippedFollowsTheMoveRules) {
     }
 }
 
-TEST(CleanDeskReportTest, EqualityAndHashingFollowListOrder) {
-    const CleanDeskReport a{{Item::dock, Item::clock}, {}};
-    const CleanDeskReport b{{Item::clock, Item::dock}, {}};
-    EXPECT_NE(a, b);
-    const std::unordered_set<CleanDeskReport> set{a, a, b};
-    EXPECT_EQ(set.size(), 2U);
-}
+// Equality and hashing follow the order of the list.
+struct CleanDeskReportSamples {
+    using Value = CleanDeskReport;
+    static std::vector<CleanDeskReport> distinct() {
+        return {{{Item::dock, Item::clock}, {}}, {{Item::clock, Item::dock}, {}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CleanDeskReport, ValueSemanticsTest, CleanDeskReportSamples);
 
 TEST(CleanDeskReportTest, RejectsBadInputNamingThePath) {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,10 +1,9 @@
 #include "VornCore/Capture/CleanDeskSkip.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -40,13 +39,14 @@ TEST(CleanDeskSkipTest, RejectsBadInputNamingThePath) {
     }
 }
 
-TEST(CleanDeskSkipTest, EqualityAndHashingCoverBothFields) {
-    const CleanDeskSkip a{CleanDeskItem::dock, "x"};
-    EXPECT_NE(a, (CleanDeskSkip{CleanDeskItem::clock, "x"}));
-    EXPECT_NE(a, (CleanDeskSkip{CleanDeskItem::dock, "y"}));
-    const std::unordered_set<CleanDeskSkip> set{a, a, {CleanDeskItem::dock, "y"}};
-    EXPECT_EQ(set.size(), 2U);
-}
+struct CleanDeskSkipSamples {
+    using Value = CleanDeskSkip;
+    static std::vector<CleanDeskSkip> distinct() {
+        return {
+            {CleanDeskItem::dock, "x"}, {CleanDeskItem::clock, "x"}, {CleanDeskItem::dock, "y"}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CleanDeskSkip, ValueSemanticsTest, CleanDeskSkipSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,11 +1,10 @@
 #include "VornCore/Capture/DisplayInfo.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -22,17 +21,18 @@ TEST(DisplayInfoTest, RoundTripsThroughJSON) {
     EXPECT_EQ(roundTrip(display), display);
 }
 
-TEST(DisplayInfoTest, EqualityAndHashCoverEveryField) {
-    const DisplayInfo a{.id = 1, .name = "A", .frame = {0, 0, 10, 10}, .scale = 1};
-    DisplayInfo rescaled = a;
-    rescaled.scale = 2;
-    DisplayInfo primary = a;
-    primary.isPrimary = true;
-    EXPECT_NE(a, rescaled);
-    EXPECT_NE(a, primary);
-    const std::unordered_set<DisplayInfo> set{a, a, rescaled, primary};
-    EXPECT_EQ(set.size(), 3U);
-}
+struct DisplayInfoSamples {
+    using Value = DisplayInfo;
+    static std::vector<DisplayInfo> distinct() {
+        const DisplayInfo a{.id = 1, .name = "A", .frame = {0, 0, 10, 10}, .scale = 1};
+        DisplayInfo rescaled = a;
+        rescaled.scale = 2;
+        DisplayInfo primary = a;
+        primary.isPrimary = true;
+        return {a, rescaled, primary};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(DisplayInfo, ValueSemanticsTest, DisplayInfoSamples);
 
 TEST(DisplayInfoTest, RejectsMalformedRecordsNamingThePath) {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,5 +1,6 @@
 #include "VornCore/Capture/DisplayLayout.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -201,12 +201,15 @@ TEST(DisplayLayoutTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     }
 }
 
-TEST(DisplayLayoutTest, HashFollowsTheOrderedList) {
-    const std::unordered_set<DisplayLayout> set{DisplayLayout{{laptop, monitor}},
-                                                DisplayLayout{{laptop, monitor}},
-                                                DisplayLayout{{monitor, laptop}}, DisplayLayout{}};
-    EXPECT_EQ(set.size(), 3U);
-}
+// The hash follows the ordered list.
+struct DisplayLayoutSamples {
+    using Value = DisplayLayout;
+    static std::vector<DisplayLayout> distinct() {
+        return {DisplayLayout{{laptop, monitor}}, DisplayLayout{{monitor, laptop}},
+                DisplayLayout{}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(DisplayLayout, ValueSemanticsTest, DisplayLayoutSamples);
 
 } // namespace
 } // namespace vorn

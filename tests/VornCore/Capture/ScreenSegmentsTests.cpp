@@ -1,12 +1,12 @@
 #include "VornCore/Capture/ScreenSegments.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -108,12 +108,15 @@ TEST(ScreenSegmentsTest, ScalingAndResamplingKeepScreenCoordinates) {
     EXPECT_EQ(segments.resampled({1000, 2000}, {0, 1000}).columns, (Bands{{0, 0, 0, -50}}));
 }
 
-TEST(ScreenSegmentsTest, HashAgreesWithEqualityAndTellsAxesApart) {
-    const Band band{0, 10, 0, 5};
-    const std::unordered_set<ScreenSegments> set{
-        {{band}, {}}, {{band}, {}}, {{}, {band}}, {{band, band}, {}}};
-    EXPECT_EQ(set.size(), 3U);
-}
+// The same bands on the other axis are other segments.
+struct ScreenSegmentsSamples {
+    using Value = ScreenSegments;
+    static std::vector<ScreenSegments> distinct() {
+        const Band band{0, 10, 0, 5};
+        return {{{band}, {}}, {{}, {band}}, {{band, band}, {}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ScreenSegments, ValueSemanticsTest, ScreenSegmentsSamples);
 
 TEST(ScreenSegmentsTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     const ScreenSegments segments{{{0, 600, 0, 100}, {600, 1400, 12.5, 400}}, {}};

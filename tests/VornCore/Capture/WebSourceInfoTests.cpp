@@ -1,11 +1,11 @@
 #include "VornCore/Capture/WebSourceInfo.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -155,21 +155,22 @@ TEST(WebSourceInfoTest, HiddenCountsAreEmptyOnlyWhenAllAreZero) {
     EXPECT_FALSE((WebHiddenCounts{0, 0, 1}).isEmpty());
 }
 
-TEST(WebSourceInfoTest, EqualityAndHashingCoverEveryField) {
-    auto reordered = fullInfo();
-    std::swap(reordered.warnings[0], reordered.warnings[1]);
-    auto otherHidden = fullInfo();
-    otherHidden.hidden.adsBlocked = 1;
-    auto noTitle = fullInfo();
-    noTitle.title.reset();
-    auto emptyTitle = fullInfo();
-    emptyTitle.title = "";
-    const WebSourceInfo variants[] = {reordered, otherHidden, noTitle, emptyTitle};
-    for (const auto& variant : variants) EXPECT_NE(variant, fullInfo());
-    std::unordered_set<WebSourceInfo> set{fullInfo(), fullInfo()};
-    set.insert(std::begin(variants), std::end(variants));
-    EXPECT_EQ(set.size(), 5U);
-}
+// The order of the warnings counts, and an empty title is not an absent one.
+struct WebSourceInfoSamples {
+    using Value = WebSourceInfo;
+    static std::vector<WebSourceInfo> distinct() {
+        auto reordered = fullInfo();
+        std::swap(reordered.warnings[0], reordered.warnings[1]);
+        auto otherHidden = fullInfo();
+        otherHidden.hidden.adsBlocked = 1;
+        auto noTitle = fullInfo();
+        noTitle.title.reset();
+        auto emptyTitle = fullInfo();
+        emptyTitle.title = "";
+        return {fullInfo(), reordered, otherHidden, noTitle, emptyTitle};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(WebSourceInfo, ValueSemanticsTest, WebSourceInfoSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,11 +1,10 @@
 #include "VornCore/Capture/WindowInfo.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -54,14 +53,18 @@ TEST(WindowInfoTest, AlphaStaysInMemoryAndIsLostOnTheWayThroughJSON) {
     EXPECT_EQ(read, fullWindow());
 }
 
-TEST(WindowInfoTest, HashCoversOptionalFields) {
-    WindowInfo noTitle = fullWindow();
-    noTitle.title.reset();
-    WindowInfo withAlpha = fullWindow();
-    withAlpha.alpha = 1.0;
-    const std::unordered_set<WindowInfo> set{fullWindow(), fullWindow(), noTitle, withAlpha};
-    EXPECT_EQ(set.size(), 3U);
-}
+// The optional fields count too.
+struct WindowInfoSamples {
+    using Value = WindowInfo;
+    static std::vector<WindowInfo> distinct() {
+        WindowInfo noTitle = fullWindow();
+        noTitle.title.reset();
+        WindowInfo withAlpha = fullWindow();
+        withAlpha.alpha = 1.0;
+        return {fullWindow(), noTitle, withAlpha};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(WindowInfo, ValueSemanticsTest, WindowInfoSamples);
 
 TEST(WindowInfoTest, RejectsMalformedRecordsNamingThePath) {
     const std::pair<const char*, const char*> cases[] = {

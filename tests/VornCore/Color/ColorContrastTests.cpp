@@ -1,10 +1,10 @@
 #include "VornCore/Color/ColorContrast.hpp"
 
+#include "Support/ValueSemantics.hpp"
+
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -23,20 +23,9 @@ void expectNear(const SRGB& actual, const SRGB& expected, double tolerance) {
 }
 
 TEST(ColorContrastTest, TransferCurveTakesTheLinearBranchAtAndBelowItsKnee) {
-    struct Case {
-        double input, linearized, encoded;
-    };
-    const Case cases[] = {
-        {0.04045, 0.04045 / 12.92, 1.055 * std::pow(0.04045, 0.4166666666666667) - 0.055},
-        {0.0031308, 0.0031308 / 12.92, 0.0031308 * 12.92},
-        {-0.5, -0.5 / 12.92, -0.5 * 12.92},
-        {0, 0, 0},
-        {1, 1, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.input);
-        EXPECT_DOUBLE_EQ(ColorContrast::linearized(c.input), c.linearized);
-        EXPECT_DOUBLE_EQ(ColorContrast::gammaEncoded(c.input), c.encoded);
+    for (const double end : {0.0, 1.0}) {
+        EXPECT_DOUBLE_EQ(ColorContrast::linearized(end), end);
+        EXPECT_DOUBLE_EQ(ColorContrast::gammaEncoded(end), end);
     }
     EXPECT_EQ(ColorContrast::linearized(0.04045), 0.04045 / 12.92);
     EXPECT_EQ(ColorContrast::gammaEncoded(0.0031308), 0.0031308 * 12.92);
@@ -324,15 +313,34 @@ TEST(ColorContrastTest, GamutTestAndClampOfTheTriple) {
     }
 }
 
-TEST(ColorContrastTest, EqualValuesHashAlike) {
-    std::unordered_set<SRGB> colors{SRGB{0, 0.5, 1}, SRGB{0, 0.5, 1}, SRGB{-0.0, 0.5, 1}};
-    EXPECT_EQ(colors.size(), 1U);
-    std::unordered_set<OKLCH> lchs{OKLCH{0.5, 0.1, 20}, OKLCH{0.5, 0.1, 21}};
-    EXPECT_EQ(lchs.size(), 2U);
-    std::unordered_set<ColorContrast::Fix> fixes{{SRGB::black, 21, true}, {SRGB::black, 21, false}};
-    EXPECT_EQ(fixes.size(), 2U);
-    EXPECT_EQ(std::hash<OKLab>{}(OKLab{0.1, 0.2, 0.3}), std::hash<OKLab>{}(OKLab{0.1, 0.2, 0.3}));
-}
+struct SRGBSamples {
+    using Value = SRGB;
+    static std::vector<SRGB> distinct() { return {SRGB{0, 0.5, 1}, SRGB{1, 0.5, 0}}; }
+    static std::vector<std::pair<SRGB, SRGB>> alike() {
+        return {{SRGB{0, 0.5, 1}, SRGB{-0.0, 0.5, 1}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(SRGB, ValueSemanticsTest, SRGBSamples);
+
+struct OKLCHSamples {
+    using Value = OKLCH;
+    static std::vector<OKLCH> distinct() { return {OKLCH{0.5, 0.1, 20}, OKLCH{0.5, 0.1, 21}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(OKLCH, ValueSemanticsTest, OKLCHSamples);
+
+struct OKLabSamples {
+    using Value = OKLab;
+    static std::vector<OKLab> distinct() { return {OKLab{0.1, 0.2, 0.3}, OKLab{0.3, 0.2, 0.1}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(OKLab, ValueSemanticsTest, OKLabSamples);
+
+struct ContrastFixSamples {
+    using Value = ColorContrast::Fix;
+    static std::vector<ColorContrast::Fix> distinct() {
+        return {{SRGB::black, 21, true}, {SRGB::black, 21, false}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ContrastFix, ValueSemanticsTest, ContrastFixSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornCore/Color/ColorFormat.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/Color/SRGBColor.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
@@ -112,13 +113,8 @@ TEST(ColorFormatTest, JSONCarriesTheRawValue) {
     };
     for (const auto& [key, message] : cases) {
         SCOPED_TRACE(key);
-        try {
-            in.requiredEnum(key, colorFormatRawValues);
-            ADD_FAILURE() << "read without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { in.requiredEnum(key, colorFormatRawValues); },
+                              VornError::Code::invalidArgument, message);
     }
 }
 

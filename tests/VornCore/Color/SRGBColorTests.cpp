@@ -1,5 +1,6 @@
 #include "VornCore/Color/SRGBColor.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -254,14 +254,23 @@ TEST(SRGBColorTest, RejectsMalformedJSONNamingThePath) {
     }
 }
 
-TEST(SRGBColorTest, EqualityAndHashingCoverAllFourFields) {
-    std::unordered_set<SRGBColor> colors{SRGBColor::white, SRGBColor{1, 1, 1, 1},
-                                         SRGBColor{1, 1, 1, 0.5}, SRGBColor{1, 1, 0.999, 1}};
-    EXPECT_EQ(colors.size(), 3U);
-    EXPECT_NE(SRGBColor::black, (SRGBColor{0, 0, 0, 0}));
-    std::unordered_set<SRGBColor::HSL> hsls{{0, 1, 0.5}, {0, 1, 0.5}, {360, 1, 0.5}};
-    EXPECT_EQ(hsls.size(), 2U);
-}
+struct SRGBColorSamples {
+    using Value = SRGBColor;
+    static std::vector<SRGBColor> distinct() {
+        return {SRGBColor::white, SRGBColor{1, 1, 1, 0.5}, SRGBColor{1, 1, 0.999, 1},
+                SRGBColor::black, SRGBColor{0, 0, 0, 0}};
+    }
+    static std::vector<std::pair<SRGBColor, SRGBColor>> alike() {
+        return {{SRGBColor::white, SRGBColor{1, 1, 1, 1}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(SRGBColor, ValueSemanticsTest, SRGBColorSamples);
+
+struct HSLSamples {
+    using Value = SRGBColor::HSL;
+    static std::vector<SRGBColor::HSL> distinct() { return {{0, 1, 0.5}, {360, 1, 0.5}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(HSL, ValueSemanticsTest, HSLSamples);
 
 } // namespace
 } // namespace vorn

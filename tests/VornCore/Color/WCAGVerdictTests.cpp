@@ -1,11 +1,11 @@
 #include "VornCore/Color/WCAGVerdict.hpp"
 
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -38,30 +38,25 @@ TEST(WCAGVerdictTest, RejectsMalformedJSONNamingThePath) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        try {
-            decodeJSONText<WCAGVerdict>(json);
-            ADD_FAILURE() << "decoded without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { decodeJSONText<WCAGVerdict>(json); },
+                              VornError::Code::invalidArgument, message);
     }
 }
 
-TEST(WCAGVerdictTest, EqualityAndHashingCoverAllFields) {
-    const WCAGVerdict base{.ratio = 4.5, .large = false, .aa = true, .aaa = false};
-    std::unordered_set<WCAGVerdict> verdicts{base, base};
-    auto changed = base;
-    changed.large = true;
-    verdicts.insert(changed);
-    changed = base;
-    changed.aaa = true;
-    verdicts.insert(changed);
-    changed = base;
-    changed.ratio = 4.6;
-    verdicts.insert(changed);
-    EXPECT_EQ(verdicts.size(), 4U);
-}
+struct WCAGVerdictSamples {
+    using Value = WCAGVerdict;
+    static std::vector<WCAGVerdict> distinct() {
+        const WCAGVerdict base{.ratio = 4.5, .large = false, .aa = true, .aaa = false};
+        auto large = base;
+        large.large = true;
+        auto aaa = base;
+        aaa.aaa = true;
+        auto ratio = base;
+        ratio.ratio = 4.6;
+        return {base, large, aaa, ratio};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(WCAGVerdict, ValueSemanticsTest, WCAGVerdictSamples);
 
 } // namespace
 } // namespace vorn

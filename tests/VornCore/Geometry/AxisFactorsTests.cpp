@@ -1,12 +1,12 @@
 #include "VornCore/Geometry/AxisFactors.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/Image/ImageDownscaler.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -92,11 +92,14 @@ TEST(AxisFactorsTest, ApplyOutwardGrowsToWholePixelsAndClipsToTheImage) {
     }
 }
 
-TEST(AxisFactorsTest, EqualityAndHashingCoverBothFieldsAndSignedZeros) {
-    EXPECT_EQ((AxisFactors{0.0, 1}), (AxisFactors{-0.0, 1}));
-    std::unordered_set<AxisFactors> set{{0.0, 1}, {-0.0, 1}, {1, 0.0}, {1, 2}, {2, 1}};
-    EXPECT_EQ(set.size(), 4U);
-}
+struct AxisFactorsSamples {
+    using Value = AxisFactors;
+    static std::vector<AxisFactors> distinct() { return {{0.0, 1}, {1, 0.0}, {1, 2}, {2, 1}}; }
+    static std::vector<std::pair<AxisFactors, AxisFactors>> alike() {
+        return {{{0.0, 1}, {-0.0, 1}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(AxisFactors, ValueSemanticsTest, AxisFactorsSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornCore/Geometry/PixelRect.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <optional>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -96,10 +96,14 @@ TEST(PixelRectTest, EnclosureIncludesTheEdges) {
     EXPECT_FALSE(outer.encloses({NAN, 1, 1, 1}));
 }
 
-TEST(PixelRectTest, HashAgreesWithEquality) {
-    const std::unordered_set<PixelRect> set{{0.0, -0.0, 1, 1}, {-0.0, 0.0, 1, 1}, {0, 0, 1, 2}};
-    EXPECT_EQ(set.size(), 2U);
-}
+struct PixelRectSamples {
+    using Value = PixelRect;
+    static std::vector<PixelRect> distinct() { return {{0, 0, 1, 1}, {0, 0, 1, 2}}; }
+    static std::vector<std::pair<PixelRect, PixelRect>> alike() {
+        return {{{0.0, -0.0, 1, 1}, {-0.0, 0.0, 1, 1}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(PixelRect, ValueSemanticsTest, PixelRectSamples);
 
 TEST(PixelRectTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     const PixelRect rect{0.25, -3, 10.5, -2};

@@ -1,12 +1,11 @@
 #include "VornCore/Geometry/PixelPoint.hpp"
 #include "VornCore/Geometry/PixelSize.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -44,12 +43,20 @@ TEST(PixelPointTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     EXPECT_EQ(decodeFailure<PixelPoint>(R"({"y":2})"), "$.x is missing");
 }
 
-TEST(PixelPointTest, HashAgreesWithEquality) {
-    const std::unordered_set<PixelPoint> points{{0.0, 1}, {-0.0, 1}, {1, 0}};
-    EXPECT_EQ(points.size(), 2U);
-    const std::unordered_set<PixelSize> sizes{{1, 2}, {1, 2}, {2, 1}};
-    EXPECT_EQ(sizes.size(), 2U);
-}
+struct PixelPointSamples {
+    using Value = PixelPoint;
+    static std::vector<PixelPoint> distinct() { return {{0, 1}, {1, 0}}; }
+    static std::vector<std::pair<PixelPoint, PixelPoint>> alike() {
+        return {{{0.0, 1}, {-0.0, 1}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(PixelPoint, ValueSemanticsTest, PixelPointSamples);
+
+struct PixelSizeSamples {
+    using Value = PixelSize;
+    static std::vector<PixelSize> distinct() { return {{1, 2}, {2, 1}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(PixelSize, ValueSemanticsTest, PixelSizeSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornCore/Geometry/ScreenPoint.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
@@ -17,13 +18,18 @@ TEST(ScreenPointTest, FlipsFromAndToAppKitCoordinates) {
     EXPECT_EQ(ScreenPoint::zero, (ScreenPoint{0, 0}));
 }
 
-TEST(ScreenPointTest, EqualityAndHashTreatSignedZerosAlikeAndNaNAsUnequal) {
-    const ScreenPoint positive{0.0, 1}, negative{-0.0, 1};
-    EXPECT_EQ(positive, negative);
-    EXPECT_EQ(std::hash<ScreenPoint>{}(positive), std::hash<ScreenPoint>{}(negative));
+struct ScreenPointSamples {
+    using Value = ScreenPoint;
+    static std::vector<ScreenPoint> distinct() { return {{1, 2}, {2, 1}, {0, 1}}; }
+    static std::vector<std::pair<ScreenPoint, ScreenPoint>> alike() {
+        return {{{0.0, 1}, {-0.0, 1}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ScreenPoint, ValueSemanticsTest, ScreenPointSamples);
+
+TEST(ScreenPointTest, ANaNPointIsUnequalToItself) {
     const ScreenPoint notANumber{NAN, 0};
     EXPECT_NE(notANumber, notANumber);
-    EXPECT_NE(std::hash<ScreenPoint>{}({1, 2}), std::hash<ScreenPoint>{}({2, 1}));
 }
 
 TEST(ScreenPointTest, RoundTripsThroughJSONAndRejectsMalformedInput) {

@@ -1,5 +1,6 @@
 #include "VornCore/Geometry/ScreenRect.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/DecodeFailure.hpp"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <cmath>
 #include <limits>
 #include <optional>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -110,11 +110,14 @@ TEST(ScreenRectTest, FlipsFromAndToAppKitCoordinates) {
     EXPECT_EQ((ScreenRect{400, 800, -300, -50}).appKitRect(1000), (ScreenRect{100, 200, 300, 50}));
 }
 
-TEST(ScreenRectTest, HashAgreesWithEquality) {
-    const std::unordered_set<ScreenRect> set{{0.0, 1, 2, 3}, {-0.0, 1, 2, 3}, {1, 2, 3, 4}};
-    EXPECT_EQ(set.size(), 2U);
-    EXPECT_TRUE(set.contains(ScreenRect{1, 2, 3, 4}));
-}
+struct ScreenRectSamples {
+    using Value = ScreenRect;
+    static std::vector<ScreenRect> distinct() { return {{0, 1, 2, 3}, {1, 2, 3, 4}}; }
+    static std::vector<std::pair<ScreenRect, ScreenRect>> alike() {
+        return {{{0.0, 1, 2, 3}, {-0.0, 1, 2, 3}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ScreenRect, ValueSemanticsTest, ScreenRectSamples);
 
 TEST(ScreenRectTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     EXPECT_EQ((ScreenRect{1, 2, 3, 4}).toJSON(),

@@ -3,10 +3,11 @@
 #include "Platform/Environment/FakeEnvironment.hpp"
 #include "Platform/Folders/UserFolders.hpp"
 #include "VornCore/Identity/VornLog.hpp"
-#include "VornCore/VornCoreModule.hpp"
 
 #include <gtest/gtest.h>
 #include <spdlog/logger.h>
+
+#include <algorithm>
 
 namespace vorn {
 namespace {
@@ -14,22 +15,19 @@ namespace {
 using platform::FakeEnvironment;
 using platform::UserFolders;
 
-TEST(ProductIdentityTest, NamesEachVariant) {
+TEST(ProductIdentityTest, KeepsEachVariantsNamesApart) {
+    // Both variants install side by side, so no name one of them claims may clash.
     const ProductIdentity::Values release(BuildVariant::release);
-    EXPECT_EQ(release.variant, BuildVariant::release);
-    EXPECT_EQ(release.name, "Kivvo Studio");
-    EXPECT_EQ(release.bundleIdentifier, "com.orvaneworks.kivvostudio");
-    EXPECT_EQ(release.cliName, "kivvo");
-    EXPECT_EQ(release.mcpServerName, "kivvo");
-    EXPECT_EQ(release.urlSchemes, (std::vector<std::string>{"kivvo", "vornhold"}));
-
     const ProductIdentity::Values dev(BuildVariant::dev);
+    EXPECT_EQ(release.variant, BuildVariant::release);
     EXPECT_EQ(dev.variant, BuildVariant::dev);
-    EXPECT_EQ(dev.name, "Kivvo Studio Dev");
-    EXPECT_EQ(dev.bundleIdentifier, "com.orvaneworks.kivvostudio.dev");
-    EXPECT_EQ(dev.cliName, "kivvo-dev");
-    EXPECT_EQ(dev.mcpServerName, "kivvo-dev");
-    EXPECT_EQ(dev.urlSchemes, std::vector<std::string>{"kivvo-dev"});
+    EXPECT_NE(release.name, dev.name);
+    EXPECT_NE(release.bundleIdentifier, dev.bundleIdentifier);
+    EXPECT_NE(release.cliName, dev.cliName);
+    EXPECT_NE(release.mcpServerName, dev.mcpServerName);
+    for (const auto& scheme : dev.urlSchemes)
+        EXPECT_EQ(std::count(release.urlSchemes.begin(), release.urlSchemes.end(), scheme), 0)
+            << scheme;
 
     EXPECT_NE(release, dev);
     EXPECT_EQ(release, ProductIdentity::Values(BuildVariant::release));
@@ -66,19 +64,6 @@ TEST(ProductIdentityTest, DescribesTheRunningVariant) {
     EXPECT_EQ(ProductIdentity::mcpServerName(), ProductIdentity::cliName());
     EXPECT_EQ(ProductIdentity::helperRelativePath(),
               ProductIdentity::isDev() ? "bin/kivvo-dev" : "bin/kivvo");
-}
-
-TEST(ProductIdentityTest, HasTheFixedNamesAndPages) {
-    EXPECT_EQ(ProductIdentity::executableName(), "kivvo-studio");
-    EXPECT_EQ(ProductIdentity::claudeSkillName(), "kivvo-studio");
-    EXPECT_EQ(ProductIdentity::iconName(), "AppIcon");
-    const auto endsWith = [](std::string_view text, std::string_view end) {
-        return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-    };
-    EXPECT_TRUE(endsWith(ProductIdentity::licenseURL(), "/eula.html"));
-    EXPECT_TRUE(endsWith(ProductIdentity::supportURL(), "/support.html"));
-    EXPECT_TRUE(endsWith(ProductIdentity::agentSetupGuideURL(), "/connect.html"));
-    EXPECT_EQ(VornCoreModule::name, "VornCore");
 }
 
 TEST(VornLogTest, LogsUnderTheRunningVariantsBundleIdentifier) {

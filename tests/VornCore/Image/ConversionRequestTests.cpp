@@ -1,5 +1,6 @@
 #include "VornCore/Image/ConversionRequest.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -123,13 +124,7 @@ TEST(ConversionRequestTest, ReadingFailsOnMissingOrUnknownValues) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        try {
-            decode(json);
-            ADD_FAILURE() << "decoded";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { decode(json); }, VornError::Code::invalidArgument, message);
     }
 }
 
@@ -166,14 +161,8 @@ TEST(ConversionRequestTest, ValidationChecksInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        try {
-            c.request.validate();
-            ADD_FAILURE() << "validated";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), c.message);
-            EXPECT_FALSE(error.reason().has_value());
-        }
+        test::expectVornError([&] { c.request.validate(); },
+                              VornError(VornError::Code::invalidArgument, c.message));
     }
     if (!isAvailable(ConversionFormat::avif)) {
         const ConversionRequest avif{ConversionFormat::avif, ConversionSize::actual(), std::nullopt,

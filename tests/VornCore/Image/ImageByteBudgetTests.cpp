@@ -1,5 +1,7 @@
 #include "VornCore/Image/ImageByteBudget.hpp"
 
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/DecodeFailure.hpp"
 #include "VornCore/Image/ImageCodec.hpp"
 #include "VornCore/VornError.hpp"
@@ -9,9 +11,7 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -45,24 +45,14 @@ std::int64_t size(const Image& image, ImageFormat format, double quality) {
         ImageCodec::encode(image, {format, quality, 1, ImageMetadataPolicy::strip}).size());
 }
 
-void expectError(const std::function<void()>& action, VornError::Code code,
-                 const std::string& message) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), code);
-        EXPECT_EQ(error.message(), message);
-        EXPECT_FALSE(error.reason().has_value());
-    }
-}
-
 TEST(ImageByteBudgetTest, NeedsAtLeastAKilobyte) {
     const ImageByteBudget tooSmall{1023, {}, {}, 1};
-    expectError([&] { tooSmall.validate(); }, VornError::Code::invalidArgument,
-                "max bytes must be at least 1024, got 1023");
-    expectError([&] { tooSmall.fit(noise(2, 2), ImageFormat::png, 1, 1); },
-                VornError::Code::invalidArgument, "max bytes must be at least 1024, got 1023");
+    test::expectVornError(
+        [&] { tooSmall.validate(); },
+        VornError(VornError::Code::invalidArgument, "max bytes must be at least 1024, got 1023"));
+    test::expectVornError(
+        [&] { tooSmall.fit(noise(2, 2), ImageFormat::png, 1, 1); },
+        VornError(VornError::Code::invalidArgument, "max bytes must be at least 1024, got 1023"));
     EXPECT_NO_THROW((ImageByteBudget{1024, {}, {}, 1}).validate());
 }
 
@@ -137,9 +127,10 @@ TEST(ImageByteBudgetTest, PassesOnTheCodecsRefusal) {
     const ImageByteBudget budget{1024, {0.5}, {0.5}, 1};
     for (const auto format : {ImageFormat::gif, ImageFormat::webp}) {
         SCOPED_TRACE(rawValue(format));
-        expectError(
-            [&] { budget.fit(noise(4, 4), format, 0.9, 1); }, VornError::Code::invalidArgument,
-            "Encoding to " + std::string(rawValue(format)) + " is not supported on this system");
+        test::expectVornError([&] { budget.fit(noise(4, 4), format, 0.9, 1); },
+                              VornError(VornError::Code::invalidArgument,
+                                        "Encoding to " + std::string(rawValue(format)) +
+                                            " is not supported on this system"));
     }
 }
 
@@ -195,31 +186,32 @@ TEST(ImageByteBudgetTest, GivesUpAtTheMinimumDimensionNamingTheLastAttempt) {
     const std::int64_t png = size(image, ImageFormat::png, 1);
 
     // No reduction allowed: the message names the full size and the smallest full-size count.
-    expectError(
+    test::expectVornError(
         [&] {
             ImageByteBudget{1024, {}, {0.5}, 400}.fit(image, ImageFormat::png, 1, 1);
         },
-        VornError::Code::invalidArgument,
-        "The image doesn't fit in 1024 bytes even as a 400x200 jpeg (" + std::to_string(png) +
-            " bytes); allow more bytes.");
+        VornError(VornError::Code::invalidArgument,
+                  "The image doesn't fit in 1024 bytes even as a 400x200 jpeg (" +
+                      std::to_string(png) + " bytes); allow more bytes."));
 
     // Without reduction qualities the size shrinks by 0.3 per pass, 400 to 120 to 36, and the
     // message names the last reduced size with the unchanged count.
-    expectError(
+    test::expectVornError(
         [&] {
             ImageByteBudget{1024, {}, {}, 100}.fit(image, ImageFormat::png, 1, 1);
         },
-        VornError::Code::invalidArgument,
-        "The image doesn't fit in 1024 bytes even as a 120x60 jpeg (" + std::to_string(png) +
-            " bytes); allow more bytes.");
+        VornError(VornError::Code::invalidArgument,
+                  "The image doesn't fit in 1024 bytes even as a 120x60 jpeg (" +
+                      std::to_string(png) + " bytes); allow more bytes."));
 
     // With qualities the last count is the last reduced attempt's.
     const std::int64_t jpegAt01 = size(ImageByteBudget::flattened(image), ImageFormat::jpeg, 0.1);
     const ImageByteBudget budget{1024, {0.1}, {}, 400};
-    expectError([&] { budget.fit(image, ImageFormat::png, 1, 1); },
-                VornError::Code::invalidArgument,
-                "The image doesn't fit in 1024 bytes even as a 400x200 jpeg (" +
-                    std::to_string(std::min(png, jpegAt01)) + " bytes); allow more bytes.");
+    test::expectVornError([&] { budget.fit(image, ImageFormat::png, 1, 1); },
+                          VornError(VornError::Code::invalidArgument,
+                                    "The image doesn't fit in 1024 bytes even as a 400x200 jpeg (" +
+                                        std::to_string(std::min(png, jpegAt01)) +
+                                        " bytes); allow more bytes."));
 }
 
 TEST(ImageByteBudgetTest, FlattensOntoWhite) {
@@ -252,8 +244,9 @@ TEST(ImageByteBudgetTest, ReturnsAnImageWithoutAlphaAsItIs) {
     const Image flat = ImageByteBudget::flattened(mask);
     EXPECT_EQ(flat.format(), PixelFormat::rgb24);
     EXPECT_EQ(flat.colorSpace().kind, platform::ColorSpace::Kind::sRGB);
-    expectError([] { ImageByteBudget::flattened(Image()); }, VornError::Code::imageEncodeFailed,
-                "Could not allocate a buffer to flatten the image");
+    test::expectVornError([] { ImageByteBudget::flattened(Image()); },
+                          VornError(VornError::Code::imageEncodeFailed,
+                                    "Could not allocate a buffer to flatten the image"));
 }
 
 TEST(ImageByteBudgetTest, ReportsComputeTheirFactorsAndRoundTripThroughJSON) {
@@ -289,26 +282,29 @@ TEST(ImageByteBudgetTest, ReportsComputeTheirFactorsAndRoundTripThroughJSON) {
               R"($.format has an unknown value "bmp")");
 }
 
-TEST(ImageByteBudgetTest, EqualityAndHashingCoverEveryField) {
-    const ImageByteBudget base{2048, {0.8}, {0.6}, 64};
-    const ImageByteBudget variants[] = {
-        {4096, {0.8}, {0.6}, 64}, {2048, {0.7}, {0.6}, 64},   {2048, {0.8}, {0.5}, 64},
-        {2048, {0.8}, {0.6}, 32}, {2048, {}, {0.8, 0.6}, 64},
-    };
-    std::unordered_set<ImageByteBudget> set{base, base};
-    for (const auto& variant : variants) {
-        EXPECT_NE(variant, base);
-        set.insert(variant);
+struct ImageByteBudgetSamples {
+    using Value = ImageByteBudget;
+    static std::vector<ImageByteBudget> distinct() {
+        return {
+            {2048, {0.8}, {0.6}, 64}, {4096, {0.8}, {0.6}, 64}, {2048, {0.7}, {0.6}, 64},
+            {2048, {0.8}, {0.5}, 64}, {2048, {0.8}, {0.6}, 32}, {2048, {}, {0.8, 0.6}, 64},
+        };
     }
-    EXPECT_EQ(set.size(), 6U);
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ImageByteBudget, ValueSemanticsTest, ImageByteBudgetSamples);
 
-    const ImageByteBudget::Report report{
-        2048, 1000, ImageFormat::png, std::nullopt, {10, 10}, {10, 10}, false, 1};
-    auto withQuality = report;
-    withQuality.quality = 0.0;
-    std::unordered_set<ImageByteBudget::Report> reports{report, withQuality, report};
-    EXPECT_EQ(reports.size(), 2U);
-}
+struct ImageByteBudgetReportSamples {
+    using Value = ImageByteBudget::Report;
+    static std::vector<ImageByteBudget::Report> distinct() {
+        const ImageByteBudget::Report report{
+            2048, 1000, ImageFormat::png, std::nullopt, {10, 10}, {10, 10}, false, 1};
+        auto withQuality = report;
+        withQuality.quality = 0.0;
+        return {report, withQuality};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ImageByteBudgetReport, ValueSemanticsTest,
+                               ImageByteBudgetReportSamples);
 
 } // namespace
 } // namespace vorn

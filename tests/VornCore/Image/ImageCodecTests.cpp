@@ -4,6 +4,7 @@
 #include "Platform/ImageIO/ImageIO.hpp"
 #include "Platform/ImageIO/ImageMetadata.hpp"
 #include "Platform/ImageIO/TestImages.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/Image/ImageDataCompleteness.hpp"
 #include "VornCore/Image/ParallelPNGEncoder.hpp"
 #include "VornCore/VornError.hpp"
@@ -19,18 +20,6 @@ namespace {
 
 using platform::Image;
 using platform::testing::gradient;
-
-void expectError(const std::function<void()>& action, const VornError::Code& code,
-                 const std::string& message) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), code);
-        EXPECT_EQ(error.message(), message);
-        EXPECT_FALSE(error.reason().has_value());
-    }
-}
 
 TEST(ImageCodecTest, RefusesFormatsAndScalesItCannotWrite) {
     const Image image = gradient(2, 2, false);
@@ -52,11 +41,11 @@ TEST(ImageCodecTest, RefusesFormatsAndScalesItCannotWrite) {
         {ImageFormat::tiff, -inf, "scale must be a positive number, got -inf"},
     };
     for (const auto& c : cases)
-        expectError(
+        test::expectVornError(
             [&] {
                 ImageCodec::encode(image, {c.format, 0.9, c.scale, ImageMetadataPolicy::strip});
             },
-            VornError::Code::invalidArgument, c.message);
+            VornError(VornError::Code::invalidArgument, c.message));
     EXPECT_NO_THROW(ImageCodec::encode(image, ImageEncodeOptions::png(1e-9)));
 }
 
@@ -220,19 +209,20 @@ TEST(ImageCodecTest, DecodeFailuresNameTheirCause) {
     const std::vector<std::uint8_t> text = {'n', 'o', 't', ' ', 'a', 'n',
                                             ' ', 'i', 'm', 'a', 'g', 'e'};
     const auto decodeFailed = VornError::Code::imageDecodeFailed;
-    expectError([] { ImageCodec::decode(std::vector<std::uint8_t>{}, true); }, decodeFailed,
-                "Image data is empty");
-    expectError([&] { ImageCodec::decode(text, true); }, decodeFailed,
-                "Data is not an image format ImageIO can read");
-    expectError([&] { ImageCodec::inspect(text); }, decodeFailed,
-                "Data is not an image format ImageIO can read");
-    expectError([&] { ImageCodec::inspect(brokenHeader); }, decodeFailed,
-                "Image data has no readable first frame");
-    expectError([&] { ImageCodec::transcode(text, ImageEncodeOptions::png(1)); }, decodeFailed,
-                "Data is not an image format ImageIO can read");
-    expectError([] { ImageCodec::decode(std::filesystem::path("/nonexistent/kivvo/x.png"), true); },
-                VornError::Code::ioError,
-                "Could not read image at /nonexistent/kivvo/x.png: No such file or directory");
+    test::expectVornError([] { ImageCodec::decode(std::vector<std::uint8_t>{}, true); },
+                          VornError(decodeFailed, "Image data is empty"));
+    test::expectVornError([&] { ImageCodec::decode(text, true); },
+                          VornError(decodeFailed, "Data is not an image format ImageIO can read"));
+    test::expectVornError([&] { ImageCodec::inspect(text); },
+                          VornError(decodeFailed, "Data is not an image format ImageIO can read"));
+    test::expectVornError([&] { ImageCodec::inspect(brokenHeader); },
+                          VornError(decodeFailed, "Image data has no readable first frame"));
+    test::expectVornError([&] { ImageCodec::transcode(text, ImageEncodeOptions::png(1)); },
+                          VornError(decodeFailed, "Data is not an image format ImageIO can read"));
+    test::expectVornError(
+        [] { ImageCodec::decode(std::filesystem::path("/nonexistent/kivvo/x.png"), true); },
+        VornError(VornError::Code::ioError,
+                  "Could not read image at /nonexistent/kivvo/x.png: No such file or directory"));
 }
 
 TEST(ImageCodecTest, CutPNGAndJPEGBytesAreReportedTruncated) {

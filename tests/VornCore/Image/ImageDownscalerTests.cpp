@@ -1,5 +1,6 @@
 #include "VornCore/Image/ImageDownscaler.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
@@ -144,14 +145,8 @@ TEST(ImageDownscalerTest, RefusesABadLimitOrScale) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        try {
-            ImageDownscaler::downscale(image, c.maxDimension, c.scale);
-            ADD_FAILURE() << "downscaled without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), c.message);
-            EXPECT_FALSE(error.reason());
-        }
+        test::expectVornError([&] { ImageDownscaler::downscale(image, c.maxDimension, c.scale); },
+                              VornError(VornError::Code::invalidArgument, c.message));
     }
 }
 

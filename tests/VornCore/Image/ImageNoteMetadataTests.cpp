@@ -3,6 +3,7 @@
 #include "Platform/ImageIO/ImageIO.hpp"
 #include "Platform/ImageIO/PNGChunks.hpp"
 #include "Platform/ImageIO/TestImages.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/Image/ImageCodec.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -46,17 +47,6 @@ Bytes withTextChunk(Bytes data, std::string_view type, const std::string& keywor
     const Bytes chunk = ImageNoteMetadata::chunk(type, body);
     data.insert(data.begin() + 33, chunk.begin(), chunk.end());
     return data;
-}
-
-void expectError(const std::function<void()>& action, const VornError::Code& code,
-                 const std::string& message) {
-    try {
-        action();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), code);
-        EXPECT_EQ(error.message(), message);
-    }
 }
 
 TEST(ImageNoteMetadataTest, PNGNoteIsTrimmedAndStoredRightAfterTheHeader) {
@@ -107,8 +97,8 @@ TEST(ImageNoteMetadataTest, DamagedPNGsAreRefusedAndTrailingBytesDropped) {
     Bytes headerless(good.begin(), good.begin() + 8);
     headerless.insert(headerless.end(), good.begin() + 33, good.end()); // IHDR left out
     for (const Bytes* bad : {&cut, &headerless})
-        expectError([&] { ImageNoteMetadata::embedding("x", *bad); },
-                    VornError::Code::invalidArgument, "The PNG is damaged");
+        test::expectVornError([&] { ImageNoteMetadata::embedding("x", *bad); },
+                              VornError::Code::invalidArgument, "The PNG is damaged");
     Bytes trailing = good;
     trailing.insert(trailing.end(), {'j', 'u', 'n', 'k'});
     EXPECT_EQ(ImageNoteMetadata::embedding(std::nullopt, trailing), good);
@@ -147,9 +137,9 @@ TEST(ImageNoteMetadataTest, FormatsWithoutANotePlaceAreUnsupported) {
     for (const Bytes* data : {&tiff, &gif, &webp, &text})
         for (const std::optional<std::string>& note :
              {std::optional<std::string>("x"), std::optional<std::string>()})
-            expectError([&] { ImageNoteMetadata::embedding(note, *data); },
-                        VornError::Code::unsupported,
-                        "Only PNG, JPEG and HEIC images can carry a note");
+            test::expectVornError([&] { ImageNoteMetadata::embedding(note, *data); },
+                                  VornError::Code::unsupported,
+                                  "Only PNG, JPEG and HEIC images can carry a note");
     EXPECT_EQ(ImageNoteMetadata::note(text), std::nullopt);
     EXPECT_EQ(ImageNoteMetadata::note(gif), std::nullopt);
 }
@@ -174,8 +164,8 @@ TEST(ImageNoteMetadataTest, HEICIsRefusedWithoutTouchingTheFile) {
     if (!isEncodable(ImageFormat::heic)) GTEST_SKIP() << "no HEIC writer";
     const Bytes heic = ImageCodec::encode(platform::testing::gradient(8, 8, false),
                                           ImageEncodeOptions::heic(0.8, 1));
-    expectError([&] { ImageNoteMetadata::embedding("x", heic); }, VornError::Code::ioError,
-                "The image couldn't be rewritten");
+    test::expectVornError([&] { ImageNoteMetadata::embedding("x", heic); },
+                          VornError::Code::ioError, "The image couldn't be rewritten");
 }
 
 TEST(ImageNoteMetadataTest, ChunksCarryThePNGCRC) {

@@ -1,5 +1,6 @@
 #include "VornCore/JSON/JSONReader.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
@@ -197,13 +198,9 @@ TEST(JSONReaderTest, EncodeFiniteNumberRefusesWhatJSONCannotHold) {
          {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
           std::numeric_limits<double>::quiet_NaN()}) {
         SCOPED_TRACE(bad);
-        try {
-            encodeFiniteNumber(bad, "coverage");
-            ADD_FAILURE() << "encoded without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), "coverage must be a finite number to be written as JSON");
-        }
+        test::expectVornError([&] { encodeFiniteNumber(bad, "coverage"); },
+                              VornError::Code::invalidArgument,
+                              "coverage must be a finite number to be written as JSON");
     }
 }
 

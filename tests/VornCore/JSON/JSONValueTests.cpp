@@ -1,5 +1,6 @@
 #include "VornCore/JSON/JSONValue.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -125,13 +126,8 @@ TEST(JSONValueTest, DecodesEachKindInItsOrder) {
 
 TEST(JSONValueTest, RejectsUnsupportedValuesNamingThePath) {
     const nlohmann::json json = {{"x", nlohmann::json::binary({1, 2})}};
-    try {
-        decodeJSON<JSONValue>(json);
-        ADD_FAILURE() << "decoded without an error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-        EXPECT_EQ(error.message(), "$.x Unsupported JSON value");
-    }
+    test::expectVornError([&] { decodeJSON<JSONValue>(json); }, VornError::Code::invalidArgument,
+                          "$.x Unsupported JSON value");
 }
 
 // Deeper values would exhaust the stack in the recursive reading, writing and destruction.

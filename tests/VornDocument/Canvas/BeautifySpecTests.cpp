@@ -1,9 +1,10 @@
 #include "VornDocument/Canvas/BeautifySpec.hpp"
 
+#include "Support/ValueSemantics.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -182,13 +183,14 @@ TEST(BeautifySpecTest, ADisabledRequestChangesNothing) {
               before);
 }
 
-TEST(BeautifySpecTest, EqualRequestsHashAlike) {
-    const std::unordered_set<BeautifySpec> set{
-        BeautifySpec(true), BeautifySpec(true), BeautifySpec(false),
-        BeautifySpec(true).resolving(savedLook()),
-        BeautifySpec(Parameters{.shadow = ShadowChoice::radius(3)})};
-    EXPECT_EQ(set.size(), 4u);
-}
+struct BeautifySpecSamples {
+    using Value = BeautifySpec;
+    static std::vector<BeautifySpec> distinct() {
+        return {BeautifySpec(true), BeautifySpec(false), BeautifySpec(true).resolving(savedLook()),
+                BeautifySpec(Parameters{.shadow = ShadowChoice::radius(3)})};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(BeautifySpec, ValueSemanticsTest, BeautifySpecSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,11 +1,10 @@
 #include "VornDocument/Canvas/CanvasBackground.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/ReadFailure.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -80,15 +79,16 @@ TEST(CanvasBackgroundTest, RefusesWhatIsNotABackground) {
         EXPECT_EQ(documentReadFailure<CanvasBackground>(json, lenient), message) << json;
 }
 
-TEST(CanvasBackgroundTest, EqualValuesHashAlike) {
-    const std::unordered_set<CanvasBackground> set{CanvasBackground::solid({1, 2, 3, 4}),
-                                                   CanvasBackground::solid({1, 2, 3, 4}),
-                                                   CanvasBackground::gradient({{1, 2, 3, 4}}, 45),
-                                                   CanvasBackground::gradient({{1, 2, 3, 4}}),
-                                                   CanvasBackground::wallpaper("a"),
-                                                   CanvasBackground::image("a")};
-    EXPECT_EQ(set.size(), 5u);
-}
+struct CanvasBackgroundSamples {
+    using Value = CanvasBackground;
+    static std::vector<CanvasBackground> distinct() {
+        return {CanvasBackground::solid({1, 2, 3, 4}),
+                CanvasBackground::gradient({{1, 2, 3, 4}}, 45),
+                CanvasBackground::gradient({{1, 2, 3, 4}}), CanvasBackground::wallpaper("a"),
+                CanvasBackground::image("a")};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CanvasBackground, ValueSemanticsTest, CanvasBackgroundSamples);
 
 } // namespace
 } // namespace vorn

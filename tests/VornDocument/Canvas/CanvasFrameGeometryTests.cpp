@@ -1,5 +1,7 @@
 #include "VornDocument/Canvas/CanvasFrameGeometry.hpp"
 
+#include "Support/ValueSemantics.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,10 +86,16 @@ TEST(CanvasFrameGeometryTest, DegenerateImagesNeverGiveNegativeOrNonFiniteFrames
     }
 }
 
-TEST(CanvasFrameGeometryTest, EqualGeometriesHashAlike) {
-    const std::hash<CanvasFrameGeometry> hash;
-    EXPECT_EQ(hash({0.0, 1, 2, 3, 1}), hash({-0.0, 1, 2, 3, 1}));
-}
+struct CanvasFrameGeometrySamples {
+    using Value = CanvasFrameGeometry;
+    static std::vector<CanvasFrameGeometry> distinct() {
+        return {{0, 1, 2, 3, 1}, {1, 1, 2, 3, 1}};
+    }
+    static std::vector<std::pair<CanvasFrameGeometry, CanvasFrameGeometry>> alike() {
+        return {{{0.0, 1, 2, 3, 1}, {-0.0, 1, 2, 3, 1}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CanvasFrameGeometry, ValueSemanticsTest, CanvasFrameGeometrySamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornDocument/Canvas/CanvasInset.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/ReadFailure.hpp"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -62,10 +62,14 @@ TEST(CanvasInsetTest, RefusesBadWidthsAndForms) {
     }
 }
 
-TEST(CanvasInsetTest, EqualInsetsHashAlike) {
-    const std::unordered_set<CanvasInset> insets{{0.0, white}, {-0.0, white}, {0, black}};
-    EXPECT_EQ(insets.size(), 2u);
-}
+struct CanvasInsetSamples {
+    using Value = CanvasInset;
+    static std::vector<CanvasInset> distinct() { return {{0, white}, {0, black}}; }
+    static std::vector<std::pair<CanvasInset, CanvasInset>> alike() {
+        return {{{0.0, white}, {-0.0, white}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CanvasInset, ValueSemanticsTest, CanvasInsetSamples);
 
 TEST(CanvasGrainTest, NormalisesRequestedStrengths) {
     const double inf = std::numeric_limits<double>::infinity();

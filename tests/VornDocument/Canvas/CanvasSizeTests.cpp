@@ -1,5 +1,6 @@
 #include "VornDocument/Canvas/CanvasSize.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/ReadFailure.hpp"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -234,15 +234,19 @@ TEST(CanvasSizeTest, RefusesMalformedSizes) {
     }
 }
 
-TEST(CanvasSizeTest, EqualSizesHashAlike) {
-    const std::hash<CanvasSize> hash;
-    EXPECT_EQ(hash(CanvasSize(Aspect{0.0, 1})), hash(CanvasSize(Aspect{-0.0, 1})));
-    EXPECT_NE(CanvasSize(Pixels{16, 9}), CanvasSize(Aspect{16, 9}));
-    EXPECT_NE(CanvasSize(Pixels{16, 9}), CanvasSize(Pixels{16, 9}, true));
-    const std::unordered_set<CanvasSize> sizes{CanvasSize(Preset::wide), CanvasSize(Aspect{16, 9}),
-                                               CanvasSize(Pixels{16, 9})};
-    EXPECT_EQ(sizes.size(), 2u);
-}
+// A preset is the aspect it names; pixels are no aspect, and a fixed size is another size.
+struct CanvasSizeSamples {
+    using Value = CanvasSize;
+    static std::vector<CanvasSize> distinct() {
+        return {CanvasSize(Pixels{16, 9}), CanvasSize(Aspect{16, 9}),
+                CanvasSize(Pixels{16, 9}, true)};
+    }
+    static std::vector<std::pair<CanvasSize, CanvasSize>> alike() {
+        return {{CanvasSize(Aspect{0.0, 1}), CanvasSize(Aspect{-0.0, 1})},
+                {CanvasSize(Preset::wide), CanvasSize(Aspect{16, 9})}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CanvasSize, ValueSemanticsTest, CanvasSizeSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornDocument/Canvas/CanvasWatermark.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/ReadFailure.hpp"
 
 #include <gtest/gtest.h>
@@ -300,12 +301,18 @@ TEST(CanvasWatermarkTest, CodesAStandAlonePositionAndAnchorAsRawValues) {
     EXPECT_EQ(jsonFrom(Anchor::frame), "frame");
 }
 
-TEST(CanvasWatermarkTest, HashesEqualWatermarksAlike) {
-    const CanvasWatermark a({.text = "x", .margin = 0.0});
-    const CanvasWatermark b({.text = "x", .margin = -0.0});
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(std::hash<CanvasWatermark>{}(a), std::hash<CanvasWatermark>{}(b));
-}
+struct CanvasWatermarkSamples {
+    using Value = CanvasWatermark;
+    static std::vector<CanvasWatermark> distinct() {
+        return {CanvasWatermark({.text = "x", .margin = 0.0}),
+                CanvasWatermark({.text = "y", .margin = 0.0})};
+    }
+    static std::vector<std::pair<CanvasWatermark, CanvasWatermark>> alike() {
+        return {{CanvasWatermark({.text = "x", .margin = 0.0}),
+                 CanvasWatermark({.text = "x", .margin = -0.0})}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CanvasWatermark, ValueSemanticsTest, CanvasWatermarkSamples);
 
 } // namespace
 } // namespace vorn

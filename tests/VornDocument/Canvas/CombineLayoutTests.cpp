@@ -1,5 +1,6 @@
 #include "VornDocument/Canvas/CombineLayout.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -90,12 +91,8 @@ TEST(CombineLayoutTest, RefusesInexactEnumerationsAndUnknownBackgrounds) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        try {
-            decode(json);
-            ADD_FAILURE() << "decoded without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.message().substr(0, message.size()), message);
-        }
+        test::expectVornError([&] { decode(json); }, VornError::Code::invalidArgument,
+                              ::testing::StartsWith(message));
     }
     // Unknown keys are ignored: the form has to stay readable across versions.
     EXPECT_EQ(decode(R"({"future":1})"), CombineLayout());

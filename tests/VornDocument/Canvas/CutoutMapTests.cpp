@@ -1,10 +1,11 @@
 #include "VornDocument/Canvas/CutoutMap.hpp"
 
+#include "Support/ValueSemantics.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -127,12 +128,17 @@ TEST(CutoutMapTest, AnAxisWithoutPixelsIsNeverCut) {
     EXPECT_EQ(noRows.contentSize(), (PixelSize{36, 0}));
 }
 
-TEST(CutoutMapTest, EqualMapsHashAlike) {
-    const std::unordered_set<CutoutMap> maps{
-        CutoutMap({rows(10, 20)}, {10, 100}), CutoutMap({rows(20, 10.2)}, {10, 100}),
-        CutoutMap({}, {10, 100}), CutoutMap({columns(10, 20)}, {100, 10})};
-    EXPECT_EQ(maps.size(), 3u);
-}
+struct CutoutMapSamples {
+    using Value = CutoutMap;
+    static std::vector<CutoutMap> distinct() {
+        return {CutoutMap({rows(10, 20)}, {10, 100}), CutoutMap({}, {10, 100}),
+                CutoutMap({columns(10, 20)}, {100, 10})};
+    }
+    static std::vector<std::pair<CutoutMap, CutoutMap>> alike() {
+        return {{CutoutMap({rows(10, 20)}, {10, 100}), CutoutMap({rows(20, 10.2)}, {10, 100})}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(CutoutMap, ValueSemanticsTest, CutoutMapSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornDocument/Canvas/CutoutResolver.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Markup/VornAnchor.hpp"
 
@@ -84,27 +85,19 @@ TEST(CutoutResolverTest, MovesFramesIntoTheCutImage) {
 
 TEST(CutoutResolverTest, RefusesATargetThatWasCutAway) {
     const CutoutResolver resolver(fullResolver(), columnsCut());
-    try {
-        resolver.frame(VornAnchor::ocr("inside"));
-        FAIL() << "a target inside the removed band resolved";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::anchorNotResolved);
-        EXPECT_EQ(error.message(),
-                  "the anchor's target is inside a cut out strip, so it is no longer in the image");
-        EXPECT_FALSE(error.reason());
-    }
+    test::expectVornError(
+        [&] { resolver.frame(VornAnchor::ocr("inside")); },
+        VornError(
+            VornError::Code::anchorNotResolved,
+            "the anchor's target is inside a cut out strip, so it is no longer in the image"));
 }
 
 TEST(CutoutResolverTest, PassesTheBasesFailuresThroughUnchanged) {
     for (const auto& map : {columnsCut(), CutoutMap::identity({100, 100})}) {
         const CutoutResolver resolver(fullResolver(), map);
-        try {
-            resolver.frame(VornAnchor::ocr("missing"));
-            FAIL() << "unknown text resolved";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.message(), "no text matches the anchor");
-            EXPECT_EQ(error.reason(), "it was not recognised");
-        }
+        test::expectVornError([&] { resolver.frame(VornAnchor::ocr("missing")); },
+                              VornError(VornError::Code::anchorNotResolved,
+                                        "no text matches the anchor", "it was not recognised"));
     }
 }
 

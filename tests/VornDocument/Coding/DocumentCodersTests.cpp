@@ -1,5 +1,6 @@
 #include "VornDocument/Coding/DocumentCoders.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -21,14 +22,9 @@ TEST(DocumentCodersTest, RefusesNumbersThatAreNotFinite) {
     for (const double bad :
          {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
         nlohmann::json value = {{"items", {{{"x", 1}}, {{"x", bad}}}}};
-        try {
-            DocumentCoders::encode(value);
-            ADD_FAILURE() << "wrote a number that is not finite";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(),
-                      "$.items[1].x must be a finite number to be written as JSON");
-        }
+        test::expectVornError([&] { DocumentCoders::encode(value); },
+                              VornError::Code::invalidArgument,
+                              "$.items[1].x must be a finite number to be written as JSON");
     }
 }
 

@@ -1,12 +1,12 @@
 #include "VornDocument/Coding/PointArray.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Coding/RectArray.hpp"
 #include "VornDocument/ReadFailure.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -58,11 +58,20 @@ TEST(PointArrayTest, RefusesOtherShapesNamingThePath) {
     }
 }
 
-TEST(PointArrayTest, EqualValuesHashAlike) {
-    EXPECT_EQ(std::hash<PointArray>{}({0.0, 1}), std::hash<PointArray>{}({-0.0, 1}));
-    const std::unordered_set<RectArray> rects{{1, 2, 3, 4}, {1, 2, 3, 4}, {4, 3, 2, 1}};
-    EXPECT_EQ(rects.size(), 2U);
-}
+struct PointArraySamples {
+    using Value = PointArray;
+    static std::vector<PointArray> distinct() { return {{0, 1}, {1, 0}}; }
+    static std::vector<std::pair<PointArray, PointArray>> alike() {
+        return {{{0.0, 1}, {-0.0, 1}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(PointArray, ValueSemanticsTest, PointArraySamples);
+
+struct RectArraySamples {
+    using Value = RectArray;
+    static std::vector<RectArray> distinct() { return {{1, 2, 3, 4}, {4, 3, 2, 1}}; }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(RectArray, ValueSemanticsTest, RectArraySamples);
 
 } // namespace
 } // namespace vorn

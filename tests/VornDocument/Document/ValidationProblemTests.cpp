@@ -1,11 +1,10 @@
 #include "VornDocument/Document/ValidationProblem.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/ReadFailure.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -69,14 +68,15 @@ TEST(ValidationProblemTest, RefusesUnknownSeverityOrCodeAndMissingKeys) {
     }
 }
 
-TEST(ValidationProblemTest, ComparesAndHashesAllFieldsWithAbsentItemApartFromEmpty) {
-    const ValidationProblem absent(Severity::error, Code::emptyID, "p", std::nullopt, "m");
-    const ValidationProblem empty(Severity::error, Code::emptyID, "p", "", "m");
-    EXPECT_NE(absent, empty);
-    EXPECT_NE(std::hash<ValidationProblem>{}(absent), std::hash<ValidationProblem>{}(empty));
-    std::unordered_set<ValidationProblem> set{absent, empty, absent};
-    EXPECT_EQ(set.size(), 2U);
-}
+// An absent item is not an empty one.
+struct ValidationProblemSamples {
+    using Value = ValidationProblem;
+    static std::vector<ValidationProblem> distinct() {
+        return {ValidationProblem(Severity::error, Code::emptyID, "p", std::nullopt, "m"),
+                ValidationProblem(Severity::error, Code::emptyID, "p", "", "m")};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ValidationProblem, ValueSemanticsTest, ValidationProblemSamples);
 
 TEST(ValidationProblemTest, HasErrorsOnlyWithAnError) {
     const ValidationProblem warning(Severity::warning, Code::invalidValue, "p", std::nullopt, "m");

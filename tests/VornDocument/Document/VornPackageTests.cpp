@@ -1,6 +1,7 @@
 #include "VornDocument/Document/VornPackage.hpp"
 
 #include "PackageSamples.hpp"
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/StyleLibrary.hpp"
 
 #include <gtest/gtest.h>
@@ -72,21 +73,20 @@ TEST(VornPackageTest, NamesTheOriginalImageAfterItsFormat) {
     EXPECT_EQ(VornPackage::Files::memberNames[2], "original.heic");
 }
 
-TEST(VornPackageTest, ComparesEveryFieldAndTellsAnAbsentThumbnailFromAnEmptyOne) {
-    auto withAsset = samplePackage();
-    withAsset.assets["a.png"] = bytes("one");
-    auto otherAsset = withAsset;
-    otherAsset.assets["a.png"] = bytes("two");
-    EXPECT_NE(withAsset, otherAsset);
-    EXPECT_EQ(withAsset, withAsset);
-
-    auto emptyThumbnail = samplePackage();
-    emptyThumbnail.thumbnailPNG = VornPackage::Bytes{};
-    EXPECT_NE(samplePackage(), emptyThumbnail);
-    EXPECT_NE(std::hash<VornPackage>{}(samplePackage()), std::hash<VornPackage>{}(emptyThumbnail));
-    const auto copy = withAsset;
-    EXPECT_EQ(std::hash<VornPackage>{}(withAsset), std::hash<VornPackage>{}(copy));
-}
+// An empty thumbnail is not an absent one.
+struct VornPackageSamples {
+    using Value = VornPackage;
+    static std::vector<VornPackage> distinct() {
+        auto withAsset = samplePackage();
+        withAsset.assets["a.png"] = bytes("one");
+        auto otherAsset = withAsset;
+        otherAsset.assets["a.png"] = bytes("two");
+        auto emptyThumbnail = samplePackage();
+        emptyThumbnail.thumbnailPNG = VornPackage::Bytes{};
+        return {samplePackage(), withAsset, otherAsset, emptyThumbnail};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(VornPackage, ValueSemanticsTest, VornPackageSamples);
 
 TEST(VornPackageTest, ValidatesItsDocumentAgainstItsOwnAssets) {
     auto package = samplePackage();

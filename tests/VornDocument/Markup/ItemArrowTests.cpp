@@ -1,10 +1,9 @@
 #include "VornDocument/Markup/ItemArrow.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -116,14 +115,20 @@ TEST(ItemArrowTest, RefusesMissingMistypedAndUnknownValues) {
     }
 }
 
-TEST(ItemArrowTest, ComparesAndHashesEveryField) {
-    const ItemArrow arrow(origin, end);
-    auto curved = arrow;
-    curved.path = ItemArrow::Path::curved;
-    auto headed = arrow;
-    headed.startHead = ItemArrowHead::dot;
-    const std::unordered_set<ItemArrow> arrows{arrow, arrow, curved, headed};
-    EXPECT_EQ(arrows.size(), 3u);
+struct ItemArrowSamples {
+    using Value = ItemArrow;
+    static std::vector<ItemArrow> distinct() {
+        const ItemArrow arrow(origin, end);
+        auto curved = arrow;
+        curved.path = ItemArrow::Path::curved;
+        auto headed = arrow;
+        headed.startHead = ItemArrowHead::dot;
+        return {arrow, curved, headed};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemArrow, ValueSemanticsTest, ItemArrowSamples);
+
+TEST(ItemArrowTest, KnowsItsKeys) {
     EXPECT_EQ(ItemArrow::fieldNames(),
               (FieldNames{"from", "to", "path", "control", "startHead", "endHead", "rotation"}));
 }

@@ -1,10 +1,9 @@
 #include "VornDocument/Markup/ItemBlur.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -85,11 +84,18 @@ TEST(ItemBlurTest, RefusesMistypedValues) {
     }
 }
 
-TEST(ItemBlurTest, ComparesAndHashesEveryField) {
-    const ItemBlur smooth{Region::rect(0, 0, 1, 1)};
-    auto secure = smooth;
-    secure.blurType = ItemBlurType::secure;
-    EXPECT_EQ((std::unordered_set<ItemBlur>{smooth, secure, smooth}.size()), 2u);
+struct ItemBlurSamples {
+    using Value = ItemBlur;
+    static std::vector<ItemBlur> distinct() {
+        const ItemBlur smooth{Region::rect(0, 0, 1, 1)};
+        auto secure = smooth;
+        secure.blurType = ItemBlurType::secure;
+        return {smooth, secure};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemBlur, ValueSemanticsTest, ItemBlurSamples);
+
+TEST(ItemBlurTest, KnowsItsKeysAndBlurTypes) {
     EXPECT_EQ(ItemBlur::fieldNames(),
               (FieldNames{"rect", "radius", "rotation", "blurType", "textOnly"}));
     EXPECT_EQ(blurTypeFromRawValue("Secure"), std::nullopt);

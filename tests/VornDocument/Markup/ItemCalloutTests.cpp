@@ -1,10 +1,9 @@
 #include "VornDocument/Markup/ItemCallout.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -83,11 +82,18 @@ TEST(ItemCalloutTest, StrictReadingNeedsATailBeforeTheText) {
     }
 }
 
-TEST(ItemCalloutTest, ComparesAndHashesEveryField) {
-    const ItemCallout callout{PixelPoint{0, 0}, "Hi", PixelPoint{5, 5}};
-    auto wedge = callout;
-    wedge.tailShape = TailShape::wedge;
-    EXPECT_EQ((std::unordered_set<ItemCallout>{callout, wedge, callout}.size()), 2u);
+struct ItemCalloutSamples {
+    using Value = ItemCallout;
+    static std::vector<ItemCallout> distinct() {
+        const ItemCallout callout{PixelPoint{0, 0}, "Hi", PixelPoint{5, 5}};
+        auto wedge = callout;
+        wedge.tailShape = TailShape::wedge;
+        return {callout, wedge};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemCallout, ValueSemanticsTest, ItemCalloutSamples);
+
+TEST(ItemCalloutTest, ReadsTailShapesByTheirExactRawValue) {
     EXPECT_EQ(rawValue(TailShape::automatic), "auto");
     EXPECT_EQ(tailShapeFromRawValue("auto"), TailShape::automatic);
     EXPECT_EQ(tailShapeFromRawValue("Auto"), std::nullopt);

@@ -1,10 +1,9 @@
 #include "VornDocument/Markup/ItemHighlighter.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -63,11 +62,18 @@ TEST(ItemHighlighterTest, RefusesBothOrNeitherShapeAndTextOnlyOnAPath) {
     }
 }
 
-TEST(ItemHighlighterTest, ComparesShapesByCaseAndValue) {
-    const ItemHighlighter rect{Region::rect(0, 0, 1, 1)};
-    const ItemHighlighter path{std::vector<PixelPoint>{{0, 0}, {1, 1}}};
-    const ItemHighlighter shorter{std::vector<PixelPoint>{{0, 0}}};
-    EXPECT_EQ((std::unordered_set<ItemHighlighter>{rect, path, shorter, path}.size()), 3u);
+// Shapes compare by case and value.
+struct ItemHighlighterSamples {
+    using Value = ItemHighlighter;
+    static std::vector<ItemHighlighter> distinct() {
+        return {ItemHighlighter{Region::rect(0, 0, 1, 1)},
+                ItemHighlighter{std::vector<PixelPoint>{{0, 0}, {1, 1}}},
+                ItemHighlighter{std::vector<PixelPoint>{{0, 0}}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemHighlighter, ValueSemanticsTest, ItemHighlighterSamples);
+
+TEST(ItemHighlighterTest, KnowsItsKeys) {
     EXPECT_EQ(ItemHighlighter::fieldNames(), (FieldNames{"rect", "points", "textOnly"}));
 }
 

@@ -1,10 +1,9 @@
 #include "VornDocument/Markup/ItemMagnifier.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -32,12 +31,20 @@ TEST(ItemMagnifierTest, RefusesAMissingSourceAndMistypedValues) {
     EXPECT_EQ(markupFailure<ItemMagnifier>(R"({"zoom": 2})"), "$.source: is missing");
     EXPECT_EQ(markupFailure<ItemMagnifier>(R"({"source": [0, 0, 1, 1], "zoom": "2x"})"),
               "(type) $.zoom: must be a number");
-    const ItemMagnifier bare{Region::rect(0, 0, 1, 1)};
-    auto zoomed = bare;
-    zoomed.zoom = 0;
-    EXPECT_EQ((std::unordered_set<ItemMagnifier>{bare, zoomed, bare}.size()), 2u);
     EXPECT_EQ(ItemMagnifier::fieldNames(), (FieldNames{"source", "display", "zoom"}));
 }
+
+// A zoom of 0 is a zoom given, not the same as none.
+struct ItemMagnifierSamples {
+    using Value = ItemMagnifier;
+    static std::vector<ItemMagnifier> distinct() {
+        const ItemMagnifier bare{Region::rect(0, 0, 1, 1)};
+        auto zoomed = bare;
+        zoomed.zoom = 0;
+        return {bare, zoomed};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemMagnifier, ValueSemanticsTest, ItemMagnifierSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,10 +1,9 @@
 #include "VornDocument/Markup/ItemPolygon.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -75,16 +74,20 @@ TEST(ItemPolygonTest, AFreePolygonDropsItsRotation) {
     EXPECT_EQ(readBack, freePolygon({{0, 0}, {10, 0}, {5, 8}}));
 }
 
-TEST(ItemPolygonTest, KnowsItsKeysAndHashesByValue) {
+TEST(ItemPolygonTest, KnowsItsKeys) {
     EXPECT_EQ(ItemPolygon::fieldNames(), (FieldNames{"rect", "sides", "points", "rotation"}));
     EXPECT_EQ(ItemPolygon::maximumSides, 100);
-    const std::unordered_set<ItemPolygon> polygons{{Region::rect(0, 0, 1, 1), 3, 0},
-                                                   {Region::rect(0, 0, 1, 1), 3, 0},
-                                                   {Region::rect(0, 0, 1, 1), 3, 10},
-                                                   freePolygon({{0, 0}, {1, 1}, {2, 0}}),
-                                                   freePolygon({{0, 0}, {1, 1}, {2, 0}})};
-    EXPECT_EQ(polygons.size(), 3u);
 }
+
+struct ItemPolygonSamples {
+    using Value = ItemPolygon;
+    static std::vector<ItemPolygon> distinct() {
+        return {{Region::rect(0, 0, 1, 1), 3, 0},
+                {Region::rect(0, 0, 1, 1), 3, 10},
+                freePolygon({{0, 0}, {1, 1}, {2, 0}})};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemPolygon, ValueSemanticsTest, ItemPolygonSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,10 +1,9 @@
 #include "VornDocument/Markup/ItemRectangle.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -53,11 +52,15 @@ TEST(ItemRectangleTest, RefusesAMissingOrMalformedBox) {
     }
 }
 
-TEST(ItemRectangleTest, DiffersByCornerRadius) {
-    const ItemRectangle square{Region::rect(0, 0, 1, 1), 0, 0};
-    const ItemRectangle rounded{Region::rect(0, 0, 1, 1), 3, 0};
-    EXPECT_NE(square, rounded);
-    EXPECT_EQ((std::unordered_set<ItemRectangle>{square, rounded, square}.size()), 2u);
+struct ItemRectangleSamples {
+    using Value = ItemRectangle;
+    static std::vector<ItemRectangle> distinct() {
+        return {{Region::rect(0, 0, 1, 1), 0, 0}, {Region::rect(0, 0, 1, 1), 3, 0}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemRectangle, ValueSemanticsTest, ItemRectangleSamples);
+
+TEST(ItemRectangleTest, KnowsItsKeys) {
     EXPECT_EQ(ItemRectangle::fieldNames(), (FieldNames{"rect", "cornerRadius", "rotation"}));
 }
 

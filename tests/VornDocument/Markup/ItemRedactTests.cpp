@@ -1,10 +1,9 @@
 #include "VornDocument/Markup/ItemRedact.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -46,13 +45,21 @@ TEST(ItemRedactTest, RefusesMalformedValues) {
         SCOPED_TRACE(c.json);
         EXPECT_EQ(markupFailure<ItemRedact>(c.json), c.failure);
     }
-    const ItemRedact plain{Region::rect(0, 0, 1, 1)};
-    auto labelled = plain;
-    labelled.reason = "";
-    EXPECT_EQ((std::unordered_set<ItemRedact>{plain, labelled, plain}.size()), 2u);
     EXPECT_EQ(ItemRedact::fieldNames(),
               (FieldNames{"rect", "color", "reason", "rotation", "textOnly"}));
 }
+
+// An empty reason is a reason given, not the same as none.
+struct ItemRedactSamples {
+    using Value = ItemRedact;
+    static std::vector<ItemRedact> distinct() {
+        const ItemRedact plain{Region::rect(0, 0, 1, 1)};
+        auto labelled = plain;
+        labelled.reason = "";
+        return {plain, labelled};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemRedact, ValueSemanticsTest, ItemRedactSamples);
 
 } // namespace
 } // namespace vorn

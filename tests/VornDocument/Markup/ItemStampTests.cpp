@@ -1,11 +1,10 @@
 #include "VornDocument/Markup/ItemStamp.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 #include "VornDocument/Markup/Style.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -83,11 +82,17 @@ TEST(ItemStampTest, TintsLibrarySymbolsButNeverEmoji) {
     EXPECT_EQ(ItemStamp::defaultSizePoints, 48);
 }
 
-TEST(ItemStampTest, ComparesAndHashesEveryField) {
-    const ItemStamp at{ItemStampName::star, Position(PixelPoint{0, 0})};
-    const ItemStamp inRect{ItemStampName::star, Region::rect(0, 0, 1, 1)};
-    const ItemStamp emoji{ItemStamp::Emoji{"star"}, Position(PixelPoint{0, 0})};
-    EXPECT_EQ((std::unordered_set<ItemStamp>{at, inRect, emoji, at}.size()), 3u);
+struct ItemStampSamples {
+    using Value = ItemStamp;
+    static std::vector<ItemStamp> distinct() {
+        return {ItemStamp{ItemStampName::star, Position(PixelPoint{0, 0})},
+                ItemStamp{ItemStampName::star, Region::rect(0, 0, 1, 1)},
+                ItemStamp{ItemStamp::Emoji{"star"}, Position(PixelPoint{0, 0})}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemStamp, ValueSemanticsTest, ItemStampSamples);
+
+TEST(ItemStampTest, KnowsItsKeys) {
     EXPECT_EQ(ItemStamp::fieldNames(),
               (FieldNames{"stamp", "emoji", "at", "rect", "size", "rotation"}));
 }

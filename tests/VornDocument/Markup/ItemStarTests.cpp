@@ -1,11 +1,11 @@
 #include "VornDocument/Markup/ItemStar.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -59,14 +59,18 @@ TEST(ItemStarTest, RefusesToWriteANumberJSONCannotHold) {
     EXPECT_THROW(jsonFrom(star), VornError);
 }
 
-TEST(ItemStarTest, KnowsItsKeysAndHashesByValue) {
+TEST(ItemStarTest, KnowsItsKeys) {
     EXPECT_EQ(ItemStar::fieldNames(), (FieldNames{"rect", "points", "innerRadius", "rotation"}));
     EXPECT_EQ(ItemStar::maximumPoints, 100);
-    const std::unordered_set<ItemStar> stars{{Region::rect(0, 0, 1, 1), 5, 0.5, 0},
-                                             {Region::rect(0, 0, 1, 1), 5, 0.5, 0},
-                                             {Region::rect(0, 0, 1, 1), 6, 0.5, 0}};
-    EXPECT_EQ(stars.size(), 2u);
 }
+
+struct ItemStarSamples {
+    using Value = ItemStar;
+    static std::vector<ItemStar> distinct() {
+        return {{Region::rect(0, 0, 1, 1), 5, 0.5, 0}, {Region::rect(0, 0, 1, 1), 6, 0.5, 0}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemStar, ValueSemanticsTest, ItemStarSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,10 +1,9 @@
 #include "VornDocument/Markup/ItemStep.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -55,11 +54,18 @@ TEST(ItemStepTest, RefusesFractionsTextsAndAMissingCentre) {
     }
 }
 
-TEST(ItemStepTest, ComparesAndHashesEveryField) {
-    const ItemStep step{PixelPoint{0, 0}, 1, false};
-    auto automatic = step;
-    automatic.isAutoNumbered = true;
-    EXPECT_EQ((std::unordered_set<ItemStep>{step, automatic, step}.size()), 2u);
+struct ItemStepSamples {
+    using Value = ItemStep;
+    static std::vector<ItemStep> distinct() {
+        const ItemStep step{PixelPoint{0, 0}, 1, false};
+        auto automatic = step;
+        automatic.isAutoNumbered = true;
+        return {step, automatic};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ItemStep, ValueSemanticsTest, ItemStepSamples);
+
+TEST(ItemStepTest, KnowsItsKeys) {
     EXPECT_EQ(ItemStep::fieldNames(), (FieldNames{"at", "number", "auto", "target", "rotation"}));
 }
 

@@ -1,5 +1,6 @@
 #include "VornDocument/Markup/Item.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 #include "VornDocument/ReadFailure.hpp"
 
@@ -7,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unordered_set>
 #include <vector>
 
 namespace vorn {
@@ -280,18 +280,23 @@ TEST(ItemTest, SetsTheTextOnlyFlagOnlyWhereItTakesEffect) {
     EXPECT_EQ(ellipse.settingTextOnly(true), ellipse);
 }
 
-TEST(ItemTest, ComparesAndHashesAllSixFields) {
-    const Item base("a", ItemLine{PixelPoint{0, 0}, PixelPoint{1, 1}});
-    auto named = base;
-    named.name = "Link";
-    auto hidden = base;
-    hidden.isHidden = true;
-    auto otherKind = base;
-    otherKind.kind = ItemArrow(PixelPoint{0, 0}, PixelPoint{1, 1});
-    const std::unordered_set<Item> items{base, base, named, hidden, otherKind};
-    EXPECT_EQ(items.size(), 4u);
-    EXPECT_NE(base, named);
-    EXPECT_EQ(otherKind.kind.name(), ItemKindName::arrow);
+struct ItemSamples {
+    using Value = Item;
+    static std::vector<Item> distinct() {
+        const Item base("a", ItemLine{PixelPoint{0, 0}, PixelPoint{1, 1}});
+        auto named = base;
+        named.name = "Link";
+        auto hidden = base;
+        hidden.isHidden = true;
+        auto otherKind = base;
+        otherKind.kind = ItemArrow(PixelPoint{0, 0}, PixelPoint{1, 1});
+        return {base, named, hidden, otherKind};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Item, ValueSemanticsTest, ItemSamples);
+
+TEST(ItemTest, NamesItsKind) {
+    EXPECT_EQ(ItemKind(ItemArrow(PixelPoint{0, 0}, PixelPoint{1, 1})).name(), ItemKindName::arrow);
     EXPECT_EQ(ItemKind(ItemFill{PixelPoint{1, 1}}).name(), ItemKindName::fill);
 }
 

@@ -1,12 +1,13 @@
 #include "VornDocument/Markup/Position.hpp"
 
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornDocument/Markup/FakeAnchorResolver.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -132,22 +133,22 @@ TEST(PositionTest, PassesResolverFailuresOnUnchanged) {
     for (const auto& attempt :
          {std::function<void()>([&] { missing.resolve(resolver, AnchorEdge::top); }),
           std::function<void()>([&] { missing.anchorFrame(resolver); })}) {
-        try {
-            attempt();
-            ADD_FAILURE() << "resolved a missing anchor";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::anchorNotResolved);
-            EXPECT_EQ(error.message(), "no text matches the anchor");
-        }
+        test::expectVornError([&] { attempt(); }, VornError::Code::anchorNotResolved,
+                              "no text matches the anchor");
     }
 }
 
-TEST(PositionTest, EqualPositionsHashAlike) {
-    const std::unordered_set<Position> positions{
-        Position::at(1, 2), Position::at(1, 2), Position::anchored(save),
-        decodeMarkup<Position>(R"({"ocr": "Save"})"), Position::anchored(save, AnchorEdge::left)};
-    EXPECT_EQ(positions.size(), 3u);
-}
+struct PositionSamples {
+    using Value = Position;
+    static std::vector<Position> distinct() {
+        return {Position::at(1, 2), Position::anchored(save),
+                Position::anchored(save, AnchorEdge::left)};
+    }
+    static std::vector<std::pair<Position, Position>> alike() {
+        return {{Position::anchored(save), decodeMarkup<Position>(R"({"ocr": "Save"})")}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Position, ValueSemanticsTest, PositionSamples);
 
 TEST(PositionTest, RefusesToWriteANumberJSONCannotHold) {
     EXPECT_THROW(jsonFrom(Position::at(std::numeric_limits<double>::infinity(), 0)), VornError);

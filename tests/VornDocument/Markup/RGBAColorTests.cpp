@@ -1,11 +1,11 @@
 #include "VornDocument/Markup/RGBAColor.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/ReadFailure.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -151,11 +151,16 @@ TEST(RGBAColorTest, FixesContrastKeepingAlpha) {
     EXPECT_TRUE(best == RGBAColors::black || best == RGBAColors::white) << best;
 }
 
-TEST(RGBAColorTest, EqualColoursHashAlike) {
-    const std::unordered_set<RGBAColor> colors{RGBAColors::red, *RGBAColor::fromHex("ff3b30"),
-                                               RGBAColors::clear, RGBAColors::black};
-    EXPECT_EQ(colors.size(), 3U);
-}
+struct RGBAColorSamples {
+    using Value = RGBAColor;
+    static std::vector<RGBAColor> distinct() {
+        return {RGBAColors::red, RGBAColors::clear, RGBAColors::black};
+    }
+    static std::vector<std::pair<RGBAColor, RGBAColor>> alike() {
+        return {{RGBAColors::red, *RGBAColor::fromHex("ff3b30")}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(RGBAColor, ValueSemanticsTest, RGBAColorSamples);
 
 } // namespace
 } // namespace vorn

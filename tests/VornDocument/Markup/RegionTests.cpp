@@ -1,12 +1,13 @@
 #include "VornDocument/Markup/Region.hpp"
 
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornDocument/Markup/FakeAnchorResolver.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -92,13 +93,8 @@ TEST(RegionTest, ResolvesAnchorsGrownByThePaddingButNeverBelowZeroSize) {
 TEST(RegionTest, PassesResolverFailuresOnUnchanged) {
     FakeAnchorResolver resolver;
     const auto missing = Region::anchored(VornAnchor::ocr("Missing"), 4);
-    try {
-        missing.resolveCircumscribing(resolver);
-        ADD_FAILURE() << "resolved a missing anchor";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::anchorNotResolved);
-        EXPECT_EQ(error.message(), "no text matches the anchor");
-    }
+    test::expectVornError([&] { missing.resolveCircumscribing(resolver); },
+                          VornError::Code::anchorNotResolved, "no text matches the anchor");
 }
 
 TEST(RegionTest, CircumscribingRectPutsTheCornersOnTheInscribedEllipse) {
@@ -134,12 +130,16 @@ TEST(RegionTest, CircumscribesOnlyAnchoredRegions) {
               Region::circumscribingEllipseRect({0, 0, 100, 100}));
 }
 
-TEST(RegionTest, EqualRegionsHashAlike) {
-    const std::unordered_set<Region> regions{Region::rect(0, 0, 1, 1), Region::rect(0, 0, 1, 1),
-                                             Region::anchored(total), Region::anchored(total, 0),
-                                             Region::anchored(total, 2)};
-    EXPECT_EQ(regions.size(), 3u);
-}
+struct RegionSamples {
+    using Value = Region;
+    static std::vector<Region> distinct() {
+        return {Region::rect(0, 0, 1, 1), Region::anchored(total), Region::anchored(total, 2)};
+    }
+    static std::vector<std::pair<Region, Region>> alike() {
+        return {{Region::anchored(total), Region::anchored(total, 0)}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Region, ValueSemanticsTest, RegionSamples);
 
 } // namespace
 } // namespace vorn

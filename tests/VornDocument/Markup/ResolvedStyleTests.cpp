@@ -1,5 +1,7 @@
 #include "VornDocument/Markup/ResolvedStyle.hpp"
 
+#include "Support/ValueSemantics.hpp"
+
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -130,13 +132,16 @@ TEST(ResolvedStyleTest, ApplyingClampsOpacityAndDropsWhatCannotBeSeen) {
               (std::vector<double>{4, 2}));
 }
 
-TEST(ResolvedStyleTest, EqualStylesHashAlike) {
-    const auto a = ResolvedStyle::defaults(ItemKindName::step);
-    auto b = a;
-    EXPECT_EQ(std::hash<ResolvedStyle>{}(a), std::hash<ResolvedStyle>{}(b));
-    b.dash = {1};
-    EXPECT_NE(a, b);
-}
+struct ResolvedStyleSamples {
+    using Value = ResolvedStyle;
+    static std::vector<ResolvedStyle> distinct() {
+        const auto a = ResolvedStyle::defaults(ItemKindName::step);
+        auto b = a;
+        b.dash = {1};
+        return {a, b};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(ResolvedStyle, ValueSemanticsTest, ResolvedStyleSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornDocument/Markup/Stroke.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/ReadFailure.hpp"
 
 #include <nlohmann/json.hpp>
@@ -84,14 +85,19 @@ TEST(StrokeTest, LineCapsKeepTheirOrderAndExactRawValues) {
     EXPECT_FALSE(lineCapFromRawValue("flat").has_value());
 }
 
-TEST(StrokeTest, EqualStrokesHashAlike) {
-    const Stroke a{.width = 0.0, .dash = std::vector<double>{1, 2}, .cap = Cap::round};
-    const Stroke b{.width = -0.0, .dash = std::vector<double>{1, 2}, .cap = Cap::round};
-    EXPECT_EQ(a, b);
-    EXPECT_EQ(std::hash<Stroke>{}(a), std::hash<Stroke>{}(b));
-    // An empty dash list is a set value, not the same as no dash.
-    EXPECT_NE((Stroke{.width = {}, .dash = std::vector<double>{}, .cap = {}}), Stroke{});
-}
+// An empty dash list is a set value, not the same as no dash.
+struct StrokeSamples {
+    using Value = Stroke;
+    static std::vector<Stroke> distinct() {
+        return {Stroke{}, Stroke{.width = {}, .dash = std::vector<double>{}, .cap = {}},
+                Stroke{.width = 0.0, .dash = std::vector<double>{1, 2}, .cap = Cap::round}};
+    }
+    static std::vector<std::pair<Stroke, Stroke>> alike() {
+        return {{Stroke{.width = 0.0, .dash = std::vector<double>{1, 2}, .cap = Cap::round},
+                 Stroke{.width = -0.0, .dash = std::vector<double>{1, 2}, .cap = Cap::round}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Stroke, ValueSemanticsTest, StrokeSamples);
 
 } // namespace
 } // namespace vorn

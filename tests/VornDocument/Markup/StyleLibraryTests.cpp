@@ -1,5 +1,7 @@
 #include "VornDocument/Markup/StyleLibrary.hpp"
 
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
@@ -64,9 +66,21 @@ TEST(StyleLibraryTest, AddingReplacesPresetsOfTheSameFoldedName) {
     EXPECT_EQ(library.names().size(), 8U);
     EXPECT_EQ(StyleLibrary::builtIn().preset("dark")->size, 22); // the original is untouched
     EXPECT_NE(library, StyleLibrary::builtIn());
-    EXPECT_EQ(std::hash<StyleLibrary>{}(StyleLibrary::builtIn().adding({})),
-              std::hash<StyleLibrary>{}(StyleLibrary::builtIn()));
 }
+
+// Adding nothing leaves the same library.
+struct StyleLibrarySamples {
+    using Value = StyleLibrary;
+    static std::vector<StyleLibrary> distinct() {
+        return {StyleLibrary::builtIn(),
+                StyleLibrary::builtIn().adding({{"Dark", Style{.size = 99}}, {"Neon", Style{}}}),
+                StyleLibrary({})};
+    }
+    static std::vector<std::pair<StyleLibrary, StyleLibrary>> alike() {
+        return {{StyleLibrary::builtIn().adding({}), StyleLibrary::builtIn()}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(StyleLibrary, ValueSemanticsTest, StyleLibrarySamples);
 
 TEST(StyleLibraryTest, ResolvesKindDefaultsThenPresetThenOwnFields) {
     const auto& library = StyleLibrary::builtIn();
@@ -125,14 +139,9 @@ TEST(StyleLibraryTest, RefusesAnUnknownPresetNamingItAsWritten) {
         {StyleLibrary({}), "unknown style preset ' Neon_Glow'; known presets: "},
     };
     for (const auto& [library, message] : cases) {
-        try {
-            library.resolve(Style::presetNamed(" Neon_Glow"), ItemKindName::arrow);
-            ADD_FAILURE() << "resolved an unknown preset";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-            EXPECT_FALSE(error.reason().has_value());
-        }
+        test::expectVornError(
+            [&] { library.resolve(Style::presetNamed(" Neon_Glow"), ItemKindName::arrow); },
+            VornError(VornError::Code::invalidArgument, message));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "VornDocument/Markup/Style.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/ReadFailure.hpp"
 
 #include <nlohmann/json.hpp>
@@ -157,11 +158,16 @@ TEST(StyleTest, PresetOnlyLooksAtEveryFieldButThePreset) {
     EXPECT_FALSE(fullStyle().isPresetOnly());
 }
 
-TEST(StyleTest, EqualStylesHashAlike) {
-    EXPECT_EQ(std::hash<Style>{}(fullStyle()), std::hash<Style>{}(fullStyle()));
-    EXPECT_EQ(std::hash<Style>{}(Style{.size = 0.0}), std::hash<Style>{}(Style{.size = -0.0}));
-    EXPECT_NE(fullStyle(), fullStyle().merged(Style{.size = 19}));
-}
+struct StyleSamples {
+    using Value = Style;
+    static std::vector<Style> distinct() {
+        return {fullStyle(), fullStyle().merged(Style{.size = 19})};
+    }
+    static std::vector<std::pair<Style, Style>> alike() {
+        return {{fullStyle(), fullStyle()}, {Style{.size = 0.0}, Style{.size = -0.0}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(Style, ValueSemanticsTest, StyleSamples);
 
 TEST(StyleTest, EnumerationsKeepTheirOrderAndRawValues) {
     const char* weights[] = {"ultralight", "thin", "light", "regular", "medium",

@@ -1,10 +1,9 @@
 #include "VornDocument/Markup/VornAnchor.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornDocument/Markup/MarkupCoding.hpp"
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -118,18 +117,19 @@ TEST(VornAnchorTest, AnAccessibilityQueryIsEmptyOnlyWithoutAttributes) {
     EXPECT_FALSE(query.isEmpty());
 }
 
-TEST(VornAnchorTest, EqualAnchorsHashAlike) {
-    const std::unordered_set<VornAnchor> anchors{
-        VornAnchor::ocr("Save"),
-        VornAnchor::ocr("Save", VornAnchor::TextMatch::exact, 0),
-        VornAnchor::ocr("Save", VornAnchor::TextMatch::line),
-        VornAnchor::ax(button()),
-        VornAnchor::ax(button(0)),
-        VornAnchor::point({1, 2}),
-        VornAnchor::point({1, 2})};
-    // An absent occurrence and an occurrence of 0 resolve alike but are different values.
-    EXPECT_EQ(anchors.size(), 5u);
-}
+// An absent occurrence and an occurrence of 0 resolve alike but are different values.
+struct VornAnchorSamples {
+    using Value = VornAnchor;
+    static std::vector<VornAnchor> distinct() {
+        return {VornAnchor::ocr("Save"), VornAnchor::ocr("Save", VornAnchor::TextMatch::line),
+                VornAnchor::ax(button()), VornAnchor::ax(button(0)), VornAnchor::point({1, 2})};
+    }
+    static std::vector<std::pair<VornAnchor, VornAnchor>> alike() {
+        return {
+            {VornAnchor::ocr("Save"), VornAnchor::ocr("Save", VornAnchor::TextMatch::exact, 0)}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(VornAnchor, ValueSemanticsTest, VornAnchorSamples);
 
 TEST(VornAnchorTest, FieldNamesAreTheAnchorKeys) {
     EXPECT_EQ(VornAnchor::fieldNames(), (FieldNames{"ocr", "match", "occurrence", "ax", "point"}));

@@ -1,5 +1,6 @@
 #include "VornDocument/Theme/MarkupTheme.hpp"
 
+#include "Support/ValueSemantics.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 #include <gmock/gmock.h>
@@ -136,8 +137,21 @@ TEST(MarkupThemeTest, EncodesEveryMemberAndReadsItBack) {
     auto later = dated;
     later.source.createdAt = *dated.source.createdAt + std::chrono::seconds(1);
     EXPECT_NE(later, dated);
-    EXPECT_NE(std::hash<MarkupTheme>{}(later), std::hash<MarkupTheme>{}(dated));
 }
+
+// The source counts, down to the second it was made.
+struct MarkupThemeSamples {
+    using Value = MarkupTheme;
+    static std::vector<MarkupTheme> distinct() {
+        auto dated = MarkupTheme::classic();
+        dated.source = {MarkupTheme::Source::Kind::agent, "https://example.com/a/b",
+                        Date(std::chrono::seconds(1795615200)), "Claude Code", "claude"};
+        auto later = dated;
+        later.source.createdAt = *dated.source.createdAt + std::chrono::seconds(1);
+        return {MarkupTheme::classic(), dated, later, MarkupTheme::reradeza()};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(MarkupTheme, ValueSemanticsTest, MarkupThemeSamples);
 
 TEST(MarkupThemeTest, RolesAreAddressedByName) {
     auto colors = MarkupTheme::classic().colors;

@@ -1,11 +1,10 @@
 #include "VornVision/Anchors/AnchorResolver.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornVision/Anchors/OCRMatchPlan.hpp"
 
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace vorn {
 namespace {
@@ -31,17 +30,6 @@ UINode node(std::string role, std::optional<std::string> title, std::optional<Sc
     made.frame = frame;
     made.children = std::move(children);
     return made;
-}
-
-void expectError(const std::function<void()>& call, const VornError::Code& code,
-                 const std::string& message) {
-    try {
-        call();
-        ADD_FAILURE() << "no error, expected " << message;
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), code);
-        EXPECT_EQ(error.message(), message);
-    }
 }
 
 TEST(OCRMatchPlanTest, PlansOneSearchPerQuery) {
@@ -89,7 +77,7 @@ TEST(OCRMatchPlanTest, FindsTheWantedMatch) {
               1);
     EXPECT_EQ(OCRMatchPlan::make({"PDF", Match::contains, 2}, true, false).find(lines),
               std::nullopt);
-    expectError(
+    test::expectVornError(
         [&] {
             OCRMatchPlan::make({"PDF", Match::contains, -1}, true, false).find(lines);
         },
@@ -105,9 +93,9 @@ TEST(AnchorResolverTest, ResolvesTextAnchorsWithFallbacks) {
     // Approximate matching: by retry under fallback, at once under always, never under never.
     EXPECT_EQ(resolver(Fuzzy::fallback).frame(VornAnchor::ocr("CODE")).y, 40);
     EXPECT_EQ(resolver(Fuzzy::always).frame(VornAnchor::ocr("CODE")).y, 40);
-    expectError([&] { resolver(Fuzzy::never).frame(VornAnchor::ocr("CODE")); },
-                VornError::Code::anchorNotResolved,
-                "no OCR text matches the exact query (4 characters, occurrence 0)");
+    test::expectVornError([&] { resolver(Fuzzy::never).frame(VornAnchor::ocr("CODE")); },
+                          VornError::Code::anchorNotResolved,
+                          "no OCR text matches the exact query (4 characters, occurrence 0)");
     // The partial match, with its warning.
     const auto partial = VornAnchor::ocr("Export Selected Items", Match::contains);
     EXPECT_EQ(resolver(Fuzzy::fallback).frame(partial).y, 0);
@@ -118,7 +106,7 @@ TEST(AnchorResolverTest, ResolvesTextAnchorsWithFallbacks) {
                   "you meant, or anchor on text OCR read in full."});
     EXPECT_TRUE(
         resolver(Fuzzy::fallback).warnings(VornAnchor::ocr("Archive", Match::contains)).empty());
-    expectError(
+    test::expectVornError(
         [&] {
             resolver(Fuzzy::fallback)
                 .frame(VornAnchor::ocr("Export Selected Items", Match::contains, 1));
@@ -128,8 +116,8 @@ TEST(AnchorResolverTest, ResolvesTextAnchorsWithFallbacks) {
     // Two partial matches are ambiguous.
     const AnchorResolver twice({line("Export Selecte\u2026", 0), line("Export Selecte\u2026", 40)},
                                std::nullopt, nullptr, {}, true);
-    expectError([&] { twice.frame(partial); }, VornError::Code::anchorNotResolved,
-                "no OCR text matches the contains query (21 characters, occurrence 0)");
+    test::expectVornError([&] { twice.frame(partial); }, VornError::Code::anchorNotResolved,
+                          "no OCR text matches the contains query (21 characters, occurrence 0)");
     EXPECT_EQ(resolver(Fuzzy::fallback).frame(VornAnchor::ocr("Archive", Match::exact, 1)).y, 120);
 }
 
@@ -160,7 +148,7 @@ TEST(AnchorResolverTest, RefusesMalformedAndUnresolvableTextAnchors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        expectError([&] { c.resolver->frame(c.anchor); }, c.code, c.message);
+        test::expectVornError([&] { c.resolver->frame(c.anchor); }, c.code, c.message);
     }
     EXPECT_EQ(withoutText.textWordBoxes(), std::nullopt);
     EXPECT_EQ(withEmptyText.textWordBoxes(), std::vector<TextWordBox>{});
@@ -189,9 +177,10 @@ TEST(AnchorResolverTest, ResolvesAccessibilityAndPointAnchors) {
               (PixelRect{360, 160, 80, 80})); // reaches beyond the image
     EXPECT_TRUE(resolver.warnings(VornAnchor::ax(ok)).empty());
     ok.occurrence = 2;
-    expectError([&] { resolver.frame(VornAnchor::ax(ok)); }, VornError::Code::anchorNotResolved,
-                "2 Accessibility element(s) match {role=\"AXButton\", title=\"OK\"}, so occurrence "
-                "2 does not exist");
+    test::expectVornError(
+        [&] { resolver.frame(VornAnchor::ax(ok)); }, VornError::Code::anchorNotResolved,
+        "2 Accessibility element(s) match {role=\"AXButton\", title=\"OK\"}, so occurrence "
+        "2 does not exist");
     EXPECT_EQ(resolver.frame(VornAnchor::point({150, 125})), (PixelRect{100, 50, 0, 0}));
 
     VornAnchor::AXQuery secret{
@@ -235,7 +224,8 @@ TEST(AnchorResolverTest, ResolvesAccessibilityAndPointAnchors) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        expectError([&] { c.resolver.frame(VornAnchor::ax(c.query)); }, c.code, c.message);
+        test::expectVornError([&] { c.resolver.frame(VornAnchor::ax(c.query)); }, c.code,
+                              c.message);
         EXPECT_TRUE(c.resolver.warnings(VornAnchor::ax(c.query)).empty());
     }
 }
@@ -252,7 +242,7 @@ TEST(UITreeAnchorProviderTest, ListsMatchesWithUsableFramesInTreeOrder) {
         {.role = {}, .title = "Go", .identifier = {}, .value = {}, .occurrence = {}});
     EXPECT_EQ(frames, (std::vector<ScreenRect>{
                           {0, 0, 100, 100}, {1, 1, 10, 10}, {3, 3, -5, 10}, {4, 4, 10, 10}}));
-    expectError(
+    test::expectVornError(
         [&] {
             provider.frames(
                 {.role = {}, .title = {}, .identifier = {}, .value = {}, .occurrence = 3});
@@ -271,11 +261,12 @@ TEST(AnchorResolverTest, HandsOnWordBoxesObstaclesAndStoredText) {
     EXPECT_EQ(resolver.textObstacles(),
               (std::vector<PixelRect>{{0, 0, 100, 20}, {0, 40, 100, 20}}));
     EXPECT_EQ(resolver.textObstacleLabels(), (std::vector<std::string>{"a b", "plain"}));
-    expectError([] { AnchorResolver::decodeOCR(R"({"string":"a"})"); },
-                VornError::Code::invalidArgument,
-                "ocr.json is not an array of recognized text lines");
-    expectError([] { AnchorResolver::decodeOCR("[1]"); }, VornError::Code::invalidArgument,
-                "ocr.json is not an array of recognized text lines");
+    test::expectVornError([] { AnchorResolver::decodeOCR(R"({"string":"a"})"); },
+                          VornError::Code::invalidArgument,
+                          "ocr.json is not an array of recognized text lines");
+    test::expectVornError([] { AnchorResolver::decodeOCR("[1]"); },
+                          VornError::Code::invalidArgument,
+                          "ocr.json is not an array of recognized text lines");
     EXPECT_TRUE(AnchorResolver::decodeOCR("[]").empty());
 }
 

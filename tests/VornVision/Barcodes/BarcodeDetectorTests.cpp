@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornVision/Barcodes/BarcodeTestImages.hpp"
 
@@ -124,13 +125,11 @@ TEST(BarcodeDetectorTest, ChosenSymbologiesLimitTheReadAndIgnoreLetterCase) {
 TEST(BarcodeDetectorTest, AnUnknownSymbologyFailsTheWholeCallNamingItAsWritten) {
     auto canvas = testing::whiteCanvas(200, 200);
     testing::draw(canvas, {BarcodeFormat::QRCode, "never read", 4, 20, 20});
-    try {
-        detect(BarcodeDetector({"qr", "Aztek Code"}, 60s), canvas);
-        ADD_FAILURE() << "detected despite the unknown symbology";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-        EXPECT_EQ(error.message(), "Unknown barcode symbology: Aztek Code");
-    }
+    test::expectVornError(
+        [&] {
+            detect(BarcodeDetector({"qr", "Aztek Code"}, 60s), canvas);
+        },
+        VornError::Code::invalidArgument, "Unknown barcode symbology: Aztek Code");
 }
 
 TEST(BarcodeDetectorTest, ImagesWithoutCodesGiveAnEmptyList) {

@@ -1,5 +1,7 @@
 #include "VornVision/Barcodes/DetectedBarcode.hpp"
 
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornVision/Base64.hpp"
@@ -7,8 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -67,23 +67,21 @@ TEST(DetectedBarcodeTest, RejectsMalformedJSONNamingThePath) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        try {
-            decodeJSONText<DetectedBarcode>(json);
-            ADD_FAILURE() << "decoded without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { decodeJSONText<DetectedBarcode>(json); },
+                              VornError::Code::invalidArgument, message);
     }
 }
 
-TEST(DetectedBarcodeTest, EqualBarcodesHashAlikeAndCornerOrderMatters) {
-    auto turned = sample();
-    std::rotate(turned.corners.begin(), turned.corners.begin() + 1, turned.corners.end());
-    EXPECT_NE(turned, sample());
-    const std::unordered_set<DetectedBarcode> set{sample(), sample(), turned};
-    EXPECT_EQ(set.size(), 2U);
-}
+// The order of the corners counts.
+struct DetectedBarcodeSamples {
+    using Value = DetectedBarcode;
+    static std::vector<DetectedBarcode> distinct() {
+        auto turned = sample();
+        std::rotate(turned.corners.begin(), turned.corners.begin() + 1, turned.corners.end());
+        return {sample(), turned};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(DetectedBarcode, ValueSemanticsTest, DetectedBarcodeSamples);
 
 TEST(Base64Test, EncodesAndDecodesTheStandardAlphabetStrictly) {
     const std::pair<std::string, std::string> pairs[] = {

@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/VornErrorExpectations.hpp"
 
 #include <gtest/gtest.h>
 
@@ -155,13 +156,8 @@ TEST(VisionSubjectMaskerTest, FlatOrTinyImagesHaveNoSubject) {
 }
 
 TEST(VisionSubjectMaskerTest, AnImageWithoutPixelsIsRefused) {
-    try {
-        masksOf(platform::Image());
-        ADD_FAILURE() << "no error";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-        EXPECT_EQ(error.message(), "the image is empty");
-    }
+    test::expectVornError([&] { masksOf(platform::Image()); }, VornError::Code::invalidArgument,
+                          "the image is empty");
 }
 
 TEST(VisionSubjectMaskerTest, NoiseInEveryPixelLayoutGivesAConsistentResult) {

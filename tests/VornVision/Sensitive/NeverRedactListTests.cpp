@@ -1,3 +1,4 @@
+#include "Support/ValueSemantics.hpp"
 #include "VornVision/Sensitive/NeverRedactList.hpp"
 #include "VornVision/Sensitive/RedactionRules.hpp"
 #include "VornVision/Text/OCRHomoglyphs.hpp"
@@ -50,12 +51,24 @@ TEST(RedactionRulesTest, AllAndWith) {
     const auto none = RedactionRules::all().with({});
     EXPECT_TRUE(none.kinds.empty());
     EXPECT_TRUE(none.neverRedact.isEmpty());
-    const RedactionRules a{.kinds = {SensitiveKind::email, SensitiveKind::phone},
-                           .neverRedact = NeverRedactList({"x"})};
-    const RedactionRules b{.kinds = {SensitiveKind::phone, SensitiveKind::email},
-                           .neverRedact = NeverRedactList({"x"})};
-    EXPECT_EQ(std::hash<RedactionRules>{}(a), std::hash<RedactionRules>{}(b));
 }
+
+// The kinds are a set: listed in another order they are the same rules.
+struct RedactionRulesSamples {
+    using Value = RedactionRules;
+    static std::vector<RedactionRules> distinct() {
+        return {RedactionRules{.kinds = {SensitiveKind::email, SensitiveKind::phone},
+                               .neverRedact = NeverRedactList({"x"})},
+                RedactionRules::all()};
+    }
+    static std::vector<std::pair<RedactionRules, RedactionRules>> alike() {
+        return {{RedactionRules{.kinds = {SensitiveKind::email, SensitiveKind::phone},
+                                .neverRedact = NeverRedactList({"x"})},
+                 RedactionRules{.kinds = {SensitiveKind::phone, SensitiveKind::email},
+                                .neverRedact = NeverRedactList({"x"})}}};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(RedactionRules, ValueSemanticsTest, RedactionRulesSamples);
 
 } // namespace
 } // namespace vorn

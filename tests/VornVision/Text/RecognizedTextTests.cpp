@@ -1,13 +1,13 @@
 #include "VornVision/Text/RecognizedText.hpp"
 
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
-
-#include <unordered_set>
 
 namespace vorn {
 namespace {
@@ -139,24 +139,22 @@ TEST(RecognizedTextTest, RejectsMalformedJSONNamingThePath) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        try {
-            decodeJSONText<RecognizedText>(json);
-            ADD_FAILURE() << "decoded without an error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), message);
-        }
+        test::expectVornError([&] { decodeJSONText<RecognizedText>(json); },
+                              VornError::Code::invalidArgument, message);
     }
 }
 
-TEST(RecognizedTextTest, EqualLinesHashAlikeAndWordOrderMatters) {
-    const auto line = threeWordLine();
-    auto reordered = line;
-    std::swap(reordered.words[0], reordered.words[1]);
-    EXPECT_NE(line, reordered);
-    const std::unordered_set<RecognizedText> set{line, threeWordLine(), reordered};
-    EXPECT_EQ(set.size(), 2U);
-}
+// The order of the words counts.
+struct RecognizedTextSamples {
+    using Value = RecognizedText;
+    static std::vector<RecognizedText> distinct() {
+        const auto line = threeWordLine();
+        auto reordered = line;
+        std::swap(reordered.words[0], reordered.words[1]);
+        return {line, reordered};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(RecognizedText, ValueSemanticsTest, RecognizedTextSamples);
 
 } // namespace
 } // namespace vorn

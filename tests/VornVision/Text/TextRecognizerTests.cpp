@@ -3,6 +3,8 @@
 #include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/CancellationError.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "Support/ValueSemantics.hpp"
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornVision/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/RenderedText.hpp"
@@ -104,13 +106,9 @@ TEST(TextRecognizerTest, FailsPromptlyAtATinyTimeLimitAndLeavesNoReadRunning) {
     // into this one when the wait returns.
     static platform::WorkPool pool(2);
     auto recognizer = std::make_shared<TextRecognizer>(1ms);
-    try {
-        platform::blockingWait(pool.executor(), recognizer->recognize(image, {}));
-        ADD_FAILURE() << "no time-out";
-    } catch (const VornError& error) {
-        EXPECT_EQ(error.code(), VornError::Code::timeout);
-        EXPECT_EQ(error.message(), "Text recognition did not finish within 0.001 seconds");
-    }
+    test::expectVornError(
+        [&] { platform::blockingWait(pool.executor(), recognizer->recognize(image, {})); },
+        VornError::Code::timeout, "Text recognition did not finish within 0.001 seconds");
     // The engine is told to stop through its progress monitor; the read ends on its own.
     for (int i = 0; i < 3000 && TesseractEngine::activeReads() > 0; ++i)
         std::this_thread::sleep_for(10ms);
@@ -140,13 +138,8 @@ TEST(TextRecognizerTest, RefusesBadOptionsBeforeReading) {
     const auto image = testing::renderBands(100, {{Color::grey(1), Color::grey(0), 12, {"x"}}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        try {
-            recognized(image, c.options);
-            ADD_FAILURE() << "no error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), c.message);
-        }
+        test::expectVornError([&] { recognized(image, c.options); },
+                              VornError::Code::invalidArgument, c.message);
     }
 }
 
@@ -195,9 +188,16 @@ TEST(TextRecognitionOptionsTest, RoundTripsItsJSONAndReadsStrictly) {
         decodeJSONText<TextRecognitionOptions>(
             R"({"level":"fast","languages":[],"automaticallyDetectsLanguage":true,"customWords":[]})"),
         VornError);
-    EXPECT_NE(std::hash<TextRecognitionOptions>{}(plain),
-              std::hash<TextRecognitionOptions>{}(detection));
 }
+
+struct TextRecognitionOptionsSamples {
+    using Value = TextRecognitionOptions;
+    static std::vector<TextRecognitionOptions> distinct() {
+        return {TextRecognitionOptions{}, TextRecognitionOptions::detection()};
+    }
+};
+INSTANTIATE_TYPED_TEST_SUITE_P(TextRecognitionOptions, ValueSemanticsTest,
+                               TextRecognitionOptionsSamples);
 
 } // namespace
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornVision/Text/TextSearch.hpp"
 
+#include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 
 #include <gtest/gtest.h>
@@ -138,13 +139,7 @@ TEST(TextSearchTest, RefusesBadQueries) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        try {
-            c.call();
-            ADD_FAILURE() << "no error";
-        } catch (const VornError& error) {
-            EXPECT_EQ(error.code(), VornError::Code::invalidArgument);
-            EXPECT_EQ(error.message(), c.message);
-        }
+        test::expectVornError([&] { c.call(); }, VornError::Code::invalidArgument, c.message);
     }
     EXPECT_EQ(TextSearch::find("text", lines, TextMatchMode::exact, 2, false), std::nullopt);
     EXPECT_TRUE(TextSearch::findAll("text", {}, TextMatchMode::exact, false).empty());
