@@ -1,6 +1,7 @@
 #include "VornRender/RenderSession.hpp"
 
 #include "Platform/Graphics/ImageFilters.hpp"
+#include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornRender/Effects.hpp"
 #include "VornRender/RenderConversions.hpp"
@@ -73,7 +74,7 @@ RenderSession::EffectRuns RenderSession::effectRuns(const Region& region, double
     if (runs.empty()) return out;
     PixelRect united = runs.front();
     for (const PixelRect& run : runs) united = united.merged(run);
-    if (const auto effect = intersection(united, layout.crop);
+    if (const auto effect = united.intersection(layout.crop);
         effect && effect->width >= 1 && effect->height >= 1)
         out.effect = effect;
     return out;
@@ -148,7 +149,7 @@ ItemGeometry RenderSession::drawPixelate(const ItemPixelate& pixelate, const Ite
     if (block < minimum) {
         warnings.push_back({std::string(RenderWarning::Code::valueClamped), item.id,
                             fmt::format("pixelate block size {} raised to the minimum {}",
-                                        decimal(block), decimal(minimum))});
+                                        shortestDecimal(block), shortestDecimal(minimum))});
         block = minimum;
     }
     // Cells past the largest side of any render already make one colour.

@@ -38,6 +38,15 @@ PixelRect PixelRect::integral() const {
     return {left, top, std::ceil(maxX()) - left, std::ceil(maxY()) - top};
 }
 
+std::optional<PixelRect> PixelRect::intersection(const PixelRect& other) const {
+    const double loX = std::max(minX(), other.minX());
+    const double hiX = std::min(maxX(), other.maxX());
+    const double loY = std::max(minY(), other.minY());
+    const double hiY = std::min(maxY(), other.maxY());
+    if (!(loX < hiX && loY < hiY)) return std::nullopt;
+    return PixelRect{loX, loY, hiX - loX, hiY - loY};
+}
+
 PixelRect PixelRect::merged(const PixelRect& other) const {
     const double loX = std::min(minX(), other.minX());
     const double hiX = std::max(maxX(), other.maxX());
