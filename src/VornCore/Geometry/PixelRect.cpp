@@ -39,20 +39,11 @@ PixelRect PixelRect::integral() const {
 }
 
 std::optional<PixelRect> PixelRect::intersection(const PixelRect& other) const {
-    const double loX = std::max(minX(), other.minX());
-    const double hiX = std::min(maxX(), other.maxX());
-    const double loY = std::max(minY(), other.minY());
-    const double hiY = std::min(maxY(), other.maxY());
-    if (!(loX < hiX && loY < hiY)) return std::nullopt;
-    return PixelRect{loX, loY, hiX - loX, hiY - loY};
+    return rectEdges::intersection(*this, other);
 }
 
 PixelRect PixelRect::merged(const PixelRect& other) const {
-    const double loX = std::min(minX(), other.minX());
-    const double hiX = std::max(maxX(), other.maxX());
-    const double loY = std::min(minY(), other.minY());
-    const double hiY = std::max(maxY(), other.maxY());
-    return {loX, loY, hiX - loX, hiY - loY};
+    return rectEdges::bounds(*this, other);
 }
 
 double PixelRect::overlapRatio(const PixelRect& other) const {
