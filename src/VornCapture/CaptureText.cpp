@@ -2,8 +2,6 @@
 
 #include "VornCore/Text/DecimalText.hpp"
 
-
-
 namespace vorn::CaptureText {
 
 std::string describe(const ScreenRect& rect) {

@@ -9,7 +9,6 @@
 #include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/VornError.hpp"
 
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
