@@ -6,6 +6,8 @@
 #include "VornAX/ArticleAXWalker.hpp"
 #include "VornAX/ArticleParagraphWalk.hpp"
 
+#include <asio/awaitable.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -13,8 +15,9 @@
 namespace vorn {
 
 // An article source that can also find windows and pause: what one whole read needs besides the
-// element reads. `windowElement` throws VornError; `textMarkers` makes the paragraph walk's
-// source for a page (with the page's text and the read's deadline).
+// element reads. `windowElement` throws VornError; `pause` waits without holding its thread;
+// `textMarkers` makes the paragraph walk's source for a page (with the page's text and the
+// read's deadline).
 template <class Source>
 concept ArticleReadSource = ArticleElementSource<Source> &&
     requires(const Source& source, const WindowInfo& window,
@@ -22,7 +25,7 @@ concept ArticleReadSource = ArticleElementSource<Source> &&
              std::function<bool()> deadlinePassed, double seconds) {
     { source.isTrusted() } -> std::same_as<bool>;
     { source.windowElement(window) } -> std::same_as<typename Source::Element>;
-    {source.pause(seconds)};
+    { source.pause(seconds) } -> std::same_as<asio::awaitable<void>>;
     { source.textMarkers(element, text, deadlinePassed) } -> TextMarkerSource;
 };
 
@@ -32,12 +35,13 @@ struct ArticleAXReadOutcome {
     std::int64_t nodes = 0;
 };
 
-// One read from the trust test to the finished snapshot. Blocks its thread; the deadline and the
-// messaging time-out bound every wait. `options` must already be clamped.
+// One read from the trust test to the finished snapshot. The element reads block the thread the
+// read runs on; the pauses between them do not. The deadline and the messaging time-out bound
+// every wait. `options` must already be clamped; `source` must outlive the read.
 template <ArticleReadSource Source>
-ArticleAXReadOutcome
-readArticle(const Source& source, const WindowInfo& window, const std::optional<ScreenRect>& area,
-            const ArticleAXReadOptions& options, const ArticleParagraphsWanted& needsParagraphs) {
+asio::awaitable<ArticleAXReadOutcome>
+readArticle(const Source& source, WindowInfo window, std::optional<ScreenRect> area,
+            ArticleAXReadOptions options, ArticleParagraphsWanted needsParagraphs) {
     using Engine = ArticleAXSnapshot::Engine;
     using Kind = ArticleAXSnapshot::Kind;
     if (!source.isTrusted()) throw AXGuidance::notTrusted();
@@ -64,13 +68,13 @@ readArticle(const Source& source, const WindowInfo& window, const std::optional<
             const auto waitEnd =
                 std::min(AXDeadline::after(options.fillWait).end(), deadline.end());
             while (AXDeadline::now() < waitEnd) {
-                source.pause(0.1);
+                co_await source.pause(0.1);
                 found = walker.findContent(element, covering);
                 if (isFilled(found)) break;
             }
         }
     }
-    if (!found || deadline.hasPassed()) return outcome;
+    if (!found || deadline.hasPassed()) co_return outcome;
 
     Engine engine = Engine::appKit;
     if (bundleEngine)
@@ -87,7 +91,7 @@ readArticle(const Source& source, const WindowInfo& window, const std::optional<
         const double height = std::min(frame.maxY(), window.frame.maxY()) -
                               std::max(frame.minY(), window.frame.minY());
         const double visible = width > 0 && height > 0 ? width * height : 0;
-        if (visible > 0 && area->width * area->height < visible / 2) return outcome;
+        if (visible > 0 && area->width * area->height < visible / 2) co_return outcome;
     }
 
     ArticleAXSnapshot snapshot{.kind = found->kind,
@@ -115,7 +119,7 @@ readArticle(const Source& source, const WindowInfo& window, const std::optional<
     snapshot.milliseconds = std::chrono::duration<double, std::milli>(elapsed).count();
     outcome.nodes = walker.nodes();
     outcome.snapshot = std::move(snapshot);
-    return outcome;
+    co_return outcome;
 }
 
 } // namespace vorn

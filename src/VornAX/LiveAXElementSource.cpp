@@ -34,21 +34,11 @@ std::optional<std::string> nonEmpty(std::string text) {
     return text;
 }
 
-// One attribute of a read: a failure spoils only its own field.
-template <class Read>
-auto field(Read read) -> std::optional<decltype(read())> {
-    try {
-        return read();
-    } catch (const AccessibleError&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
-Accessible LiveAXElementSource::prepared(const Accessible& element) const {
+Accessible LiveAXElementSource::prepared(const Accessible& element, float messagingTimeout) {
     Accessible copy = element;
-    copy.setMessagingTimeout(m_messagingTimeout);
+    copy.setMessagingTimeout(messagingTimeout);
     return copy;
 }
 

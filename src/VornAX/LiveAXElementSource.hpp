@@ -44,8 +44,20 @@ public:
     // no failure and return normally.
     static void check(const platform::AccessibleError& error);
 
+    // A copy of the element whose requests wait at most `messagingTimeout` each.
+    static Element prepared(const Element& element, float messagingTimeout);
+    // One attribute of a read: a failure spoils only its own field, which reads as none.
+    template <class Read>
+    static auto field(Read read) -> std::optional<decltype(read())> {
+        try {
+            return read();
+        } catch (const platform::AccessibleError&) {
+            return std::nullopt;
+        }
+    }
+
 private:
-    Element prepared(const Element& element) const;
+    Element prepared(const Element& element) const { return prepared(element, m_messagingTimeout); }
 
     float m_messagingTimeout;
 };

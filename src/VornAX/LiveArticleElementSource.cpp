@@ -1,63 +1,47 @@
 #include "VornAX/LiveArticleElementSource.hpp"
 
+#include "Platform/Concurrency/Sleep.hpp"
 #include "VornAX/AXProviding.hpp"
 #include "VornAX/LiveAXElementSource.hpp"
 #include "VornAX/LiveAXProvider.hpp"
 
 #include <chrono>
-#include <thread>
 
 namespace vorn {
 
 using platform::Accessible;
-using platform::AccessibleError;
-
-namespace {
-
-Accessible prepared(const Accessible& element, float messagingTimeout) {
-    Accessible copy = element;
-    copy.setMessagingTimeout(messagingTimeout);
-    return copy;
-}
-
-// One attribute of a read: a failure spoils only its own field.
-template <class Read>
-auto field(Read read) -> std::optional<decltype(read())> {
-    try {
-        return read();
-    } catch (const AccessibleError&) {
-        return std::nullopt;
-    }
-}
-
-} // namespace
 
 ArticleElementAttributes<Accessible>
 LiveArticleElementSource::attributes(const Accessible& element, float messagingTimeout) const {
-    const Accessible target = prepared(element, messagingTimeout);
+    const Accessible target = LiveAXElementSource::prepared(element, messagingTimeout);
     ArticleElementAttributes<Accessible> read;
     // When even the role cannot be read, nothing of the element can.
-    auto role = field([&] { return target.role(); });
+    auto role = LiveAXElementSource::field([&] { return target.role(); });
     if (!role) return read;
     read.role = std::move(*role);
-    if (auto subrole = field([&] { return target.subrole(); })) read.subrole = *subrole;
-    read.title = field([&] { return target.name(); });
-    read.label = field([&] { return target.description(); });
-    read.domID = field([&] { return target.accessibleID(); });
-    if (auto extents = field([&] { return target.extents(); }); extents && *extents) {
+    if (auto subrole = LiveAXElementSource::field([&] { return target.subrole(); }))
+        read.subrole = *subrole;
+    read.title = LiveAXElementSource::field([&] { return target.name(); });
+    read.label = LiveAXElementSource::field([&] { return target.description(); });
+    read.domID = LiveAXElementSource::field([&] { return target.accessibleID(); });
+    if (auto extents = LiveAXElementSource::field([&] { return target.extents(); });
+        extents && *extents) {
         const auto& rect = **extents;
         read.frame = ScreenRect{rect.x, rect.y, rect.width, rect.height};
     }
     if (read.role == "AXWebArea") {
         // Gecko names the page's address "DocURL", Chromium "URI".
-        read.url = field([&] { return target.documentAttribute("DocURL"); }).value_or(std::nullopt);
+        read.url = LiveAXElementSource::field([&] {
+                       return target.documentAttribute("DocURL");
+                   }).value_or(std::nullopt);
         if (!read.url)
-            read.url =
-                field([&] { return target.documentAttribute("URI"); }).value_or(std::nullopt);
+            read.url = LiveAXElementSource::field([&] {
+                           return target.documentAttribute("URI");
+                       }).value_or(std::nullopt);
     }
-    if (auto count = field([&] { return target.childCount(); })) {
+    if (auto count = LiveAXElementSource::field([&] { return target.childCount(); })) {
         for (std::int64_t i = 0; i < *count; ++i) {
-            auto child = field([&] { return target.childAt(i); });
+            auto child = LiveAXElementSource::field([&] { return target.childAt(i); });
             if (child && *child) read.children.push_back(std::move(*child));
         }
     }
@@ -66,14 +50,16 @@ LiveArticleElementSource::attributes(const Accessible& element, float messagingT
 
 std::optional<ArticleAXValue> LiveArticleElementSource::value(const Accessible& element,
                                                               float messagingTimeout) const {
-    if (auto text = LiveAXElementSource::text(prepared(element, messagingTimeout)))
+    if (auto text =
+            LiveAXElementSource::text(LiveAXElementSource::prepared(element, messagingTimeout)))
         return ArticleAXValue(*text);
     return std::nullopt;
 }
 
 std::optional<std::int64_t> LiveArticleElementSource::childCount(const Accessible& element,
                                                                  float messagingTimeout) const {
-    return field([&] { return prepared(element, messagingTimeout).childCount(); });
+    return LiveAXElementSource::field(
+        [&] { return LiveAXElementSource::prepared(element, messagingTimeout).childCount(); });
 }
 
 bool LiveArticleElementSource::isTrusted() const { return Accessible::isBusEnabled(); }
@@ -84,8 +70,9 @@ Accessible LiveArticleElementSource::windowElement(const WindowInfo& window) con
     return LiveAXProvider::windowElement(AXTreeTarget::window(window), lookup);
 }
 
-void LiveArticleElementSource::pause(double seconds) const {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+asio::awaitable<void> LiveArticleElementSource::pause(double seconds) const {
+    co_await platform::sleepFor(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds)));
 }
 
 } // namespace vorn

@@ -5,6 +5,8 @@
 #include "VornAX/ArticleParagraphWalk.hpp"
 #include "VornCore/Capture/WindowInfo.hpp"
 
+#include <asio/awaitable.hpp>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,7 +55,7 @@ public:
     bool isTrusted() const;
     // Throws VornError (window_not_found, timeout, permission_denied, internal_error).
     Element windowElement(const WindowInfo& window) const;
-    void pause(double seconds) const;
+    asio::awaitable<void> pause(double seconds) const;
     NoTextMarkers textMarkers(const Element&, const std::optional<std::string>& text,
                               const std::function<bool()>&) const {
         return NoTextMarkers(text);

@@ -1,7 +1,8 @@
 #include "VornCapture/BundleIdentifierMatching.hpp"
 
+#include "VornCore/Text/UnicodeText.hpp"
+
 #include <algorithm>
-#include <cctype>
 
 namespace vorn::BundleIdentifierMatching {
 namespace {
@@ -27,12 +28,7 @@ std::string normalized(std::string_view identifier) {
     std::size_t end = identifier.size();
     while (begin < end && isBlank(identifier[begin])) ++begin;
     while (end > begin && isBlank(identifier[end - 1])) --end;
-    std::string out(identifier.substr(begin, end - begin));
-    // Bundle identifiers are ASCII; other bytes are kept as they are.
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
-        return static_cast<char>(c < 0x80 ? std::tolower(c) : c);
-    });
-    return out;
+    return rootLowerCased(identifier.substr(begin, end - begin));
 }
 
 std::set<std::string> normalized(const std::set<std::string>& identifiers) {

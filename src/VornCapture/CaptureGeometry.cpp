@@ -8,27 +8,17 @@
 namespace vorn {
 
 std::optional<ScreenRect> CaptureGeometry::intersection(const ScreenRect& a, const ScreenRect& b) {
-    const double x = std::max(a.x, b.x);
-    const double width = std::min(a.x + a.width, b.x + b.width) - x;
-    if (!(width > overlapTolerance)) return std::nullopt;
-    const double y = std::max(a.y, b.y);
-    const double height = std::min(a.y + a.height, b.y + b.height) - y;
-    if (!(height > overlapTolerance)) return std::nullopt;
-    return ScreenRect{x, y, width, height};
+    auto common = a.intersection(b);
+    if (!common || !(common->width > overlapTolerance && common->height > overlapTolerance))
+        return std::nullopt;
+    return common;
 }
 
 std::optional<ScreenRect> CaptureGeometry::unionOf(const std::vector<ScreenRect>& rects) {
     if (rects.empty()) return std::nullopt;
-    double left = rects.front().x, top = rects.front().y;
-    double right = rects.front().x + rects.front().width;
-    double bottom = rects.front().y + rects.front().height;
-    for (const auto& r : rects) {
-        left = std::min(left, r.x);
-        top = std::min(top, r.y);
-        right = std::max(right, r.x + r.width);
-        bottom = std::max(bottom, r.y + r.height);
-    }
-    return ScreenRect{left, top, right - left, bottom - top};
+    ScreenRect bounds = rects.front();
+    for (const auto& r : rects) bounds = bounds.unionWith(r);
+    return bounds;
 }
 
 ScreenRect CaptureGeometry::pixelAligned(const ScreenRect& r, double s) {

@@ -4,6 +4,7 @@
 #include "VornCapture/CaptureGeometry.hpp"
 #include "VornCapture/CaptureText.hpp"
 #include "VornCore/Image/ImageDownscaler.hpp"
+#include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -13,8 +14,6 @@
 
 namespace vorn::CapturePlanner {
 namespace {
-
-using CaptureText::decimal;
 
 VornError noDisplays() {
     return VornError(VornError::Code::displayNotFound, "No displays are available to capture.");
@@ -103,7 +102,8 @@ CapturePlan plan(const CaptureRequest& request, const CaptureScene& scene) {
                 if (!CaptureGeometry::isValid(target.rect))
                     throw VornError::invalidArgument(
                         "Region must have a positive, finite size (got " +
-                        decimal(target.rect.width) + "x" + decimal(target.rect.height) + ").");
+                        shortestDecimal(target.rect.width) + "x" +
+                        shortestDecimal(target.rect.height) + ").");
                 auto out = composite(request.target, target.rect, scene, exclusion, std::nullopt,
                                      std::nullopt, request.maxDimension);
                 out.applyCleanDesk(request.cleanDesk, scene);
@@ -128,9 +128,10 @@ CompositePlan composite(const CaptureTarget& target, const ScreenRect& rect,
             if (CaptureGeometry::intersection(display.frame, rect))
                 throw VornError::invalidArgument(
                     "Region is smaller than one pixel after clipping.");
-        throw VornError::invalidArgument("Region " + decimal(rect.x) + "," + decimal(rect.y) + " " +
-                                         decimal(rect.width) + "x" + decimal(rect.height) +
-                                         " does not intersect any display.");
+        throw VornError::invalidArgument(
+            "Region " + shortestDecimal(rect.x) + "," + shortestDecimal(rect.y) + " " +
+            shortestDecimal(rect.width) + "x" + shortestDecimal(rect.height) +
+            " does not intersect any display.");
     }
     const auto& c = canvas->screenRect;
     const double s = canvas->scale;

@@ -1,6 +1,7 @@
 #include "VornCapture/DesktopTargetDetector.hpp"
 
 #include "VornCapture/BundleIdentifierMatching.hpp"
+#include "VornCapture/CaptureGeometry.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,19 +12,9 @@ namespace vorn::DesktopTargetDetector {
 namespace {
 
 constexpr std::string_view desktopOwnerBundleID = "com.apple.finder";
-constexpr double minimumSide = 1e-6;
 constexpr double minimumAlpha = 0.1;
 // Coverage equal to the allowance, computed with rounding error, still passes.
 constexpr double allowanceTolerance = 1.000000001;
-
-std::optional<ScreenRect> intersect(const ScreenRect& a, const ScreenRect& piece) {
-    const double left = std::max(a.x, piece.x);
-    const double width = std::min(piece.x + piece.width, a.x + a.width) - left;
-    const double top = std::max(a.y, piece.y);
-    const double height = std::min(piece.y + piece.height, a.y + a.height) - top;
-    if (!(width > minimumSide) || !(height > minimumSide)) return std::nullopt;
-    return ScreenRect{left, top, width, height};
-}
 
 bool covers(const WindowInfo& window, std::int32_t ownProcessID) {
     // A present alpha that is not a number fails the comparison and leaves the window out.
@@ -60,7 +51,7 @@ bool isDesktopTarget(const ScreenRect& area, const std::vector<WindowInfo>& wind
     std::vector<ScreenRect> pieces;
     double surface = 0;
     for (const auto& display : displays) {
-        if (const auto piece = intersect(normalized, display.frame)) {
+        if (const auto piece = CaptureGeometry::intersection(normalized, display.frame)) {
             pieces.push_back(*piece);
             surface += piece->width * piece->height;
         }
@@ -75,7 +66,7 @@ bool isDesktopTarget(const ScreenRect& area, const std::vector<WindowInfo>& wind
         if (!covers(window, ownProcessID)) continue;
         anyConsidered = true;
         for (const auto& piece : pieces) {
-            const auto overlap = intersect(window.frame, piece);
+            const auto overlap = CaptureGeometry::intersection(window.frame, piece);
             if (!overlap) continue;
             const double size = overlap->width * overlap->height;
             if (size > allowance) return false;

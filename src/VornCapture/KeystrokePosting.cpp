@@ -7,21 +7,14 @@
 #include "VornCapture/VornCaptureModule.hpp"
 #include "VornCore/Identity/VornLog.hpp"
 #include "VornCore/Text/StringKeys.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <spdlog/spdlog.h>
 
-#include <unicode/unistr.h>
-
 namespace vorn {
 
 namespace {
-
-std::string lowerCased(const std::string& text) {
-    std::string result;
-    icu::UnicodeString::fromUTF8(text).toLower().toUTF8String(result);
-    return result;
-}
 
 // X key codes are the kernel's plus 8.
 constexpr std::uint32_t xKeyCodeOffset = 8;
@@ -52,11 +45,11 @@ const std::array<std::uint16_t, 51>& KeyboardLayoutKeys::candidates() {
 
 std::uint16_t KeyboardLayoutKeys::keyCode(const std::string& character,
                                           const KeyboardLayoutProviding& layout) {
-    const std::string wanted = lowerCased(character);
+    const std::string wanted = rootLowerCased(character);
     for (const bool command : {true, false})
         for (const auto code : candidates())
             if (const auto typed = layout.character(code, command);
-                typed && lowerCased(*typed) == wanted)
+                typed && rootLowerCased(*typed) == wanted)
                 return code;
     return wanted == "c" ? ansiC : ansiV;
 }

@@ -3,15 +3,13 @@
 #include "Platform/Folders/UserFolders.hpp"
 #include "VornCapture/VornCaptureModule.hpp"
 #include "VornCore/Files/AtomicFileWriter.hpp"
+#include "VornCore/Files/SettingsFile.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/Identity/VornLog.hpp"
 #include "VornCore/JSON/RawValues.hpp"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/logger.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace vorn {
 namespace {
@@ -21,17 +19,6 @@ constexpr RawValueTable<ScreenCapturePermission, 3> permissionRawValues{{
     {ScreenCapturePermission::denied, "denied"},
     {ScreenCapturePermission::notDetermined, "notDetermined"},
 }};
-
-// The settings as a JSON object; none when the file is missing, unreadable or not an object.
-std::optional<nlohmann::json> readSettings(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    auto json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-    if (!json.is_object()) return std::nullopt;
-    return json;
-}
 
 } // namespace
 
@@ -63,7 +50,7 @@ std::string UserDefaultsPermissionRequestHistory::defaultKey() {
 }
 
 bool UserDefaultsPermissionRequestHistory::hasRequested() const {
-    const auto settings = readSettings(m_settingsFile);
+    const auto settings = SettingsFile::readObject(m_settingsFile);
     if (!settings) return false;
     const auto entry = settings->find(m_key);
     return entry != settings->end() && entry->is_boolean() && entry->get<bool>();
@@ -71,7 +58,7 @@ bool UserDefaultsPermissionRequestHistory::hasRequested() const {
 
 void UserDefaultsPermissionRequestHistory::markRequested() {
     std::error_code exists;
-    auto settings = readSettings(m_settingsFile);
+    auto settings = SettingsFile::readObject(m_settingsFile);
     // A file that holds something other than settings is left alone rather than overwritten.
     if (!settings && std::filesystem::exists(m_settingsFile, exists) &&
         std::filesystem::file_size(m_settingsFile, exists) > 0) {

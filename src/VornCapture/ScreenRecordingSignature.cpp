@@ -3,6 +3,7 @@
 #include "VornCapture/VornCaptureModule.hpp"
 #include "VornCore/Capture/CaptureFileNamer.hpp"
 #include "VornCore/Files/AtomicFileWriter.hpp"
+#include "VornCore/Files/FileReading.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/Identity/VornLog.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
@@ -10,11 +11,6 @@
 
 #include <nlohmann/json.hpp>
 #include <spdlog/logger.h>
-
-#include <fstream>
-#include <iterator>
-#include <sstream>
-#include <vector>
 
 namespace vorn {
 
@@ -31,12 +27,15 @@ LiveSigningIdentity::LiveSigningIdentity(std::filesystem::path executable)
     : m_executable(std::move(executable)) {}
 
 std::optional<std::string> LiveSigningIdentity::currentCDHash() const {
-    std::ifstream in(m_executable, std::ios::binary);
-    if (!in) return std::nullopt;
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.empty()) return std::nullopt;
-    return CaptureFileNamer::shortHash(bytes, 64);
+    std::string bytes;
+    try {
+        bytes = FileReading::read(m_executable);
+    } catch (const VornError&) {
+        return std::nullopt;
+    }
+    if (bytes.empty()) return std::nullopt;
+    return CaptureFileNamer::shortHash(
+        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 64);
 }
 
 ScreenRecordingSignatureTracker::ScreenRecordingSignatureTracker(
@@ -68,12 +67,8 @@ std::optional<LastGoodSignature> ScreenRecordingSignatureTracker::lastGood() {
     }
     std::optional<LastGoodSignature> record;
     try {
-        std::ifstream in(m_fileURL, std::ios::binary);
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
-            record = decodeJSONText<LastGoodSignature>(text.str());
-        }
+        if (const auto text = FileReading::readIfPresent(m_fileURL))
+            record = decodeJSONText<LastGoodSignature>(*text);
     } catch (const std::exception&) {
         record.reset(); // an undecodable record is no record; the next success replaces it
     }

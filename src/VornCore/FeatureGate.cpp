@@ -1,11 +1,10 @@
 #include "VornCore/FeatureGate.hpp"
 
 #include "Platform/Environment/ExecutablePath.hpp"
+#include "VornCore/Files/FileReading.hpp"
+#include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
 
 namespace vorn::FeatureGate {
 namespace {
@@ -44,13 +43,14 @@ std::optional<nlohmann::json> enclosingAppInfo(const std::filesystem::path& help
     auto executable = std::filesystem::canonical(helper, error);
     if (error) executable = helper;
 
-    std::ifstream in(executable.parent_path() / infoFileName, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
+    std::string text;
+    try {
+        text = FileReading::read(executable.parent_path() / infoFileName);
+    } catch (const VornError&) {
+        return std::nullopt;
+    }
 
-    auto dictionary = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+    auto dictionary = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!dictionary.is_object())
         return std::nullopt; // a parse failure is "discarded", not an object
     return dictionary;

@@ -2,14 +2,10 @@
 
 #include "Platform/Folders/UserFolders.hpp"
 #include "VornCore/Files/AtomicFileWriter.hpp"
+#include "VornCore/Files/SettingsFile.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 #include <optional>
 #include <stdexcept>
@@ -27,32 +23,6 @@ std::filesystem::path settingsFile(std::string_view domain, const platform::User
     }
 }
 
-// The file's JSON (discarded when it is not JSON), none when the file does not exist or is
-// empty; throws when it exists but cannot be read.
-std::optional<nlohmann::json> readSettings(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return std::nullopt;
-        throw VornError::posix(errno, "open", file.string());
-    }
-    std::string text;
-    char buffer[16384];
-    for (;;) {
-        const auto n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            throw VornError::posix(error, "read", file.string());
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
-    return nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-}
-
 } // namespace
 
 bool isAvailable(BuildVariant) { return false; }
@@ -64,7 +34,7 @@ bool isOn(BuildVariant, const platform::Environment&, const std::function<bool()
 bool stored(std::string_view domain, const platform::UserFolders& folders) {
     std::optional<nlohmann::json> settings;
     try {
-        settings = readSettings(settingsFile(domain, folders));
+        settings = SettingsFile::read(settingsFile(domain, folders));
     } catch (const VornError& error) {
         if (error.code() == VornError::Code::invalidArgument) throw;
         return false; // an unreadable file stores nothing we can use
@@ -76,7 +46,7 @@ bool stored(std::string_view domain, const platform::UserFolders& folders) {
 
 void store(bool on, std::string_view domain, const platform::UserFolders& folders) {
     const auto file = settingsFile(domain, folders);
-    auto settings = readSettings(file).value_or(nlohmann::json::object());
+    auto settings = SettingsFile::read(file).value_or(nlohmann::json::object());
     // Overwriting a file we cannot read as settings would lose whatever it holds.
     if (!settings.is_object())
         throw VornError::io("The settings file " + file.string() + " does not hold a JSON object");

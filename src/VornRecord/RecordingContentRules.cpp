@@ -1,27 +1,21 @@
 #include "VornRecord/RecordingContentRules.hpp"
 
 #include "VornCore/Hashing.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <unordered_map>
 
 namespace vorn::RecordingContentRules {
 namespace {
 
-std::string lowercased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // Case-blind but untrimmed: a blank around an identifier makes it another identifier here.
 bool isExcluded(const std::optional<std::string>& bundleIdentifier,
                 const std::set<std::string>& excludedBundleIDs) {
     if (!bundleIdentifier) return false;
-    const auto wanted = lowercased(*bundleIdentifier);
+    const auto wanted = rootLowerCased(*bundleIdentifier);
     return std::any_of(excludedBundleIDs.begin(), excludedBundleIDs.end(),
-                       [&](const std::string& id) { return lowercased(id) == wanted; });
+                       [&](const std::string& id) { return rootLowerCased(id) == wanted; });
 }
 
 } // namespace
@@ -92,33 +86,25 @@ Plan displayFilterPlan(const Configuration& configuration,
          keptWindows(plain, ownProcessID, ownWindows, configuration.excludedBundleIDs))
         base.keptWindowIDs.insert(window.id);
 
-    std::vector<CleanDeskFilterRules::Application> ruleApplications;
-    for (const auto& application : applications)
-        ruleApplications.push_back({application.processID, application.bundleIdentifier});
     std::vector<CleanDeskFilterRules::Window> ruleWindows;
     for (const auto& layered : windows)
         ruleWindows.push_back({layered.window.id,
                                layered.window.owner ? layered.window.owner->processID : -1,
                                layered.layer});
 
-    const auto result = CleanDeskFilterRules::apply(configuration.cleanDesk, base, ruleApplications,
+    const auto result = CleanDeskFilterRules::apply(configuration.cleanDesk, base, applications,
                                                     ruleWindows, frontmostProcessID);
     auto filter = sparingOwnProcess(result.filter, base, ownProcessID, filmMode);
     filter = exceptingOnlyExcludedOwners(filter, ruleWindows);
-    auto shape = RecordingFilterShape::make(configuration.watchesFinderWindows, base, filter,
-                                            ruleApplications, ruleWindows, menuBarWindowIDs,
-                                            allowsInclusion);
+    auto shape =
+        RecordingFilterShape::make(configuration.watchesFinderWindows, base, filter, applications,
+                                   ruleWindows, menuBarWindowIDs, allowsInclusion);
     std::optional<CleanDeskReport> report;
     if (!configuration.cleanDesk.empty()) report = result.report;
     return {std::move(shape), std::move(report)};
 }
 
 } // namespace vorn::RecordingContentRules
-
-std::size_t std::hash<vorn::RecordingContentRules::Application>::operator()(
-    const vorn::RecordingContentRules::Application& a) const noexcept {
-    return vorn::hashValues(a.processID, a.bundleIdentifier);
-}
 
 std::size_t std::hash<vorn::RecordingContentRules::Window>::operator()(
     const vorn::RecordingContentRules::Window& w) const noexcept {

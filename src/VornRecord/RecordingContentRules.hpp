@@ -19,11 +19,8 @@ namespace vorn {
 // applications the user excluded and the chosen desktop clutter. Pure, any thread.
 namespace RecordingContentRules {
 
-struct Application {
-    std::int32_t processID = 0;
-    std::optional<std::string> bundleIdentifier{};
-    bool operator==(const Application&) const = default;
-};
+// The same application record clean desk reads, so one list serves both sets of rules.
+using Application = CleanDeskFilterRules::Application;
 
 struct Window {
     std::uint32_t id = 0;
@@ -79,10 +76,6 @@ Plan displayFilterPlan(const Configuration& configuration,
 
 } // namespace vorn
 
-template <>
-struct std::hash<vorn::RecordingContentRules::Application> {
-    std::size_t operator()(const vorn::RecordingContentRules::Application& a) const noexcept;
-};
 template <>
 struct std::hash<vorn::RecordingContentRules::Window> {
     std::size_t operator()(const vorn::RecordingContentRules::Window& w) const noexcept;

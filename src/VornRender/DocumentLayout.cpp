@@ -1,5 +1,6 @@
 #include "VornRender/DocumentLayout.hpp"
 
+#include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Canvas/CanvasFrameGeometry.hpp"
 
@@ -11,12 +12,6 @@
 namespace vorn {
 
 namespace {
-
-std::string shortestWithFraction(double value) {
-    std::string text = fmt::format("{}", value);
-    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
-    return text;
-}
 
 double finiteOr(double value, double fallback) {
     return std::isfinite(value) && value > 0 ? value : fallback;
@@ -34,9 +29,8 @@ std::string sizeText(std::int64_t width, std::int64_t height) {
 } // namespace
 
 std::string DocumentLayout::describe(const PixelRect& rect) {
-    return fmt::format("({}, {}, {}, {})", shortestWithFraction(rect.x),
-                       shortestWithFraction(rect.y), shortestWithFraction(rect.width),
-                       shortestWithFraction(rect.height));
+    return fmt::format("({}, {}, {}, {})", shortestDecimal(rect.x), shortestDecimal(rect.y),
+                       shortestDecimal(rect.width), shortestDecimal(rect.height));
 }
 
 Document DocumentLayout::contentDocument(const Document& document) {

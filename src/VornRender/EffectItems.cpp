@@ -1,6 +1,7 @@
 #include "VornRender/EffectItems.hpp"
 
 #include "Platform/Graphics/ImageFilters.hpp"
+#include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Markup/ItemBlur.hpp"
 #include "VornDocument/Markup/ItemImage.hpp"
@@ -86,7 +87,7 @@ EffectRuns effectRuns(RenderSession& session, const Region& region, double rotat
     if (runs.empty()) return out;
     PixelRect united = runs.front();
     for (const PixelRect& run : runs) united = united.merged(run);
-    if (const auto effect = intersection(united, session.layout.crop);
+    if (const auto effect = united.intersection(session.layout.crop);
         effect && effect->width >= 1 && effect->height >= 1)
         out.effect = effect;
     return out;
@@ -168,8 +169,8 @@ ItemGeometry drawPixelate(const ItemDrawing& d) {
     double block = std::isfinite(pixelate.blockSize) ? pixelate.blockSize : 12;
     if (block < minimum) {
         session.warn(std::string(RenderWarning::Code::valueClamped), item.id,
-                     fmt::format("pixelate block size {} raised to the minimum {}", decimal(block),
-                                 decimal(minimum)));
+                     fmt::format("pixelate block size {} raised to the minimum {}",
+                                 shortestDecimal(block), shortestDecimal(minimum)));
         block = minimum;
     }
     // Cells past the largest side of any render already make one colour.

@@ -74,7 +74,7 @@ void warnIfOverEffects(RenderSession& session, const PixelRect& paint, std::size
             }
         }
         if (!isFinite(rect)) continue;
-        const auto common = intersection(toPixelRect(toRect(rect)), paint);
+        const auto common = toPixelRect(toRect(rect)).intersection(paint);
         if (!common || !(common->width > 0 && common->height > 0)) continue;
         const std::string kind(item.kind.name().rawValue());
         session.warn(std::string(RenderWarning::Code::fillOverEffect), fillID,
@@ -115,8 +115,8 @@ ItemGeometry drawFill(const ItemDrawing& d) {
         return geometry;
     }
 
-    const auto paintRect = intersection(toPixelRect(toRect(region->bounds).integral()),
-                                        toPixelRect(toRect(session.layout.crop).integral()));
+    const auto paintRect = toPixelRect(toRect(region->bounds).integral())
+                               .intersection(toPixelRect(toRect(session.layout.crop).integral()));
     if (!paintRect || paintRect->width < 1 || paintRect->height < 1) return geometry;
     const auto mask = region->croppedMask(*paintRect);
     if (!mask) return geometry;

@@ -195,8 +195,8 @@ bool FloodFillRegion::isFilled(const PixelPoint& point, double radius) const {
 
 std::optional<platform::Image> FloodFillRegion::croppedMask(const PixelRect& croppedTo) const {
     if (mask.isNull() || !isFinite(croppedTo)) return std::nullopt;
-    const auto clipped = intersection(toPixelRect(toRect(croppedTo).integral()),
-                                      PixelRect{0, 0, double(width), double(height)});
+    const auto clipped = toPixelRect(toRect(croppedTo).integral())
+                             .intersection(PixelRect{0, 0, double(width), double(height)});
     if (!clipped || clipped->width < 1 || clipped->height < 1) return std::nullopt;
     const int x0 = int(clipped->x), y0 = int(clipped->y);
     const int w = int(clipped->width), h = int(clipped->height);

@@ -22,12 +22,6 @@ inline PixelRect toPixelRect(const platform::Rect& rect) {
     return {rect.minX(), rect.minY(), rect.maxX() - rect.minX(), rect.maxY() - rect.minY()};
 }
 
-inline std::optional<PixelRect> intersection(const PixelRect& a, const PixelRect& b) {
-    const auto common = toRect(a).intersected(toRect(b));
-    if (!common) return std::nullopt;
-    return toPixelRect(*common);
-}
-
 inline bool isFinite(const PixelRect& rect) {
     return std::isfinite(rect.x) && std::isfinite(rect.y) && std::isfinite(rect.width) &&
            std::isfinite(rect.height);
@@ -43,8 +37,5 @@ inline platform::Color sRGB(const RGBAColor& color, bool keepAlpha = true) {
     return platform::Color::sRGB(color.red / 255.0, color.green / 255.0, color.blue / 255.0,
                                  keepAlpha ? color.alpha / 255.0 : 1.0);
 }
-
-// The shortest decimal form that reads back as the same number, with ".0" on whole numbers.
-std::string decimal(double value);
 
 } // namespace vorn::render

@@ -3,19 +3,11 @@
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornRender/RenderConversions.hpp"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 
 namespace vorn {
-
-std::string render::decimal(double value) {
-    // fmt writes the shortest form that reads back as the same double.
-    std::string text = fmt::format("{}", value);
-    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-}
 
 std::string RenderWarning::description() const {
     if (itemID) return code + " [" + *itemID + "]: " + message;

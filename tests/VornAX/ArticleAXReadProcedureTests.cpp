@@ -3,6 +3,9 @@
 #include "FakeArticleSource.hpp"
 #include "Support/VornErrorExpectations.hpp"
 
+#include <asio/co_spawn.hpp>
+#include <asio/io_context.hpp>
+#include <asio/use_future.hpp>
 #include <gtest/gtest.h>
 
 namespace vorn {
@@ -28,6 +31,19 @@ WindowInfo windowOf(std::optional<std::string> bundleID) {
     return window;
 }
 
+// One read run to its end on a private executor; its error, if any, rethrown here.
+ArticleAXReadOutcome read(const FakeArticleSource& source, WindowInfo window,
+                          std::optional<ScreenRect> area, ArticleAXReadOptions readOptions,
+                          ArticleParagraphsWanted needsParagraphs) {
+    asio::io_context context;
+    auto outcome = asio::co_spawn(
+        context,
+        readArticle(source, std::move(window), area, readOptions, std::move(needsParagraphs)),
+        asio::use_future);
+    context.run();
+    return outcome.get();
+}
+
 // A window holding one page with a paragraph of text.
 struct PageWindow {
     FakeArticleSource source;
@@ -47,12 +63,12 @@ struct PageWindow {
 TEST(ArticleAXReadProcedureTest, ReadsAWebPageWithItsParagraphsWhenAskedFor) {
     PageWindow window;
     int asked = 0;
-    const auto outcome = readArticle(window.source, windowOf("com.apple.Safari"), std::nullopt,
-                                     options, [&](const ArticleAXSnapshot& snapshot) {
-                                         ++asked;
-                                         EXPECT_FALSE(snapshot.paragraphs.has_value());
-                                         return true;
-                                     });
+    const auto outcome = read(window.source, windowOf("com.apple.Safari"), std::nullopt, options,
+                              [&](const ArticleAXSnapshot& snapshot) {
+                                  ++asked;
+                                  EXPECT_FALSE(snapshot.paragraphs.has_value());
+                                  return true;
+                              });
     ASSERT_TRUE(outcome.snapshot);
     const ArticleAXSnapshot& snapshot = *outcome.snapshot;
     EXPECT_EQ(asked, 1);
@@ -72,19 +88,19 @@ TEST(ArticleAXReadProcedureTest, ReadsAWebPageWithItsParagraphsWhenAskedFor) {
 
 TEST(ArticleAXReadProcedureTest, LeavesParagraphsOutWhenNotWantedOrTheTreeWasCut) {
     PageWindow window;
-    auto outcome = readArticle(window.source, windowOf(std::nullopt), std::nullopt, options,
-                               [](const ArticleAXSnapshot&) { return false; });
+    auto outcome = read(window.source, windowOf(std::nullopt), std::nullopt, options,
+                        [](const ArticleAXSnapshot&) { return false; });
     ASSERT_TRUE(outcome.snapshot);
     EXPECT_FALSE(outcome.snapshot->paragraphs.has_value());
 
     ArticleAXReadOptions tight = options;
     tight.maxNodes = 1;
     bool asked = false;
-    outcome = readArticle(window.source, windowOf(std::nullopt), std::nullopt, tight,
-                          [&](const ArticleAXSnapshot&) {
-                              asked = true;
-                              return true;
-                          });
+    outcome = read(window.source, windowOf(std::nullopt), std::nullopt, tight,
+                   [&](const ArticleAXSnapshot&) {
+                       asked = true;
+                       return true;
+                   });
     ASSERT_TRUE(outcome.snapshot);
     EXPECT_TRUE(outcome.snapshot->truncated);
     EXPECT_FALSE(asked);
@@ -95,14 +111,13 @@ TEST(ArticleAXReadProcedureTest, ResolvesTheEngineOfUnlistedApplicationsByTheirC
     PageWindow chrome;
     chrome.source[chrome.page].chromium = true;
     auto outcome =
-        readArticle(chrome.source, windowOf("org.example.shell"), std::nullopt, options, nullptr);
+        read(chrome.source, windowOf("org.example.shell"), std::nullopt, options, nullptr);
     ASSERT_TRUE(outcome.snapshot);
     EXPECT_EQ(outcome.snapshot->engine, Engine::chromium);
     EXPECT_EQ(chrome.source.pauses, 0); // no fill wait for an engine found only on the page
 
     PageWindow editor("AXTextArea");
-    outcome =
-        readArticle(editor.source, windowOf("org.example.editor"), std::nullopt, options, nullptr);
+    outcome = read(editor.source, windowOf("org.example.editor"), std::nullopt, options, nullptr);
     ASSERT_TRUE(outcome.snapshot);
     EXPECT_EQ(outcome.snapshot->kind, Kind::textArea);
     EXPECT_EQ(outcome.snapshot->engine, Engine::appKit);
@@ -115,7 +130,7 @@ TEST(ArticleAXReadProcedureTest, WaitsForABrowserPageToFill) {
     PageWindow window;
     window.source[window.page].childrenAppearAfterPauses = 3;
     auto outcome =
-        readArticle(window.source, windowOf("com.google.Chrome"), std::nullopt, options, nullptr);
+        read(window.source, windowOf("com.google.Chrome"), std::nullopt, options, nullptr);
     ASSERT_TRUE(outcome.snapshot);
     EXPECT_EQ(window.source.pauses, 3);
     EXPECT_EQ(outcome.snapshot->root.children.size(), 1u);
@@ -124,8 +139,7 @@ TEST(ArticleAXReadProcedureTest, WaitsForABrowserPageToFill) {
     unwaited.source[unwaited.page].childrenAppearAfterPauses = 3;
     ArticleAXReadOptions noWait = options;
     noWait.fillWait = 0;
-    outcome =
-        readArticle(unwaited.source, windowOf("com.google.Chrome"), std::nullopt, noWait, nullptr);
+    outcome = read(unwaited.source, windowOf("com.google.Chrome"), std::nullopt, noWait, nullptr);
     EXPECT_EQ(unwaited.source.pauses, 0);
     ASSERT_TRUE(outcome.snapshot); // the last search's page stands, even without children
     EXPECT_TRUE(outcome.snapshot->root.children.empty());
@@ -149,14 +163,13 @@ TEST(ArticleAXReadProcedureTest, AnswersNothingForAPartOfAScrollingText) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PageWindow window(c.role);
-        const auto outcome =
-            readArticle(window.source, windowOf(c.bundleID), small, options, nullptr);
+        const auto outcome = read(window.source, windowOf(c.bundleID), small, options, nullptr);
         EXPECT_EQ(outcome.snapshot.has_value(), c.read);
     }
     PageWindow whole("AXTextArea");
-    EXPECT_TRUE(readArticle(whole.source, windowOf(std::nullopt), ScreenRect{0, 0, 1000, 500},
-                            options, nullptr)
-                    .snapshot);
+    EXPECT_TRUE(
+        read(whole.source, windowOf(std::nullopt), ScreenRect{0, 0, 1000, 500}, options, nullptr)
+            .snapshot);
 }
 
 TEST(ArticleAXReadProcedureTest, FailsOnlyForTrustAndTheWindowLookup) {
@@ -165,21 +178,18 @@ TEST(ArticleAXReadProcedureTest, FailsOnlyForTrustAndTheWindowLookup) {
     untrusted.source.lookupFailure =
         VornError(VornError::Code::internalError, "must not be reached");
     test::expectVornError(
-        [&] {
-            readArticle(untrusted.source, windowOf(std::nullopt), std::nullopt, options, nullptr);
-        },
+        [&] { read(untrusted.source, windowOf(std::nullopt), std::nullopt, options, nullptr); },
         VornError::Code::permissionDenied);
 
     PageWindow lost;
     lost.source.lookupFailure = VornError(VornError::Code::windowNotFound, "gone");
     test::expectVornError(
-        [&] { readArticle(lost.source, windowOf(std::nullopt), std::nullopt, options, nullptr); },
+        [&] { read(lost.source, windowOf(std::nullopt), std::nullopt, options, nullptr); },
         VornError::Code::windowNotFound);
 
     FakeArticleSource empty;
     empty.windowID = empty.add("AXWindow", {empty.add("AXButton", {}, ScreenRect{0, 0, 100, 30})});
-    EXPECT_FALSE(
-        readArticle(empty, windowOf(std::nullopt), std::nullopt, options, nullptr).snapshot);
+    EXPECT_FALSE(read(empty, windowOf(std::nullopt), std::nullopt, options, nullptr).snapshot);
 }
 
 } // namespace

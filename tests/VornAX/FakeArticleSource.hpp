@@ -3,6 +3,8 @@
 #include "VornAX/ArticleAXReadProcedure.hpp"
 #include "VornCore/VornError.hpp"
 
+#include <asio/awaitable.hpp>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -97,7 +99,10 @@ public:
         if (lookupFailure) throw *lookupFailure;
         return windowID;
     }
-    void pause(double) const { ++pauses; }
+    asio::awaitable<void> pause(double) const {
+        ++pauses;
+        co_return;
+    }
     ListedMarkers textMarkers(const int&, const std::optional<std::string>& text,
                               const std::function<bool()>&) const {
         return ListedMarkers{pageParagraphs, text};

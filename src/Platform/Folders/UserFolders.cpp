@@ -2,14 +2,14 @@
 
 #include "Platform/Environment/Environment.hpp"
 #include "Platform/Folders/UserDirsFile.hpp"
+#include "Platform/Folders/WholeFile.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace vorn::platform {
@@ -35,12 +35,15 @@ std::optional<std::filesystem::path> absoluteVariable(const Environment& environ
     return std::filesystem::path(*value);
 }
 
+// A missing or unreadable file lists no folders; the defaults stand in for them.
 std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    // A user-dirs file is a dozen lines; a larger one is no file of this kind.
+    constexpr std::uintmax_t maximumSize = 1024 * 1024;
+    try {
+        return readWholeFile(path, maximumSize);
+    } catch (const std::system_error&) {
+        return {};
+    }
 }
 
 } // namespace

@@ -6,18 +6,12 @@
 #include "VornCore/Text/UnicodeText.hpp"
 
 #include <nlohmann/json.hpp>
-#include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 namespace vorn {
 namespace {
-
-// The locale-independent default mapping: no Turkish dotless i, whatever the user's locale.
-icu::UnicodeString lowerCased(std::string_view text) {
-    return unicodeFromUTF8(text).toLower(icu::Locale::getRoot());
-}
 
 // Equal as Unicode text: canonically equivalent spellings ("é" precomposed or as e plus an
 // accent) are the same text.
@@ -54,7 +48,7 @@ bool normalizedEqual(const std::optional<std::string>& text, const std::string& 
 } // namespace
 
 std::string UIElementQuery::normalize(std::string_view text) {
-    const auto lowered = lowerCased(text);
+    const auto lowered = unicodeFromUTF8(rootLowerCased(text));
     icu::UnicodeString joined;
     bool pendingBlank = false;
     for (std::int32_t i = 0; i < lowered.length(); i = lowered.moveIndex32(i, 1)) {
@@ -71,10 +65,10 @@ std::string UIElementQuery::normalize(std::string_view text) {
 }
 
 bool UIElementQuery::roleMatches(std::string_view wanted, std::string_view actual) {
-    const std::string w = utf8FromUnicode(
-        trimmedOfHorizontalSpace(unicodeFromUTF8(wanted)).toLower(icu::Locale::getRoot()));
+    const std::string w =
+        rootLowerCased(utf8FromUnicode(trimmedOfHorizontalSpace(unicodeFromUTF8(wanted))));
     if (w.empty()) return false;
-    const std::string a = utf8FromUnicode(lowerCased(actual));
+    const std::string a = rootLowerCased(actual);
     return sameText(a, w) || sameText(a, "ax" + w);
 }
 

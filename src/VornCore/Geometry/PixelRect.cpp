@@ -38,12 +38,12 @@ PixelRect PixelRect::integral() const {
     return {left, top, std::ceil(maxX()) - left, std::ceil(maxY()) - top};
 }
 
+std::optional<PixelRect> PixelRect::intersection(const PixelRect& other) const {
+    return rectEdges::intersection(*this, other);
+}
+
 PixelRect PixelRect::merged(const PixelRect& other) const {
-    const double loX = std::min(minX(), other.minX());
-    const double hiX = std::max(maxX(), other.maxX());
-    const double loY = std::min(minY(), other.minY());
-    const double hiY = std::max(maxY(), other.maxY());
-    return {loX, loY, hiX - loX, hiY - loY};
+    return rectEdges::bounds(*this, other);
 }
 
 double PixelRect::overlapRatio(const PixelRect& other) const {

@@ -38,6 +38,9 @@ struct PixelRect {
     std::optional<PixelRect> clamped(const PixelSize& imageSize) const;
     // The smallest rectangle with whole-pixel edges that covers this one.
     PixelRect integral() const;
+    // The overlap, present only with a positive width and height: rectangles that merely
+    // touch do not intersect.
+    std::optional<PixelRect> intersection(const PixelRect& other) const;
     // The smallest rectangle covering both; an empty rectangle still stretches it.
     PixelRect merged(const PixelRect& other) const;
     // Intersection area over union area, in 0...1; touching or disjoint rectangles give 0.

@@ -30,20 +30,11 @@ bool ScreenRect::contains(const ScreenPoint& point) const {
 }
 
 std::optional<ScreenRect> ScreenRect::intersection(const ScreenRect& other) const {
-    const double loX = std::max(minX(), other.minX());
-    const double hiX = std::min(maxX(), other.maxX());
-    const double loY = std::max(minY(), other.minY());
-    const double hiY = std::min(maxY(), other.maxY());
-    if (!(loX < hiX && loY < hiY)) return std::nullopt;
-    return ScreenRect{loX, loY, hiX - loX, hiY - loY};
+    return rectEdges::intersection(*this, other);
 }
 
 ScreenRect ScreenRect::unionWith(const ScreenRect& other) const {
-    const double loX = std::min(minX(), other.minX());
-    const double hiX = std::max(maxX(), other.maxX());
-    const double loY = std::min(minY(), other.minY());
-    const double hiY = std::max(maxY(), other.maxY());
-    return {loX, loY, hiX - loX, hiY - loY};
+    return rectEdges::bounds(*this, other);
 }
 
 ScreenRect ScreenRect::fromAppKitRect(const ScreenRect& appKitRect, double primaryDisplayHeight) {

@@ -1,9 +1,9 @@
 #include "VornCore/Image/ConversionFormat.hpp"
 
 #include "Platform/ImageIO/UniformTypes.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 namespace vorn {
@@ -58,9 +58,7 @@ std::optional<ConversionFormat> conversionFormatFromName(std::string_view name) 
     const auto first = name.find_first_not_of(" \t");
     if (first == std::string_view::npos) return std::nullopt;
     const auto last = name.find_last_not_of(" \t");
-    std::string lower(name.substr(first, last - first + 1));
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = rootLowerCased(name.substr(first, last - first + 1));
     if (auto format = conversionFormatFromRawValue(lower)) return format;
     for (const auto& [alias, format] : aliases)
         if (alias == lower) return format;

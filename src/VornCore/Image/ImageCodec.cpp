@@ -1,34 +1,23 @@
 #include "VornCore/Image/ImageCodec.hpp"
 
 #include "Platform/Color/ColorProfiles.hpp"
+#include "Platform/Folders/WholeFile.hpp"
 #include "Platform/ImageIO/ImageMetadata.hpp"
+#include "VornCore/Files/FileReading.hpp"
 #include "VornCore/Image/ImageDataCompleteness.hpp"
 #include "VornCore/Image/ParallelPNGEncoder.hpp"
+#include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/VornError.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace vorn {
 
 namespace {
-
-// The shortest text that reads back to the same double, keeping ".0" on whole numbers.
-std::string scaleText(double scale) {
-    if (std::isnan(scale)) return "nan";
-    if (std::isinf(scale)) return scale > 0 ? "inf" : "-inf";
-    std::string text = fmt::format("{}", scale);
-    if (text.find_first_of(".eEn") == std::string::npos) text += ".0";
-    return text;
-}
 
 void checkWritable(const ImageEncodeOptions& options) {
     const bool allowed = options.format == ImageFormat::png ||
@@ -40,7 +29,7 @@ void checkWritable(const ImageEncodeOptions& options) {
                                          " is not supported on this system");
     if (!(options.scale > 0) || !std::isfinite(options.scale))
         throw VornError::invalidArgument("scale must be a positive number, got " +
-                                         scaleText(options.scale));
+                                         shortestDecimal(options.scale));
 }
 
 // RGB and grey images are written as they are; anything else is redrawn in sRGB first, so a
@@ -154,30 +143,16 @@ platform::Image ImageCodec::decode(Bytes data, bool applyOrientation) {
 }
 
 platform::Image ImageCodec::decode(const std::filesystem::path& file, bool applyOrientation) {
-    const auto readFailure = [&](int number) {
-        return VornError::io("Could not read image at " + file.string() + ": " +
-                             std::strerror(number));
-    };
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) throw readFailure(errno);
-    std::vector<std::uint8_t> bytes;
-    struct stat status {};
-    if (::fstat(descriptor, &status) == 0 && status.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(status.st_size));
-    std::uint8_t buffer[65536];
-    while (true) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count == 0) break;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            const int number = errno;
-            ::close(descriptor);
-            throw readFailure(number);
-        }
-        bytes.insert(bytes.end(), buffer, buffer + count);
+    std::string bytes;
+    try {
+        bytes = platform::readWholeFile(file, FileReading::defaultMaximumSize);
+    } catch (const std::system_error& error) {
+        // This message carries the system's own words for the failure, not the posix form.
+        throw VornError::io("Could not read image at " + file.string() + ": " +
+                            error.code().message());
     }
-    ::close(descriptor);
-    return decode(Bytes(bytes), applyOrientation);
+    return decode(Bytes(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+                  applyOrientation);
 }
 
 ImageInfo ImageCodec::inspect(Bytes data) {

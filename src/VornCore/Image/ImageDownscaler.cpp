@@ -1,6 +1,7 @@
 #include "VornCore/Image/ImageDownscaler.hpp"
 
 #include "Platform/Image/ImageOperations.hpp"
+#include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <fmt/format.h>
@@ -15,14 +16,6 @@
 namespace vorn {
 
 namespace {
-
-// The shortest text that reads back as the same double, always with a fraction or an exponent
-// so that it reads as a floating-point number: 0.0, -2.0, 0.5, 1e-300, nan, inf.
-std::string doubleText(double value) {
-    std::string text = fmt::format("{}", value);
-    if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
-    return text;
-}
 
 // Sixteen-bit pixels narrowed to Cairo's premultiplied 8-bit layout, rounding to nearest.
 platform::Image narrowedTo8Bit(const platform::Image& image) {
@@ -114,7 +107,7 @@ DownscaleResult ImageDownscaler::downscale(const platform::Image& image, std::in
         throw VornError::invalidArgument(
             fmt::format("maxDimension must be at least 1, got {}", maxDimension));
     if (!(scale > 0) || !std::isfinite(scale))
-        throw VornError::invalidArgument("scale must be positive, got " + doubleText(scale));
+        throw VornError::invalidArgument("scale must be positive, got " + shortestDecimal(scale));
 
     const PixelSize size{image.width(), image.height()};
     const PixelSize fitted = fittedSize(size, maxDimension);

@@ -2,9 +2,9 @@
 
 #include "Platform/ImageIO/ImageIO.hpp"
 #include "Platform/ImageIO/UniformTypes.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include <algorithm>
-#include <cctype>
 
 namespace vorn {
 
@@ -46,9 +46,7 @@ std::optional<ImageFormat> imageFormatFromTypeIdentifier(std::string_view identi
 }
 
 std::optional<ImageFormat> imageFormatFromFileExtension(std::string_view extension) {
-    std::string lower(extension);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = rootLowerCased(extension);
     const auto* type = platform::uniformTypeForExtension(lower);
     if (type == nullptr || !platform::typeConforms(type->identifier, "public.data"))
         return std::nullopt;

@@ -14,5 +14,8 @@ std::string utf8FromUnicode(const icu::UnicodeString& text);
 // Lower case by the root locale's rules, so that matching is the same on every machine
 // whatever the user's language (no Turkish dotless i).
 std::string rootLowerCased(std::string_view text);
+// The letters of any script, every other character dropped: names compared by their letters
+// alone match whatever spaces, dashes or digits stand between the words.
+std::string lettersOnly(std::string_view text);
 
 } // namespace vorn

@@ -1,11 +1,12 @@
 #include "VornDocument/Canvas/BeautifySpec.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/DecimalText.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Canvas/CanvasInset.hpp"
 #include "VornDocument/Canvas/WallpaperCatalog.hpp"
 #include "VornDocument/Coding/LenientText.hpp"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -32,24 +33,10 @@ bool isOneOf(const std::array<std::string_view, N>& words, std::string_view word
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-std::string lowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
-    });
-    return text;
-}
-
 // A string value lower-cased, for the keyword lists; nothing for other values.
 std::optional<std::string> keyword(const nlohmann::json& value) {
     if (!value.is_string()) return std::nullopt;
-    return lowerCased(value.get<std::string>());
-}
-
-// A number as people read it in messages, always with a fraction: 150 gives "150.0".
-std::string describeDouble(double value) {
-    auto text = fmt::format("{}", value);
-    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
+    return rootLowerCased(value.get<std::string>());
 }
 
 // The reader of a member that is present, null included: some members give null a meaning
@@ -176,7 +163,7 @@ BeautifySpec fromObject(const JSONReader& in) {
     if (const auto grain = in.optional<double>("grain")) {
         if (!(std::isfinite(*grain) && *grain >= 0 && *grain <= 100))
             in.fail("grain",
-                    "grain is 0 to 0.2 (or a percentage up to 20); got " + describeDouble(*grain));
+                    "grain is 0 to 0.2 (or a percentage up to 20); got " + shortestDecimal(*grain));
         request.grain = *grain > 1 ? *grain / 100 : *grain;
     }
     if (const auto watermark = presentMember(in, "watermark"))
@@ -233,7 +220,7 @@ BeautifySpec BeautifySpec::fromJSON(const JSONReader& in) {
     const auto& json = in.json();
     if (json.is_boolean()) return BeautifySpec(json.get<bool>());
     if (json.is_string()) {
-        const auto word = lowerCased(json.get<std::string>());
+        const auto word = rootLowerCased(json.get<std::string>());
         if (isOneOf(enabledWords, word)) return BeautifySpec(true);
         if (isOneOf(disabledWords, word)) return BeautifySpec(false);
         if (word == matchWord) return BeautifySpec(Parameters{.match = true});

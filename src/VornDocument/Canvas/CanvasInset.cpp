@@ -2,9 +2,9 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/DecimalText.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -14,18 +14,9 @@ namespace vorn {
 
 namespace {
 
-// A double as people read it in messages: always with a fraction or an exponent
-// ("5000.0",
-// "-1.0", "1e+16"), and "nan" or "inf" for the values without digits.
-std::string describeDouble(double value) {
-    auto text = fmt::format("{}", value);
-    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-}
-
 CanvasInset validated(const JSONReader& in, CanvasInset inset) {
     if (!std::isfinite(inset.width) || inset.width < 0 || inset.width > CanvasInset::maximumWidth)
-        in.failHere("inset width is 0 to 4096 pixels; got " + describeDouble(inset.width));
+        in.failHere("inset width is 0 to 4096 pixels; got " + shortestDecimal(inset.width));
     return inset;
 }
 

@@ -1,11 +1,10 @@
 #include "VornDocument/Canvas/CanvasMark.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
 
 #include <nlohmann/json.hpp>
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <cstdint>
 #include <set>
@@ -21,23 +20,6 @@ constexpr std::array<std::string_view, 4> cornerRawValues{"topLeft", "topRight",
 std::string cornerProblem(std::string_view text) {
     return "mark corner is one of topLeft, topRight, bottomLeft, bottomRight; got \"" +
            std::string(text) + "\"";
-}
-
-// The letters of the text (any script), lower-cased; everything else dropped.
-std::string lettersLowercased(std::string_view text) {
-    std::string out;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    for (std::int32_t at = 0; at < length;) {
-        UChar32 scalar = 0;
-        U8_NEXT(bytes, at, length, scalar);
-        if (scalar < 0 || !u_isalpha(scalar)) continue;
-        char encoded[U8_MAX_LENGTH];
-        std::int32_t size = 0;
-        U8_APPEND_UNSAFE(encoded, size, u_tolower(scalar));
-        out.append(encoded, static_cast<std::size_t>(size));
-    }
-    return out;
 }
 
 } // namespace
@@ -60,9 +42,9 @@ CanvasMark::Corner CanvasMark::Corner::fromJSON(const JSONReader& in) {
 }
 
 std::optional<CanvasMark::Corner> CanvasMark::cornerNamed(std::string_view name) {
-    const auto letters = lettersLowercased(name);
+    const auto letters = lettersOnly(rootLowerCased(name));
     for (const auto corner : Corner::allCases)
-        if (lettersLowercased(corner.rawValue()) == letters) return corner;
+        if (lettersOnly(rootLowerCased(corner.rawValue())) == letters) return corner;
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Canvas/CanvasSizeCatalog.hpp"
 #include "VornDocument/Coding/FieldSuggestion.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
@@ -84,14 +85,6 @@ std::string_view trimSpacesAndTabs(std::string_view text) {
         if (!space) end = at;
     }
     return text.substr(start, end - start);
-}
-
-// Every name this code compares is ASCII, so only ASCII letters need folding.
-std::string lowercased(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
-    return out;
 }
 
 std::vector<std::string_view> nonEmptyPieces(std::string_view text, std::string_view separator) {
@@ -285,7 +278,7 @@ std::optional<CanvasSize> CanvasSize::parse(std::string_view text) {
     if (const auto preset = Preset::resolve(text)) return CanvasSize(*preset);
     if (const auto entry = CanvasSizeCatalog::entry(text)) return entry->size;
 
-    const auto cleaned = lowercased(trimSpacesAndTabs(text));
+    const auto cleaned = rootLowerCased(trimSpacesAndTabs(text));
     for (const std::string_view separator : {":", "/"}) {
         const auto pieces = nonEmptyPieces(cleaned, separator);
         if (pieces.size() != 2) continue;
@@ -378,7 +371,7 @@ CanvasSize CanvasSize::fromJSON(const JSONReader& in) {
 }
 
 std::string normalizedCanvasName(std::string_view name) {
-    auto out = lowercased(trimSpacesAndTabs(name));
+    auto out = rootLowerCased(trimSpacesAndTabs(name));
     std::replace(out.begin(), out.end(), '_', '-');
     std::replace(out.begin(), out.end(), ' ', '-');
     return out;

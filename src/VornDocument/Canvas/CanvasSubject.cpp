@@ -2,6 +2,7 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/DecimalText.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
 
 #include <fmt/format.h>
@@ -11,17 +12,7 @@
 
 namespace vorn {
 
-namespace {
-
-// The shortest text that reads back as the same double, always with a fraction or an
-// exponent: 0.6, 10.0.
-std::string doubleText(double value) {
-    std::string text = fmt::format("{}", value);
-    if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 const std::vector<std::string>& CanvasSubject::fieldNames() {
     static const std::vector<std::string> names{"mask",      "method", "instances", "found",
@@ -61,7 +52,7 @@ CanvasSubject CanvasSubject::fromJSON(const JSONReader& in) {
     if (details.tolerance && !(std::isfinite(*details.tolerance) && *details.tolerance >= 0 &&
                                *details.tolerance <= maximumTolerance))
         in.fail("tolerance",
-                "subject tolerance is 0 to 0.5; got " + doubleText(*details.tolerance));
+                "subject tolerance is 0 to 0.5; got " + shortestDecimal(*details.tolerance));
     details.instances = in.optional<std::vector<int>>("instances");
     details.found = in.optional<int>("found");
     details.color = in.optional<RGBAColor>("color");

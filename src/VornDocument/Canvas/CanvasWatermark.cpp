@@ -2,6 +2,7 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Coding/LenientText.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
@@ -24,17 +25,6 @@
 namespace vorn {
 
 namespace {
-
-// Keeps the letters of any script: a name with a stray foreign letter must not match.
-std::string lettersOnly(std::string_view text) {
-    const icu::UnicodeString in = unicodeFromUTF8(text);
-    icu::UnicodeString out;
-    for (std::int32_t i = 0; i < in.length(); i = in.moveIndex32(i, 1)) {
-        const UChar32 c = in.char32At(i);
-        if (u_isalpha(c)) out.append(c);
-    }
-    return utf8FromUnicode(out);
-}
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos;
@@ -69,14 +59,6 @@ bool isBlank(const std::optional<std::string>& text) {
     return !text || LenientText::trimmed(*text).empty();
 }
 
-// The shortest text that reads back as the same double, always with a fraction or an
-// exponent: 0.0, 0.25, 30.0.
-std::string doubleText(double value) {
-    std::string text = fmt::format("{}", value);
-    if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
-    return text;
-}
-
 // User-perceived characters: an emoji with its modifiers or a letter with its accents is one.
 std::size_t characterCount(std::string_view text) {
     const icu::UnicodeString in = unicodeFromUTF8(text);
@@ -101,9 +83,9 @@ double readFraction(const JSONReader& in, std::string_view key, double low, doub
     if (!given) return fallback;
     const double value = in.isLenient() && *given > 1 ? *given / 100 : *given;
     if (!std::isfinite(value) || value < low || value > high)
-        in.fail(key, fmt::format("watermark {} is {} to {}{}; got {}", key, doubleText(low),
-                                 doubleText(high), in.isLenient() ? " (or a percentage)" : "",
-                                 doubleText(*given)));
+        in.fail(key, fmt::format("watermark {} is {} to {}{}; got {}", key, shortestDecimal(low),
+                                 shortestDecimal(high), in.isLenient() ? " (or a percentage)" : "",
+                                 shortestDecimal(*given)));
     return value;
 }
 
@@ -120,18 +102,6 @@ CanvasWatermark::ColorChoice readColor(const JSONReader& in) {
         in.fail("color", "watermark color is auto, theme or a color such as \"#FFFFFF\"; got " +
                              inQuotes(*given));
     return ColorChoice::custom(*color);
-}
-
-std::string colorText(const CanvasWatermark::ColorChoice& color) {
-    switch (color.kind()) {
-    case CanvasWatermark::ColorChoice::Kind::automatic:
-        return "auto";
-    case CanvasWatermark::ColorChoice::Kind::theme:
-        return "theme";
-    case CanvasWatermark::ColorChoice::Kind::custom:
-        break;
-    }
-    return color.customColor()->hex();
 }
 
 } // namespace
@@ -215,6 +185,18 @@ std::optional<CanvasWatermark::Anchor> CanvasWatermark::anchorNamed(std::string_
     return std::nullopt;
 }
 
+std::string CanvasWatermark::ColorChoice::text() const {
+    switch (m_kind) {
+    case Kind::automatic:
+        return "auto";
+    case Kind::theme:
+        return "theme";
+    case Kind::custom:
+        break;
+    }
+    return m_color.hex();
+}
+
 nlohmann::json CanvasWatermark::toJSON() const {
     nlohmann::json out = nlohmann::json::object();
     putIfPresent(out, "text", text);
@@ -226,7 +208,7 @@ nlohmann::json CanvasWatermark::toJSON() const {
     out["size"] = encodeFiniteNumber(size, "watermark size");
     out["opacity"] = encodeFiniteNumber(opacity, "watermark opacity");
     out["tile"] = tile;
-    out["color"] = colorText(color);
+    out["color"] = color.text();
     return out;
 }
 

@@ -58,6 +58,8 @@ struct CanvasWatermark {
             if (m_kind != Kind::custom) return std::nullopt;
             return m_color;
         }
+        // As JSON writes it: "auto", "theme" or the custom colour's hex form.
+        std::string text() const;
 
         bool operator==(const ColorChoice&) const = default;
 

@@ -68,10 +68,6 @@ std::string firstCharacters(std::string_view text, std::size_t count) {
     return utf8FromUnicode(in.tempSubStringBetween(0, ends[count - 1]));
 }
 
-std::string lowerCased(std::string_view text) {
-    return utf8FromUnicode(unicodeFromUTF8(text).toLower(icu::Locale::getRoot()));
-}
-
 bool isWithin(double value, double low, double high) { return value >= low && value <= high; }
 
 } // namespace
@@ -96,7 +92,7 @@ std::optional<RGBAColor> CombineLayout::Background::colorValue() const {
 std::optional<CombineLayout::Background>
 CombineLayout::Background::fromString(std::string_view text) {
     const std::string trimmedText = trimmed(text, isSpaceOrTab);
-    const std::string lowered = lowerCased(trimmedText);
+    const std::string lowered = rootLowerCased(trimmedText);
     if (lowered == "transparent" || lowered == "none" || lowered == "clear") return transparent();
     if (lowered == "white" || lowered == "#ffffff" || lowered == "#ffffffff") return white();
     if (trimmedText.starts_with('#')) {

@@ -25,18 +25,6 @@ double clampedNumber(const JSONReader& in, std::string_view key, double lower, d
     return std::clamp(*value, lower, upper);
 }
 
-std::string colorText(const CanvasWatermark::ColorChoice& color) {
-    switch (color.kind()) {
-    case CanvasWatermark::ColorChoice::Kind::automatic:
-        return "auto";
-    case CanvasWatermark::ColorChoice::Kind::theme:
-        return "theme";
-    case CanvasWatermark::ColorChoice::Kind::custom:
-        return color.customColor()->hex();
-    }
-    return "auto";
-}
-
 } // namespace
 
 LookWatermark::LookWatermark(std::optional<std::string> text, std::optional<std::string> logo,
@@ -107,7 +95,7 @@ nlohmann::json LookWatermark::toJSON() const {
         {"size", encodeFiniteNumber(size, "watermark size")},
         {"opacity", encodeFiniteNumber(opacity, "watermark opacity")},
         {"tile", tile},
-        {"color", colorText(color)},
+        {"color", color.text()},
     };
     putIfPresent(out, "text", text);
     putIfPresent(out, "logo", logo);
@@ -122,7 +110,7 @@ nlohmann::json LookWatermark::agentValue() const {
         {"size", size},
         {"opacity", opacity},
         {"tile", tile},
-        {"color", colorText(color)},
+        {"color", color.text()},
     };
     putIfPresent(out, "text", text);
     if (logo) out["image"] = {{"brand", true}};

@@ -5,10 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,17 +13,6 @@
 namespace vorn {
 
 namespace {
-
-// Lower-cased, with every character that is not a letter (of any script) dropped.
-std::string lowerCasedLetters(std::string_view text) {
-    const icu::UnicodeString lowered = unicodeFromUTF8(text).toLower(icu::Locale::getRoot());
-    icu::UnicodeString letters;
-    for (std::int32_t i = 0; i < lowered.length(); i = lowered.moveIndex32(i, 1)) {
-        const UChar32 c = lowered.char32At(i);
-        if (u_isalpha(c)) letters.append(c);
-    }
-    return utf8FromUnicode(letters);
-}
 
 constexpr std::array<std::pair<std::string_view, SubjectChoice>, 21> choiceWords{{
     {"auto", SubjectChoice::automatic},     {"automatic", SubjectChoice::automatic},
@@ -46,7 +31,7 @@ constexpr std::array<std::pair<std::string_view, SubjectChoice>, 21> choiceWords
 } // namespace
 
 std::optional<SubjectChoice> subjectChoiceNamed(std::string_view name) {
-    const std::string letters = lowerCasedLetters(name);
+    const std::string letters = lettersOnly(rootLowerCased(name));
     for (const auto& [word, choice] : choiceWords)
         if (letters == word) return choice;
     return std::nullopt;

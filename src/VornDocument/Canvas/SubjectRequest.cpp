@@ -2,9 +2,10 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/DecimalText.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -15,18 +16,6 @@
 namespace vorn {
 
 namespace {
-
-std::string doubleText(double value) {
-    std::string text = fmt::format("{}", value);
-    if (text.find_first_not_of("-0123456789") == std::string::npos) text += ".0";
-    return text;
-}
-
-std::string asciiLowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 constexpr std::array<std::string_view, 6> offWords{"none", "off", "no", "false", "restore", "keep"};
 
@@ -76,7 +65,7 @@ SubjectRequest SubjectRequest::fromJSON(const JSONReader& in) {
     if (value.is_boolean()) return value.get<bool>() ? enabled(SubjectChoice::automatic) : off();
     if (value.is_string()) {
         const std::string& given = value.get_ref<const std::string&>();
-        const std::string lowered = asciiLowerCased(given);
+        const std::string lowered = rootLowerCased(given);
         if (std::find(offWords.begin(), offWords.end(), lowered) != offWords.end()) return off();
         if (const auto method = subjectChoiceNamed(given)) return enabled(*method);
         in.failHere("subject is true, \"auto\", \"subject\", \"color\", false (restore the "
@@ -94,14 +83,14 @@ SubjectRequest SubjectRequest::fromJSON(const JSONReader& in) {
         request.method = *method;
     }
     if (const auto given = in.optional<std::string>("edge")) {
-        request.edge = edgeNamed(asciiLowerCased(*given));
+        request.edge = edgeNamed(rootLowerCased(*given));
         if (!request.edge) in.fail("edge", "subject edge is soft or sharp; got \"" + *given + "\"");
     }
     if (const auto given = in.optional<double>("tolerance")) {
         const double tolerance = in.isLenient() && *given > 1 ? *given / 100 : *given;
         if (!(std::isfinite(tolerance) && tolerance >= 0 &&
               tolerance <= CanvasSubject::maximumTolerance))
-            in.fail("tolerance", "subject tolerance is 0 to 0.5; got " + doubleText(*given));
+            in.fail("tolerance", "subject tolerance is 0 to 0.5; got " + shortestDecimal(*given));
         request.tolerance = tolerance;
     }
     request.trim = in.optional<bool>("trim").value_or(true);

@@ -2,25 +2,18 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string>
 #include <string_view>
 
 namespace vorn {
 
 namespace {
-
-// The words are ASCII, so lower-casing ASCII alone decides every match.
-std::string asciiLowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 constexpr std::array<std::string_view, 4> offWords{"none", "off", "no", "false"};
 constexpr std::array<std::string_view, 6> brandWords{"brand", "default", "on",
@@ -47,7 +40,7 @@ WatermarkChoice WatermarkChoice::fromJSON(const JSONReader& in) {
     if (value.is_string()) {
         const std::string& given = value.get_ref<const std::string&>();
         // Untrimmed on purpose: " off" is a typo worth reporting, not a spelling of off.
-        const std::string lowered = asciiLowerCased(given);
+        const std::string lowered = rootLowerCased(given);
         if (std::find(offWords.begin(), offWords.end(), lowered) != offWords.end()) return off();
         if (std::find(brandWords.begin(), brandWords.end(), lowered) != brandWords.end())
             return brand();

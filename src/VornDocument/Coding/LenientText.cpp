@@ -33,10 +33,6 @@ std::vector<CodePoint> codePoints(std::string_view text) {
     return out;
 }
 
-std::string lowerCased(std::string_view text) {
-    return utf8FromUnicode(unicodeFromUTF8(text).toLower(icu::Locale::getRoot()));
-}
-
 bool isNumeric(UChar32 c) { return u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE; }
 
 } // namespace
@@ -64,7 +60,7 @@ std::string LenientText::normalize(std::string_view text) {
             lastWasLowerOrDigit = false;
         } else if (u_isUUppercase(c)) {
             if (lastWasLowerOrDigit && !out.empty() && out.back() != '-') out += '-';
-            out += lowerCased(point.bytes);
+            out += rootLowerCased(point.bytes);
             lastWasLowerOrDigit = false;
         } else {
             out += point.bytes;
@@ -85,11 +81,11 @@ std::string LenientText::camelCase(std::string_view text) {
         start = end + 1;
     }
     if (pieces.empty()) return std::string(text);
-    std::string out = lowerCased(pieces.front());
+    std::string out = rootLowerCased(pieces.front());
     for (std::size_t i = 1; i < pieces.size(); ++i) {
         const auto first = codePoints(pieces[i]).front().bytes;
         out += utf8FromUnicode(unicodeFromUTF8(first).toUpper(icu::Locale::getRoot()));
-        out += lowerCased(pieces[i].substr(first.size()));
+        out += rootLowerCased(pieces[i].substr(first.size()));
     }
     return out;
 }

@@ -2,8 +2,9 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/DecimalText.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -13,18 +14,11 @@ namespace vorn {
 
 namespace {
 
-// The shortest text that reads back to the same number, a whole number with ".0".
-std::string describeNumber(double value) {
-    auto text = fmt::format("{}", value);
-    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
-    return text;
-}
-
 std::optional<double> readGrain(const JSONReader& in) {
     const auto grain = in.optional<double>("grain");
     if (!grain) return std::nullopt;
     if (!std::isfinite(*grain) || *grain < 0 || *grain > DocumentCanvas::maximumGrain)
-        in.member("grain").failHere("grain is 0 to 0.2; got " + describeNumber(*grain));
+        in.member("grain").failHere("grain is 0 to 0.2; got " + shortestDecimal(*grain));
     if (*grain == 0) return std::nullopt;
     return grain;
 }
@@ -33,9 +27,7 @@ std::optional<CanvasBackground> readBackground(const JSONReader& in) {
     const auto member = in.optionalMember("background");
     if (!member) return std::nullopt;
     if (member->json().is_string()) {
-        auto text = member->as<std::string>();
-        for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (text == "none") return std::nullopt;
+        if (rootLowerCased(member->as<std::string>()) == "none") return std::nullopt;
     }
     return member->as<CanvasBackground>();
 }

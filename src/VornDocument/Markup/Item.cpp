@@ -2,12 +2,12 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Markup/SpecAliases.hpp"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
-#include <unicode/locid.h>
 #include <unicode/unistr.h>
 
 #include <vector>
@@ -22,19 +22,11 @@ std::string knownTypes() {
     return fmt::format("{}", fmt::join(names, ", "));
 }
 
-std::string lowerCased(std::string_view text) {
-    std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(out);
-    return out;
-}
-
 // Surrounding blanks are not trimmed: " box" is no spelling of a kind, even leniently.
 std::optional<ItemKindName> kindNamed(std::string_view type, bool lenient) {
     if (auto exact = ItemKindName::fromRawValue(type)) return exact;
     if (!lenient) return std::nullopt;
-    const auto lower = lowerCased(type);
+    const auto lower = rootLowerCased(type);
     const auto& aliases = ItemKind::nameAliases();
     if (const auto alias = aliases.find(lower); alias != aliases.end()) return alias->second;
     return ItemKindName::fromRawValue(lower);

@@ -1,6 +1,7 @@
 #include "VornDocument/Markup/ItemBlurType.hpp"
 
-#include <unicode/locid.h>
+#include "VornCore/Text/UnicodeText.hpp"
+
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
@@ -21,9 +22,7 @@ std::string trimmedLowerCased(std::string_view text) {
     while (start < end && isBlank(unicode.char32At(start))) start = unicode.moveIndex32(start, 1);
     while (end > start && isBlank(unicode.char32At(unicode.moveIndex32(end, -1))))
         end = unicode.moveIndex32(end, -1);
-    std::string out;
-    unicode.tempSubStringBetween(start, end).toLower(icu::Locale::getRoot()).toUTF8String(out);
-    return out;
+    return rootLowerCased(utf8FromUnicode(unicode.tempSubStringBetween(start, end)));
 }
 
 } // namespace

@@ -2,12 +2,12 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Coding/LenientText.hpp"
 #include "VornDocument/Coding/PointArray.hpp"
 #include "VornDocument/Coding/UnknownKeys.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <tuple>
 
@@ -25,12 +25,8 @@ constexpr double defaultRadius = 12;
 constexpr double defaultOffsetX = 0;
 constexpr double defaultOffsetY = 4;
 
-// The words are ASCII, so folding ASCII letters finds every spelling that full lower-casing
-// would.
 bool isNoShadowWord(std::string_view text) {
-    std::string word(LenientText::trimmed(text));
-    std::transform(word.begin(), word.end(), word.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string word = rootLowerCased(LenientText::trimmed(text));
     return word == "none" || word == "off" || word == "no" || word == "false";
 }
 

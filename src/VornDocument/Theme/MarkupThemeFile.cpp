@@ -1,5 +1,6 @@
 #include "VornDocument/Theme/MarkupThemeFile.hpp"
 
+#include "VornCore/Files/FileReading.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
@@ -15,9 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 namespace vorn::MarkupThemeFile {
 namespace {
@@ -66,11 +65,11 @@ std::string read(const std::filesystem::path& file) {
     const auto size = fs::file_size(file, error);
     if (!error && size > MarkupTheme::maximumFileSize)
         refuse(name + " is over 64 KB, too big for a theme");
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    if (!in || !(bytes << in.rdbuf()))
+    try {
+        return FileReading::read(file, MarkupTheme::maximumFileSize);
+    } catch (const VornError&) {
         throw VornError(VornError::Code::ioError, "Could not read " + name);
-    return bytes.str();
+    }
 }
 
 std::string notJSONMessage(std::string_view bytes, std::string_view parserError) {

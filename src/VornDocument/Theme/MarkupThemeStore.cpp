@@ -2,6 +2,7 @@
 
 #include "Platform/Folders/UserFolders.hpp"
 #include "VornCore/Environment/EnvironmentAliases.hpp"
+#include "VornCore/Files/SettingsFile.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/SecureRandom.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
@@ -15,8 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 namespace vorn {
 namespace {
@@ -57,14 +56,6 @@ std::string base(std::string_view name) {
     if (first == std::string::npos) return "theme";
     collapsed = collapsed.substr(first, collapsed.find_last_not_of('-') - first + 1);
     return collapsed.substr(0, idBaseLength); // ASCII only by now, so bytes are characters
-}
-
-std::optional<std::string> readText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
 }
 
 } // namespace
@@ -154,10 +145,9 @@ std::optional<MarkupTheme> MarkupThemeStore::theme(std::string_view named) const
 }
 
 std::optional<MarkupThemeStore::Settings> MarkupThemeStore::readSettings() const {
-    const auto text = readText(m_directory / settingsFileName);
-    if (!text) return std::nullopt;
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (!json.is_object()) return std::nullopt;
+    const auto object = SettingsFile::readObject(m_directory / settingsFileName);
+    if (!object) return std::nullopt;
+    const nlohmann::json& json = *object;
     Settings settings;
     if (const auto found = json.find("defaultTheme"); found != json.end() && !found->is_null()) {
         if (!found->is_string()) return std::nullopt;

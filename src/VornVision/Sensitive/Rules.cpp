@@ -1,5 +1,6 @@
 #include "VornVision/Sensitive/Rules.hpp"
 
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornVision/Sensitive/LinkDetector.hpp"
 #include "VornVision/Sensitive/RedactionPreview.hpp"
 #include "VornVision/Sensitive/RulePatterns.hpp"
@@ -173,12 +174,6 @@ const std::unordered_set<std::string>& fileExtensions() {
     static const std::unordered_set<std::string> extensions{
         "png", "jpg", "jpeg", "gif", "svg", "pdf", "webp", "heic", "tiff", "ico", "bmp"};
     return extensions;
-}
-
-std::string asciiLowerCased(std::string text) {
-    for (auto& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 bool containsNumber(std::string_view text) {
@@ -412,7 +407,7 @@ Candidates emails(const RuleLine& line, std::int64_t index) {
             if (end > start) last = domain.substr(start, end - start);
             start = end + 1;
         }
-        if (fileExtensions().contains(asciiLowerCased(last))) continue;
+        if (fileExtensions().contains(rootLowerCased(last))) continue;
         if (range.lowerBound >= 3 &&
             line.characters().slice(range.lowerBound - 3, range.lowerBound) == "://")
             continue;
@@ -438,7 +433,7 @@ Candidates passwords(const RuleLine& line, std::int64_t index) {
             if (!strongEnough) continue;
         }
         const auto label =
-            match.group(1) ? asciiLowerCased(line.slice(*match.group(1))) : std::string();
+            match.group(1) ? rootLowerCased(line.slice(*match.group(1))) : std::string();
         const auto kind = label.starts_with("api") || label.ends_with("token")
                               ? SensitiveKind::apiKey
                               : SensitiveKind::password;

@@ -35,17 +35,9 @@ PixelRect clippedToImage(const PixelRect& rect, double imageWidth, double imageH
 
 std::optional<PixelRect> unionOf(const std::vector<PixelRect>& rects) {
     if (rects.empty()) return std::nullopt;
-    double minX = rects.front().minX();
-    double minY = rects.front().minY();
-    double maxX = rects.front().maxX();
-    double maxY = rects.front().maxY();
-    for (const auto& rect : rects) {
-        minX = std::min(minX, rect.minX());
-        minY = std::min(minY, rect.minY());
-        maxX = std::max(maxX, rect.maxX());
-        maxY = std::max(maxY, rect.maxY());
-    }
-    return PixelRect{.x = minX, .y = minY, .width = maxX - minX, .height = maxY - minY};
+    PixelRect bounds = rects.front();
+    for (const auto& rect : rects) bounds = bounds.merged(rect);
+    return bounds;
 }
 
 } // namespace vorn::PixelGeometry

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace vorn {
@@ -52,6 +53,27 @@ TEST(PixelRectTest, IntegralCoversWithWholePixelEdges) {
     EXPECT_EQ((PixelRect{-0.5, -0.5, 1, 1}).integral(), (PixelRect{-1, -1, 2, 2}));
     EXPECT_EQ((PixelRect{3, 4, 5, 6}).integral(), (PixelRect{3, 4, 5, 6}));
     EXPECT_EQ((PixelRect{4.5, 4.5, -1, -1}).integral(), (PixelRect{3, 3, 2, 2}));
+}
+
+TEST(PixelRectTest, IntersectionNeedsPositiveWidthAndHeight) {
+    struct Case {
+        PixelRect a, b;
+        std::optional<PixelRect> overlap;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {5, 5, 10, 10}, PixelRect{5, 5, 5, 5}},
+        {{0, 0, 10, 10}, {10, 0, 10, 10}, std::nullopt}, // shared edge
+        {{0, 0, 10, 10}, {2, 2, 0, 5}, std::nullopt},    // zero width
+        {{10, 10, -10, -10}, {5, 5, 10, 10}, PixelRect{5, 5, 5, 5}},
+        {{0, 0, 10, 10}, {20, 20, 1, 1}, std::nullopt},
+        {{0, 0, 10, 10}, {2, 2, nan, 5}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.x << "," << c.b.x << "," << c.b.width);
+        EXPECT_EQ(c.a.intersection(c.b), c.overlap);
+        EXPECT_EQ(c.b.intersection(c.a), c.overlap);
+    }
 }
 
 TEST(PixelRectTest, MergedSpansBothWithoutSpecialCasingEmptyRectangles) {
