@@ -40,9 +40,6 @@ public:
     // The element's value as text: the text of a text element, the number of a value element;
     // none for anything else.
     static std::optional<std::string> text(const Element& element);
-    // Rethrows a bus failure as the read failure it means; unsupported and empty answers are
-    // no failure and return normally.
-    static void check(const platform::AccessibleError& error);
 
 private:
     Element prepared(const Element& element) const;

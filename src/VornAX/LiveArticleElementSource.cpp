@@ -1,5 +1,6 @@
 #include "VornAX/LiveArticleElementSource.hpp"
 
+#include "VornAX/AXBusErrors.hpp"
 #include "VornAX/AXProviding.hpp"
 #include "VornAX/LiveAXElementSource.hpp"
 #include "VornAX/LiveAXProvider.hpp"
@@ -10,7 +11,6 @@
 namespace vorn {
 
 using platform::Accessible;
-using platform::AccessibleError;
 
 namespace {
 
@@ -20,16 +20,6 @@ Accessible prepared(const Accessible& element, float messagingTimeout) {
     return copy;
 }
 
-// One attribute of a read: a failure spoils only its own field.
-template <class Read>
-auto field(Read read) -> std::optional<decltype(read())> {
-    try {
-        return read();
-    } catch (const AccessibleError&) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 ArticleElementAttributes<Accessible>
@@ -37,27 +27,32 @@ LiveArticleElementSource::attributes(const Accessible& element, float messagingT
     const Accessible target = prepared(element, messagingTimeout);
     ArticleElementAttributes<Accessible> read;
     // When even the role cannot be read, nothing of the element can.
-    auto role = field([&] { return target.role(); });
+    auto role = AXBusErrors::attempt([&] { return target.role(); });
     if (!role) return read;
     read.role = std::move(*role);
-    if (auto subrole = field([&] { return target.subrole(); })) read.subrole = *subrole;
-    read.title = field([&] { return target.name(); });
-    read.label = field([&] { return target.description(); });
-    read.domID = field([&] { return target.accessibleID(); });
-    if (auto extents = field([&] { return target.extents(); }); extents && *extents) {
+    if (auto subrole = AXBusErrors::attempt([&] { return target.subrole(); }))
+        read.subrole = *subrole;
+    read.title = AXBusErrors::attempt([&] { return target.name(); });
+    read.label = AXBusErrors::attempt([&] { return target.description(); });
+    read.domID = AXBusErrors::attempt([&] { return target.accessibleID(); });
+    if (auto extents = AXBusErrors::attempt([&] { return target.extents(); });
+        extents && *extents) {
         const auto& rect = **extents;
         read.frame = ScreenRect{rect.x, rect.y, rect.width, rect.height};
     }
     if (read.role == "AXWebArea") {
         // Gecko names the page's address "DocURL", Chromium "URI".
-        read.url = field([&] { return target.documentAttribute("DocURL"); }).value_or(std::nullopt);
+        read.url = AXBusErrors::attempt([&] {
+                       return target.documentAttribute("DocURL");
+                   }).value_or(std::nullopt);
         if (!read.url)
-            read.url =
-                field([&] { return target.documentAttribute("URI"); }).value_or(std::nullopt);
+            read.url = AXBusErrors::attempt([&] {
+                           return target.documentAttribute("URI");
+                       }).value_or(std::nullopt);
     }
-    if (auto count = field([&] { return target.childCount(); })) {
+    if (auto count = AXBusErrors::attempt([&] { return target.childCount(); })) {
         for (std::int64_t i = 0; i < *count; ++i) {
-            auto child = field([&] { return target.childAt(i); });
+            auto child = AXBusErrors::attempt([&] { return target.childAt(i); });
             if (child && *child) read.children.push_back(std::move(*child));
         }
     }
@@ -73,7 +68,7 @@ std::optional<ArticleAXValue> LiveArticleElementSource::value(const Accessible& 
 
 std::optional<std::int64_t> LiveArticleElementSource::childCount(const Accessible& element,
                                                                  float messagingTimeout) const {
-    return field([&] { return prepared(element, messagingTimeout).childCount(); });
+    return AXBusErrors::attempt([&] { return prepared(element, messagingTimeout).childCount(); });
 }
 
 bool LiveArticleElementSource::isTrusted() const { return Accessible::isBusEnabled(); }
