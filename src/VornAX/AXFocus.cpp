@@ -1,22 +1,23 @@
 #include "VornAX/AXFocus.hpp"
 
+#include "VornAX/AXBusErrors.hpp"
+
 #include <deque>
 
 namespace vorn::AXFocus {
 
 using platform::Accessible;
-using platform::AccessibleError;
 
 Accessible focusedWindow(const Accessible& application) {
-    try {
-        const auto count = application.childCount();
-        for (std::int64_t i = 0; i < count; ++i) {
-            Accessible window = application.childAt(i);
-            if (window && window.states().active) return window;
-        }
-    } catch (const AccessibleError&) {
-    }
-    return {};
+    return AXBusErrors::attempt([&] {
+               const auto count = application.childCount();
+               for (std::int64_t i = 0; i < count; ++i) {
+                   Accessible window = application.childAt(i);
+                   if (window && window.states().active) return window;
+               }
+               return Accessible();
+           })
+        .value_or(Accessible());
 }
 
 Accessible focusedElement(const Accessible& application, std::int64_t limit) {
@@ -26,39 +27,40 @@ Accessible focusedElement(const Accessible& application, std::int64_t limit) {
     for (std::int64_t seen = 0; !queue.empty() && seen < limit; ++seen) {
         Accessible element = std::move(queue.front());
         queue.pop_front();
-        try {
+        bool focused = false;
+        const auto failure = AXBusErrors::failureOf([&] {
             const auto states = element.states();
-            if (states.focused) return element;
+            focused = states.focused;
             // Hidden parts of the window cannot hold the focus.
-            if (!states.showing && !(element == window)) continue;
+            if (focused || (!states.showing && !(element == window))) return;
             const auto count = element.childCount();
             for (std::int64_t i = 0; i < count; ++i)
                 if (Accessible child = element.childAt(i)) queue.push_back(std::move(child));
-        } catch (const AccessibleError& error) {
-            if (error.status() == platform::AccessibleStatus::cannotComplete) return {};
-        }
+        });
+        if (focused) return element;
+        // An application that stopped answering will not answer for the next element either.
+        if (failure == platform::AccessibleStatus::cannotComplete) return {};
     }
     return {};
 }
 
 Accessible application(std::optional<std::int32_t> processID, double timeout) {
-    try {
-        Accessible desktop = Accessible::desktop();
-        desktop.setMessagingTimeout(timeout);
-        const auto count = desktop.childCount();
-        for (std::int64_t i = 0; i < count; ++i) {
-            Accessible candidate = desktop.childAt(i);
-            if (!candidate) continue;
-            try {
-                if (processID ? candidate.processID() == *processID
-                              : bool(focusedWindow(candidate)))
-                    return candidate;
-            } catch (const AccessibleError&) {
-            }
-        }
-    } catch (const AccessibleError&) {
-    }
-    return {};
+    return AXBusErrors::attempt([&] {
+               Accessible desktop = Accessible::desktop();
+               desktop.setMessagingTimeout(timeout);
+               const auto count = desktop.childCount();
+               for (std::int64_t i = 0; i < count; ++i) {
+                   Accessible candidate = desktop.childAt(i);
+                   if (!candidate) continue;
+                   const bool matches = AXBusErrors::attempt([&] {
+                                            return processID ? candidate.processID() == *processID
+                                                             : bool(focusedWindow(candidate));
+                                        }).value_or(false);
+                   if (matches) return candidate;
+               }
+               return Accessible();
+           })
+        .value_or(Accessible());
 }
 
 } // namespace vorn::AXFocus

@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/Accessible.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "VornAX/AXBusErrors.hpp"
 #include "VornAX/AXWork.hpp"
 
 #include <asio/strand.hpp>
@@ -12,7 +13,6 @@
 namespace vorn::AXScrollPositionReader {
 
 using platform::Accessible;
-using platform::AccessibleError;
 
 namespace {
 
@@ -32,27 +32,25 @@ Accessible elementAt(ScreenPoint point) {
     for (std::int64_t a = 0; a < applications; ++a) {
         const Accessible application = desktop.childAt(a);
         if (!application) continue;
-        std::int64_t windows = 0;
-        try {
-            windows = application.childCount();
-        } catch (const AccessibleError&) {
-            continue;
-        }
-        for (std::int64_t w = 0; w < windows; ++w) {
-            try {
-                Accessible current = application.childAt(w);
-                const auto frame = current ? current.extents() : std::nullopt;
-                if (!frame || point.x < frame->x || point.y < frame->y ||
-                    point.x >= frame->x + frame->width || point.y >= frame->y + frame->height)
-                    continue;
-                for (int level = 0; level < 64; ++level) {
-                    Accessible next = current.accessibleAt(point.x, point.y);
-                    if (!next || next == current) break;
-                    current = next;
-                }
-                return current;
-            } catch (const AccessibleError&) {
-            }
+        const auto windows = AXBusErrors::attempt([&] { return application.childCount(); });
+        for (std::int64_t w = 0; windows && w < *windows; ++w) {
+            // The deepest element of this window, none when the point is outside it or the
+            // window cannot be read.
+            auto found =
+                AXBusErrors::attempt([&]() -> std::optional<Accessible> {
+                    Accessible current = application.childAt(w);
+                    const auto frame = current ? current.extents() : std::nullopt;
+                    if (!frame || point.x < frame->x || point.y < frame->y ||
+                        point.x >= frame->x + frame->width || point.y >= frame->y + frame->height)
+                        return std::nullopt;
+                    for (int level = 0; level < 64; ++level) {
+                        Accessible next = current.accessibleAt(point.x, point.y);
+                        if (!next || next == current) break;
+                        current = next;
+                    }
+                    return current;
+                }).value_or(std::nullopt);
+            if (found) return std::move(*found);
         }
     }
     return {};
@@ -77,21 +75,21 @@ std::optional<Accessible> scrollBar(const Accessible& element, bool vertical) {
 }
 
 std::optional<double> read(ScreenPoint point, bool vertical) {
-    try {
-        if (!Accessible::isBusEnabled()) return std::nullopt;
-        Accessible current = elementAt(point);
-        for (int examined = 0; current && examined < elementsExamined; ++examined) {
-            current.setMessagingTimeout(messagingTimeout);
-            if (const auto bar = scrollBar(current, vertical)) {
-                const auto range = bar->valueRange();
-                if (!range) return std::nullopt;
-                return fraction(range->current, range->minimum, range->maximum);
-            }
-            current = current.parent();
-        }
-    } catch (const AccessibleError&) {
-    }
-    return std::nullopt;
+    return AXBusErrors::attempt([&]() -> std::optional<double> {
+               if (!Accessible::isBusEnabled()) return std::nullopt;
+               Accessible current = elementAt(point);
+               for (int examined = 0; current && examined < elementsExamined; ++examined) {
+                   current.setMessagingTimeout(messagingTimeout);
+                   if (const auto bar = scrollBar(current, vertical)) {
+                       const auto range = bar->valueRange();
+                       if (!range) return std::nullopt;
+                       return fraction(range->current, range->minimum, range->maximum);
+                   }
+                   current = current.parent();
+               }
+               return std::nullopt;
+           })
+        .value_or(std::nullopt);
 }
 
 asio::awaitable<std::optional<double>> position(ScreenPoint point, bool vertical) {

@@ -1,5 +1,6 @@
 #include "VornAX/CaretLocator.hpp"
 
+#include "VornAX/AXBusErrors.hpp"
 #include "VornAX/AXFocus.hpp"
 
 #include <cmath>
@@ -7,7 +8,6 @@
 namespace vorn {
 
 using platform::Accessible;
-using platform::AccessibleError;
 
 std::optional<ScreenRect> LiveCaretLocator::validated(double x, double y, double width,
                                                       double height) {
@@ -25,20 +25,19 @@ LiveCaretLocator::caretRect(std::optional<std::int32_t> processIdentifier) const
     if (!application) return std::nullopt;
     const Accessible focused = AXFocus::focusedElement(application);
     if (!focused) return std::nullopt;
-    try {
-        // The selected range, or the bare caret as an empty range.
-        std::optional<platform::AccessibleRect> bounds;
-        if (const auto selection = focused.selection()) {
-            bounds = focused.rangeExtents(selection->first, selection->second);
-        } else if (const auto caret = focused.caretOffset()) {
-            bounds = focused.characterExtents(*caret);
-            if (bounds) bounds->width = 0;
-        }
-        if (!bounds) return std::nullopt;
-        return validated(bounds->x, bounds->y, bounds->width, bounds->height);
-    } catch (const AccessibleError&) {
-        return std::nullopt;
-    }
+    return AXBusErrors::attempt([&]() -> std::optional<ScreenRect> {
+               // The selected range, or the bare caret as an empty range.
+               std::optional<platform::AccessibleRect> bounds;
+               if (const auto selection = focused.selection()) {
+                   bounds = focused.rangeExtents(selection->first, selection->second);
+               } else if (const auto caret = focused.caretOffset()) {
+                   bounds = focused.characterExtents(*caret);
+                   if (bounds) bounds->width = 0;
+               }
+               if (!bounds) return std::nullopt;
+               return validated(bounds->x, bounds->y, bounds->width, bounds->height);
+           })
+        .value_or(std::nullopt);
 }
 
 } // namespace vorn

@@ -1,5 +1,7 @@
 #include "VornAX/LiveAXElementSource.hpp"
 
+#include "VornAX/AXBusErrors.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -7,25 +9,6 @@
 namespace vorn {
 
 using platform::Accessible;
-using platform::AccessibleError;
-using platform::AccessibleStatus;
-
-void LiveAXElementSource::check(const AccessibleError& error) {
-    switch (error.status()) {
-    case AccessibleStatus::unsupported:
-    case AccessibleStatus::noValue:
-        return;
-    case AccessibleStatus::invalidElement:
-        throw AXReadFailure::invalidElement();
-    case AccessibleStatus::cannotComplete:
-        throw AXReadFailure::cannotComplete();
-    case AccessibleStatus::disabled:
-        throw AXReadFailure::apiDisabled();
-    case AccessibleStatus::failed:
-        break;
-    }
-    throw AXReadFailure::other(error.code());
-}
 
 namespace {
 
@@ -48,22 +31,22 @@ AXRawElement LiveAXElementSource::read(const Accessible& element,
     AXRawElement raw;
     // The role is the first answer the application gives: when even that fails, the element
     // cannot be read at all.
-    try {
-        raw.role = nonEmpty(target.role());
-    } catch (const AccessibleError& error) {
-        check(error);
-    }
-    if (auto subrole = field([&] { return target.subrole(); })) raw.subrole = *subrole;
-    if (auto title = field([&] { return target.name(); })) raw.title = nonEmpty(std::move(*title));
-    if (auto label = field([&] { return target.description(); }))
+    raw.role =
+        AXBusErrors::checked(std::optional<std::string>(), [&] { return nonEmpty(target.role()); });
+    if (auto subrole = AXBusErrors::attempt([&] { return target.subrole(); }))
+        raw.subrole = *subrole;
+    if (auto title = AXBusErrors::attempt([&] { return target.name(); }))
+        raw.title = nonEmpty(std::move(*title));
+    if (auto label = AXBusErrors::attempt([&] { return target.description(); }))
         raw.label = nonEmpty(std::move(*label));
-    if (auto identifier = field([&] { return target.accessibleID(); }))
+    if (auto identifier = AXBusErrors::attempt([&] { return target.accessibleID(); }))
         raw.identifier = nonEmpty(std::move(*identifier));
-    if (auto extents = field([&] { return target.extents(); }); extents && *extents) {
+    if (auto extents = AXBusErrors::attempt([&] { return target.extents(); });
+        extents && *extents) {
         const auto& rect = **extents;
         raw.frame = ScreenRect{rect.x, rect.y, rect.width, rect.height};
     }
-    if (auto states = field([&] { return target.states(); })) {
+    if (auto states = AXBusErrors::attempt([&] { return target.states(); })) {
         raw.isEnabled = states->enabled;
         raw.isFocused = states->focused;
     }
@@ -74,17 +57,14 @@ AXRawElement LiveAXElementSource::read(const Accessible& element,
 AXChildList<Accessible> LiveAXElementSource::children(const Accessible& element,
                                                       std::int64_t limit) const {
     const Accessible target = prepared(element);
-    AXChildList<Accessible> list;
-    try {
+    return AXBusErrors::checked(AXChildList<Accessible>(), [&] {
+        AXChildList<Accessible> list;
         list.total = target.childCount();
         const std::int64_t wanted = std::min(std::max<std::int64_t>(limit, 0), list.total);
         for (std::int64_t i = 0; i < wanted; ++i)
             if (Accessible child = target.childAt(i)) list.elements.push_back(std::move(child));
-    } catch (const AccessibleError& error) {
-        check(error);
-        return {};
-    }
-    return list;
+        return list;
+    });
 }
 
 AXChildList<Accessible> LiveAXElementSource::windows(const Accessible& application,
@@ -94,13 +74,14 @@ AXChildList<Accessible> LiveAXElementSource::windows(const Accessible& applicati
 }
 
 std::optional<Accessible> LiveAXElementSource::parent(const Accessible& element) const {
-    auto parent = field([&] { return prepared(element).parent(); });
+    auto parent = AXBusErrors::attempt([&] { return prepared(element).parent(); });
     if (!parent || !*parent) return std::nullopt;
     return *parent;
 }
 
 std::vector<std::string> LiveAXElementSource::actionNames(const Accessible& element) const {
-    return field([&] { return element.actionNames(); }).value_or(std::vector<std::string>{});
+    return AXBusErrors::attempt([&] { return element.actionNames(); })
+        .value_or(std::vector<std::string>{});
 }
 
 std::pair<std::optional<ScreenRect>, std::optional<std::string>>
@@ -114,12 +95,12 @@ LiveAXElementSource::frame(const Accessible& window) const {
 }
 
 std::optional<std::string> LiveAXElementSource::text(const Accessible& element) {
-    try {
-        if (auto count = element.characterCount()) return element.text(0, *count);
-        if (auto value = element.valueRange()) return fmt::format("{}", value->current);
-    } catch (const AccessibleError&) {
-    }
-    return std::nullopt;
+    return AXBusErrors::attempt([&]() -> std::optional<std::string> {
+               if (auto count = element.characterCount()) return element.text(0, *count);
+               if (auto value = element.valueRange()) return fmt::format("{}", value->current);
+               return std::nullopt;
+           })
+        .value_or(std::nullopt);
 }
 
 } // namespace vorn

@@ -40,21 +40,9 @@ public:
     // The element's value as text: the text of a text element, the number of a value element;
     // none for anything else.
     static std::optional<std::string> text(const Element& element);
-    // Rethrows a bus failure as the read failure it means; unsupported and empty answers are
-    // no failure and return normally.
-    static void check(const platform::AccessibleError& error);
 
     // A copy of the element whose requests wait at most `messagingTimeout` each.
     static Element prepared(const Element& element, float messagingTimeout);
-    // One attribute of a read: a failure spoils only its own field, which reads as none.
-    template <class Read>
-    static auto field(Read read) -> std::optional<decltype(read())> {
-        try {
-            return read();
-        } catch (const platform::AccessibleError&) {
-            return std::nullopt;
-        }
-    }
 
 private:
     Element prepared(const Element& element) const { return prepared(element, m_messagingTimeout); }

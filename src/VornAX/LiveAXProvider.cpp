@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/Accessible.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "VornAX/AXBusErrors.hpp"
 #include "VornAX/AXDeadline.hpp"
 #include "VornAX/AXGuidance.hpp"
 #include "VornAX/AXTreeBuilder.hpp"
@@ -18,7 +19,6 @@
 namespace vorn {
 
 using platform::Accessible;
-using platform::AccessibleError;
 
 namespace {
 
@@ -50,15 +50,12 @@ bool contains(const platform::AccessibleRect& rect, ScreenPoint point) {
 Accessible deepestAt(const Accessible& start, ScreenPoint point, const AXDeadline& deadline) {
     Accessible current = start;
     for (int level = 0; level < 64 && !deadline.hasPassed(); ++level) {
-        Accessible next;
-        try {
-            next = current.accessibleAt(point.x, point.y);
-        } catch (const AccessibleError& error) {
-            if (level == 0) throw;
-            break;
-        }
-        if (!next || next == current) break;
-        current = next;
+        const auto ask = [&] { return current.accessibleAt(point.x, point.y); };
+        // The first answer tells whether the bus can be asked at all; a failure further down
+        // only ends the descent at the deepest element found.
+        const auto next = level == 0 ? std::optional(ask()) : AXBusErrors::attempt(ask);
+        if (!next || !*next || *next == current) break;
+        current = *next;
     }
     return current;
 }
@@ -72,21 +69,18 @@ Accessible windowAt(ScreenPoint point, float timeout, std::optional<std::int32_t
     std::vector<Accessible> inactive;
     const AXChildList<Accessible> applications = source.children(desktop, 1000);
     for (const Accessible& application : applications.elements) {
-        std::int32_t pid = 0;
-        try {
-            pid = application.processID();
-        } catch (const AccessibleError&) {
-            continue;
-        }
-        if (processID ? pid != *processID : pid == ownProcessID()) continue;
+        const auto pid = AXBusErrors::attempt([&] { return application.processID(); });
+        if (!pid || (processID ? *pid != *processID : *pid == ownProcessID())) continue;
         for (const Accessible& window : source.windows(application, windowListLimit).elements) {
-            try {
-                const auto extents = window.extents();
-                if (!extents || !contains(*extents, point)) continue;
-                if (window.states().active) return window;
-                inactive.push_back(window);
-            } catch (const AccessibleError&) {
-            }
+            // Whether the window is active, none when it is not under the point or unreadable.
+            const auto active = AXBusErrors::attempt([&]() -> std::optional<bool> {
+                                    const auto extents = window.extents();
+                                    if (!extents || !contains(*extents, point)) return std::nullopt;
+                                    return window.states().active;
+                                }).value_or(std::nullopt);
+            if (!active) continue;
+            if (*active) return window;
+            inactive.push_back(window);
         }
     }
     if (inactive.empty()) return {};
@@ -109,10 +103,8 @@ Accessible LiveAXProvider::applicationElement(std::int32_t processID, float mess
     const LiveAXElementSource source(messagingTimeout);
     for (const Accessible& application :
          mapped([&] { return source.children(desktop, 1000); }).elements) {
-        try {
-            if (application.processID() == processID) return application;
-        } catch (const AccessibleError&) {
-        }
+        if (AXBusErrors::attempt([&] { return application.processID(); }) == processID)
+            return application;
     }
     return {};
 }
@@ -129,12 +121,9 @@ Accessible LiveAXProvider::windowElement(const AXTreeTarget& target,
     if (info == nullptr) {
         // The focused window is the active one; failures here only mean "look further".
         const auto list = windows();
-        for (const Accessible& window : list.elements) {
-            try {
-                if (window.states().active) return window;
-            } catch (const AccessibleError&) {
-            }
-        }
+        for (const Accessible& window : list.elements)
+            if (AXBusErrors::attempt([&] { return window.states().active; }).value_or(false))
+                return window;
         if (list.elements.empty())
             throw VornError(VornError::Code::windowNotFound,
                             "process " + std::to_string(processID) +
@@ -182,26 +171,18 @@ LiveAXProvider::element(ScreenPoint point, std::optional<std::int32_t> processID
         if (processID && *processID == ownProcessID()) return std::nullopt;
         const AXDeadline deadline = AXDeadline::after(options.timeBudget);
         const auto timeout = static_cast<float>(options.messagingTimeout);
-        Accessible found;
-        try {
-            const Accessible window = windowAt(point, timeout, processID);
-            if (!window) return std::nullopt;
-            found = deepestAt(window, point, deadline);
-        } catch (const AccessibleError& error) {
-            mapped([&] {
-                LiveAXElementSource::check(error);
-                return 0;
+        // Unsupported or empty answers leave nothing there.
+        const Accessible found = mapped([&] {
+            return AXBusErrors::checked(Accessible(), [&] {
+                const Accessible window = windowAt(point, timeout, processID);
+                if (!window) return Accessible();
+                return deepestAt(window, point, deadline);
             });
-            return std::nullopt; // unsupported or no value: nothing there
-        } catch (const AXReadFailure& failure) {
-            throw AXTreeBuilding::error(failure);
-        }
+        });
         if (!found) return std::nullopt;
-        try {
-            if (found.processID() == ownProcessID()) return std::nullopt;
-        } catch (const AccessibleError&) {
-            // Unknown process: the hit test goes on.
-        }
+        // An unknown process is not ours: the hit test goes on.
+        if (AXBusErrors::attempt([&] { return found.processID(); }) == ownProcessID())
+            return std::nullopt;
         LiveAXElementSource source(timeout);
         const AXTreeBuilder builder(source, options, [deadline] { return deadline.hasPassed(); });
         return builder.hit(found);

@@ -2,6 +2,7 @@
 
 #include "Platform/Accessibility/Accessible.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
+#include "VornAX/AXBusErrors.hpp"
 #include "VornAX/AXDeadline.hpp"
 #include "VornAX/AXFocus.hpp"
 #include "VornAX/AXWork.hpp"
@@ -11,22 +12,13 @@
 
 namespace vorn {
 
+using AXBusErrors::attempt;
 using platform::Accessible;
-using platform::AccessibleError;
 
 namespace {
 
 constexpr std::int64_t valueCharacterLimit = 200000;
 constexpr int webAreaClimb = 40;
-
-template <class Read>
-auto attempt(Read read) -> std::optional<std::decay_t<decltype(read())>> {
-    try {
-        return read();
-    } catch (const AccessibleError&) {
-        return std::nullopt;
-    }
-}
 
 std::optional<std::string> nonEmpty(std::optional<std::string> text) {
     if (!text || text->empty()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "VornAX/LiveArticleElementSource.hpp"
 
 #include "Platform/Concurrency/Sleep.hpp"
+#include "VornAX/AXBusErrors.hpp"
 #include "VornAX/AXProviding.hpp"
 #include "VornAX/LiveAXElementSource.hpp"
 #include "VornAX/LiveAXProvider.hpp"
@@ -16,32 +17,32 @@ LiveArticleElementSource::attributes(const Accessible& element, float messagingT
     const Accessible target = LiveAXElementSource::prepared(element, messagingTimeout);
     ArticleElementAttributes<Accessible> read;
     // When even the role cannot be read, nothing of the element can.
-    auto role = LiveAXElementSource::field([&] { return target.role(); });
+    auto role = AXBusErrors::attempt([&] { return target.role(); });
     if (!role) return read;
     read.role = std::move(*role);
-    if (auto subrole = LiveAXElementSource::field([&] { return target.subrole(); }))
+    if (auto subrole = AXBusErrors::attempt([&] { return target.subrole(); }))
         read.subrole = *subrole;
-    read.title = LiveAXElementSource::field([&] { return target.name(); });
-    read.label = LiveAXElementSource::field([&] { return target.description(); });
-    read.domID = LiveAXElementSource::field([&] { return target.accessibleID(); });
-    if (auto extents = LiveAXElementSource::field([&] { return target.extents(); });
+    read.title = AXBusErrors::attempt([&] { return target.name(); });
+    read.label = AXBusErrors::attempt([&] { return target.description(); });
+    read.domID = AXBusErrors::attempt([&] { return target.accessibleID(); });
+    if (auto extents = AXBusErrors::attempt([&] { return target.extents(); });
         extents && *extents) {
         const auto& rect = **extents;
         read.frame = ScreenRect{rect.x, rect.y, rect.width, rect.height};
     }
     if (read.role == "AXWebArea") {
         // Gecko names the page's address "DocURL", Chromium "URI".
-        read.url = LiveAXElementSource::field([&] {
+        read.url = AXBusErrors::attempt([&] {
                        return target.documentAttribute("DocURL");
                    }).value_or(std::nullopt);
         if (!read.url)
-            read.url = LiveAXElementSource::field([&] {
+            read.url = AXBusErrors::attempt([&] {
                            return target.documentAttribute("URI");
                        }).value_or(std::nullopt);
     }
-    if (auto count = LiveAXElementSource::field([&] { return target.childCount(); })) {
+    if (auto count = AXBusErrors::attempt([&] { return target.childCount(); })) {
         for (std::int64_t i = 0; i < *count; ++i) {
-            auto child = LiveAXElementSource::field([&] { return target.childAt(i); });
+            auto child = AXBusErrors::attempt([&] { return target.childAt(i); });
             if (child && *child) read.children.push_back(std::move(*child));
         }
     }
@@ -58,7 +59,7 @@ std::optional<ArticleAXValue> LiveArticleElementSource::value(const Accessible& 
 
 std::optional<std::int64_t> LiveArticleElementSource::childCount(const Accessible& element,
                                                                  float messagingTimeout) const {
-    return LiveAXElementSource::field(
+    return AXBusErrors::attempt(
         [&] { return LiveAXElementSource::prepared(element, messagingTimeout).childCount(); });
 }
 

@@ -1,7 +1,7 @@
 #include "VornCapture/DisplayWaker.hpp"
 
 #include "Platform/Screen/Monitors.hpp"
-#include "Platform/Screen/ScreenError.hpp"
+#include "VornCapture/CaptureLayerErrors.hpp"
 #include "VornCapture/LiveX11.hpp"
 #include "VornCapture/VornCaptureModule.hpp"
 #include "VornCore/Identity/VornLog.hpp"
@@ -26,11 +26,10 @@ void DisplayWakeAssertion::release() {
 }
 
 std::shared_ptr<DisplayWakeAssertion> LiveDisplayWaker::declareUserActivity() {
-    try {
-        platform::wakeDisplays(*LiveX11::connection());
-    } catch (const platform::ScreenError& error) {
+    if (const auto failure =
+            CaptureLayerErrors::failureOf([] { platform::wakeDisplays(*LiveX11::connection()); })) {
         VornLog::logger(VornCaptureModule::name)
-            ->error("Could not wake the displays: {}", error.what());
+            ->error("Could not wake the displays: {}", *failure);
         return nullptr;
     }
     return std::make_shared<DisplayWakeAssertion>(nullptr);

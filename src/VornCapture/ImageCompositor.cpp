@@ -1,6 +1,7 @@
 #include "VornCapture/ImageCompositor.hpp"
 
 #include "Platform/Image/ImageOperations.hpp"
+#include "VornCapture/CaptureLayerErrors.hpp"
 #include "VornCapture/CaptureText.hpp"
 #include "VornCore/Image/ImageDownscaler.hpp"
 #include "VornCore/VornError.hpp"
@@ -171,12 +172,11 @@ Image ImageCompositor::render(const CompositePlan& plan, const std::vector<Image
         throw VornError::internalError("Could not allocate a " +
                                        sizeText(plan.canvasSize.width, plan.canvasSize.height) +
                                        " canvas.");
-    try {
-        for (std::size_t i = 0; i < sliceImages.size(); ++i)
-            drawSlice(*canvas, format, sliceImages[i], plan.slices[i].destination);
-    } catch (const platform::ImageError&) {
-        throw VornError::internalError("Could not finish the composite image.");
-    }
+    CaptureLayerErrors::bitmapOrThrow(
+        VornError::internalError("Could not finish the composite image."), [&] {
+            for (std::size_t i = 0; i < sliceImages.size(); ++i)
+                drawSlice(*canvas, format, sliceImages[i], plan.slices[i].destination);
+        });
     return resize(*canvas, plan.outputSize);
 }
 

@@ -1,7 +1,7 @@
 #include "VornCapture/KeystrokePosting.hpp"
 
-#include "Platform/Screen/ScreenError.hpp"
 #include "Platform/Screen/SyntheticInput.hpp"
+#include "VornCapture/CaptureLayerErrors.hpp"
 #include "VornCapture/LiveX11.hpp"
 #include "VornCapture/TISKeyboardLayout.hpp"
 #include "VornCapture/VornCaptureModule.hpp"
@@ -55,17 +55,13 @@ std::uint16_t KeyboardLayoutKeys::keyCode(const std::string& character,
 }
 
 void XTestKeystrokeSink::post(const std::vector<KeystrokeEvent>& events) {
-    std::unique_ptr<platform::SyntheticInput> input;
-    try {
-        input = std::make_unique<platform::SyntheticInput>(LiveX11::connection());
-    } catch (const platform::ScreenError&) {
-        throw VornError::internalError("Could not create a key event source");
-    }
+    const auto input = CaptureLayerErrors::orThrow(
+        VornError::internalError("Could not create a key event source"),
+        [] { return std::make_unique<platform::SyntheticInput>(LiveX11::connection()); });
     for (const auto& event : events) {
-        try {
-            input->key(event.keyCode + xKeyCodeOffset, event.isDown);
-        } catch (const platform::ScreenError&) {
-            input->flush();
+        if (CaptureLayerErrors::failureOf(
+                [&] { input->key(event.keyCode + xKeyCodeOffset, event.isDown); })) {
+            input->flush(); // the keys already sent still reach the server
             throw VornError::internalError("Could not create a key event");
         }
     }
@@ -111,12 +107,10 @@ bool ModifierKeyState::anyHeld(bool shift, bool control, bool alt, bool super) {
 }
 
 bool ModifierKeyState::anyHeld() {
-    try {
+    return CaptureLayerErrors::valueOr(false, [] {
         const auto pointer = platform::SyntheticInput(LiveX11::connection()).pointer();
         return anyHeld(pointer.shift, pointer.control, pointer.alt, pointer.super);
-    } catch (const platform::ScreenError&) {
-        return false;
-    }
+    });
 }
 
 } // namespace vorn

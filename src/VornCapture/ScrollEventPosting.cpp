@@ -4,9 +4,9 @@
 #include "Platform/Concurrency/Sleep.hpp"
 #include "Platform/Concurrency/Strand.hpp"
 #include "Platform/Screen/Monitors.hpp"
-#include "Platform/Screen/ScreenError.hpp"
 #include "Platform/Screen/SyntheticInput.hpp"
 #include "Platform/Screen/XConnection.hpp"
+#include "VornCapture/CaptureLayerErrors.hpp"
 #include "VornCapture/LiveX11.hpp"
 #include "VornCapture/VornCaptureModule.hpp"
 #include "VornCore/Identity/VornLog.hpp"
@@ -103,23 +103,20 @@ std::uint8_t XTestScrollSink::button(std::int64_t pixels, ScrollWheelAxis axis) 
 }
 
 asio::awaitable<ScreenPoint> XTestScrollSink::pointerLocation() {
-    try {
+    co_return CaptureLayerErrors::valueOr(ScreenPoint{0, 0}, [] {
         auto live = LiveInput::open();
         const auto pointer = live.input.pointer();
-        co_return ScreenPoint{pointer.x / live.scale, pointer.y / live.scale};
-    } catch (const platform::ScreenError&) {
-        co_return ScreenPoint{0, 0};
-    }
+        return ScreenPoint{pointer.x / live.scale, pointer.y / live.scale};
+    });
 }
 
 asio::awaitable<void> XTestScrollSink::movePointer(ScreenPoint point) {
-    try {
+    // Moving the pointer never fails the caller.
+    (void)CaptureLayerErrors::failureOf([&] {
         auto live = LiveInput::open();
         live.moveTo(point);
         live.input.flush();
-    } catch (const platform::ScreenError&) {
-        // Moving the pointer never fails the caller.
-    }
+    });
     co_return;
 }
 
@@ -129,20 +126,17 @@ asio::awaitable<void> XTestScrollSink::postWheel(std::int64_t pixels, ScreenPoin
 
 asio::awaitable<void> XTestScrollSink::postWheel(std::int64_t pixels, ScrollWheelAxis axis,
                                                  ScreenPoint at) {
-    std::optional<LiveInput> live;
-    try {
-        live.emplace(LiveInput::open());
-    } catch (const platform::ScreenError&) {
-        throw VornError::internalError("Could not create a scroll event");
-    }
+    auto live =
+        CaptureLayerErrors::orThrow(VornError::internalError("Could not create a scroll event"),
+                                    [] { return LiveInput::open(); });
     if (pixels == 0) co_return;
     ScrollEventTag::markPosting(ScrollEventTag::Clock::now());
-    live->moveTo(at);
+    live.moveTo(at);
     const bool shifted = axis == ScrollWheelAxis::shiftedVertical;
-    if (shifted) live->input.key(shiftLeftKeyCode, true);
-    live->input.click(button(pixels, axis));
-    if (shifted) live->input.key(shiftLeftKeyCode, false);
-    live->input.flush();
+    if (shifted) live.input.key(shiftLeftKeyCode, true);
+    live.input.click(button(pixels, axis));
+    if (shifted) live.input.key(shiftLeftKeyCode, false);
+    live.input.flush();
     co_return;
 }
 

@@ -1,8 +1,8 @@
 #include "VornCapture/TISKeyboardLayout.hpp"
 
-#include "Platform/Screen/ScreenError.hpp"
 #include "Platform/Screen/XConnection.hpp"
 #include "Platform/Screen/XkbLayout.hpp"
+#include "VornCapture/CaptureLayerErrors.hpp"
 #include "VornCapture/LiveX11.hpp"
 
 #include <mutex>
@@ -17,15 +17,14 @@ std::shared_ptr<const TISKeyboardLayout> cached; // guarded by cacheLock
 std::shared_ptr<const TISKeyboardLayout> readLayout() {
     // X answers from any thread, so unlike a main-thread-only input-source service the layout
     // is read wherever it is first needed.
-    try {
+    using Layout = std::shared_ptr<const TISKeyboardLayout>;
+    return CaptureLayerErrors::valueOr(Layout(), []() -> Layout {
         auto connection = LiveX11::connection();
         auto data = platform::XkbLayout::read(*connection);
         if (!data) return nullptr;
         const auto group = data->group();
         return std::make_shared<const TISKeyboardLayout>(std::move(data), group);
-    } catch (const platform::ScreenError&) {
-        return nullptr;
-    }
+    });
 }
 
 } // namespace

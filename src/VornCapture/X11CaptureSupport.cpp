@@ -1,9 +1,9 @@
 #include "VornCapture/X11CaptureSupport.hpp"
 
 #include "Platform/Screen/XConnection.hpp"
+#include "VornCapture/CaptureLayerErrors.hpp"
 #include "VornCapture/CleanDeskFilterRules.hpp"
 #include "VornCapture/LiveX11.hpp"
-#include "VornCapture/ScreenAvailability.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -120,33 +120,8 @@ ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
     return content;
 }
 
-VornError mapScreenError(const platform::ScreenError& error) {
-    switch (error.kind()) {
-    case platform::ScreenError::Kind::unavailable:
-        return VornError(VornError::Code::screenUnavailable,
-                         ScreenAvailability::guidance() + " (" + error.what() + ".)");
-    case platform::ScreenError::Kind::badRequest:
-        return VornError::invalidArgument(std::string("Cannot capture: ") + error.what() + ".");
-    case platform::ScreenError::Kind::notFound:
-    case platform::ScreenError::Kind::failed:
-        break;
-    }
-    return VornError(VornError::Code::internalError,
-                     std::string("The screen could not be captured: ") + error.what() + ".");
-}
-
-std::exception_ptr screenFailure(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::ScreenError& screenError) {
-        return std::make_exception_ptr(mapScreenError(screenError));
-    } catch (...) {
-        return error;
-    }
-}
-
 std::optional<WindowServerSnapshot> LiveWindowServerSnapshot::snapshot(std::uint32_t target) {
-    try {
+    return CaptureLayerErrors::valueOr(std::optional<WindowServerSnapshot>(), [&] {
         const auto connection = LiveX11::connection();
         const auto monitors = platform::listMonitors(*connection);
         const auto geometry = X11ScreenGeometry::of(monitors, platform::screenScale(*connection));
@@ -163,14 +138,13 @@ std::optional<WindowServerSnapshot> LiveWindowServerSnapshot::snapshot(std::uint
             if (const auto record = platform::describeWindow(*connection, target))
                 snapshot.target = toWindow(*record);
         return snapshot;
-    } catch (const platform::ScreenError&) {
-        return std::nullopt;
-    }
+    });
 }
 
 ScreenSessionState LiveScreenSessionState::currentState() const {
     ScreenSessionState state;
-    try {
+    // Unreadable facts take their neutral values.
+    (void)CaptureLayerErrors::failureOf([&] {
         const auto connection = LiveX11::connection();
         const auto monitors = platform::listMonitors(*connection);
         const auto geometry = X11ScreenGeometry::of(monitors, platform::screenScale(*connection));
@@ -180,9 +154,7 @@ ScreenSessionState LiveScreenSessionState::currentState() const {
             if (asleep) state.asleepDisplayIDs.push_back(monitor.id);
             state.displayBounds[monitor.id] = geometry.points(monitor.box);
         }
-    } catch (const platform::ScreenError&) {
-        // Unreadable facts take their neutral values.
-    }
+    });
     return state;
 }
 

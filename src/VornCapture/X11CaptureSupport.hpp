@@ -2,16 +2,13 @@
 
 #include "Platform/Screen/Monitors.hpp"
 #include "Platform/Screen/PixelBox.hpp"
-#include "Platform/Screen/ScreenError.hpp"
 #include "Platform/Screen/WindowList.hpp"
 #include "VornCapture/ScreenSessionState.hpp"
 #include "VornCapture/ShareableContent.hpp"
 #include "VornCapture/WindowServerSnapshot.hpp"
 #include "VornCore/Geometry/ScreenRect.hpp"
-#include "VornCore/VornError.hpp"
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,12 +52,6 @@ std::optional<std::string> x11ShellBundleIdentifier(const std::string& windowTyp
 ShareableContent makeShareableContent(const X11ScreenGeometry& geometry,
                                       const std::vector<platform::XMonitor>& monitors,
                                       const std::vector<platform::XWindowRecord>& windows);
-// The screen layer's failures as the capture side's errors: unavailable becomes
-// screen_unavailable in the "<guidance> (<detail>.)" form; the rest keep their words.
-VornError mapScreenError(const platform::ScreenError& error);
-// A failure as a completion reports it to callers outside this module: a ScreenError as
-// mapScreenError makes it, anything else unchanged.
-std::exception_ptr screenFailure(const std::exception_ptr& error);
 
 // The window server's list from the X server's managed windows.
 class LiveWindowServerSnapshot final : public WindowServerSnapshotProviding {

@@ -4,6 +4,7 @@
 #include "Platform/Screen/CursorImage.hpp"
 #include "Platform/Screen/ScreenGrabber.hpp"
 #include "Platform/Screen/XConnection.hpp"
+#include "VornCapture/CaptureLayerErrors.hpp"
 #include "VornCapture/LiveX11.hpp"
 #include "VornCapture/X11CaptureSupport.hpp"
 
@@ -107,7 +108,7 @@ void X11ScreenshotTaker::captureImage(const ContentFilter& filter,
         // Only a picture composed of windows reads their pixmaps.
         if (!leavesNothingOut(filter)) settle = grab->windowPicturesSettleIn();
     } catch (...) {
-        completion(std::nullopt, screenFailure(std::current_exception()));
+        completion(std::nullopt, CaptureLayerErrors::mapped(std::current_exception()));
         return;
     }
     auto finish = [connection = m_connection, grab, filter, configuration,
@@ -117,7 +118,7 @@ void X11ScreenshotTaker::captureImage(const ContentFilter& filter,
         try {
             image = take(*connection, *grab, filter, configuration);
         } catch (...) {
-            failure = screenFailure(std::current_exception());
+            failure = CaptureLayerErrors::mapped(std::current_exception());
         }
         completion(std::move(image), failure);
     };
@@ -138,13 +139,10 @@ Image X11ScreenshotTaker::take(platform::XConnection& connection, platform::Scre
     if (filter.kind == ContentFilter::Kind::desktopIndependentWindow) {
         const auto record = platform::describeWindow(connection, filter.windowID);
         if (!record || !record->isViewable) throw VornError::windowNotFound(filter.windowID);
-        try {
-            return grab.grabWindow(record->frame);
-        } catch (const platform::ScreenError& error) {
-            if (error.kind() == platform::ScreenError::Kind::notFound)
-                throw VornError::windowNotFound(filter.windowID); // closed meanwhile
-            throw;
-        }
+        auto picture =
+            CaptureLayerErrors::unlessGone([&] { return grab.grabWindow(record->frame); });
+        if (!picture) throw VornError::windowNotFound(filter.windowID); // closed meanwhile
+        return std::move(*picture);
     }
 
     const auto monitor =
@@ -180,13 +178,10 @@ Image X11ScreenshotTaker::take(platform::XConnection& connection, platform::Scre
                 const auto found = byFrame.find(stacked.id);
                 if (!keeps(filter, found != byFrame.end() ? &found->second : nullptr)) continue;
                 if (found != byFrame.end() && found->second.isHidden) continue;
-                try {
-                    drawOver(canvas, grab.grabWindow(stacked.id), stacked.box.x - box.x,
-                             stacked.box.y - box.y);
-                } catch (const platform::ScreenError& error) {
-                    // A window that closed while the picture was composed is simply gone.
-                    if (error.kind() != platform::ScreenError::Kind::notFound) throw;
-                }
+                // A window that closed while the picture was composed is simply gone.
+                if (const auto picture =
+                        CaptureLayerErrors::unlessGone([&] { return grab.grabWindow(stacked.id); }))
+                    drawOver(canvas, *picture, stacked.box.x - box.x, stacked.box.y - box.y);
             }
         }
     }
@@ -217,7 +212,7 @@ void X11ScreenshotTaker::captureImageInRect(const ScreenRect& rect, Completion c
             image = std::move(canvas);
         }
     } catch (...) {
-        failure = screenFailure(std::current_exception());
+        failure = CaptureLayerErrors::mapped(std::current_exception());
     }
     completion(std::move(image), failure);
 }
@@ -226,12 +221,10 @@ WindowFilterGeometry
 X11ScreenshotTaker::windowFilterGeometry(const ShareableContent::Window& window) {
     // X11 windows have no shadow: the content is the frame itself.
     WindowFilterGeometry geometry;
-    try {
+    geometry.pointPixelScale = CaptureLayerErrors::valueOr(0.0, [&] {
         (void)grabber();
-        geometry.pointPixelScale = platform::screenScale(*m_connection);
-    } catch (const platform::ScreenError&) {
-        geometry.pointPixelScale = 0;
-    }
+        return platform::screenScale(*m_connection);
+    });
     geometry.contentRect = window.frame;
     return geometry;
 }

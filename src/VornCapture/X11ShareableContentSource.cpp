@@ -1,9 +1,9 @@
 #include "VornCapture/X11ShareableContentSource.hpp"
 
 #include "Platform/Screen/Monitors.hpp"
-#include "Platform/Screen/ScreenError.hpp"
 #include "Platform/Screen/WindowList.hpp"
 #include "Platform/Screen/XConnection.hpp"
+#include "VornCapture/CaptureLayerErrors.hpp"
 #include "VornCapture/LiveX11.hpp"
 #include "VornCapture/X11CaptureSupport.hpp"
 
@@ -35,7 +35,7 @@ void X11ShareableContentSource::fetchContent(Completion completion) {
     try {
         reading = read();
     } catch (...) {
-        failure = screenFailure(std::current_exception());
+        failure = CaptureLayerErrors::mapped(std::current_exception());
     }
     if (failure) {
         completion(std::nullopt, failure);
@@ -62,14 +62,13 @@ DisplayDetails X11ShareableContentSource::displayDetails(std::uint32_t displayID
                             [displayID](const platform::XMonitor& m) { return m.id == displayID; });
     };
     if (!monitors || find(*monitors) == monitors->end()) {
-        try {
+        const auto failure = CaptureLayerErrors::failureOf([&] {
             const auto connection = m_connection();
             monitors = std::make_shared<const std::vector<platform::XMonitor>>(
                 platform::listMonitors(*connection));
             scale = platform::screenScale(*connection);
-        } catch (const platform::ScreenError&) {
-            return {}; // unknown parts stay empty
-        }
+        });
+        if (failure) return {}; // unknown parts stay empty
     }
     const auto monitor = find(*monitors);
     if (monitor == monitors->end()) return {};
@@ -102,11 +101,7 @@ X11DisplayChangeDetector::~X11DisplayChangeDetector() = default;
 
 void X11DisplayChangeDetector::check() {
     std::vector<platform::XMonitor> monitors;
-    try {
-        monitors = m_reader();
-    } catch (const platform::ScreenError&) {
-        return;
-    }
+    if (CaptureLayerErrors::failureOf([&] { monitors = m_reader(); })) return;
     bool changed = false;
     {
         std::lock_guard lock(m_mutex);

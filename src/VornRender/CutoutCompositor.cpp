@@ -1,7 +1,7 @@
 #include "VornRender/CutoutCompositor.hpp"
 
-#include "Platform/Graphics/GraphicsError.hpp"
 #include "VornCore/VornError.hpp"
+#include "VornRender/RenderLayerErrors.hpp"
 #include "VornRender/ShadowCompositing.hpp"
 #include "VornRender/WorkingColorSpace.hpp"
 
@@ -50,15 +50,11 @@ platform::Image CutoutCompositor::apply(const CutoutMap& map, const platform::Im
         throw VornError::internalError(allocationFailure);
 
     std::optional<platform::GraphicsContext> bitmap;
-    try {
+    RenderLayerErrors::orThrow(VornError::internalError(allocationFailure), [&] {
         bitmap.emplace(static_cast<int>(size.width), static_cast<int>(size.height),
                        platform::BitmapFormat::argb32Premultiplied,
                        WorkingColorSpace::forImage(original));
-    } catch (const platform::GraphicsError&) {
-        throw VornError::internalError(allocationFailure);
-    } catch (const std::bad_alloc&) {
-        throw VornError::internalError(allocationFailure);
-    }
+    });
 
     bitmap->setInterpolationQuality(platform::InterpolationQuality::none);
     bitmap->setBlendMode(platform::BlendMode::copy);

@@ -1,7 +1,6 @@
 #include "VornRender/DocumentRenderer.hpp"
 
 #include "Platform/Graphics/GraphicsContext.hpp"
-#include "Platform/Graphics/GraphicsError.hpp"
 #include "Platform/Graphics/PDFDocument.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/Identity/VornLog.hpp"
@@ -11,6 +10,7 @@
 #include "VornDocument/Canvas/CutoutResolver.hpp"
 #include "VornRender/CutoutCompositor.hpp"
 #include "VornRender/DocumentLayout.hpp"
+#include "VornRender/RenderLayerErrors.hpp"
 #include "VornRender/RenderSession.hpp"
 #include "VornRender/ShadowCompositing.hpp"
 #include "VornRender/SubjectMaskCompositor.hpp"
@@ -66,23 +66,12 @@ Prepared prepare(const Document& document, const platform::Image& original,
     return out;
 }
 
-template <class Work>
-auto translatingErrors(Work&& work) {
-    try {
-        return work();
-    } catch (const VornError&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw VornError::wrapping(error);
-    }
-}
-
 } // namespace
 
 RenderResult DocumentRenderer::render(const Document& document, const platform::Image& original,
                                       const AnchorResolving* resolver,
                                       const RenderOptions& options) {
-    return translatingErrors([&] {
+    return RenderLayerErrors::translating([&] {
         return ShadowCompositing::hold(
             [&] { return renderDrawing(document, original, resolver, options); });
     });
@@ -106,13 +95,9 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
         width * height > maxOutputPixels)
         throw VornError::internalError(allocationFailure);
     std::optional<platform::GraphicsContext> bitmap;
-    try {
+    RenderLayerErrors::orThrow(VornError::internalError(allocationFailure), [&] {
         bitmap.emplace(int(width), int(height), platform::BitmapFormat::argb32Premultiplied, space);
-    } catch (const platform::GraphicsError&) {
-        throw VornError::internalError(allocationFailure);
-    } catch (const std::bad_alloc&) {
-        throw VornError::internalError(allocationFailure);
-    }
+    });
     bitmap->setInterpolationQuality(platform::InterpolationQuality::high);
     bitmap->scaleBy(layout.scale, layout.scale);
 
@@ -142,7 +127,7 @@ PDFRenderResult DocumentRenderer::renderPDF(const Document& document,
                                             const platform::Image& original,
                                             const AnchorResolving* resolver,
                                             const RenderOptions& options) {
-    return translatingErrors([&] {
+    return RenderLayerErrors::translating([&] {
         return ShadowCompositing::hold([&] {
             Prepared prepared = prepare(document, original, resolver, options);
             auto [layout, layoutWarnings] = DocumentLayout::makeLayout(
@@ -192,7 +177,7 @@ PDFRenderResult DocumentRenderer::renderPDF(const Document& document,
 RenderResult DocumentRenderer::thumbnail(const Document& document, const platform::Image& original,
                                          const AnchorResolving* resolver,
                                          const RenderOptions& options, std::int64_t maxDimension) {
-    return translatingErrors([&] {
+    return RenderLayerErrors::translating([&] {
         if (maxDimension < 1) throw VornError::invalidArgument("maxDimension must be positive");
         const RenderLayout full =
             DocumentLayout::makeLayout(DocumentLayout::contentDocument(document), std::nullopt,
@@ -212,7 +197,7 @@ RenderResult DocumentRenderer::thumbnail(const Document& document, const platfor
 
 std::vector<std::uint8_t> DocumentRenderer::encode(const RenderResult& result, ImageFormat format,
                                                    double quality, const RGBAColor& matte) {
-    return translatingErrors([&] {
+    return RenderLayerErrors::translating([&] {
         platform::Image image = result.image;
         if (format == ImageFormat::jpeg && image.format() != platform::PixelFormat::rgb24)
             image = flatten(image, matte);
@@ -223,7 +208,7 @@ std::vector<std::uint8_t> DocumentRenderer::encode(const RenderResult& result, I
 }
 
 platform::Image DocumentRenderer::flatten(const platform::Image& image, const RGBAColor& matte) {
-    return translatingErrors(
+    return RenderLayerErrors::translating(
         [&] { return ShadowCompositing::hold([&] { return flattenDrawing(image, matte); }); });
 }
 

@@ -1,9 +1,9 @@
 #include "VornRender/Effects.hpp"
 
 #include "Platform/Graphics/GraphicsContext.hpp"
-#include "Platform/Graphics/GraphicsError.hpp"
 #include "Platform/Graphics/ImageFilters.hpp"
 #include "VornCore/SecureRandom.hpp"
+#include "VornRender/RenderLayerErrors.hpp"
 #include "VornRender/ShadowCompositing.hpp"
 #include "VornRender/SplitMix64.hpp"
 
@@ -222,7 +222,7 @@ std::optional<Image> Effects::dimMask(const PixelRect& visible, const std::vecto
     // caller's mistake and gets no mask rather than a huge allocation.
     constexpr double largestSide = 32768;
     if (!(wide <= largestSide && high <= largestSide)) return std::nullopt;
-    try {
+    return RenderLayerErrors::orNone([&] {
         platform::GraphicsContext context(std::max(1, static_cast<int>(wide)),
                                           std::max(1, static_cast<int>(high)),
                                           platform::BitmapFormat::grey8);
@@ -249,9 +249,7 @@ std::optional<Image> Effects::dimMask(const PixelRect& visible, const std::vecto
             });
         }
         return context.makeImage();
-    } catch (const platform::GraphicsError&) {
-        return std::nullopt;
-    }
+    });
 }
 
 } // namespace vorn

@@ -4,6 +4,7 @@
 #include "Platform/Text/TextLayout.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornRender/RenderConversions.hpp"
+#include "VornRender/RenderLayerErrors.hpp"
 #include "VornRender/WallpaperArt.hpp"
 
 #include <cmath>
@@ -138,35 +139,38 @@ CombinePlan plan(const std::vector<Input>& inputs, const CombineLayout& layout,
 
 Output combine(const std::vector<Input>& inputs, const CombineLayout& layout,
                std::optional<std::int64_t> maxSide) {
-    const CombinePlan combined = plan(inputs, layout, maxSide);
-    const std::int64_t width = combined.pixelSize.width, height = combined.pixelSize.height;
-    const auto cannotMake = [&] {
-        return VornError::internalError("Could not make a " + std::to_string(width) + "x" +
-                                        std::to_string(height) + " image");
-    };
-    if (width < 1 || height < 1 || width > 1'000'000 || height > 1'000'000) throw cannotMake();
-    std::optional<platform::GraphicsContext> bitmap;
-    try {
-        bitmap.emplace(int(width), int(height));
-    } catch (const std::exception&) {
-        throw cannotMake();
-    }
-    bitmap->setInterpolationQuality(platform::InterpolationQuality::high);
-    drawBackground(layout.background, *bitmap, {0, 0, double(width), double(height)});
-    const std::size_t count = std::min(inputs.size(), combined.panes.size());
-    for (std::size_t i = 0; i < count; ++i)
-        bitmap->drawImage(inputs[i].image, render::toRect(combined.panes[i].rect));
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& band = combined.panes[i].labelRect;
-        const auto text = caption(inputs[i].label);
-        if (band && text)
-            drawLabel(*text, render::toRect(*band), combined.scale, layout.background, *bitmap);
-    }
-    try {
-        return {bitmap->makeImage(), combined};
-    } catch (const std::exception&) {
-        throw VornError::internalError("Could not finish the combined image");
-    }
+    // The captions reach the text system, whose set-up failure is no VornError of its own.
+    return RenderLayerErrors::translating([&]() -> Output {
+        const CombinePlan combined = plan(inputs, layout, maxSide);
+        const std::int64_t width = combined.pixelSize.width, height = combined.pixelSize.height;
+        const auto cannotMake = [&] {
+            return VornError::internalError("Could not make a " + std::to_string(width) + "x" +
+                                            std::to_string(height) + " image");
+        };
+        if (width < 1 || height < 1 || width > 1'000'000 || height > 1'000'000) throw cannotMake();
+        std::optional<platform::GraphicsContext> bitmap;
+        try {
+            bitmap.emplace(int(width), int(height));
+        } catch (const std::exception&) {
+            throw cannotMake();
+        }
+        bitmap->setInterpolationQuality(platform::InterpolationQuality::high);
+        drawBackground(layout.background, *bitmap, {0, 0, double(width), double(height)});
+        const std::size_t count = std::min(inputs.size(), combined.panes.size());
+        for (std::size_t i = 0; i < count; ++i)
+            bitmap->drawImage(inputs[i].image, render::toRect(combined.panes[i].rect));
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto& band = combined.panes[i].labelRect;
+            const auto text = caption(inputs[i].label);
+            if (band && text)
+                drawLabel(*text, render::toRect(*band), combined.scale, layout.background, *bitmap);
+        }
+        try {
+            return {bitmap->makeImage(), combined};
+        } catch (const std::exception&) {
+            throw VornError::internalError("Could not finish the combined image");
+        }
+    });
 }
 
 } // namespace vorn::ImageCombiner

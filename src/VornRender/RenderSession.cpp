@@ -1,6 +1,7 @@
 #include "VornRender/RenderSession.hpp"
 
 #include "VornRender/RenderConversions.hpp"
+#include "VornRender/RenderLayerErrors.hpp"
 #include "VornRender/ShadowCompositing.hpp"
 
 #include <algorithm>
@@ -112,7 +113,7 @@ std::vector<ResolvedItem> RenderSession::drawItems() {
                 try {
                     take(drawer({*this, item, index, style, true}));
                 } catch (const std::exception& failure) {
-                    record(VornError::wrapping(failure), item.id);
+                    record(RenderLayerErrors::mapped(failure), item.id);
                     if (item.kind.name() == ItemKindName::redact)
                         warn(std::string(RenderWarning::Code::redactionNotApplied), item.id,
                              "this redaction could not be placed, so whatever it was meant to "
@@ -129,7 +130,7 @@ std::vector<ResolvedItem> RenderSession::drawItems() {
             try {
                 take(geometryOnly(item, index, style));
             } catch (const std::exception& failure) {
-                record(VornError::wrapping(failure), item.id);
+                record(RenderLayerErrors::mapped(failure), item.id);
             }
         }
         resolved.push_back(std::move(out));

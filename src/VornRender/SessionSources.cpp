@@ -1,6 +1,5 @@
 #include "VornRender/SessionSources.hpp"
 
-#include "Platform/Graphics/GraphicsError.hpp"
 #include "VornRender/FloodFill.hpp"
 #include "VornRender/RenderConversions.hpp"
 #include "VornRender/RenderSession.hpp"

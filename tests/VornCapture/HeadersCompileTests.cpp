@@ -2,6 +2,7 @@
 #include "VornCapture/BundleIdentifierMatching.hpp"
 #include "VornCapture/CaptureErrorMapper.hpp"
 #include "VornCapture/CaptureGeometry.hpp"
+#include "VornCapture/CaptureLayerErrors.hpp"
 #include "VornCapture/CapturePlan.hpp"
 #include "VornCapture/CapturePlanner.hpp"
 #include "VornCapture/CaptureProviding.hpp"

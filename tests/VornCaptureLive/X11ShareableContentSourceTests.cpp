@@ -6,6 +6,7 @@
 #include "Support/ScreenTestClient/TwoMonitors.hpp"
 #include "VornCapture/CleanDeskFilterRules.hpp"
 #include "VornCapture/LiveX11.hpp"
+#include "VornCapture/ScreenAvailability.hpp"
 #include "VornCapture/X11CaptureSupport.hpp"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,28 @@ TEST(X11ShareableContentSourceTest, DescribesAMonitorInPointsWithItsModeAndKind)
             X11ShareableContentSource::details(monitor(1, name, {0, 0, 10, 10}, true), monitors, 1)
                 .isBuiltin)
             << name;
+}
+
+TEST(X11ShareableContentSourceTest, AServerItCannotReachIsUnavailableAndItsDisplaysUnknown) {
+    X11ShareableContentSource source([]() -> std::shared_ptr<platform::XConnection> {
+        throw platform::ScreenError(platform::ScreenError::Kind::unavailable, "no DISPLAY");
+    });
+    std::exception_ptr failure;
+    bool listed = false;
+    source.fetchContent([&](std::optional<ShareableContent> content, std::exception_ptr error) {
+        listed = content.has_value();
+        failure = error;
+    });
+    EXPECT_FALSE(listed);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const VornError& error) {
+        EXPECT_EQ(error.code(), VornError::Code::screenUnavailable);
+        EXPECT_EQ(error.message(), ScreenAvailability::guidance() + " (no DISPLAY.)");
+    } catch (...) {
+        ADD_FAILURE() << "not reported as a VornError";
+    }
+    EXPECT_EQ(source.displayDetails(1), DisplayDetails());
 }
 
 platform::XWindowRecord record(platform::XID id, std::optional<std::int32_t> pid,

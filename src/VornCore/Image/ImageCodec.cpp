@@ -5,6 +5,7 @@
 #include "Platform/ImageIO/ImageMetadata.hpp"
 #include "VornCore/Files/FileReading.hpp"
 #include "VornCore/Image/ImageDataCompleteness.hpp"
+#include "VornCore/Image/ImageLayerErrors.hpp"
 #include "VornCore/Image/ParallelPNGEncoder.hpp"
 #include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/VornError.hpp"
@@ -57,14 +58,16 @@ std::optional<std::vector<std::uint8_t>> encodeInParallel(const platform::Image&
     // gets the sRGB one rather than giving up for want of a profile.
     if (normalized.colorSpace().kind == platform::ColorSpace::Kind::sRGB &&
         !normalized.colorSpace().iccData)
-        normalized.setColorSpace(platform::sRGBColorSpace());
+        normalized.setColorSpace(
+            ImageLayerErrors::orThrow(VornError::imageEncodeFailed("sRGB conversion failed"),
+                                      [] { return platform::sRGBColorSpace(); }));
     return ParallelPNGEncoder::encode(normalized, dpi, cores, level, bandBytes);
 }
 
 std::string openSource(ImageCodec::Bytes data) {
     if (data.empty()) throw VornError::imageDecodeFailed("Image data is empty");
     auto type = platform::imageTypeIdentifier(data);
-    if (!type) throw VornError::imageDecodeFailed("Data is not an image format ImageIO can read");
+    if (!type) throw ImageLayerErrors::decodeFailure(platform::ImageIOError::Kind::notAnImage);
     return *type;
 }
 
@@ -75,13 +78,11 @@ void checkComplete(ImageCodec::Bytes data, const std::string& type) {
 
 platform::Image decodeFirstFrame(ImageCodec::Bytes data, bool applyOrientation) {
     try {
-        return platform::decodeImage(data, {.applyOrientation = applyOrientation});
-    } catch (const platform::ImageIOError& error) {
-        if (error.kind() == platform::ImageIOError::Kind::notAnImage)
-            throw VornError::imageDecodeFailed("Data is not an image format ImageIO can read");
-        throw VornError::imageDecodeFailed("Image data is truncated or corrupt");
+        return ImageLayerErrors::decoding(
+            [&] { return platform::decodeImage(data, {.applyOrientation = applyOrientation}); });
     } catch (const std::length_error&) {
-        throw VornError::imageDecodeFailed("Image data is truncated or corrupt");
+        // A declared size that does not fit the bytes: the data ends early.
+        throw ImageLayerErrors::decodeFailure(platform::ImageIOError::Kind::corrupt);
     }
 }
 
@@ -115,12 +116,10 @@ ImageCodec::encode(const platform::Image& image, const ImageEncodeOptions& optio
         settings.quality = std::clamp(options.quality, 0.0, 1.0);
     if (sourceProperties) settings.metadata = *sourceProperties;
     const platform::Image normalized = normalizedColorSpace(image);
-    try {
-        return platform::encodeImage(normalized, settings);
-    } catch (const platform::ImageIOError&) {
-        throw VornError::imageEncodeFailed("ImageIO failed to finalize " +
-                                           std::string(rawValue(options.format)) + " data");
-    }
+    return ImageLayerErrors::orThrow(
+        VornError::imageEncodeFailed("ImageIO failed to finalize " +
+                                     std::string(rawValue(options.format)) + " data"),
+        [&] { return platform::encodeImage(normalized, settings); });
 }
 
 std::vector<std::uint8_t> ImageCodec::transcode(Bytes data, const ImageEncodeOptions& options,
@@ -157,12 +156,9 @@ platform::Image ImageCodec::decode(const std::filesystem::path& file, bool apply
 
 ImageInfo ImageCodec::inspect(Bytes data) {
     const std::string type = openSource(data);
-    platform::ImageProperties properties;
-    try {
-        properties = platform::readImageProperties(data);
-    } catch (const platform::ImageIOError&) {
-        throw VornError::imageDecodeFailed("Image data has no readable first frame");
-    }
+    const platform::ImageProperties properties = ImageLayerErrors::orThrow(
+        VornError::imageDecodeFailed("Image data has no readable first frame"),
+        [&] { return platform::readImageProperties(data); });
     ImageInfo info;
     info.typeIdentifier = properties.typeIdentifier;
     info.format = imageFormatFromTypeIdentifier(properties.typeIdentifier);

@@ -1,6 +1,7 @@
 #include "VornCore/Image/ImageDownscaler.hpp"
 
 #include "Platform/Image/ImageOperations.hpp"
+#include "VornCore/Image/ImageLayerErrors.hpp"
 #include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -63,20 +64,19 @@ platform::Image resampled(const platform::Image& image, int width, int height) {
             fmt::format("Could not allocate a {}x{} bitmap", width, height));
     };
     const auto attempt = [&](const platform::Image& from) {
-        return platform::scaled(from, width, height, platform::InterpolationQuality::high);
+        return ImageLayerErrors::orThrow(
+            VornError::internalError("Downscale produced no image"), [&] {
+                return platform::scaled(from, width, height, platform::InterpolationQuality::high);
+            });
     };
     try {
         return attempt(source);
-    } catch (const platform::ImageError&) {
-        throw VornError::internalError("Downscale produced no image");
     } catch (...) {
         if (!outOfMemory(std::current_exception())) throw;
         if (source.format() != platform::PixelFormat::rgba64Premultiplied) throw noBitmap();
     }
     try {
         return attempt(narrowedTo8Bit(source));
-    } catch (const platform::ImageError&) {
-        throw VornError::internalError("Downscale produced no image");
     } catch (...) {
         if (outOfMemory(std::current_exception())) throw noBitmap();
         throw;

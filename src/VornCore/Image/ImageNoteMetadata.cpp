@@ -5,6 +5,7 @@
 #include "Platform/ImageIO/ImageMetadata.hpp"
 #include "Platform/ImageIO/UniformTypes.hpp"
 #include "Platform/ImageIO/XMP.hpp"
+#include "VornCore/Image/ImageLayerErrors.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <array>
@@ -93,11 +94,9 @@ std::vector<std::uint8_t> jpegEmbedding(const std::optional<std::string>& note,
         xmp = std::move(packet);
     std::optional<std::vector<std::uint8_t>> exif;
     if (blocks.exif) exif = platform::exif::withoutImageDescription(*blocks.exif);
-    try {
-        return platform::jpegReplacingMetadata(data, xmp, exif);
-    } catch (const platform::ImageIOError&) {
-        throw VornError::io("The image's metadata couldn't be written");
-    }
+    return ImageLayerErrors::orThrow(
+        VornError::io("The image's metadata couldn't be written"),
+        [&] { return platform::jpegReplacingMetadata(data, xmp, exif); });
 }
 
 } // namespace

@@ -127,6 +127,15 @@ TEST(ImageNoteMetadataTest, JPEGNoteChangesMetadataButNotTheCompressedPixels) {
     EXPECT_EQ(scanOf(cleared), scanOf(original));
 }
 
+TEST(ImageNoteMetadataTest, AJPEGWhoseHeaderCannotBeWalkedIsRefused) {
+    const Bytes good = jpeg();
+    // The first segment claims more bytes than the file holds.
+    Bytes damaged(good.begin(), good.begin() + 4);
+    damaged.insert(damaged.end(), {0xFF, 0xF0, 'J', 'F'});
+    expectError([&] { ImageNoteMetadata::embedding("x", damaged); }, VornError::Code::ioError,
+                "The image's metadata couldn't be written");
+}
+
 TEST(ImageNoteMetadataTest, FormatsWithoutANotePlaceAreUnsupported) {
     const auto image = platform::testing::gradient(4, 4, false);
     const Bytes tiff =
