@@ -11,16 +11,15 @@ function(kivvo_add_module name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE kivvo_warnings ${arg_PRIVATE_DEPENDS})
-    set_property(GLOBAL APPEND PROPERTY KIVVO_PCH_TARGETS ${name})
     if(KIVVO_HEADER_CHECKS)
         kivvo_add_header_checks(${name} "${arg_DIR}")
     endif()
 endfunction()
 
 # Each header compiled alone, as the first and only include of a file of its own, in the
-# module's own setting and without the precompiled headers. A header that leans on an include
-# its neighbours happen to make fails here rather than in whichever file first includes it
-# alone. The files add nothing to the library but empty objects.
+# module's own setting. A header that leans on an include its neighbours happen to make fails
+# here rather than in whichever file first includes it alone. The files add nothing to the
+# library but empty objects.
 function(kivvo_add_header_checks name dir)
     file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/*.hpp")
     set(checks "")
@@ -32,7 +31,6 @@ function(kivvo_add_header_checks name dir)
     endforeach()
     if(checks)
         target_sources(${name} PRIVATE ${checks})
-        set_source_files_properties(${checks} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
 endfunction()
 
@@ -52,8 +50,6 @@ function(kivvo_add_test_suite name)
     target_compile_definitions(${name} PRIVATE
         KIVVO_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         KIVVO_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-    set_property(GLOBAL APPEND PROPERTY KIVVO_PCH_TARGETS ${name})
-    set_property(GLOBAL APPEND PROPERTY KIVVO_TEST_SUITES ${name})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
     foreach(label IN LISTS arg_LABELS)
         if(NOT TARGET suites-${label})
