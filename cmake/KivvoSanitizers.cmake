@@ -3,8 +3,8 @@ if(KIVVO_SANITIZE)
     list(JOIN KIVVO_SANITIZE "," kivvo_sanitizers)
     add_compile_options(-fsanitize=${kivvo_sanitizers} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${kivvo_sanitizers})
-    # Asio's coroutine frames confuse GCC's TSan instrumentation less at -O1 than at -O0.
-    if(KIVVO_SANITIZE STREQUAL "thread")
-        add_compile_options(-O1)
-    endif()
+    # -O1 whatever the build type: the sanitized suites run about twice as fast as at -O0, their
+    # reports still name every frame, and GCC's ThreadSanitizer instrumentation of Asio's
+    # coroutine frames is less confused than at -O0.
+    add_compile_options(-O1)
 endif()
