@@ -5,8 +5,21 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <mutex>
 
 namespace vorn::platform {
+
+namespace {
+
+// SQLite's memory statistics take one process-wide lock on every allocation, which readers on
+// several threads then queue for. Nothing reads those statistics. The setting is only accepted
+// before SQLite initialises, so it goes in before the first connection opens.
+void configureSQLiteOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+} // namespace
 
 void throwSQLError(sqlite3* db, int resultCode) {
     if (db == nullptr) throw SQLError(resultCode, sqlite3_errstr(resultCode));
@@ -34,6 +47,7 @@ SQLConnection::SQLConnection(const std::filesystem::path& file, const SQLConnect
     : m_label(options.label), m_foreignKeys(options.foreignKeys) {
     // NOMUTEX: the pool hands a connection to one thread at a time, so SQLite's own lock per
     // call would only cost time. EXRESCODE: open failures come with their extended codes too.
+    configureSQLiteOnce();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     if (options.create) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
