@@ -6,6 +6,7 @@
 #include "Platform/SQL/SQLError.hpp"
 #include "Platform/SQL/SQLPool.hpp"
 #include "Platform/TemporaryFolder.hpp"
+#include "VornLibrary/LibrarySchema.hpp"
 
 #include <gtest/gtest.h>
 
@@ -147,21 +148,32 @@ std::optional<std::string> runShell(const std::filesystem::path& file, const std
     return output;
 }
 
-TEST(LibraryTokenizerInteropTest, SQLitesShellLoadsTheTokenizerAndFindsTheRows) {
+TEST(LibraryTokenizerInteropTest, SQLitesShellLoadsTheTokenizerAndReadsTheLibraryWhileItIsWritten) {
     platform::TemporaryFolder folder;
     platform::WorkPool work(2);
     const auto file = folder.path() / "library.sqlite";
-    platform::SQLPool pool(file, {.label = "test", .prepareConnection = registerTokenizer},
+    platform::SQLPool pool(file, {.label = "VornLibrary", .prepareConnection = registerTokenizer},
                            work.executor());
-    platform::blockingWait(work.executor(), pool.write([](SQLConnection& db) {
-        db.executeScript(schema);
-        db.execute("INSERT INTO doc (rowid, body) VALUES (1, 'Running 東京'), (2, 'walk'), "
-                   "(3, 'see 日本語 text')");
+    platform::blockingWait(work.executor(), LibrarySchema::migrator().migrate(pool));
+    const auto addItem = [](SQLConnection& db, int seq, const std::string& text) {
+        db.execute("INSERT INTO item (seq, id, kind, file_path, created_at, updated_at, "
+                   "ocr_text, created_by) VALUES (?, ?, 'screenshot', 'a.png', 1, 1, ?, 1)",
+                   seq, "ID-" + std::to_string(seq), text);
+    };
+    std::optional<std::string> seen;
+    platform::blockingWait(work.executor(), pool.write([&](SQLConnection& db) {
+        addItem(db, 1, "Running 東京");
+        addItem(db, 2, "walk");
+        addItem(db, 3, "see 日本語 text");
     }));
-    const auto seen = runShell(file, "SELECT rowid FROM doc WHERE doc MATCH 'runs OR 本語' "
-                                     "ORDER BY rowid;");
+    platform::blockingWait(work.executor(), pool.write([&](SQLConnection& db) {
+        addItem(db, 4, "runs again, not yet committed");
+        seen = runShell(file, "PRAGMA journal_mode; PRAGMA foreign_key_check; "
+                              "SELECT rowid FROM item_fts WHERE item_fts MATCH 'runs OR 本語' "
+                              "ORDER BY rowid;");
+    }));
     if (!seen) GTEST_SKIP() << "SQLite's shell is not installed";
-    EXPECT_EQ(*seen, "1\n3\n");
+    EXPECT_EQ(*seen, "wal\n1\n3\n");
 }
 
 } // namespace
