@@ -5,14 +5,13 @@
 #include "Platform/SQL/SQLConnection.hpp"
 #include "Platform/SQL/SQLError.hpp"
 #include "Platform/SQL/SQLPool.hpp"
+#include "Platform/SQL/SQLTestSupport.hpp"
 #include "Platform/TemporaryFolder.hpp"
 #include "VornLibrary/LibrarySchema.hpp"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -133,21 +132,6 @@ TEST_F(LibraryTokenizerTest, IsNeededOnEveryConnectionThatOpensTheTables) {
     EXPECT_EQ(bare.fetchOne<std::int64_t>("SELECT count(*) FROM doc WHERE doc MATCH 'kept'"), 1);
 }
 
-std::optional<std::string> runShell(const std::filesystem::path& file, const std::string& sql) {
-    const std::string shell = KIVVO_SQLITE3_SHELL;
-    if (shell.empty() || !std::filesystem::exists(shell)) return std::nullopt;
-    const std::string command = shell + " -readonly '" + file.string() + "' '.load " +
-                                KIVVO_TOKENIZER_EXTENSION + "' \"" + sql + "\" 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return std::nullopt;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    while (const auto read = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        output.append(buffer.data(), read);
-    ::pclose(pipe);
-    return output;
-}
-
 TEST(LibraryTokenizerInteropTest, SQLitesShellLoadsTheTokenizerAndReadsTheLibraryWhileItIsWritten) {
     platform::TemporaryFolder folder;
     platform::WorkPool work(2);
@@ -168,9 +152,11 @@ TEST(LibraryTokenizerInteropTest, SQLitesShellLoadsTheTokenizerAndReadsTheLibrar
     }));
     platform::blockingWait(work.executor(), pool.write([&](SQLConnection& db) {
         addItem(db, 4, "runs again, not yet committed");
-        seen = runShell(file, "PRAGMA journal_mode; PRAGMA foreign_key_check; "
-                              "SELECT rowid FROM item_fts WHERE item_fts MATCH 'runs OR 本語' "
-                              "ORDER BY rowid;");
+        seen = platform::testing::runShell(
+            file, {std::string(".load ") + KIVVO_TOKENIZER_EXTENSION, "PRAGMA journal_mode",
+                   "PRAGMA foreign_key_check",
+                   "SELECT rowid FROM item_fts WHERE item_fts MATCH 'runs OR 本語' "
+                   "ORDER BY rowid"});
     }));
     if (!seen) GTEST_SKIP() << "SQLite's shell is not installed";
     EXPECT_EQ(*seen, "wal\n1\n3\n");

@@ -234,12 +234,12 @@ TEST_F(SQLPoolTest, SQLitesShellReadsTheFileWhileTheLayerWrites) {
     std::optional<std::string> seen;
     wait(pool->write([&](SQLConnection& db) {
         db.execute("INSERT INTO parent (id) VALUES (2)");
-        seen = runShell(file(), "PRAGMA journal_mode; SELECT count(*) FROM parent; "
-                                "PRAGMA foreign_key_check;");
+        seen = runShell(file(), {"PRAGMA journal_mode", "SELECT count(*) FROM parent",
+                                 "PRAGMA foreign_key_check"});
     }));
     if (!seen) GTEST_SKIP() << "SQLite's shell is not installed";
     EXPECT_EQ(*seen, "wal\n1\n"); // the open write is not visible; no key is broken
-    EXPECT_EQ(runShell(file(), "SELECT count(*) FROM parent;"), "2\n");
+    EXPECT_EQ(runShell(file(), {"SELECT count(*) FROM parent"}), "2\n");
 }
 
 } // namespace

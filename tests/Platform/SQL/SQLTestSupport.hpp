@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vorn::platform::testing {
 
@@ -41,14 +42,19 @@ inline std::string readFile(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// SQLite's own shell on `file` with `sql`; what it printed, or none when the shell is missing.
+// SQLite's own shell, read-only on `file`, running each command (SQL or a dot-command) in turn;
+// what it printed, or none when the shell is missing.
 inline std::optional<std::string> runShell(const std::filesystem::path& file,
-                                           const std::string& sql,
-                                           const std::string& options = "-readonly") {
+                                           const std::vector<std::string>& commands) {
     const std::string shell = KIVVO_SQLITE3_SHELL;
     if (shell.empty() || !std::filesystem::exists(shell)) return std::nullopt;
-    const std::string command =
-        shell + " " + options + " '" + file.string() + "' \"" + sql + "\" 2>&1";
+    std::string command = shell + " -readonly '" + file.string() + "'";
+    for (const auto& each : commands) {
+        std::string quoted;
+        for (const char c : each) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += " '" + quoted + "'";
+    }
+    command += " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return std::nullopt;
     std::string output;
