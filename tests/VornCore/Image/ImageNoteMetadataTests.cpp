@@ -132,8 +132,8 @@ TEST(ImageNoteMetadataTest, AJPEGWhoseHeaderCannotBeWalkedIsRefused) {
     // The first segment claims more bytes than the file holds.
     Bytes damaged(good.begin(), good.begin() + 4);
     damaged.insert(damaged.end(), {0xFF, 0xF0, 'J', 'F'});
-    expectError([&] { ImageNoteMetadata::embedding("x", damaged); }, VornError::Code::ioError,
-                "The image's metadata couldn't be written");
+    test::expectVornError([&] { ImageNoteMetadata::embedding("x", damaged); },
+                          VornError::Code::ioError, "The image's metadata couldn't be written");
 }
 
 TEST(ImageNoteMetadataTest, FormatsWithoutANotePlaceAreUnsupported) {
