@@ -12,6 +12,9 @@ enum class DateCoding {
     iso8601WithFractionalSeconds, // 2026-12-17T18:53:25.123Z
     secondsSince1970,
     secondsSinceReferenceDate, // seconds since 2001-01-01T00:00:00Z
+    // The agent protocol's: written with fractional seconds; read from seconds since 1970 or
+    // from ISO 8601 text with or without a fraction.
+    wire,
 };
 
 struct JSONCodingOptions {

@@ -238,6 +238,10 @@ Date JSONReader::asDate() const {
         return dateFromSeconds(as<double>());
     case DateCoding::secondsSinceReferenceDate:
         return dateFromSeconds(as<double>() + referenceDateOffset);
+    case DateCoding::wire:
+        if (m_value->is_number()) return dateFromSeconds(as<double>());
+        if (const auto date = parseISO8601(as<std::string>())) return *date;
+        failHere("Expected an ISO 8601 date, got " + as<std::string>());
     case DateCoding::iso8601:
     case DateCoding::iso8601WithFractionalSeconds:
         break;
@@ -274,6 +278,7 @@ nlohmann::json encodeDate(Date date, const JSONCodingOptions& options) {
     case DateCoding::iso8601:
         return formatISO8601(date, false);
     case DateCoding::iso8601WithFractionalSeconds:
+    case DateCoding::wire:
         return formatISO8601(date, true);
     }
     return formatISO8601(date, false);

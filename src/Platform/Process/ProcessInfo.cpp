@@ -1,0 +1,56 @@
+#include "Platform/Process/ProcessInfo.hpp"
+
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <signal.h>
+#include <string_view>
+#include <unistd.h>
+
+namespace vorn::platform::ProcessInfo {
+namespace {
+
+std::string procPath(std::int32_t pid, std::string_view leaf) {
+    return "/proc/" + std::to_string(pid) + "/" + std::string(leaf);
+}
+
+} // namespace
+
+std::optional<std::string> executablePath(std::int32_t pid) {
+    if (pid <= 0) return std::nullopt;
+    // PATH_MAX bytes; readlink does not terminate, so the length it returns is the whole answer.
+    std::string buffer(4096, '\0');
+    const auto length = ::readlink(procPath(pid, "exe").c_str(), buffer.data(), buffer.size());
+    if (length <= 0) return std::nullopt;
+    buffer.resize(static_cast<std::size_t>(length));
+    return buffer;
+}
+
+std::optional<std::int32_t> parentPID(std::int32_t pid) {
+    if (pid <= 0) return std::nullopt;
+    std::ifstream file(procPath(pid, "stat"), std::ios::binary);
+    if (!file) return std::nullopt;
+    const std::string stat{std::istreambuf_iterator<char>(file), {}};
+    // "pid (comm) state ppid …": the command name may itself hold spaces and parentheses, so
+    // the fields start after the last closing parenthesis.
+    const auto close = stat.rfind(')');
+    if (close == std::string::npos) return std::nullopt;
+    std::string_view rest(stat);
+    rest.remove_prefix(close + 1);
+    // " S 1234 …"
+    if (rest.size() < 4 || rest[0] != ' ' || rest[2] != ' ') return std::nullopt;
+    rest.remove_prefix(3);
+    std::int32_t parent = 0;
+    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), parent);
+    if (error != std::errc() || end == rest.data()) return std::nullopt;
+    return parent;
+}
+
+bool isRunning(std::int32_t pid) {
+    if (pid <= 0) return false;
+    // EPERM: the process exists but belongs to another user.
+    return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+} // namespace vorn::platform::ProcessInfo

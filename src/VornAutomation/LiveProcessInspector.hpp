@@ -1,0 +1,21 @@
+#pragma once
+
+#include "VornAutomation/ClientIdentityResolver.hpp"
+
+namespace vorn {
+
+// The inspector over /proc and the kernel. Linux programs carry no code signatures, so both
+// signature lookups are absent and clients are known by their bundle or executable path. A
+// folder whose name ends in ".app" describes itself by its name and declares no identifier.
+// Stateless; any thread.
+class LiveProcessInspector final : public ProcessInspecting {
+public:
+    std::optional<std::string> executablePath(std::int32_t pid) const override;
+    std::optional<std::int32_t> parentPID(std::int32_t pid) const override;
+    std::optional<CodeSignature> codeSignature(std::int32_t pid) const override;
+    std::optional<BundleDescription> bundle(const std::string& path) const override;
+    std::optional<CodeSignature> bundleCodeSignature(const std::string& path) const override;
+    bool isRunning(const PeerCredentials& peer) const override;
+};
+
+} // namespace vorn

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vorn {
+
+class JSONReader;
+class VornError;
+
+// A kernel audit token, word for word. Linux has none, so live credentials never carry one;
+// the type stays for identities that arrive as JSON from elsewhere. Always eight words: a
+// decoded token of any other length is refused.
+struct AuditToken {
+    std::array<std::uint32_t, 8> words{};
+
+    std::uint32_t effectiveUID() const { return words[1]; }
+    std::int32_t pid() const { return static_cast<std::int32_t>(words[5]); }
+    std::int32_t pidVersion() const { return static_cast<std::int32_t>(words[7]); }
+    // The eight words in order, each little-endian.
+    std::array<std::uint8_t, 32> data() const;
+
+    bool operator==(const AuditToken&) const = default;
+
+    nlohmann::json toJSON() const;
+    static AuditToken fromJSON(const JSONReader& in);
+};
+
+// What the kernel reports about the peer of a socket (SO_PEERCRED: the ids the peer had when
+// it connected).
+struct PeerCredentials {
+    std::int32_t pid = 0;
+    std::uint32_t uid = 0;
+    std::uint32_t gid = 0;
+    std::optional<AuditToken> auditToken = std::nullopt;
+
+    // Names the peer process for counting its connections. A token tells apart a new process
+    // that reuses an old id; without one the id alone has to do.
+    std::string processKey() const;
+
+    bool operator==(const PeerCredentials&) const = default;
+
+    nlohmann::json toJSON() const;
+    static PeerCredentials fromJSON(const JSONReader& in);
+};
+
+// The same-user rule every connection passes before anything else happens. Keeps no state.
+struct PeerUIDPolicy {
+    std::uint32_t allowedUID = 0;
+
+    // Compares the credentials' uid field, never a token's effective uid.
+    bool permits(const PeerCredentials& credentials) const { return credentials.uid == allowedUID; }
+    // permission_denied, naming the product and the peer's uid; no reason.
+    VornError rejection(const PeerCredentials& credentials) const;
+
+    bool operator==(const PeerUIDPolicy&) const = default;
+};
+
+} // namespace vorn
+
+template <>
+struct std::hash<vorn::AuditToken> {
+    std::size_t operator()(const vorn::AuditToken& token) const noexcept;
+};
+
+template <>
+struct std::hash<vorn::PeerCredentials> {
+    std::size_t operator()(const vorn::PeerCredentials& credentials) const noexcept;
+};
