@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace vorn::platform {
@@ -55,6 +56,20 @@ TEST_F(PixelBufferPoolTest, KeepsOnlyTheMostRecentFramesWithinItsLimit) {
         frames.push_back(PixelBufferPool::acquire(frameBytes));
     for (const auto& frame : frames) newestKept = newestKept || frame.get() == newest;
     EXPECT_TRUE(newestKept);
+}
+
+TEST_F(PixelBufferPoolTest, ThreadsShareThePoolSafely) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 50; ++i) {
+                auto frame = PixelBufferPool::acquire(frameBytes + std::size_t(t) * 4096);
+                frame[0] = static_cast<std::uint8_t>(i); // each holder owns its buffer
+                frame[frameBytes - 1] = frame[0];
+            }
+        });
+    for (auto& thread : threads) thread.join();
+    EXPECT_LE(PixelBufferPool::keptBytes(), PixelBufferPool::retainedBytes);
 }
 
 } // namespace
