@@ -1,6 +1,7 @@
 // The parallel PNG encoder against plain single-threaded libpng (level 6, adaptive filters) on
-// a 4K screenshot-like image and a 4K photo-like image. Reports megapixels per second and the
-// output size of each.
+// a 4K screenshot-like image and a 4K photo-like image, both opaque as screen captures are, so
+// both writers give RGB files. Reports megapixels per second and the output size of each; the
+// encoder also on one thread, to show its speed per core.
 
 #include "VornCore/Image/ParallelPNGEncoder.hpp"
 
@@ -36,7 +37,7 @@ std::shared_ptr<const std::vector<std::uint8_t>> profile() {
 
 // Flat window panels, a title-bar gradient and rows of glyph-like marks with hard edges.
 Image screenshotImage() {
-    Image image(width, height, PixelFormat::argb32Premultiplied,
+    Image image(width, height, PixelFormat::rgb24,
                 {vorn::platform::ColorSpace::Kind::sRGB, profile()});
     std::mt19937 random(3);
     for (int y = 0; y < height; ++y)
@@ -77,7 +78,7 @@ Image screenshotImage() {
 
 // Smooth shapes with sensor-like noise: what a photo or a video frame gives.
 Image photoImage() {
-    Image image(width, height, PixelFormat::argb32Premultiplied,
+    Image image(width, height, PixelFormat::rgb24,
                 {vorn::platform::ColorSpace::Kind::sRGB, profile()});
     std::mt19937 random(5);
     std::uniform_int_distribution<int> noise(-6, 6);
@@ -110,7 +111,8 @@ void report(benchmark::State& state, std::size_t bytes) {
 void parallelEncoder(benchmark::State& state) {
     const Image& image = sample(static_cast<int>(state.range(0)));
     const int level = static_cast<int>(state.range(1));
-    const int threads = static_cast<int>(std::thread::hardware_concurrency());
+    const int threads = state.range(2) > 0 ? static_cast<int>(state.range(2))
+                                           : static_cast<int>(std::thread::hardware_concurrency());
     std::size_t bytes = 0;
     for (auto _ : state) {
         const auto file = vorn::ParallelPNGEncoder::encode(image, 144, threads, level, 2'097'152);
@@ -123,22 +125,22 @@ void parallelEncoder(benchmark::State& state) {
 
 void plainLibpng(benchmark::State& state) {
     const Image& image = sample(static_cast<int>(state.range(0)));
-    // libpng takes straight RGBA rows; the pixels are opaque, so this is a byte shuffle done
-    // once, outside the timing, which only favours libpng.
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    // libpng takes packed RGB rows: a byte shuffle done once, outside the timing, which only
+    // favours libpng.
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const std::uint8_t* p = image.row(y) + static_cast<std::size_t>(x) * 4;
-            std::uint8_t* q = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-            q[0] = p[2], q[1] = p[1], q[2] = p[0], q[3] = p[3];
+            std::uint8_t* q = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            q[0] = p[2], q[1] = p[1], q[2] = p[0];
         }
     std::vector<png_bytep> rows(height);
-    for (int y = 0; y < height; ++y) rows[y] = &rgba[static_cast<std::size_t>(y) * width * 4];
+    for (int y = 0; y < height; ++y) rows[y] = &rgb[static_cast<std::size_t>(y) * width * 3];
 
     std::size_t bytes = 0;
     for (auto _ : state) {
         std::vector<std::uint8_t> out;
-        out.reserve(rgba.size() / 2);
+        out.reserve(rgb.size() / 2);
         png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
         if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng failed");
@@ -151,7 +153,7 @@ void plainLibpng(benchmark::State& state) {
             nullptr);
         png_set_compression_level(png, 6);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+        png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
         png_set_rows(png, info, rows.data());
         png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -164,13 +166,16 @@ void plainLibpng(benchmark::State& state) {
 
 } // namespace
 
-// Arguments: the image (0 screenshot, 1 photo) and the zlib level. Level 2 is what the image
-// codec uses; level 6 shows how much of the size gap to libpng is the level's.
+// Arguments: the image (0 screenshot, 1 photo), the zlib level and the threads (0: every
+// core). Level 2 on every core is what the image codec uses; level 6 shows how much of the size
+// gap to libpng is the level's; one thread shows the speed per core.
 BENCHMARK(parallelEncoder)
-    ->Args({0, 2})
-    ->Args({1, 2})
-    ->Args({0, 6})
-    ->Args({1, 6})
+    ->Args({0, 2, 0})
+    ->Args({1, 2, 0})
+    ->Args({0, 6, 0})
+    ->Args({1, 6, 0})
+    ->Args({0, 2, 1})
+    ->Args({1, 2, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(plainLibpng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -10,9 +10,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vorn {
 namespace {
@@ -121,6 +123,24 @@ void drawSlice(Image& canvas, const CanvasFormat& format, const Image& image,
             static_cast<int>(std::lround(destination.y)));
 }
 
+// Screen slices carry no alpha; when they cover the whole canvas the picture has none either,
+// and says so, so that consumers and encoders need not look for transparency.
+Image opaqueWhereCovered(Image canvas, const std::vector<Image>& sliceImages) {
+    const auto isOpaque = [](const Image& image) { return image.format() == PixelFormat::rgb24; };
+    if (canvas.format() != PixelFormat::argb32Premultiplied ||
+        !std::all_of(sliceImages.begin(), sliceImages.end(), isOpaque))
+        return canvas;
+    const auto rowBytes = static_cast<std::size_t>(canvas.width()) * 4;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (std::size_t x = 3; x < rowBytes; x += 4)
+            if (canvas.row(y)[x] != 255) return canvas; // a gap between displays
+    Image opaque = Image::forOverwrite(canvas.width(), canvas.height(), PixelFormat::rgb24,
+                                       canvas.colorSpace());
+    for (int y = 0; y < canvas.height(); ++y)
+        std::memcpy(opaque.mutableRow(y), canvas.row(y), rowBytes);
+    return opaque;
+}
+
 } // namespace
 
 CanvasFormat::CanvasFormat(const std::vector<Image>& images) {
@@ -177,7 +197,7 @@ Image ImageCompositor::render(const CompositePlan& plan, const std::vector<Image
             for (std::size_t i = 0; i < sliceImages.size(); ++i)
                 drawSlice(*canvas, format, sliceImages[i], plan.slices[i].destination);
         });
-    return resize(*canvas, plan.outputSize);
+    return resize(opaqueWhereCovered(std::move(*canvas), sliceImages), plan.outputSize);
 }
 
 Image ImageCompositor::resize(const Image& image, const PixelSize& size) {

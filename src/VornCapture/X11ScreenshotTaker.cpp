@@ -51,8 +51,9 @@ void drawOver(Image& target, const Image& source, int x, int y) {
     }
 }
 
+// Opaque like the screen it stands for; every pixel is written, so no zero fill first.
 Image blackCanvas(int width, int height) {
-    Image canvas(width, height, platform::PixelFormat::argb32Premultiplied);
+    Image canvas = Image::forOverwrite(width, height, platform::PixelFormat::rgb24);
     for (int row = 0; row < height; ++row) {
         auto* out = reinterpret_cast<std::uint32_t*>(canvas.mutableRow(row));
         std::fill(out, out + width, 0xff000000u);

@@ -72,7 +72,7 @@ platform::Image CutoutCompositor::apply(const CutoutMap& map, const platform::Im
     bitmap->setBlendMode(platform::BlendMode::normal);
     drawSeams(map.seams(), *bitmap, unit);
     try {
-        return bitmap->makeImage();
+        return std::move(*bitmap).makeImage();
     } catch (const std::exception&) {
         throw VornError::internalError("could not finish the cutout image");
     }

@@ -114,7 +114,7 @@ RenderResult DocumentRenderer::renderDrawing(const Document& document,
 
     platform::Image image;
     try {
-        image = bitmap->makeImage();
+        image = std::move(*bitmap).makeImage();
     } catch (const std::exception&) {
         throw VornError::internalError("could not finish the render");
     }
@@ -227,11 +227,11 @@ platform::Image DocumentRenderer::flattenDrawing(const platform::Image& image,
             platform::Color::sRGB(matte.red / 255.0, matte.green / 255.0, matte.blue / 255.0, 1));
         bitmap->fillRect({0, 0, double(bitmap->width()), double(bitmap->height())});
         bitmap->drawImage(image, {0, 0, double(image.width()), double(image.height())});
-        const platform::Image drawn = bitmap->makeImage();
+        const platform::Image drawn = std::move(*bitmap).makeImage();
         // Same bytes, read as opaque: the result carries no alpha channel.
-        platform::Image opaque(drawn.width(), drawn.height(), platform::PixelFormat::rgb24,
-                               image.colorSpace().isRGB() ? image.colorSpace()
-                                                          : platform::ColorSpace::sRGB());
+        platform::Image opaque = platform::Image::forOverwrite(
+            drawn.width(), drawn.height(), platform::PixelFormat::rgb24,
+            image.colorSpace().isRGB() ? image.colorSpace() : platform::ColorSpace::sRGB());
         for (int y = 0; y < drawn.height(); ++y)
             std::memcpy(opaque.mutableRow(y), drawn.row(y), std::size_t(drawn.width()) * 4);
         return opaque;

@@ -248,7 +248,7 @@ std::optional<Image> Effects::dimMask(const PixelRect& visible, const std::vecto
                 context.restoreState();
             });
         }
-        return context.makeImage();
+        return std::move(context).makeImage();
     });
 }
 

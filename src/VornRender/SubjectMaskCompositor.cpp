@@ -73,7 +73,7 @@ maskedDrawing(const platform::Image& image, const platform::Image& mask, CanvasS
         bitmap.clipToMask(*coverage, all);
         bitmap.setBlendMode(platform::BlendMode::copy);
         bitmap.drawImage(image, all);
-        return bitmap.makeImage();
+        return std::move(bitmap).makeImage();
     } catch (const std::exception&) {
         return std::nullopt;
     }

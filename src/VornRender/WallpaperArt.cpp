@@ -198,7 +198,7 @@ std::optional<platform::Image> image(const std::string& id, int width, int heigh
     try {
         platform::GraphicsContext bitmap(width, height);
         draw(id, bitmap, {0, 0, double(width), double(height)});
-        return bitmap.makeImage();
+        return std::move(bitmap).makeImage();
     } catch (const std::exception&) {
         return std::nullopt;
     }

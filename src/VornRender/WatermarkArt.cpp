@@ -186,7 +186,7 @@ std::optional<platform::Image> resized(const platform::Image& image, double widt
         platform::GraphicsContext bitmap(static_cast<int>(tw), static_cast<int>(th));
         bitmap.setInterpolationQuality(platform::InterpolationQuality::high);
         bitmap.drawImage(image, {0, 0, tw, th});
-        return bitmap.makeImage();
+        return std::move(bitmap).makeImage();
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -402,7 +402,7 @@ std::optional<platform::Image> spriteOf(const Content& content,
             drawLine(bitmap, *content.text, textFont, render::sRGB(textColor), baseline);
         bitmap.restoreState();
     }
-    return bitmap.makeImage();
+    return std::move(bitmap).makeImage();
 }
 
 // The vector form of a tile, with the logo turned once by the tile angle.

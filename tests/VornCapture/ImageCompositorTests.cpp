@@ -14,7 +14,7 @@ using platform::PixelFormat;
 Image filled(int width, int height, platform::RGBA8 colour,
              PixelFormat format = PixelFormat::argb32Premultiplied) {
     Image image(width, height, format);
-    if (format == PixelFormat::argb32Premultiplied)
+    if (format != PixelFormat::rgba64Premultiplied)
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) platform::setPixel(image, x, y, colour);
     return image;
@@ -88,6 +88,36 @@ TEST(ImageCompositorTest, DrawsSlicesAtTheirDestinationsAndLeavesGapsTransparent
     EXPECT_EQ(platform::pixelAt(out, 1, 1), (platform::RGBA8{255, 0, 0, 255}));
     EXPECT_EQ(platform::pixelAt(out, 3, 0).a, 0);
     EXPECT_EQ(platform::pixelAt(out, 5, 1), (platform::RGBA8{0, 0, 255, 255}));
+}
+
+TEST(ImageCompositorTest, OpaqueSlicesCoveringTheCanvasMakeAnOpaquePicture) {
+    const platform::RGBA8 red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    const auto covering = plan({4, 2}, {4, 2},
+                               {slice(1, {0, 0, 2, 2}, {0, 0, 2, 2}, {0, 0, 2, 2}),
+                                slice(2, {2, 0, 2, 2}, {0, 0, 2, 2}, {2, 0, 2, 2})});
+    const auto gapped = plan({5, 2}, {5, 2},
+                             {slice(1, {0, 0, 2, 2}, {0, 0, 2, 2}, {0, 0, 2, 2}),
+                              slice(2, {2, 0, 2, 2}, {0, 0, 2, 2}, {3, 0, 2, 2})});
+    struct Case {
+        const char* name;
+        CompositePlan plan;
+        PixelFormat second;
+        PixelFormat expected;
+    };
+    const Case cases[] = {
+        {"opaque slices cover it", covering, PixelFormat::rgb24, PixelFormat::rgb24},
+        {"a gap between displays", gapped, PixelFormat::rgb24, PixelFormat::argb32Premultiplied},
+        {"a slice with alpha", covering, PixelFormat::argb32Premultiplied,
+         PixelFormat::argb32Premultiplied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Image out = ImageCompositor::render(
+            c.plan, {filled(2, 2, red, PixelFormat::rgb24), filled(2, 2, blue, c.second)});
+        EXPECT_EQ(out.format(), c.expected);
+        EXPECT_EQ(platform::pixelAt(out, 1, 1), red);
+        EXPECT_EQ(platform::pixelAt(out, out.width() - 1, 1), blue);
+    }
 }
 
 TEST(ImageCompositorTest, MixedRangesComposeIntoASixteenBitCanvasAndScaleToTheOutput) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace vorn::platform {
 
@@ -109,11 +110,48 @@ cairo_format_t surfaceFormat(BitmapFormat format) {
     return CAIRO_FORMAT_ARGB32;
 }
 
-SurfaceHandle makeSurface(int width, int height, BitmapFormat format) {
+PixelFormat backingFormat(BitmapFormat format) {
+    switch (format) {
+    case BitmapFormat::argb32Premultiplied:
+        return PixelFormat::argb32Premultiplied;
+    case BitmapFormat::grey8:
+        return PixelFormat::rgb24;
+    case BitmapFormat::alpha8:
+        return PixelFormat::a8;
+    }
+    return PixelFormat::argb32Premultiplied;
+}
+
+// Checked before any pixels are allocated, so an impossible size costs nothing.
+void checkBitmapSize(int width, int height) {
     if (width < 1 || height < 1)
         throw GraphicsError("a bitmap needs a width and height of at least 1, not " +
                             std::to_string(width) + "x" + std::to_string(height));
-    SurfaceHandle surface(cairo_image_surface_create(surfaceFormat(format), width, height));
+    constexpr int cairoLimit = 32767;
+    if (width > cairoLimit || height > cairoLimit)
+        checkCairo(CAIRO_STATUS_INVALID_SIZE, "cannot make the bitmap");
+}
+
+// Pixels for a bitmap of the format, zero-filled or left for the caller to fill.
+Image bitmapPixels(int width, int height, BitmapFormat format, bool zeroed) {
+    checkBitmapSize(width, height);
+    try {
+        return zeroed ? Image(width, height, backingFormat(format))
+                      : Image::forOverwrite(width, height, backingFormat(format));
+    } catch (const std::bad_alloc&) {
+        checkCairo(CAIRO_STATUS_NO_MEMORY, "cannot make the bitmap");
+    } catch (const std::length_error&) {
+        checkCairo(CAIRO_STATUS_INVALID_SIZE, "cannot make the bitmap");
+    }
+    return {};
+}
+
+// A surface that draws straight into the image's pixels, so that makeImage can hand them over
+// instead of copying a whole frame.
+SurfaceHandle surfaceOver(Image& pixels, BitmapFormat format) {
+    SurfaceHandle surface(cairo_image_surface_create_for_data(
+        pixels.mutablePixels(), surfaceFormat(format), pixels.width(), pixels.height(),
+        static_cast<int>(pixels.stride())));
     checkCairo(cairo_surface_status(surface.get()), "cannot make the bitmap");
     return surface;
 }
@@ -253,9 +291,10 @@ std::string number(double v) {
 // MARK: Impl
 
 GraphicsContext::Impl::Impl(SurfaceHandle s, int w, int h, BitmapFormat f, ColorSpaceName sp,
-                            bool isPDF)
-    : surface(std::move(s)), cr(cairo_create(surface.get())), width(w), height(h), format(f),
-      space(f == BitmapFormat::grey8 ? ColorSpaceName::deviceGrey : sp), pdf(isPDF) {
+                            bool isPDF, Image pixels)
+    : backing(std::move(pixels)), surface(std::move(s)), cr(cairo_create(surface.get())), width(w),
+      height(h), format(f), space(f == BitmapFormat::grey8 ? ColorSpaceName::deviceGrey : sp),
+      pdf(isPDF) {
     checkCairo(cairo_status(cr.get()), "cannot draw into the surface");
 }
 
@@ -378,30 +417,30 @@ void GraphicsContext::Impl::drawShadow(const Drawing& draw) {
 
 // MARK: Construction and output
 
-GraphicsContext::GraphicsContext(int width, int height, BitmapFormat format, ColorSpaceName space)
-    : m_impl(std::make_unique<Impl>(makeSurface(width, height, format), width, height, format,
-                                    space, false)) {}
+GraphicsContext::GraphicsContext(int width, int height, BitmapFormat format, ColorSpaceName space) {
+    Image pixels = bitmapPixels(width, height, format, true);
+    SurfaceHandle surface = surfaceOver(pixels, format);
+    m_impl = std::make_unique<Impl>(std::move(surface), width, height, format, space, false,
+                                    std::move(pixels));
+}
 
 GraphicsContext::GraphicsContext(const Image& image) {
     BitmapFormat format = BitmapFormat::argb32Premultiplied;
     if (image.format() == PixelFormat::a8) format = BitmapFormat::alpha8;
     if (image.format() == PixelFormat::rgba64Premultiplied)
         throw GraphicsError("16-bit images cannot be drawn into");
-    SurfaceHandle surface = makeSurface(image.width(), image.height(), format);
-    cairo_surface_flush(surface.get());
-    unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface.get()));
+    Image pixels = bitmapPixels(image.width(), image.height(), format, false);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) *
+                                 static_cast<std::size_t>(bytesPerPixel(image.format()));
     for (int y = 0; y < image.height(); ++y) {
-        unsigned char* row = data + stride * static_cast<std::size_t>(y);
-        std::memcpy(row, image.row(y),
-                    static_cast<std::size_t>(image.width()) *
-                        static_cast<std::size_t>(bytesPerPixel(image.format())));
+        std::uint8_t* row = pixels.mutableRow(y);
+        std::memcpy(row, image.row(y), rowBytes);
         if (image.format() == PixelFormat::rgb24)
             for (int x = 0; x < image.width(); ++x) row[x * 4 + 3] = 255;
     }
-    cairo_surface_mark_dirty(surface.get());
+    SurfaceHandle surface = surfaceOver(pixels, format);
     m_impl = std::make_unique<Impl>(std::move(surface), image.width(), image.height(), format,
-                                    spaceOf(image.colorSpace()), false);
+                                    spaceOf(image.colorSpace()), false, std::move(pixels));
 }
 
 GraphicsContext::GraphicsContext(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
@@ -415,25 +454,38 @@ BitmapFormat GraphicsContext::format() const { return m_impl->format; }
 ColorSpaceName GraphicsContext::colorSpace() const { return m_impl->space; }
 bool GraphicsContext::isPDF() const { return m_impl->pdf; }
 
-Image GraphicsContext::makeImage() const {
+Image GraphicsContext::makeImage() const& {
     if (m_impl->pdf) throw GraphicsError("a PDF page has no pixels");
-    cairo_surface_t* surface = m_impl->surface.get();
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
-    const int w = m_impl->width, h = m_impl->height;
-    const bool colour = m_impl->format == BitmapFormat::argb32Premultiplied;
-    Image image(w, h, colour ? PixelFormat::argb32Premultiplied : PixelFormat::a8,
-                tagOf(m_impl->space));
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* in = data + stride * static_cast<std::size_t>(y);
-        std::uint8_t* out = image.mutableRow(y);
-        if (m_impl->format == BitmapFormat::grey8) {
-            for (int x = 0; x < w; ++x) out[x] = in[x * 4 + 1]; // grey drawing keeps R = G = B
-        } else {
-            std::memcpy(out, in, static_cast<std::size_t>(w) * (colour ? 4 : 1));
+    cairo_surface_flush(m_impl->surface.get());
+    const Image& drawn = m_impl->backing;
+    if (m_impl->format == BitmapFormat::grey8) {
+        Image grey = Image::forOverwrite(m_impl->width, m_impl->height, PixelFormat::a8,
+                                         tagOf(m_impl->space));
+        for (int y = 0; y < m_impl->height; ++y) {
+            const std::uint8_t* in = drawn.row(y);
+            std::uint8_t* out = grey.mutableRow(y);
+            for (int x = 0; x < m_impl->width; ++x) out[x] = in[x * 4 + 1]; // R = G = B
         }
+        return grey;
     }
+    // The context goes on drawing into its pixels, so the image gets a copy of its own.
+    Image image = drawn;
+    image.mutablePixels();
+    image.setColorSpace(tagOf(m_impl->space));
+    return image;
+}
+
+Image GraphicsContext::makeImage() && {
+    if (m_impl->pdf || m_impl->format == BitmapFormat::grey8)
+        return std::as_const(*this).makeImage();
+    cairo_surface_flush(m_impl->surface.get());
+    // Finished, the surface can no longer write into the pixels it hands over, even if some
+    // pattern still holds it.
+    m_impl->cr.reset();
+    cairo_surface_finish(m_impl->surface.get());
+    m_impl->surface.reset();
+    Image image = std::move(m_impl->backing);
+    image.setColorSpace(tagOf(m_impl->space));
     return image;
 }
 

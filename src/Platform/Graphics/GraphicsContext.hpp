@@ -58,7 +58,10 @@ public:
 
     // The pixels drawn so far: argb32Premultiplied for that format, a8 for grey8 and alpha8,
     // tagged with the context's colour space. Throws GraphicsError for a PDF page.
-    Image makeImage() const;
+    Image makeImage() const&;
+    // The same, handing the bitmap's own pixels over instead of copying them; the context is
+    // left with nothing to draw into and may only be destroyed or assigned.
+    Image makeImage() &&;
 
     // State stack. A restore without a matching save is ignored.
     void saveState();

@@ -49,8 +49,11 @@ struct GraphicsContext::Impl {
     };
 
     Impl(SurfaceHandle surface, int width, int height, BitmapFormat format, ColorSpaceName space,
-         bool pdf);
+         bool pdf, Image backing = {});
 
+    // A bitmap's pixels, which the surface draws into; declared first so that it outlives the
+    // surface. Null for a PDF page.
+    Image backing;
     SurfaceHandle surface;
     CairoHandle cr;
     int width;

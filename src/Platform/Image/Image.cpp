@@ -1,5 +1,7 @@
 #include "Platform/Image/Image.hpp"
 
+#include "Platform/Image/PixelBufferPool.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -34,6 +36,22 @@ std::size_t Image::strideFor(int width, PixelFormat format) {
 }
 
 Image::Image(int width, int height, PixelFormat format, ColorSpace colorSpace)
+    : Image(width, height, format, std::move(colorSpace), Uninitialized{}) {
+    std::memset(m_pixels.get(), 0, byteCount());
+}
+
+Image Image::forOverwrite(int width, int height, PixelFormat format, ColorSpace colorSpace) {
+    Image image(width, height, format, std::move(colorSpace), Uninitialized{});
+    // Padding stays zero, so whatever reads whole buffers (digests, compression) sees the same
+    // bytes for the same pixels.
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * bytesPerPixel(format);
+    if (rowBytes < image.m_stride)
+        for (int y = 0; y < height; ++y)
+            std::memset(image.mutableRow(y) + rowBytes, 0, image.m_stride - rowBytes);
+    return image;
+}
+
+Image::Image(int width, int height, PixelFormat format, ColorSpace colorSpace, Uninitialized)
     : m_width(width), m_height(height), m_format(format), m_colorSpace(std::move(colorSpace)) {
     if (width < 0 || height < 0)
         throw std::length_error("image size " + std::to_string(width) + "x" +
@@ -46,13 +64,17 @@ Image::Image(int width, int height, PixelFormat format, ColorSpace colorSpace)
     if (height > 0 && m_stride > std::numeric_limits<std::size_t>::max() / height)
         throw std::length_error("image of " + std::to_string(width) + "x" + std::to_string(height) +
                                 " pixels is too large");
-    m_pixels = std::make_shared<std::vector<std::uint8_t>>(m_stride * height);
+    m_pixels = PixelBufferPool::acquire(m_stride * static_cast<std::size_t>(height));
 }
 
 std::uint8_t* Image::mutablePixels() {
     if (!m_pixels) return nullptr;
-    if (m_pixels.use_count() > 1) m_pixels = std::make_shared<std::vector<std::uint8_t>>(*m_pixels);
-    return m_pixels->data();
+    if (m_pixels.use_count() > 1) {
+        auto own = PixelBufferPool::acquire(byteCount());
+        std::memcpy(own.get(), m_pixels.get(), byteCount());
+        m_pixels = std::move(own);
+    }
+    return m_pixels.get();
 }
 
 bool Image::samePixels(const Image& other) const {

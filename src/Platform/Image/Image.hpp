@@ -48,6 +48,11 @@ public:
     // Zero-filled pixels (transparent black). Throws std::length_error when the size is
     // negative or its byte count does not fit in memory addressing, before allocating.
     Image(int width, int height, PixelFormat format, ColorSpace colorSpace = ColorSpace::sRGB());
+    // Pixels left undefined (row padding zero), for a caller that writes every pixel before
+    // reading any: filling a full frame first costs about as much as writing it. Throws as the
+    // constructor does.
+    static Image forOverwrite(int width, int height, PixelFormat format,
+                              ColorSpace colorSpace = ColorSpace::sRGB());
 
     bool isNull() const { return m_pixels == nullptr; }
     int width() const { return m_width; }
@@ -58,7 +63,7 @@ public:
     const ColorSpace& colorSpace() const { return m_colorSpace; }
     void setColorSpace(ColorSpace colorSpace) { m_colorSpace = std::move(colorSpace); }
 
-    const std::uint8_t* pixels() const { return m_pixels ? m_pixels->data() : nullptr; }
+    const std::uint8_t* pixels() const { return m_pixels.get(); }
     const std::uint8_t* row(int y) const {
         return pixels() + m_stride * static_cast<std::size_t>(y);
     }
@@ -74,12 +79,15 @@ public:
     bool samePixels(const Image& other) const;
 
 private:
+    struct Uninitialized {};
+    Image(int width, int height, PixelFormat format, ColorSpace colorSpace, Uninitialized);
+
     int m_width = 0;
     int m_height = 0;
     PixelFormat m_format = PixelFormat::argb32Premultiplied;
     std::size_t m_stride = 0;
     ColorSpace m_colorSpace;
-    std::shared_ptr<std::vector<std::uint8_t>> m_pixels;
+    std::shared_ptr<std::uint8_t[]> m_pixels; // from PixelBufferPool
 };
 
 // Reads and writes single pixels of 32-bit images as straight (not premultiplied) 8-bit

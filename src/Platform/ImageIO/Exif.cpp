@@ -268,8 +268,11 @@ withoutImageDescription(std::span<const std::uint8_t> tiff) {
 
 std::vector<std::uint8_t> minimal(double dpiValue) {
     // Little-endian header, one directory of four entries, then the two rationals.
-    std::vector<std::uint8_t> bytes = {'I', 'I', 42, 0, 8, 0, 0, 0};
-    bytes.resize(8 + 2 + 4 * 12 + 4 + 16, 0);
+    // Sized once, then filled: g++ 12 at -O3 takes a braced list grown by resize for an
+    // overflow.
+    std::vector<std::uint8_t> bytes(8 + 2 + 4 * 12 + 4 + 16, 0);
+    const std::uint8_t header[] = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    std::memcpy(bytes.data(), header, sizeof header);
     auto block = view(bytes);
     const std::size_t ifd = 8;
     const std::size_t rationals = ifd + 2 + 4 * 12 + 4;

@@ -69,10 +69,15 @@ jpegReplacingMetadata(std::span<const std::uint8_t> jpeg, const std::optional<st
         if (length > 0xFFFF)
             throw ImageIOError(ImageIOError::Kind::cannotEncode,
                                "a metadata block is too large for JPEG");
-        std::vector<std::uint8_t> bytes = {0xFF, marker, static_cast<std::uint8_t>(length >> 8),
-                                           static_cast<std::uint8_t>(length)};
-        bytes.insert(bytes.end(), prefix.begin(), prefix.end());
-        bytes.insert(bytes.end(), body.begin(), body.end());
+        // Sized once, then filled: g++ 12 at -O3 takes a braced list grown by insert for an
+        // overflow.
+        std::vector<std::uint8_t> bytes(length + 2);
+        bytes[0] = 0xFF;
+        bytes[1] = marker;
+        bytes[2] = static_cast<std::uint8_t>(length >> 8);
+        bytes[3] = static_cast<std::uint8_t>(length);
+        const auto bodyAt = std::copy(prefix.begin(), prefix.end(), bytes.begin() + 4);
+        std::copy(body.begin(), body.end(), bodyAt);
         return bytes;
     };
 

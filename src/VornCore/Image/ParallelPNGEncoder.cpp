@@ -4,6 +4,13 @@
 
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#define KIVVO_PNG_SSE2 1
+#else
+#define KIVVO_PNG_SSE2 1
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -83,6 +90,81 @@ inline std::uint8_t paeth(int a, int b, int c) {
     return static_cast<std::uint8_t>(pa <= pb && pa <= pc ? a : bOrC);
 }
 
+#if KIVVO_PNG_SSE2
+struct FilterCosts {
+    unsigned long long none = 0, sub = 0, up = 0, paeth = 0;
+    std::size_t end = 0; // the first byte left for the plain loop
+};
+
+// The signed magnitude of each byte (v or 256 − v, which fits a byte), summed by psadbw into
+// the two 64-bit halves of `sums`.
+inline __m128i addCosts(__m128i sums, __m128i v) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i magnitude = _mm_min_epu8(v, _mm_sub_epi8(zero, v));
+    return _mm_add_epi64(sums, _mm_sad_epu8(magnitude, zero));
+}
+
+inline unsigned long long total(__m128i sums) {
+    return static_cast<unsigned long long>(_mm_cvtsi128_si64(sums)) +
+           static_cast<unsigned long long>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+}
+
+// The Paeth choice for eight bytes widened to 16 bits: a mask of lanes that take a, and of
+// those that take c over b.
+inline void paethMasks(__m128i a, __m128i b, __m128i c, __m128i& takeA, __m128i& takeC) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i bc = _mm_sub_epi16(b, c), ac = _mm_sub_epi16(a, c);
+    const __m128i sum = _mm_add_epi16(ac, bc);
+    const __m128i pa = _mm_max_epi16(bc, _mm_sub_epi16(zero, bc));
+    const __m128i pb = _mm_max_epi16(ac, _mm_sub_epi16(zero, ac));
+    const __m128i pc = _mm_max_epi16(sum, _mm_sub_epi16(zero, sum));
+    takeA = _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc)),
+                             _mm_set1_epi16(-1));
+    takeC = _mm_cmpgt_epi16(pb, pc);
+}
+
+inline __m128i select(__m128i mask, __m128i yes, __m128i no) {
+    return _mm_or_si128(_mm_and_si128(mask, yes), _mm_andnot_si128(mask, no));
+}
+
+// The four candidates of bytes [from, end) sixteen at a time: bytes as 16-bit lanes for the
+// Paeth choice, psadbw for the costs. Gives exactly the plain loop's bytes and sums.
+// Multiversioned: on machines with AVX2 the same code runs with its shorter encodings.
+__attribute__((target_clones("avx2", "default"))) FilterCosts
+filterSpan(const std::uint8_t* __restrict current, const std::uint8_t* __restrict previous,
+           std::size_t from, std::size_t rowBytes, std::size_t bpp, std::uint8_t* __restrict sub,
+           std::uint8_t* __restrict up, std::uint8_t* __restrict pae) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i none = zero, left = zero, above = zero, paeth = zero;
+    std::size_t i = from;
+    for (; i + 16 <= rowBytes; i += 16) {
+        const auto load = [](const std::uint8_t* p) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        };
+        const __m128i x = load(current + i), a = load(current + i - bpp);
+        const __m128i b = load(previous + i), c = load(previous + i - bpp);
+        __m128i takeALow, takeCLow, takeAHigh, takeCHigh;
+        paethMasks(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero),
+                   _mm_unpacklo_epi8(c, zero), takeALow, takeCLow);
+        paethMasks(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero),
+                   _mm_unpackhi_epi8(c, zero), takeAHigh, takeCHigh);
+        const __m128i takeA = _mm_packs_epi16(takeALow, takeAHigh);
+        const __m128i takeC = _mm_packs_epi16(takeCLow, takeCHigh);
+        const __m128i predicted = select(takeA, a, select(takeC, c, b));
+        const __m128i s = _mm_sub_epi8(x, a), u = _mm_sub_epi8(x, b);
+        const __m128i p = _mm_sub_epi8(x, predicted);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(sub + i), s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(up + i), u);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(pae + i), p);
+        none = addCosts(none, x);
+        left = addCosts(left, s);
+        above = addCosts(above, u);
+        paeth = addCosts(paeth, p);
+    }
+    return {total(none), total(left), total(above), total(paeth), i};
+}
+#endif
+
 // Filters one converted row into `out` (the filter-type byte, then the row). All four
 // candidates come out of one pass over the row; `scratch` holds 4 × rowBytes. The first row of
 // the image compares only None and Sub.
@@ -118,7 +200,13 @@ void filterRow(const std::uint8_t* __restrict current, const std::uint8_t* __res
         std::memcpy(out + 1, useSub ? sub : current, rowBytes);
         return;
     }
-    for (std::size_t i = lead; i < rowBytes; ++i) {
+    std::size_t start = lead;
+#if KIVVO_PNG_SSE2
+    const FilterCosts wide = filterSpan(current, previous, lead, rowBytes, bpp, sub, up, pae);
+    costNone += wide.none, costSub += wide.sub, costUp += wide.up, costPaeth += wide.paeth;
+    start = wide.end;
+#endif
+    for (std::size_t i = start; i < rowBytes; ++i) {
         const int x = current[i];
         const int left = current[i - bpp];
         const int above = previous[i];

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using namespace vorn::platform;
 
@@ -65,6 +66,27 @@ TEST(GraphicsContextTest, GreyAndAlphaBitmapsGiveA8Images) {
     const Image mask = alpha.makeImage();
     EXPECT_NEAR(mask.row(0)[0], 128, 1);
     EXPECT_EQ(mask.row(0)[1], 0);
+}
+
+TEST(GraphicsContextTest, MakeImageCopiesWhileDrawingGoesOnAndHandsOverAtTheEnd) {
+    for (const auto format :
+         {BitmapFormat::argb32Premultiplied, BitmapFormat::grey8, BitmapFormat::alpha8}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        GraphicsContext context(5, 3, format, ColorSpaceName::displayP3);
+        context.setFillColor(white);
+        context.fillRect({0, 0, 2, 3});
+        const Image early = context.makeImage();
+        context.fillRect({0, 0, 5, 3});
+        EXPECT_EQ(pixelAt(early, 4, 1).a, 0); // untouched by the later drawing
+
+        const Image copied = context.makeImage();
+        const Image handed = std::move(context).makeImage();
+        EXPECT_TRUE(handed.samePixels(copied));
+        EXPECT_FALSE(handed.samePixels(early));
+        EXPECT_EQ(handed.format(), format == BitmapFormat::argb32Premultiplied
+                                       ? PixelFormat::argb32Premultiplied
+                                       : PixelFormat::a8);
+    }
 }
 
 TEST(GraphicsContextTest, StartsFromAnImageAndRefusesBadSizes) {

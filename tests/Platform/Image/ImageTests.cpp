@@ -67,6 +67,20 @@ TEST(ImageTest, RefusesImpossibleSizesBeforeAllocating) {
     EXPECT_THROW(pixelAt(image, 2, 0), std::out_of_range);
 }
 
+TEST(ImageTest, ImagesForOverwriteKeepTheirRowPaddingZero) {
+    Image dirty = Image::forOverwrite(7, 4, PixelFormat::a8);
+    std::memset(dirty.mutablePixels(), 0xAB, dirty.byteCount());
+    dirty = Image(); // its buffer may come back below
+
+    const Image image = Image::forOverwrite(7, 4, PixelFormat::a8);
+    ASSERT_EQ(image.stride(), 8U);
+    for (int y = 0; y < image.height(); ++y) EXPECT_EQ(image.row(y)[7], 0) << y;
+    EXPECT_THROW(Image::forOverwrite(-1, 1, PixelFormat::a8), std::length_error);
+    EXPECT_THROW(
+        Image::forOverwrite(std::numeric_limits<int>::max(), 1, PixelFormat::argb32Premultiplied),
+        std::length_error);
+}
+
 TEST(ImageTest, SamePixelsIgnoresRowPadding) {
     Image a(3, 2, PixelFormat::a8);
     Image b(3, 2, PixelFormat::a8);

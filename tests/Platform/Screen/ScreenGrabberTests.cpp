@@ -46,8 +46,8 @@ TEST_F(ScreenGrabberTest, GrabsARectangleOfTheScreenPixelForPixel) {
     const Image image = grabber->grabScreen({900, 500, 120, 80});
     ASSERT_EQ(image.width(), 120);
     ASSERT_EQ(image.height(), 80);
-    EXPECT_EQ(image.format(), PixelFormat::argb32Premultiplied);
-    EXPECT_EQ(pixelAt(image, 0, 0), white); // the marker: nothing shifted or flipped
+    EXPECT_EQ(image.format(), PixelFormat::rgb24); // the screen has no alpha to keep
+    EXPECT_EQ(pixelAt(image, 0, 0), white);        // the marker: nothing shifted or flipped
     EXPECT_EQ(pixelAt(image, 3, 3), white);
     EXPECT_EQ(pixelAt(image, 4, 4), blue);
     EXPECT_EQ(pixelAt(image, 119, 0), blue);

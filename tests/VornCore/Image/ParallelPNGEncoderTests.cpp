@@ -93,6 +93,75 @@ TEST(ParallelPNGEncoderTest, DecodesToTheSourcePixels) {
     }
 }
 
+// The filtered rows as the format's rule gives them, written plainly: one candidate at a time,
+// costs as signed magnitudes, ties to the earlier candidate, row 0 choosing None or Sub.
+std::vector<std::uint8_t> referenceFiltered(const Image& image) {
+    const bool opaque = image.format() == PixelFormat::rgb24;
+    const std::size_t bpp = opaque ? 3 : 4;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * bpp;
+    std::vector<std::uint8_t> out, previous(rowBytes, 0), current(rowBytes);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const auto p = platform::pixelAt(image, x, y);
+            const std::uint8_t bytes[] = {p.r, p.g, p.b, p.a};
+            std::memcpy(&current[static_cast<std::size_t>(x) * bpp], bytes, bpp);
+        }
+        const auto candidate = [&](int type) {
+            std::vector<std::uint8_t> row(rowBytes);
+            for (std::size_t i = 0; i < rowBytes; ++i) {
+                const int a = i >= bpp ? current[i - bpp] : 0, b = previous[i];
+                const int c = i >= bpp ? previous[i - bpp] : 0;
+                const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+                const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+                const int predicted[] = {0, a, b, 0, paeth};
+                row[i] = static_cast<std::uint8_t>(current[i] - predicted[type]);
+            }
+            return row;
+        };
+        const auto cost = [](const std::vector<std::uint8_t>& row) {
+            unsigned long long sum = 0;
+            for (const std::uint8_t v : row) sum += v < 128 ? v : 256 - v;
+            return sum;
+        };
+        int best = 0;
+        auto chosen = candidate(0);
+        for (const int type : y == 0 ? std::vector<int>{1} : std::vector<int>{1, 2, 4})
+            if (auto row = candidate(type); cost(row) < cost(chosen)) best = type, chosen = row;
+        out.push_back(static_cast<std::uint8_t>(best));
+        out.insert(out.end(), chosen.begin(), chosen.end());
+        previous = current;
+    }
+    return out;
+}
+
+TEST(ParallelPNGEncoderTest, FiltersEveryRowExactlyAsTheRuleSays) {
+    struct Case {
+        int width, height;
+        PixelFormat format;
+        unsigned seed;
+    };
+    // Widths around the vector sizes leave every kind of row tail.
+    const Case cases[] = {
+        {1, 9, PixelFormat::rgb24, 1},
+        {2, 9, PixelFormat::argb32Premultiplied, 2},
+        {5, 17, PixelFormat::rgb24, 3},
+        {11, 13, PixelFormat::rgb24, 4},
+        {16, 8, PixelFormat::argb32Premultiplied, 5},
+        {33, 21, PixelFormat::rgb24, 6},
+        {37, 23, PixelFormat::argb32Premultiplied, 7},
+        {64, 12, PixelFormat::rgb24, 8},
+        {101, 31, PixelFormat::argb32Premultiplied, 9},
+        {257, 19, PixelFormat::rgb24, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height << " seed " << c.seed);
+        const Image image = testing::sampleImage(c.width, c.height, c.format, c.seed);
+        const auto file = ParallelPNGEncoder::encode(image, 72, 4, 2, 700);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(inflateImageData(readChunks(*file)), referenceFiltered(image));
+    }
+}
+
 TEST(ParallelPNGEncoderTest, OutputDoesNotDependOnTheThreadCount) {
     const Image image = testing::sampleImage(203, 151, PixelFormat::argb32Premultiplied, 7);
     const auto one = ParallelPNGEncoder::encode(image, 144, 1, 2, 4096);

@@ -55,20 +55,28 @@ PixelLayout PixelLayout::of(xcb_connection_t* connection, int depth, std::uint32
 
 Image imageFromZPixmap(const std::uint8_t* data, std::size_t stride, int width, int height,
                        const PixelLayout& layout) {
-    Image image(width, height, PixelFormat::argb32Premultiplied);
+    const bool keepAlpha = layout.depth == 32;
+    // Every pixel is written below, so the image skips its zero fill.
+    Image image = Image::forOverwrite(
+        width, height, keepAlpha ? PixelFormat::argb32Premultiplied : PixelFormat::rgb24);
     const bool hostIsLittle = std::endian::native == std::endian::little;
     const bool nativeWords =
         layout.bitsPerPixel == 32 && layout.leastSignificantByteFirst == hostIsLittle &&
         layout.redMask == 0xff0000 && layout.greenMask == 0x00ff00 && layout.blueMask == 0x0000ff;
-    const bool keepAlpha = layout.depth == 32;
+    // The unused top byte of an opaque pixel is set all the same, as QImage's RGB32 expects.
+    const std::uint32_t opaqueBits = keepAlpha ? 0 : 0xff000000u;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* source = data + stride * static_cast<std::size_t>(y);
-        auto* target = reinterpret_cast<std::uint32_t*>(image.mutableRow(y));
+        std::uint8_t* target = image.mutableRow(y);
         if (nativeWords) {
-            // The common case: the server's words are already Cairo's 0xAARRGGBB.
-            std::memcpy(target, source, static_cast<std::size_t>(width) * 4);
-            if (!keepAlpha)
-                for (int x = 0; x < width; ++x) target[x] |= 0xff000000u;
+            // The common case: the server's words are already Cairo's 0xAARRGGBB, copied
+            // straight from the server's buffer in one pass.
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t word;
+                std::memcpy(&word, source + std::size_t(x) * 4, 4);
+                word |= opaqueBits;
+                std::memcpy(target + std::size_t(x) * 4, &word, 4);
+            }
             continue;
         }
         const int bytes = layout.bitsPerPixel / 8;
@@ -78,10 +86,11 @@ Image imageFromZPixmap(const std::uint8_t* data, std::size_t stride, int width, 
                 readPixel(source + x * bytes, bytes, layout.leastSignificantByteFirst);
             const std::uint32_t alpha =
                 keepAlpha ? channel(pixel, ~colourMask & 0xffffffffu) : 0xffu;
-            target[x] = (alpha << 24) |
-                        (static_cast<std::uint32_t>(channel(pixel, layout.redMask)) << 16) |
-                        (static_cast<std::uint32_t>(channel(pixel, layout.greenMask)) << 8) |
-                        channel(pixel, layout.blueMask);
+            const std::uint32_t word =
+                (alpha << 24) | (static_cast<std::uint32_t>(channel(pixel, layout.redMask)) << 16) |
+                (static_cast<std::uint32_t>(channel(pixel, layout.greenMask)) << 8) |
+                channel(pixel, layout.blueMask);
+            std::memcpy(target + std::size_t(x) * 4, &word, 4);
         }
     }
     return image;

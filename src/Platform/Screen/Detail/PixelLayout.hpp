@@ -22,8 +22,9 @@ struct PixelLayout {
     static PixelLayout of(xcb_connection_t* connection, int depth, std::uint32_t visual);
 };
 
-// Turns ZPixmap bytes (rows padded as `stride` says) into premultiplied ARGB32. Depth 32 keeps
-// its alpha, which X11 compositing treats as premultiplied; any other depth is opaque.
+// Turns ZPixmap bytes (rows padded as `stride` says) into an image. Depth 32 keeps its alpha,
+// which X11 compositing treats as premultiplied, as argb32Premultiplied; any other depth is
+// opaque and comes out rgb24, so every consumer and encoder knows it carries no alpha.
 Image imageFromZPixmap(const std::uint8_t* data, std::size_t stride, int width, int height,
                        const PixelLayout& layout);
 
