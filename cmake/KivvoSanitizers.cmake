@@ -8,3 +8,8 @@ if(KIVVO_SANITIZE)
     # coroutine frames is less confused than at -O0.
     add_compile_options(-O1)
 endif()
+# GCC 12 sees uninitialised reads through the sanitizers' instrumentation of std::variant and
+# std::optional at -O1 that the plain build, which keeps the warning, shows to be false.
+if(KIVVO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
+endif()
