@@ -14,7 +14,7 @@
 
 namespace vorn {
 
-nlohmann::json LastGoodSignature::toJSON() const {
+nlohmann::ordered_json LastGoodSignature::toJSON() const {
     // nlohmann keeps object keys sorted, which the file form wants.
     return {{"cdhash", cdhash}, {"recordedAt", encodeDate(recordedAt, {DateCoding::iso8601})}};
 }

@@ -5,12 +5,12 @@
 
 namespace vorn {
 
-nlohmann::json WindowInfo::toJSON() const {
-    nlohmann::json out = {{"id", id},
-                          {"processID", processID},
-                          {"frame", frame.toJSON()},
-                          {"layer", layer},
-                          {"isOnScreen", isOnScreen}};
+nlohmann::ordered_json WindowInfo::toJSON() const {
+    nlohmann::ordered_json out = {{"id", id},
+                                  {"processID", processID},
+                                  {"frame", frame.toJSON()},
+                                  {"layer", layer},
+                                  {"isOnScreen", isOnScreen}};
     putIfPresent(out, "title", title);
     putIfPresent(out, "appName", appName);
     putIfPresent(out, "bundleIdentifier", bundleIdentifier);

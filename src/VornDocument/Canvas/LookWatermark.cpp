@@ -87,8 +87,8 @@ std::string LookWatermark::assetName(std::string_view logoID, bool dark) {
            std::string(dark ? darkSuffix : logoSuffix);
 }
 
-nlohmann::json LookWatermark::toJSON() const {
-    nlohmann::json out = {
+nlohmann::ordered_json LookWatermark::toJSON() const {
+    nlohmann::ordered_json out = {
         {"position", rawValue(position)},
         {"anchor", rawValue(anchor)},
         {"margin", encodeFiniteNumber(margin, "watermark margin")},
@@ -102,8 +102,8 @@ nlohmann::json LookWatermark::toJSON() const {
     return out;
 }
 
-nlohmann::json LookWatermark::agentValue() const {
-    nlohmann::json out = {
+nlohmann::ordered_json LookWatermark::agentValue() const {
+    nlohmann::ordered_json out = {
         {"position", rawValue(position)},
         {"anchor", rawValue(anchor)},
         {"margin", margin},

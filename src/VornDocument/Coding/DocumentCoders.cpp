@@ -12,7 +12,7 @@ namespace vorn {
 namespace {
 
 // The JSON library would write these as null, losing the value without a word.
-void requireFiniteNumbers(const nlohmann::json& value, JSONPath& path) {
+void requireFiniteNumbers(const nlohmann::ordered_json& value, JSONPath& path) {
     if (value.is_number_float() && !std::isfinite(value.get<double>()))
         throw VornError::invalidArgument(describeJSONPath(path) +
                                          " must be a finite number to be written as JSON");
@@ -33,14 +33,14 @@ void requireFiniteNumbers(const nlohmann::json& value, JSONPath& path) {
 
 } // namespace
 
-std::string DocumentCoders::encode(const nlohmann::json& value) {
+std::string DocumentCoders::encode(const nlohmann::ordered_json& value) {
     JSONPath path;
     requireFiniteNumbers(value, path);
-    // nlohmann::json keeps object members in a std::map, so they come out sorted by name (byte
-    // order, which is code-point order for UTF-8), and it never escapes "/".
+    // nlohmann::ordered_json keeps object members in a std::map, so they come out sorted by name
+    // (byte order, which is code-point order for UTF-8), and it never escapes "/".
     try {
         return value.dump(2);
-    } catch (const nlohmann::json::type_error& error) {
+    } catch (const nlohmann::ordered_json::type_error& error) {
         throw VornError::invalidArgument(std::string("cannot write JSON text: ") + error.what());
     }
 }

@@ -56,8 +56,8 @@ bool Item::usesSchema4Fields() const {
     return kind.isTextOnly();
 }
 
-nlohmann::json Item::toJSON() const {
-    nlohmann::json out = kind.toJSON();
+nlohmann::ordered_json Item::toJSON() const {
+    nlohmann::ordered_json out = kind.toJSON();
     out["id"] = id;
     out["type"] = std::string(kind.name().rawValue());
     putIfPresent(out, "name", name);

@@ -128,10 +128,10 @@ TEST(ItemTest, FindsTheKindByExactNameOrLenientlyByAliasAndCase) {
         SCOPED_TRACE(c.type);
         for (const bool lenient : {false, true}) {
             const auto expected = lenient ? c.lenient : c.strict;
-            nlohmann::json object = {{"id", "x"}, {"type", c.type}};
+            nlohmann::ordered_json object = {{"id", "x"}, {"type", c.type}};
             if (expected) {
                 // Enough payload for the kind found, from a written item of that kind.
-                auto full = nlohmann::json::parse(everyKind[expected->value()]);
+                auto full = nlohmann::ordered_json::parse(everyKind[expected->value()]);
                 full["type"] = c.type;
                 object = full;
             }
