@@ -352,6 +352,63 @@ nlohmann::ordered_json orderedJSON(nlohmann::json&& tree) {
     return out;
 }
 
+nlohmann::json sortedJSON(const nlohmann::ordered_json& tree) {
+    nlohmann::json out;
+    // Each entry copies one source value into the target; containers push their members.
+    // A std::map's values stay where they are as members are added, so the pointers hold.
+    struct Step {
+        const nlohmann::ordered_json* from;
+        nlohmann::json* to;
+    };
+    std::vector<Step> pending{{&tree, &out}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        if (step.from->is_object()) {
+            *step.to = nlohmann::json::object();
+            auto& members = step.to->get_ref<nlohmann::json::object_t&>();
+            for (const auto& [key, value] :
+                 step.from->get_ref<const nlohmann::ordered_json::object_t&>())
+                pending.push_back({&value, &members.emplace(key, nullptr).first->second});
+        } else if (step.from->is_array()) {
+            const auto& source = step.from->get_ref<const nlohmann::ordered_json::array_t&>();
+            *step.to = nlohmann::json::array();
+            auto& elements = step.to->get_ref<nlohmann::json::array_t&>();
+            elements.resize(source.size());
+            for (std::size_t i = 0; i < source.size(); ++i)
+                pending.push_back({&source[i], &elements[i]});
+        } else {
+            switch (step.from->type()) {
+            case nlohmann::json::value_t::string:
+                *step.to = step.from->get_ref<const std::string&>();
+                break;
+            case nlohmann::json::value_t::boolean:
+                *step.to = step.from->get<bool>();
+                break;
+            case nlohmann::json::value_t::number_integer:
+                *step.to = step.from->get<std::int64_t>();
+                break;
+            case nlohmann::json::value_t::number_unsigned:
+                *step.to = step.from->get<std::uint64_t>();
+                break;
+            case nlohmann::json::value_t::number_float:
+                *step.to = step.from->get<double>();
+                break;
+            case nlohmann::json::value_t::binary:
+                *step.to = nlohmann::json::binary(step.from->get_binary());
+                break;
+            case nlohmann::json::value_t::discarded:
+                *step.to = nlohmann::json(nlohmann::json::value_t::discarded);
+                break;
+            default:
+                *step.to = nullptr;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 nlohmann::ordered_json parseJSONText(std::string_view text) {
     try {
         return orderedJSON(nlohmann::json::parse(text));

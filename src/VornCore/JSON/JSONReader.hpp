@@ -229,6 +229,11 @@ nlohmann::ordered_json encodeFiniteNumber(double value, std::string_view name);
 // Members come out sorted by key. Never recurses, however deep the tree.
 nlohmann::ordered_json orderedJSON(nlohmann::json&& tree);
 
+// The same tree with the members of every object sorted by key (byte order), for the files and
+// texts whose form fixes sorted keys; nlohmann::json keeps its objects in a std::map. Never
+// recurses, however deep the tree.
+nlohmann::json sortedJSON(const nlohmann::ordered_json& tree);
+
 // Parses JSON text; text that is not JSON (a syntax error, a number too large for a double) is
 // invalid_argument naming where the text went wrong.
 nlohmann::ordered_json parseJSONText(std::string_view text);

@@ -207,5 +207,38 @@ TEST(JSONReaderTest, EncodeFiniteNumberRefusesWhatJSONCannotHold) {
     }
 }
 
+TEST(JSONReaderTest, SortedJSONSortsEveryObjectAndKeepsTheValues) {
+    const nlohmann::ordered_json tree = {
+        {"z", {{"y", 1}, {"b", nullptr}}},
+        {"a", {{{"k", -2}, {"c", 0.5}}, "t", true, std::uint64_t{18446744073709551615u}}},
+        {"m", nlohmann::ordered_json::object()}};
+    EXPECT_EQ(tree.dump(), R"({"z":{"y":1,"b":null},"a":[{"k":-2,"c":0.5},"t",true,)"
+                           R"(18446744073709551615],"m":{}})");
+    EXPECT_EQ(sortedJSON(tree).dump(), R"({"a":[{"c":0.5,"k":-2},"t",true,)"
+                                       R"(18446744073709551615],"m":{},"z":{"b":null,"y":1}})");
+}
+
+TEST(JSONReaderTest, SortedJSONTakesTreesDeeperThanTheStack) {
+    // Objects nested a hundred thousand deep, each holding its child under "b" before an "a".
+    constexpr int depth = 100000;
+    nlohmann::ordered_json tree;
+    nlohmann::ordered_json* level = &tree;
+    for (int i = 0; i < depth; ++i) {
+        (*level)["b"] = nullptr;
+        (*level)["a"] = i;
+        level = &(*level)["b"];
+    }
+    *level = "end";
+    const auto sorted = sortedJSON(tree);
+    const nlohmann::json* sortedLevel = &sorted;
+    for (int i = 0; i < depth; ++i) {
+        ASSERT_EQ(sortedLevel->size(), 2u);
+        ASSERT_EQ(sortedLevel->begin().key(), "a");
+        ASSERT_EQ(sortedLevel->begin().value(), i);
+        sortedLevel = &sortedLevel->at("b");
+    }
+    EXPECT_EQ(*sortedLevel, "end");
+}
+
 } // namespace
 } // namespace vorn
