@@ -127,8 +127,7 @@ void CleanDeskTrace::write(const std::filesystem::path& video,
             (entry.video && !std::isfinite(*entry.video)))
             throw VornError::invalidArgument(
                 "The clean-desk trace cannot be written: an event time is not a finite number.");
-    // nlohmann's objects keep their keys sorted.
-    AtomicFileWriter::write(contents.toJSON().dump(2) + "\n", url(video),
+    AtomicFileWriter::write(sortedJSON(contents.toJSON()).dump(2) + "\n", url(video),
                             AtomicFileWriter::Options::privateFile);
 }
 

@@ -1,6 +1,7 @@
 #include "VornDocument/Coding/DocumentCoders.hpp"
 
 #include "VornCore/JSON/JSONDecodingError.hpp"
+#include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
@@ -36,10 +37,9 @@ void requireFiniteNumbers(const nlohmann::ordered_json& value, JSONPath& path) {
 std::string DocumentCoders::encode(const nlohmann::ordered_json& value) {
     JSONPath path;
     requireFiniteNumbers(value, path);
-    // nlohmann::ordered_json keeps object members in a std::map, so they come out sorted by name
-    // (byte order, which is code-point order for UTF-8), and it never escapes "/".
+    // Byte order of the keys is code-point order for UTF-8; nlohmann never escapes "/".
     try {
-        return value.dump(2);
+        return sortedJSON(value).dump(2);
     } catch (const nlohmann::ordered_json::type_error& error) {
         throw VornError::invalidArgument(std::string("cannot write JSON text: ") + error.what());
     }

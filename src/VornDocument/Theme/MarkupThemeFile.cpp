@@ -152,8 +152,9 @@ Decoded decode(std::string_view bytes, const std::optional<std::string>& name,
 }
 
 std::string encode(const MarkupTheme& theme) {
-    // nlohmann keeps object members sorted by key and never escapes slashes.
-    return theme.toJSON().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+    // nlohmann never escapes slashes.
+    return sortedJSON(theme.toJSON())
+               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
            "\n";
 }
 
