@@ -69,10 +69,10 @@ void ConversionRequest::validate() const {
 }
 
 nlohmann::ordered_json ConversionRequest::toJSON() const {
-    nlohmann::ordered_json out = {
-        {"format", rawValue(format)}, {"size", size.toJSON()}, {"searchable", searchable}};
+    nlohmann::ordered_json out = {{"format", rawValue(format)}, {"size", size.toJSON()}};
     putIfPresent(out, "maxBytes", maxBytes);
     putIfPresent(out, "quality", quality);
+    out["searchable"] = searchable;
     return out;
 }
 

@@ -110,14 +110,13 @@ double ImageByteBudget::Report::factor() const {
 }
 
 nlohmann::ordered_json ImageByteBudget::Report::toJSON() const {
-    nlohmann::ordered_json out = {{"maxBytes", maxBytes},
-                                  {"byteCount", byteCount},
-                                  {"format", rawValue(format)},
-                                  {"pixelSize", pixelSize.toJSON()},
-                                  {"originalPixelSize", originalPixelSize.toJSON()},
-                                  {"reencoded", reencoded},
-                                  {"attempts", attempts}};
+    nlohmann::ordered_json out = {
+        {"maxBytes", maxBytes}, {"byteCount", byteCount}, {"format", rawValue(format)}};
     putIfPresent(out, "quality", quality);
+    out["pixelSize"] = pixelSize.toJSON();
+    out["originalPixelSize"] = originalPixelSize.toJSON();
+    out["reencoded"] = reencoded;
+    out["attempts"] = attempts;
     return out;
 }
 

@@ -101,6 +101,10 @@ TEST(ItemTest, ReadsTheEnvelopeAndWritesOnlyWhatIsSet) {
         expectWrites(readItem(c.json, false), c.written);
     }
     const auto item = readItem(cases[1].json, false);
+    // The envelope comes first, then the payload's keys.
+    EXPECT_EQ(item.toJSON().dump(),
+              R"({"id":"","type":"line","name":"Link","hidden":true,"locked":true,)"
+              R"("style":{"color":"#FF0000FF"},"from":[0.0,0.0],"to":[1.0,1.0]})");
     EXPECT_EQ(item.name, "Link");
     EXPECT_TRUE(item.isHidden);
     EXPECT_TRUE(item.isLocked);
