@@ -43,7 +43,7 @@ TEST(LibraryActorTest, WritesAndReadsItsJSONForm) {
     }
     EXPECT_EQ(LibraryActor::user().toJSON().dump(), R"({"user":{}})");
     EXPECT_EQ(LibraryActor::makeAgent("k", "").toJSON().dump(),
-              R"({"agent":{"displayName":"","key":"k"}})");
+              R"({"agent":{"key":"k","displayName":""}})");
     EXPECT_EQ(LibraryActor::fromJSON(
                   JSONReader(nlohmann::ordered_json::parse(R"({"user":{"extra":1},"other":2})"))),
               LibraryActor::user());

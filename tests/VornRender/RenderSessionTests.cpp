@@ -252,7 +252,7 @@ TEST(RenderResultTest, JSONFormsKeepTheirKeys) {
     const ResolvedItem item{"a", ItemKindName::arrow, ResolvedItem::Status::skipped, {}, {}, {},
                             {}};
     EXPECT_EQ(item.toJSON().dump(),
-              R"({"id":"a","kind":"arrow","points":{},"rects":{},"status":"skipped"})");
+              R"({"id":"a","kind":"arrow","status":"skipped","points":{},"rects":{}})");
     EXPECT_EQ(ResolvedItem::fromJSON(JSONReader(item.toJSON())), item);
     const RenderLayout layout = RenderLayout::make({0, 0, 10, 10}, 2, 1, {14, 14}, 1);
     EXPECT_EQ(RenderLayout::fromJSON(JSONReader(layout.toJSON())), layout);

@@ -29,7 +29,6 @@ std::string ValidationProblem::description() const {
 }
 
 nlohmann::ordered_json ValidationProblem::toJSON() const {
-    // The tree keeps its members sorted by name, so the text form lists them sorted too.
     nlohmann::ordered_json out = {{"severity", rawValue(severity)}, {"code", rawValue(code)}};
     if (itemID) out["itemID"] = *itemID;
     out["path"] = path;

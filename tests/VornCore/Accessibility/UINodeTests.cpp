@@ -125,7 +125,7 @@ TEST(UINodeTest, ReadsAndWritesItsJSONForm) {
     const auto sparse =
         decodeJSONText<UINode>(R"({"role":"AXGroup","title":null,"children":null,"extra":1})");
     EXPECT_EQ(sparse, UINode{.role = "AXGroup"});
-    EXPECT_EQ(sparse.toJSON().dump(), R"({"children":[],"role":"AXGroup"})");
+    EXPECT_EQ(sparse.toJSON().dump(), R"({"role":"AXGroup","children":[]})");
 
     auto tree = sampleTree();
     tree.children[0].actions = std::vector<std::string>{"AXPress"};

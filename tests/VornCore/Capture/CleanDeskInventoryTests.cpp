@@ -69,10 +69,10 @@ TEST(CleanDeskInventoryTest, AbsentFieldsAreLeftOutAndEmptyListsWritten) {
 
     const Inventory::ItemSummary applied{
         .item = Item::dock, .applied = true, .skippedReason = std::nullopt, .onScreenWindows = 1};
-    EXPECT_EQ(applied.toJSON().dump(), R"({"applied":true,"item":"dock","onScreenWindows":1})");
+    EXPECT_EQ(applied.toJSON().dump(), R"({"item":"dock","applied":true,"onScreenWindows":1})");
 
     const Inventory::Report empty{.osVersion = "13.0.1", .windows = {}, .items = {}};
-    EXPECT_EQ(empty.toJSON().dump(), R"({"items":[],"osVersion":"13.0.1","windows":[]})");
+    EXPECT_EQ(empty.toJSON().dump(), R"({"osVersion":"13.0.1","windows":[],"items":[]})");
     EXPECT_EQ(roundTrip(empty), empty);
 }
 

@@ -28,7 +28,7 @@ TEST(CanvasSubjectTest, DefaultsTheEdgeByMethod) {
     const auto stored = decode(R"({"method":"color","mask":"assets/m.png"})");
     EXPECT_EQ(stored.edge, Edge::sharp);
     EXPECT_EQ(stored.toJSON(), nlohmann::ordered_json::parse(
-                                   R"({"method":"color","mask":"assets/m.png","edge":"sharp"})"));
+                                   R"({"mask":"assets/m.png","method":"color","edge":"sharp"})"));
 }
 
 TEST(CanvasSubjectTest, ReadsAndWritesEveryField) {

@@ -165,10 +165,7 @@ TEST(CanvasWatermarkTest, WritesKeysInFieldOrderAndRoundTrips) {
     const nlohmann::ordered_json written = full.toJSON();
     std::vector<std::string> keys;
     for (const auto& [key, value] : written.items()) keys.push_back(key);
-    // nlohmann sorts object keys; the written set must still be exactly the field names.
-    auto sortedNames = CanvasWatermark::fieldNames();
-    std::sort(sortedNames.begin(), sortedNames.end());
-    EXPECT_EQ(keys, sortedNames);
+    EXPECT_EQ(keys, CanvasWatermark::fieldNames());
     EXPECT_EQ(written["color"], "#FF3B3080");
 
     for (const bool lenient : {false, true}) {
