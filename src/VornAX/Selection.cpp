@@ -36,9 +36,9 @@ std::optional<SelectionVia> selectionViaFromRawValue(std::string_view raw) {
     return caseFromRawValue(viaRawValues, raw);
 }
 
-void to_json(nlohmann::json& out, SelectionVia via) { out = std::string(rawValue(via)); }
+void to_json(nlohmann::ordered_json& out, SelectionVia via) { out = std::string(rawValue(via)); }
 
-void from_json(const nlohmann::json& in, SelectionVia& via) {
+void from_json(const nlohmann::ordered_json& in, SelectionVia& via) {
     const auto raw = in.get<std::string>();
     const auto value = selectionViaFromRawValue(raw);
     if (!value) throw VornError::invalidArgument("unknown selection source \"" + raw + "\"");

@@ -25,8 +25,8 @@ struct SelectionTarget {
 enum class SelectionVia { ax, copy, ocr, review, agent };
 std::string_view rawValue(SelectionVia via);
 std::optional<SelectionVia> selectionViaFromRawValue(std::string_view raw);
-void to_json(nlohmann::json& out, SelectionVia via);
-void from_json(const nlohmann::json& in, SelectionVia& via); // throws for an unknown value
+void to_json(nlohmann::ordered_json& out, SelectionVia via);
+void from_json(const nlohmann::ordered_json& in, SelectionVia& via); // throws for an unknown value
 
 // Where a selection was made; every field optional.
 struct SelectionContext {

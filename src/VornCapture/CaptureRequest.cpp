@@ -51,8 +51,8 @@ CaptureRequest::CaptureRequest(CaptureTarget target, bool showsCursor, WindowSha
       dynamicRange(dynamicRange), maxDimension(maxDimension),
       includesChildWindows(includesChildWindows), crop(crop), cleanDesk(std::move(cleanDesk)) {}
 
-nlohmann::json CaptureRequest::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json CaptureRequest::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["target"] = target.toJSON();
     out["showsCursor"] = showsCursor;
     out["windowShadow"] = rawValue(windowShadow);
@@ -62,7 +62,7 @@ nlohmann::json CaptureRequest::toJSON() const {
     putIfPresent(out, "maxDimension", maxDimension);
     out["includesChildWindows"] = includesChildWindows;
     putIfPresent(out, "crop", crop);
-    nlohmann::json items = nlohmann::json::array();
+    nlohmann::ordered_json items = nlohmann::ordered_json::array();
     for (const auto& item : cleanDesk) items.push_back(item.toJSON());
     out["cleanDesk"] = std::move(items);
     return out;

@@ -57,7 +57,7 @@ struct CaptureRequest {
 
     // Every key is written except maxDimension and crop when absent. Reading fills the
     // defaults above for absent or null keys; a present value of the wrong type fails.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static CaptureRequest fromJSON(const JSONReader& in);
 };
 

@@ -67,8 +67,8 @@ void UserDefaultsPermissionRequestHistory::markRequested() {
                     "JSON object");
         return;
     }
-    if (!settings) settings = nlohmann::json::object();
-    if (settings->value(m_key, nlohmann::json()) == true) return;
+    if (!settings) settings = nlohmann::ordered_json::object();
+    if (settings->value(m_key, nlohmann::ordered_json()) == true) return;
     (*settings)[m_key] = true;
     try {
         AtomicFileWriter::write(settings->dump(2) + "\n", m_settingsFile,

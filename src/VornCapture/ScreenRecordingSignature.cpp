@@ -14,8 +14,7 @@
 
 namespace vorn {
 
-nlohmann::json LastGoodSignature::toJSON() const {
-    // nlohmann keeps object keys sorted, which the file form wants.
+nlohmann::ordered_json LastGoodSignature::toJSON() const {
     return {{"cdhash", cdhash}, {"recordedAt", encodeDate(recordedAt, {DateCoding::iso8601})}};
 }
 
@@ -87,7 +86,7 @@ void ScreenRecordingSignatureTracker::recordSuccess() {
               previous ? "the app was re-signed or updated" : "first capture recorded");
     try {
         const LastGoodSignature record{*hash, m_now()};
-        AtomicFileWriter::write(record.toJSON().dump(), m_fileURL,
+        AtomicFileWriter::write(sortedJSON(record.toJSON()).dump(), m_fileURL,
                                 AtomicFileWriter::Options::privateFile);
         std::lock_guard lock(m_mutex);
         m_stored = std::optional<LastGoodSignature>(record);

@@ -28,7 +28,7 @@ struct LastGoodSignature {
     bool operator==(const LastGoodSignature&) const = default;
 
     // ISO 8601 in UTC with whole seconds.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static LastGoodSignature fromJSON(const JSONReader& in);
 };
 

@@ -28,7 +28,7 @@ const std::set<std::int64_t>& WindowLayers::menuBarLayers() {
     return layers;
 }
 
-nlohmann::json WindowListOptions::toJSON() const {
+nlohmann::ordered_json WindowListOptions::toJSON() const {
     return {{"onScreenOnly", onScreenOnly},     {"includeDesktop", includeDesktop},
             {"includeMenuBar", includeMenuBar}, {"excludingBundleIDs", excludingBundleIDs},
             {"excludeOwnApp", excludeOwnApp},   {"appWindowsOnly", appWindowsOnly}};

@@ -31,7 +31,7 @@ struct WindowListOptions {
     bool operator==(const WindowListOptions&) const = default;
 
     // All six keys; reading requires all but appWindowsOnly.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static WindowListOptions fromJSON(const JSONReader& in);
 };
 

@@ -2,6 +2,7 @@
 
 #include "Platform/Environment/ExecutablePath.hpp"
 #include "VornCore/Files/FileReading.hpp"
+#include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
@@ -26,7 +27,7 @@ bool stringAsBool(std::string_view text) {
 
 } // namespace
 
-bool cleanCopy(const std::optional<nlohmann::json>& infoDictionary) {
+bool cleanCopy(const std::optional<nlohmann::ordered_json>& infoDictionary) {
     if (!infoDictionary || !infoDictionary->is_object()) return true;
     const auto entry = infoDictionary->find(std::string(cleanCopyInfoKey));
     if (entry == infoDictionary->end()) return true;
@@ -38,7 +39,7 @@ bool cleanCopy(const std::optional<nlohmann::json>& infoDictionary) {
     return true;
 }
 
-std::optional<nlohmann::json> enclosingAppInfo(const std::filesystem::path& helper) {
+std::optional<nlohmann::ordered_json> enclosingAppInfo(const std::filesystem::path& helper) {
     std::error_code error;
     auto executable = std::filesystem::canonical(helper, error);
     if (error) executable = helper;
@@ -50,9 +51,8 @@ std::optional<nlohmann::json> enclosingAppInfo(const std::filesystem::path& help
         return std::nullopt;
     }
 
-    auto dictionary = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!dictionary.is_object())
-        return std::nullopt; // a parse failure is "discarded", not an object
+    auto dictionary = parseJSONTextIfValid(text);
+    if (!dictionary || !dictionary->is_object()) return std::nullopt;
     return dictionary;
 }
 

@@ -18,12 +18,12 @@ inline constexpr std::string_view infoFileName = "KivvoInfo.json";
 // The switch in an information dictionary: on without a dictionary or without the key; a
 // boolean is itself; a string reads as a boolean (after blanks, a sign and leading zeros, Y,
 // T or a digit 1 to 9 mean true); a number is true when it is not zero; anything else is on.
-bool cleanCopy(const std::optional<nlohmann::json>& infoDictionary);
+bool cleanCopy(const std::optional<nlohmann::ordered_json>& infoDictionary);
 
 // The information dictionary of the installation that holds an executable: the JSON object in
 // KivvoInfo.json in the executable's folder, after every symbolic link in its path is resolved.
 // None when the file is missing, unreadable, not JSON or not an object.
-std::optional<nlohmann::json> enclosingAppInfo(const std::filesystem::path& helper);
+std::optional<nlohmann::ordered_json> enclosingAppInfo(const std::filesystem::path& helper);
 
 // The switch of this process's installation, read once on first use (safe from any thread).
 bool buildCleanCopy();

@@ -32,7 +32,7 @@ bool isOn(BuildVariant, const platform::Environment&, const std::function<bool()
 }
 
 bool stored(std::string_view domain, const platform::UserFolders& folders) {
-    std::optional<nlohmann::json> settings;
+    std::optional<nlohmann::ordered_json> settings;
     try {
         settings = SettingsFile::read(settingsFile(domain, folders));
     } catch (const VornError& error) {
@@ -46,14 +46,14 @@ bool stored(std::string_view domain, const platform::UserFolders& folders) {
 
 void store(bool on, std::string_view domain, const platform::UserFolders& folders) {
     const auto file = settingsFile(domain, folders);
-    auto settings = SettingsFile::read(file).value_or(nlohmann::json::object());
+    auto settings = SettingsFile::read(file).value_or(nlohmann::ordered_json::object());
     // Overwriting a file we cannot read as settings would lose whatever it holds.
     if (!settings.is_object())
         throw VornError::io("The settings file " + file.string() + " does not hold a JSON object");
 
     const std::string key(defaultsKey);
     if (on) {
-        if (settings.value(key, nlohmann::json()) == true) return;
+        if (settings.value(key, nlohmann::ordered_json()) == true) return;
         settings[key] = true;
     } else {
         if (!settings.contains(key)) return;

@@ -113,8 +113,8 @@ VornError VornError::windowNotFound(std::uint32_t id) {
     return {Code::windowNotFound, fmt::format("No window with id {}", id)};
 }
 
-nlohmann::json VornError::toJSON() const {
-    nlohmann::json out = {{"code", m_code.rawValue()}, {"message", m_message}};
+nlohmann::ordered_json VornError::toJSON() const {
+    nlohmann::ordered_json out = {{"code", m_code.rawValue()}, {"message", m_message}};
     if (m_reason) out["reason"] = *m_reason;
     return out;
 }

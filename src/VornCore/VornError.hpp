@@ -97,7 +97,7 @@ public:
     static VornError displayNotFound(std::uint32_t id);
     static VornError windowNotFound(std::uint32_t id);
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static VornError fromJSON(const JSONReader& in);
 
 private:

@@ -45,7 +45,7 @@ ArtifactOrigin JSONDecoding<ArtifactOrigin>::fromJSON(const JSONReader& in) {
     return in.asEnum(originRawValues);
 }
 
-nlohmann::json JSONEncoding<ArtifactOrigin>::toJSON(ArtifactOrigin origin) {
+nlohmann::ordered_json JSONEncoding<ArtifactOrigin>::toJSON(ArtifactOrigin origin) {
     return std::string(rawValue(origin));
 }
 

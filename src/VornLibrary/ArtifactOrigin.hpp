@@ -31,7 +31,7 @@ struct JSONDecoding<ArtifactOrigin> {
 
 template <>
 struct JSONEncoding<ArtifactOrigin> {
-    static nlohmann::json toJSON(ArtifactOrigin origin);
+    static nlohmann::ordered_json toJSON(ArtifactOrigin origin);
 };
 
 } // namespace vorn

@@ -55,8 +55,8 @@ std::string LibraryActor::displayName() const {
     return agent->displayName.empty() ? agent->key : agent->displayName;
 }
 
-nlohmann::json LibraryActor::toJSON() const {
-    if (!agent) return {{"user", nlohmann::json::object()}};
+nlohmann::ordered_json LibraryActor::toJSON() const {
+    if (!agent) return {{"user", nlohmann::ordered_json::object()}};
     return {{"agent", {{"key", agent->key}, {"displayName", agent->displayName}}}};
 }
 

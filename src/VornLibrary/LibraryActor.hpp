@@ -41,7 +41,7 @@ struct LibraryActor {
 
     // {"user":{}} or {"agent":{"key":…,"displayName":…}}. Reading needs exactly one of the two
     // members; other members are ignored.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static LibraryActor fromJSON(const JSONReader& in);
 };
 

@@ -127,13 +127,12 @@ void CleanDeskTrace::write(const std::filesystem::path& video,
             (entry.video && !std::isfinite(*entry.video)))
             throw VornError::invalidArgument(
                 "The clean-desk trace cannot be written: an event time is not a finite number.");
-    // nlohmann's objects keep their keys sorted.
-    AtomicFileWriter::write(contents.toJSON().dump(2) + "\n", url(video),
+    AtomicFileWriter::write(sortedJSON(contents.toJSON()).dump(2) + "\n", url(video),
                             AtomicFileWriter::Options::privateFile);
 }
 
-nlohmann::json CleanDeskTrace::File::Entry::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json CleanDeskTrace::File::Entry::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["kind"] = std::string(rawValue(kind));
     putIfPresent(out, "video", video);
     out["wall"] = wall;
@@ -166,8 +165,8 @@ CleanDeskTrace::File::Entry CleanDeskTrace::File::Entry::fromJSON(const JSONRead
     return entry;
 }
 
-nlohmann::json CleanDeskTrace::File::toJSON() const {
-    nlohmann::json entries = nlohmann::json::array();
+nlohmann::ordered_json CleanDeskTrace::File::toJSON() const {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
     for (const auto& entry : events) entries.push_back(entry.toJSON());
     return {{"version", version}, {"video", video}, {"events", std::move(entries)}};
 }

@@ -87,7 +87,7 @@ public:
             std::optional<std::string> note{};
 
             bool operator==(const Entry&) const = default;
-            nlohmann::json toJSON() const;
+            nlohmann::ordered_json toJSON() const;
             static Entry fromJSON(const JSONReader& in);
         };
 
@@ -96,7 +96,7 @@ public:
         std::vector<Entry> events;
 
         bool operator==(const File&) const = default;
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static File fromJSON(const JSONReader& in);
     };
 

@@ -25,12 +25,12 @@ std::optional<ResolvedItem::Status> resolvedItemStatusFromRawValue(std::string_v
     return caseFromRawValue(statusRawValues, raw);
 }
 
-nlohmann::json ResolvedItem::toJSON() const {
-    nlohmann::json out = {{"id", id},
-                          {"kind", std::string(kind.rawValue())},
-                          {"status", std::string(rawValue(status))},
-                          {"points", nlohmann::json::object()},
-                          {"rects", nlohmann::json::object()}};
+nlohmann::ordered_json ResolvedItem::toJSON() const {
+    nlohmann::ordered_json out = {{"id", id},
+                                  {"kind", std::string(kind.rawValue())},
+                                  {"status", std::string(rawValue(status))},
+                                  {"points", nlohmann::ordered_json::object()},
+                                  {"rects", nlohmann::ordered_json::object()}};
     for (const auto& [name, point] : points) out["points"][name] = point.toJSON();
     for (const auto& [name, rect] : rects) out["rects"][name] = rect.toJSON();
     if (bounds) out["bounds"] = bounds->toJSON();
@@ -87,7 +87,7 @@ PixelPoint RenderLayout::documentPoint(const PixelPoint& point) const {
     return {point.x / scale - imageOrigin.x + crop.x, point.y / scale - imageOrigin.y + crop.y};
 }
 
-nlohmann::json RenderLayout::toJSON() const {
+nlohmann::ordered_json RenderLayout::toJSON() const {
     return {{"crop", crop.toJSON()},
             {"padding", padding},
             {"scale", scale},

@@ -74,7 +74,7 @@ struct RenderWarning {
     static std::vector<std::string> unappliedRedactions(const std::vector<RenderWarning>& warnings);
 
     // {"code", "itemID" (only when present), "message"}; reading ignores other keys.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static RenderWarning fromJSON(const JSONReader& in);
 };
 
@@ -187,7 +187,7 @@ struct ResolvedItem {
 
     // "points" and "rects" always written ({} when empty); "bounds" and "number" only when
     // present. Reading requires id, kind, status, points and rects.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ResolvedItem fromJSON(const JSONReader& in);
 };
 
@@ -268,7 +268,7 @@ struct RenderLayout {
     PixelPoint documentPoint(const PixelPoint& point) const;
 
     // All eight keys always written and required when read.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static RenderLayout fromJSON(const JSONReader& in);
 };
 

@@ -23,8 +23,8 @@ RenderWarning::unappliedRedactions(const std::vector<RenderWarning>& warnings) {
     return ids;
 }
 
-nlohmann::json RenderWarning::toJSON() const {
-    nlohmann::json out = {{"code", code}, {"message", message}};
+nlohmann::ordered_json RenderWarning::toJSON() const {
+    nlohmann::ordered_json out = {{"code", code}, {"message", message}};
     putIfPresent(out, "itemID", itemID);
     return out;
 }

@@ -154,10 +154,10 @@ TEST_F(SelectionProbeTest, SecureInputTurningOnBeforeTheCopyRefuses) {
 }
 
 TEST(SelectionModelTest, RawValuesAndTheirJSON) {
-    EXPECT_EQ(nlohmann::json(SelectionVia::review), "review");
-    EXPECT_EQ(nlohmann::json("agent").get<SelectionVia>(), SelectionVia::agent);
+    EXPECT_EQ(nlohmann::ordered_json(SelectionVia::review), "review");
+    EXPECT_EQ(nlohmann::ordered_json("agent").get<SelectionVia>(), SelectionVia::agent);
     try {
-        (void)nlohmann::json("paste").get<SelectionVia>();
+        (void)nlohmann::ordered_json("paste").get<SelectionVia>();
         ADD_FAILURE() << "decoded an unknown selection source";
     } catch (const VornError& error) {
         EXPECT_EQ(error.code(), VornError::Code::invalidArgument);

@@ -69,7 +69,7 @@ TEST(UserDefaultsPermissionRequestHistoryTest, StoresTheFlagBesideOtherSettings)
     history.markRequested();
     EXPECT_TRUE(history.hasRequested());
     std::ifstream in(file);
-    const auto json = nlohmann::json::parse(in);
+    const auto json = nlohmann::ordered_json::parse(in);
     EXPECT_EQ(json["KivvoFilmMode"], true);
     EXPECT_EQ(json["com.x.screenCapture.requested"], true);
     EXPECT_TRUE(
@@ -87,7 +87,7 @@ TEST(UserDefaultsPermissionRequestHistoryTest, KeepsTheAppsRecordsInTheGivenUser
     history.markRequested();
     std::ifstream in(folder.path() / "config" / ProductIdentity::bundleIdentifier() /
                      "settings.json");
-    EXPECT_EQ(nlohmann::json::parse(in)["requested"], true);
+    EXPECT_EQ(nlohmann::ordered_json::parse(in)["requested"], true);
     EXPECT_EQ(ScreenRecordingSignatureTracker::defaultFileURL(folders),
               folder.path() / "data" / ProductIdentity::name() / "screen-recording-signature.json");
 }

@@ -10,7 +10,7 @@
 namespace vorn {
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 using platform::TemporaryFolder;
 
 TEST(FeatureGateTest, ReadsTheSwitchFromTheInformationDictionary) {

@@ -55,15 +55,16 @@ TEST_F(FilmModeTest, StoresTheFlagPrivatelyAndKeepsOtherSettings) {
 
     FilmMode::store(true, FilmMode::devDomain, folders);
     EXPECT_TRUE(FilmMode::stored(FilmMode::devDomain, folders));
-    const auto settings = nlohmann::json::parse(fileText(settingsFile));
-    EXPECT_EQ(settings, (nlohmann::json{{"theme", "dark"}, {"KivvoFilmMode", true}}));
+    const auto settings = nlohmann::ordered_json::parse(fileText(settingsFile));
+    EXPECT_EQ(settings, (nlohmann::ordered_json{{"theme", "dark"}, {"KivvoFilmMode", true}}));
     struct stat info {};
     ASSERT_EQ(::stat(settingsFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600U);
 
     FilmMode::store(false, FilmMode::devDomain, folders);
     EXPECT_FALSE(FilmMode::stored(FilmMode::devDomain, folders));
-    EXPECT_EQ(nlohmann::json::parse(fileText(settingsFile)), (nlohmann::json{{"theme", "dark"}}));
+    EXPECT_EQ(nlohmann::ordered_json::parse(fileText(settingsFile)),
+              (nlohmann::ordered_json{{"theme", "dark"}}));
 }
 
 TEST_F(FilmModeTest, CreatesMissingFoldersOwnerOnly) {

@@ -43,9 +43,9 @@ TEST(LibraryActorTest, WritesAndReadsItsJSONForm) {
     }
     EXPECT_EQ(LibraryActor::user().toJSON().dump(), R"({"user":{}})");
     EXPECT_EQ(LibraryActor::makeAgent("k", "").toJSON().dump(),
-              R"({"agent":{"displayName":"","key":"k"}})");
+              R"({"agent":{"key":"k","displayName":""}})");
     EXPECT_EQ(LibraryActor::fromJSON(
-                  JSONReader(nlohmann::json::parse(R"({"user":{"extra":1},"other":2})"))),
+                  JSONReader(nlohmann::ordered_json::parse(R"({"user":{"extra":1},"other":2})"))),
               LibraryActor::user());
 }
 
@@ -59,7 +59,7 @@ TEST(LibraryActorTest, RefusesJSONWithoutExactlyOneCase) {
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);
-        const auto parsed = nlohmann::json::parse(json);
+        const auto parsed = nlohmann::ordered_json::parse(json);
         try {
             LibraryActor::fromJSON(JSONReader(parsed));
             ADD_FAILURE() << "decoded without an error";

@@ -83,7 +83,7 @@ TEST_F(TraceFixture, WritesEveryEventWithItsVideoTimeAndSortedKeysAndReadsItBack
     const auto text = read(folder / "Clip.clean-desk-trace.json");
     EXPECT_LT(text.find("\"events\""), text.find("\"version\""));
     EXPECT_LT(text.find("\"version\""), text.find("\"video\": \"Clip.mov\""));
-    const auto json = nlohmann::json::parse(text);
+    const auto json = nlohmann::ordered_json::parse(text);
     EXPECT_EQ(json["version"], 1);
     ASSERT_EQ(json["events"].size(), 2u);
     EXPECT_EQ(json["events"][0]["kind"], "fetch_start");
@@ -102,10 +102,10 @@ TEST_F(TraceFixture, WritesEveryEventWithItsVideoTimeAndSortedKeysAndReadsItBack
 
 TEST_F(TraceFixture, AnEmptyTraceWritesAnEmptyEventList) {
     trace->write(folder / "Empty.mov", {});
-    const auto json = nlohmann::json::parse(read(folder / "Empty.clean-desk-trace.json"));
-    EXPECT_EQ(json,
-              (nlohmann::json{
-                  {"events", nlohmann::json::array()}, {"version", 1}, {"video", "Empty.mov"}}));
+    const auto json = nlohmann::ordered_json::parse(read(folder / "Empty.clean-desk-trace.json"));
+    EXPECT_EQ(json, (nlohmann::ordered_json{{"events", nlohmann::ordered_json::array()},
+                                            {"version", 1},
+                                            {"video", "Empty.mov"}}));
 }
 
 TEST_F(TraceFixture, ATimeThatIsNoNumberWritesNothing) {
@@ -134,7 +134,7 @@ TEST(CleanDeskTraceFileTest, EntriesNeedKindWallAndHostAndAKnownKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        const auto json = nlohmann::json::parse(c.json);
+        const auto json = nlohmann::ordered_json::parse(c.json);
         if (c.readable) {
             EXPECT_NO_THROW(CleanDeskTrace::File::Entry::fromJSON(JSONReader(json)));
         } else {

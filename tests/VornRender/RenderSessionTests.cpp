@@ -245,18 +245,18 @@ TEST(RenderResultTest, JSONFormsKeepTheirKeys) {
     EXPECT_EQ(mark.description(), "mark_skipped: the made-with mark did not fit beside the image; "
                                   "give the canvas more padding");
     EXPECT_EQ((RenderWarning{"item_clipped", "t1", "m"}).description(), "item_clipped [t1]: m");
-    const auto unknown = RenderWarning::fromJSON(
-        JSONReader(nlohmann::json::parse(R"({"code":"new_code","message":"m","extra":1})")));
+    const auto unknown = RenderWarning::fromJSON(JSONReader(
+        nlohmann::ordered_json::parse(R"({"code":"new_code","message":"m","extra":1})")));
     EXPECT_EQ(unknown, (RenderWarning{"new_code", std::nullopt, "m"}));
 
     const ResolvedItem item{"a", ItemKindName::arrow, ResolvedItem::Status::skipped, {}, {}, {},
                             {}};
     EXPECT_EQ(item.toJSON().dump(),
-              R"({"id":"a","kind":"arrow","points":{},"rects":{},"status":"skipped"})");
+              R"({"id":"a","kind":"arrow","status":"skipped","points":{},"rects":{}})");
     EXPECT_EQ(ResolvedItem::fromJSON(JSONReader(item.toJSON())), item);
     const RenderLayout layout = RenderLayout::make({0, 0, 10, 10}, 2, 1, {14, 14}, 1);
     EXPECT_EQ(RenderLayout::fromJSON(JSONReader(layout.toJSON())), layout);
-    nlohmann::json partial = layout.toJSON();
+    nlohmann::ordered_json partial = layout.toJSON();
     partial.erase("frameHeight");
     EXPECT_THROW(RenderLayout::fromJSON(JSONReader(partial)), VornError);
 }

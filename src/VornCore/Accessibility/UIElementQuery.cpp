@@ -89,8 +89,8 @@ bool UIElementQuery::matches(const UINode& node) const {
     return normalizedEqual(node.value, normalize(*value));
 }
 
-nlohmann::json UIElementQuery::toJSON() const {
-    auto out = nlohmann::json::object();
+nlohmann::ordered_json UIElementQuery::toJSON() const {
+    auto out = nlohmann::ordered_json::object();
     putIfPresent(out, "role", role);
     putIfPresent(out, "title", title);
     putIfPresent(out, "identifier", identifier);

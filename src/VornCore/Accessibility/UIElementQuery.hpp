@@ -36,7 +36,7 @@ struct UIElementQuery {
     // matches nothing.
     static bool roleMatches(std::string_view wanted, std::string_view actual);
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static UIElementQuery fromJSON(const JSONReader& in);
 };
 

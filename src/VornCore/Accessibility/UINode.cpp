@@ -65,8 +65,8 @@ std::vector<UINode> UINode::find(const UIElementQuery& query, int limit) const {
     return found;
 }
 
-nlohmann::json UINode::toJSON() const {
-    nlohmann::json out = {{"role", role}};
+nlohmann::ordered_json UINode::toJSON() const {
+    nlohmann::ordered_json out = {{"role", role}};
     putIfPresent(out, "subrole", subrole);
     putIfPresent(out, "title", title);
     putIfPresent(out, "value", value);
@@ -76,7 +76,7 @@ nlohmann::json UINode::toJSON() const {
     putIfPresent(out, "isEnabled", isEnabled);
     putIfPresent(out, "isFocused", isFocused);
     putIfPresent(out, "actions", actions);
-    auto childNodes = nlohmann::json::array();
+    auto childNodes = nlohmann::ordered_json::array();
     for (const auto& child : children) childNodes.push_back(child.toJSON());
     out["children"] = std::move(childNodes);
     return out;

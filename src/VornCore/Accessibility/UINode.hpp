@@ -51,7 +51,7 @@ struct UINode {
     // without its children. Once enough have matched no further subtree is opened.
     std::vector<UINode> find(const UIElementQuery& query, int limit) const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static UINode fromJSON(const JSONReader& in);
 };
 

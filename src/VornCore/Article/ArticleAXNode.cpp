@@ -14,7 +14,7 @@ std::int64_t ArticleAXNode::nodeCount() const {
 
 namespace {
 
-void put(nlohmann::json& out, const char* key, const std::optional<std::string>& value) {
+void put(nlohmann::ordered_json& out, const char* key, const std::optional<std::string>& value) {
     if (value) out[key] = *value;
 }
 
@@ -22,8 +22,8 @@ void put(nlohmann::json& out, const char* key, const std::optional<std::string>&
 
 // Keys of one or two letters, absent values and empty lists left out: trees of long pages run to
 // tens of thousands of nodes. An empty class list therefore reads back as absent.
-nlohmann::json ArticleAXNode::toJSON() const {
-    nlohmann::json out = {{"r", role}};
+nlohmann::ordered_json ArticleAXNode::toJSON() const {
+    nlohmann::ordered_json out = {{"r", role}};
     put(out, "s", subrole);
     put(out, "rd", roleDescription);
     put(out, "t", title);
@@ -35,7 +35,7 @@ nlohmann::json ArticleAXNode::toJSON() const {
     put(out, "id", domID);
     put(out, "m", markerText);
     if (!children.empty()) {
-        nlohmann::json list = nlohmann::json::array();
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const ArticleAXNode& child : children) list.push_back(child.toJSON());
         out["k"] = std::move(list);
     }

@@ -35,7 +35,7 @@ struct ArticleAXNode {
     // The nodes of the subtree, this one included. Walks the subtree on every call.
     std::int64_t nodeCount() const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ArticleAXNode fromJSON(const JSONReader& in);
 };
 

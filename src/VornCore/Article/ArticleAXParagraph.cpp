@@ -7,8 +7,8 @@
 namespace vorn {
 
 // Keys are one letter and empty lists are left out: a long page holds thousands of these.
-nlohmann::json ArticleAXParagraph::toJSON() const {
-    nlohmann::json out = {{"x", text}};
+nlohmann::ordered_json ArticleAXParagraph::toJSON() const {
+    nlohmann::ordered_json out = {{"x", text}};
     if (!roles.empty()) out["r"] = roles;
     if (headingLevel) out["h"] = *headingLevel;
     if (!hints.empty()) out["c"] = hints;

@@ -24,7 +24,7 @@ struct ArticleAXParagraph {
 
     bool operator==(const ArticleAXParagraph&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ArticleAXParagraph fromJSON(const JSONReader& in);
 };
 

@@ -162,18 +162,18 @@ std::optional<std::string> ArticleAXSnapshot::host() const {
     return parseHost(*url);
 }
 
-nlohmann::json ArticleAXSnapshot::toJSON() const {
-    nlohmann::json out = {{"kind", rawValue(kind)},
-                          {"engine", rawValue(engine)},
-                          {"root", root.toJSON()},
-                          {"truncated", truncated}};
+nlohmann::ordered_json ArticleAXSnapshot::toJSON() const {
+    nlohmann::ordered_json out = {{"kind", rawValue(kind)},
+                                  {"engine", rawValue(engine)},
+                                  {"root", root.toJSON()},
+                                  {"truncated", truncated}};
     if (bundleID) out["bundleID"] = *bundleID;
     if (windowTitle) out["windowTitle"] = *windowTitle;
     if (url) out["url"] = *url;
     if (documentText) out["documentText"] = *documentText;
     if (paragraphs) {
         // Written also when empty: "asked for, none found" differs from "not asked for".
-        nlohmann::json list = nlohmann::json::array();
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const ArticleAXParagraph& paragraph : *paragraphs) list.push_back(paragraph.toJSON());
         out["paragraphs"] = std::move(list);
     }

@@ -52,7 +52,7 @@ struct ArticleAXSnapshot {
     static const std::unordered_set<std::string_view>& electronBundleIDs();
     static const std::unordered_set<std::string_view>& textAppBundleIDs();
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ArticleAXSnapshot fromJSON(const JSONReader& in);
 };
 

@@ -39,7 +39,7 @@ double trailingScreen(double pixel, const std::vector<ScreenSegments::Band>& ban
 
 } // namespace
 
-nlohmann::json AxisScales::toJSON() const {
+nlohmann::ordered_json AxisScales::toJSON() const {
     return {{"x", encodeFiniteNumber(x, "x")}, {"y", encodeFiniteNumber(y, "y")}};
 }
 
@@ -47,7 +47,7 @@ AxisScales AxisScales::fromJSON(const JSONReader& in) {
     return {in.required<double>("x"), in.required<double>("y")};
 }
 
-nlohmann::json ImageFileSource::toJSON() const { return {{"path", path}}; }
+nlohmann::ordered_json ImageFileSource::toJSON() const { return {{"path", path}}; }
 
 ImageFileSource ImageFileSource::fromJSON(const JSONReader& in) {
     return {in.required<std::string>("path")};
@@ -173,8 +173,8 @@ CaptureMetadata CaptureMetadata::resized(const PixelSize& newSize, double newSca
     return out;
 }
 
-nlohmann::json CaptureMetadata::toJSON(const JSONCodingOptions& options) const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json CaptureMetadata::toJSON(const JSONCodingOptions& options) const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (!source) out["target"] = target.toJSON();
     out["screenOrigin"] = {{"x", encodeFiniteNumber(screenOrigin.x, "screenOrigin.x")},
                            {"y", encodeFiniteNumber(screenOrigin.y, "screenOrigin.y")}};

@@ -31,7 +31,7 @@ struct AxisScales {
 
     bool operator==(const AxisScales&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static AxisScales fromJSON(const JSONReader& in);
 };
 
@@ -41,7 +41,7 @@ struct ImageFileSource {
 
     bool operator==(const ImageFileSource&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ImageFileSource fromJSON(const JSONReader& in);
 };
 
@@ -113,7 +113,7 @@ struct CaptureMetadata {
     // Dates take the form the options give, which the carrying format fixes. "target" is left
     // out when there is a source, an empty warnings list and an empty clean-desk report are left
     // out. Throws invalid_argument for a non-finite scale or screen origin.
-    nlohmann::json toJSON(const JSONCodingOptions& options = {}) const;
+    nlohmann::ordered_json toJSON(const JSONCodingOptions& options = {}) const;
     // Dates are read in the reader's date form. Without "target", an image from a file gets a
     // region covering its pixels divided by the scale.
     static CaptureMetadata fromJSON(const JSONReader& in);

@@ -21,21 +21,21 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 } // namespace
 
-nlohmann::json CaptureTarget::toJSON() const {
+nlohmann::ordered_json CaptureTarget::toJSON() const {
     return std::visit(Overloaded{
-                          [](const Display& c) -> nlohmann::json {
+                          [](const Display& c) -> nlohmann::ordered_json {
                               return {{"display", {{"id", c.id}}}};
                           },
-                          [](const Window& c) -> nlohmann::json {
+                          [](const Window& c) -> nlohmann::ordered_json {
                               return {{"window", {{"id", c.id}}}};
                           },
-                          [](const Region& c) -> nlohmann::json {
+                          [](const Region& c) -> nlohmann::ordered_json {
                               return {{"region", c.rect.toJSON()}};
                           },
-                          [](const App& c) -> nlohmann::json {
+                          [](const App& c) -> nlohmann::ordered_json {
                               return {{"app", {{"bundleIdentifier", c.bundleIdentifier}}}};
                           },
-                          [](const Device& c) -> nlohmann::json {
+                          [](const Device& c) -> nlohmann::ordered_json {
                               return {{"device", {{"id", c.id}}}};
                           },
                       },

@@ -59,7 +59,7 @@ public:
     // {"display":{"id":…}}, {"window":{"id":…}}, {"region":rect}, {"app":{"bundleIdentifier":…}}
     // or {"device":{"id":…}}: exactly one of the five keys. Reading also takes the older
     // {"region":{"_0":rect}}; it is never written.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static CaptureTarget fromJSON(const JSONReader& in);
 
 private:

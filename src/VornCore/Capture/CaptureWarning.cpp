@@ -47,8 +47,8 @@ CaptureWarning CaptureWarning::articleReadFromScreen() {
     return articleReadFromScreen(ProductIdentity::name());
 }
 
-nlohmann::json CaptureWarning::toJSON() const {
-    nlohmann::json out = {{"code", code}, {"message", message}};
+nlohmann::ordered_json CaptureWarning::toJSON() const {
+    nlohmann::ordered_json out = {{"code", code}, {"message", message}};
     if (coverage) out["coverage"] = encodeFiniteNumber(*coverage, "coverage");
     return out;
 }

@@ -43,7 +43,7 @@ struct CaptureWarning {
     bool operator==(const CaptureWarning&) const = default;
 
     // Throws invalid_argument for a coverage that is not finite: JSON cannot hold it.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static CaptureWarning fromJSON(const JSONReader& in);
 };
 

@@ -14,8 +14,8 @@ std::size_t hashOptionalText(const std::optional<std::string>& text) {
 
 } // namespace
 
-nlohmann::json Window::toJSON() const {
-    nlohmann::json out = {{"id", id}, {"processID", processID}};
+nlohmann::ordered_json Window::toJSON() const {
+    nlohmann::ordered_json out = {{"id", id}, {"processID", processID}};
     putIfPresent(out, "bundleIdentifier", bundleIdentifier);
     putIfPresent(out, "appName", appName);
     putIfPresent(out, "title", title);
@@ -39,8 +39,8 @@ Window Window::fromJSON(const JSONReader& in) {
             .shellBundleIdentifier = std::nullopt};
 }
 
-nlohmann::json ItemSummary::toJSON() const {
-    nlohmann::json out = {{"item", item.toJSON()}, {"applied", applied}};
+nlohmann::ordered_json ItemSummary::toJSON() const {
+    nlohmann::ordered_json out = {{"item", item.toJSON()}, {"applied", applied}};
     putIfPresent(out, "skippedReason", skippedReason);
     out["onScreenWindows"] = onScreenWindows;
     return out;
@@ -53,7 +53,7 @@ ItemSummary ItemSummary::fromJSON(const JSONReader& in) {
             .onScreenWindows = in.required<std::int64_t>("onScreenWindows")};
 }
 
-nlohmann::json Report::toJSON() const {
+nlohmann::ordered_json Report::toJSON() const {
     return {{"osVersion", osVersion}, {"windows", jsonFrom(windows)}, {"items", jsonFrom(items)}};
 }
 

@@ -36,7 +36,7 @@ struct Window {
 
     bool operator==(const Window&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static Window fromJSON(const JSONReader& in);
 };
 
@@ -48,7 +48,7 @@ struct ItemSummary {
 
     bool operator==(const ItemSummary&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ItemSummary fromJSON(const JSONReader& in);
 };
 
@@ -59,7 +59,7 @@ struct Report {
 
     bool operator==(const Report&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static Report fromJSON(const JSONReader& in);
 };
 

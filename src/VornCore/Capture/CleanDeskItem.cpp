@@ -62,7 +62,7 @@ std::string_view CleanDeskItem::title() const {
     return {};
 }
 
-nlohmann::json CleanDeskItem::toJSON() const { return std::string(rawValue()); }
+nlohmann::ordered_json CleanDeskItem::toJSON() const { return std::string(rawValue()); }
 
 CleanDeskItem CleanDeskItem::fromJSON(const JSONReader& in) { return in.asEnum(itemRawValues); }
 

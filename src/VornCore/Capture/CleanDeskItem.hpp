@@ -53,7 +53,7 @@ public:
 
     constexpr auto operator<=>(const CleanDeskItem&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static CleanDeskItem fromJSON(const JSONReader& in);
 
 private:

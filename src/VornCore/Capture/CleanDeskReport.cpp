@@ -30,7 +30,7 @@ CleanDeskReport CleanDeskReport::movingToSkipped(const std::set<CleanDeskItem>& 
     return out;
 }
 
-nlohmann::json CleanDeskReport::toJSON() const {
+nlohmann::ordered_json CleanDeskReport::toJSON() const {
     return {{"applied", jsonFrom(applied)}, {"skipped", jsonFrom(skipped)}};
 }
 

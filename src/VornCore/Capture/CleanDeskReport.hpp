@@ -34,7 +34,7 @@ struct CleanDeskReport {
 
     bool operator==(const CleanDeskReport&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static CleanDeskReport fromJSON(const JSONReader& in);
 };
 

@@ -5,7 +5,7 @@
 
 namespace vorn {
 
-nlohmann::json CleanDeskSkip::toJSON() const {
+nlohmann::ordered_json CleanDeskSkip::toJSON() const {
     return {{"item", item.toJSON()}, {"reason", reason}};
 }
 

@@ -31,7 +31,7 @@ struct CleanDeskSkip {
 
     bool operator==(const CleanDeskSkip&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static CleanDeskSkip fromJSON(const JSONReader& in);
 };
 

@@ -27,7 +27,7 @@ PixelSize DisplayInfo::pixelSize() const {
             roundedPixels(std::abs(frame.height) * scale)};
 }
 
-nlohmann::json DisplayInfo::toJSON() const {
+nlohmann::ordered_json DisplayInfo::toJSON() const {
     return {{"id", id},
             {"name", name},
             {"frame", frame.toJSON()},

@@ -30,7 +30,7 @@ struct DisplayInfo {
     // nearest limit, so a broken display record cannot make the arithmetic undefined.
     PixelSize pixelSize() const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static DisplayInfo fromJSON(const JSONReader& in);
 };
 

@@ -113,7 +113,7 @@ ScreenRect DisplayLayout::appKitFrame(const DisplayInfo& display) const {
     return display.frame.appKitRect(primaryDisplayHeight());
 }
 
-nlohmann::json DisplayLayout::toJSON() const { return {{"displays", jsonFrom(displays)}}; }
+nlohmann::ordered_json DisplayLayout::toJSON() const { return {{"displays", jsonFrom(displays)}}; }
 
 DisplayLayout DisplayLayout::fromJSON(const JSONReader& in) {
     return {in.required<std::vector<DisplayInfo>>("displays")};

@@ -58,7 +58,7 @@ struct DisplayLayout {
     // coordinates.
     ScreenRect appKitFrame(const DisplayInfo& display) const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static DisplayLayout fromJSON(const JSONReader& in);
 };
 

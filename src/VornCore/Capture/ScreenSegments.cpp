@@ -55,7 +55,7 @@ ScreenSegments ScreenSegments::resampled(const PixelSize& from, const PixelSize&
     return {scaled(rows, yFactor), scaled(columns, xFactor)};
 }
 
-nlohmann::json ScreenSegments::Band::toJSON() const {
+nlohmann::ordered_json ScreenSegments::Band::toJSON() const {
     return {
         {"start", start}, {"end", end}, {"sourceStart", sourceStart}, {"screenStart", screenStart}};
 }
@@ -65,7 +65,7 @@ ScreenSegments::Band ScreenSegments::Band::fromJSON(const JSONReader& in) {
             in.required<double>("sourceStart"), in.required<double>("screenStart")};
 }
 
-nlohmann::json ScreenSegments::toJSON() const {
+nlohmann::ordered_json ScreenSegments::toJSON() const {
     return {{"rows", jsonFrom(rows)}, {"columns", jsonFrom(columns)}};
 }
 

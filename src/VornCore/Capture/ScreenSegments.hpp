@@ -29,7 +29,7 @@ struct ScreenSegments {
 
         bool operator==(const Band&) const = default;
 
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static Band fromJSON(const JSONReader& in);
     };
 
@@ -54,7 +54,7 @@ struct ScreenSegments {
     // without a positive width and height leaves the segments unchanged.
     ScreenSegments resampled(const PixelSize& from, const PixelSize& to) const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ScreenSegments fromJSON(const JSONReader& in);
 };
 

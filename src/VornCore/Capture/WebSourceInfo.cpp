@@ -97,7 +97,7 @@ std::optional<std::string> WebSourceInfo::host() const {
     return found;
 }
 
-nlohmann::json WebHiddenCounts::toJSON() const {
+nlohmann::ordered_json WebHiddenCounts::toJSON() const {
     return {
         {"cookieBanners", cookieBanners}, {"chatWidgets", chatWidgets}, {"adsBlocked", adsBlocked}};
 }
@@ -108,8 +108,8 @@ WebHiddenCounts WebHiddenCounts::fromJSON(const JSONReader& in) {
             .adsBlocked = in.required<std::int64_t>("adsBlocked")};
 }
 
-nlohmann::json WebSourceInfo::toJSON() const {
-    nlohmann::json out = {{"url", url}, {"finalURL", finalURL}};
+nlohmann::ordered_json WebSourceInfo::toJSON() const {
+    nlohmann::ordered_json out = {{"url", url}, {"finalURL", finalURL}};
     putIfPresent(out, "title", title);
     putIfPresent(out, "httpStatus", httpStatus);
     out["device"] = device;

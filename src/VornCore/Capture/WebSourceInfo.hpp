@@ -22,7 +22,7 @@ struct WebHiddenCounts {
 
     bool operator==(const WebHiddenCounts&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static WebHiddenCounts fromJSON(const JSONReader& in);
 };
 
@@ -55,7 +55,7 @@ struct WebSourceInfo {
     bool operator==(const WebSourceInfo&) const = default;
 
     // Throws invalid_argument for a scale or page height that is not finite.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static WebSourceInfo fromJSON(const JSONReader& in);
 };
 

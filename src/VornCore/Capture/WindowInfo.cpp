@@ -5,15 +5,15 @@
 
 namespace vorn {
 
-nlohmann::json WindowInfo::toJSON() const {
-    nlohmann::json out = {{"id", id},
-                          {"processID", processID},
-                          {"frame", frame.toJSON()},
-                          {"layer", layer},
-                          {"isOnScreen", isOnScreen}};
+nlohmann::ordered_json WindowInfo::toJSON() const {
+    nlohmann::ordered_json out = {{"id", id}};
     putIfPresent(out, "title", title);
     putIfPresent(out, "appName", appName);
     putIfPresent(out, "bundleIdentifier", bundleIdentifier);
+    out["processID"] = processID;
+    out["frame"] = frame.toJSON();
+    out["layer"] = layer;
+    out["isOnScreen"] = isOnScreen;
     putIfPresent(out, "excluded", excluded);
     return out;
 }

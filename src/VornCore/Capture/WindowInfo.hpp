@@ -39,7 +39,7 @@ struct WindowInfo {
         return shellBundleIdentifier ? shellBundleIdentifier : bundleIdentifier;
     }
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static WindowInfo fromJSON(const JSONReader& in);
 };
 

@@ -187,7 +187,7 @@ bool SRGBColor::isInSRGBGamut(double displayP3Red, double displayP3Green, double
     return inside(c.red) && inside(c.green) && inside(c.blue);
 }
 
-nlohmann::json SRGBColor::toJSON() const {
+nlohmann::ordered_json SRGBColor::toJSON() const {
     return {{"red", red}, {"green", green}, {"blue", blue}, {"alpha", alpha}};
 }
 
@@ -198,7 +198,7 @@ SRGBColor SRGBColor::fromJSON(const JSONReader& in) {
             .alpha = in.required<double>("alpha")};
 }
 
-nlohmann::json SRGBColor::HSL::toJSON() const { return {{"h", h}, {"s", s}, {"l", l}}; }
+nlohmann::ordered_json SRGBColor::HSL::toJSON() const { return {{"h", h}, {"s", s}, {"l", l}}; }
 
 SRGBColor::HSL SRGBColor::HSL::fromJSON(const JSONReader& in) {
     return {.h = in.required<double>("h"),

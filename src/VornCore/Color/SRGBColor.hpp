@@ -32,7 +32,7 @@ struct SRGBColor {
 
         bool operator==(const HSL&) const = default;
 
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static HSL fromJSON(const JSONReader& in);
     };
 
@@ -85,7 +85,7 @@ struct SRGBColor {
 
     bool operator==(const SRGBColor&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static SRGBColor fromJSON(const JSONReader& in);
 };
 

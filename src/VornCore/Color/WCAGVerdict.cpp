@@ -8,7 +8,7 @@ namespace vorn {
 
 std::string WCAGVerdict::ratioText() const { return ContrastFormat::ratio(ratio) + ":1"; }
 
-nlohmann::json WCAGVerdict::toJSON() const {
+nlohmann::ordered_json WCAGVerdict::toJSON() const {
     return {{"ratio", ratio}, {"large", large}, {"aa", aa}, {"aaa", aaa}};
 }
 

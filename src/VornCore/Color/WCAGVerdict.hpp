@@ -22,7 +22,7 @@ struct WCAGVerdict {
     // The ratio as people read it, "4.50:1"; never rounded up onto a level it misses.
     std::string ratioText() const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static WCAGVerdict fromJSON(const JSONReader& in);
 };
 

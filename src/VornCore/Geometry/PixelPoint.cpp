@@ -5,7 +5,7 @@
 
 namespace vorn {
 
-nlohmann::json PixelPoint::toJSON() const { return {{"x", x}, {"y", y}}; }
+nlohmann::ordered_json PixelPoint::toJSON() const { return {{"x", x}, {"y", y}}; }
 
 PixelPoint PixelPoint::fromJSON(const JSONReader& in) {
     return {in.required<double>("x"), in.required<double>("y")};

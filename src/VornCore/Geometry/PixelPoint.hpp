@@ -17,7 +17,7 @@ struct PixelPoint {
 
     bool operator==(const PixelPoint&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static PixelPoint fromJSON(const JSONReader& in);
 };
 

@@ -66,7 +66,7 @@ bool PixelRect::encloses(const PixelRect& other) const {
            other.maxY() <= maxY();
 }
 
-nlohmann::json PixelRect::toJSON() const {
+nlohmann::ordered_json PixelRect::toJSON() const {
     return {{"x", x}, {"y", y}, {"width", width}, {"height", height}};
 }
 

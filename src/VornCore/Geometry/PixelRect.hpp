@@ -50,7 +50,7 @@ struct PixelRect {
     // Whether the other rectangle lies wholly inside this one, edges included.
     bool encloses(const PixelRect& other) const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static PixelRect fromJSON(const JSONReader& in);
 };
 

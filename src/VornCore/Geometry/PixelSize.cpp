@@ -5,7 +5,7 @@
 
 namespace vorn {
 
-nlohmann::json PixelSize::toJSON() const { return {{"width", width}, {"height", height}}; }
+nlohmann::ordered_json PixelSize::toJSON() const { return {{"width", width}, {"height", height}}; }
 
 PixelSize PixelSize::fromJSON(const JSONReader& in) {
     return {in.required<std::int64_t>("width"), in.required<std::int64_t>("height")};

@@ -21,7 +21,7 @@ struct PixelSize {
 
     std::int64_t maxDimension() const { return std::max(width, height); }
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static PixelSize fromJSON(const JSONReader& in);
 };
 

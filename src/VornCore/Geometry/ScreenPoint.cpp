@@ -14,7 +14,7 @@ ScreenPoint ScreenPoint::appKitPoint(double primaryDisplayHeight) const {
     return {x, primaryDisplayHeight - y};
 }
 
-nlohmann::json ScreenPoint::toJSON() const { return {{"x", x}, {"y", y}}; }
+nlohmann::ordered_json ScreenPoint::toJSON() const { return {{"x", x}, {"y", y}}; }
 
 ScreenPoint ScreenPoint::fromJSON(const JSONReader& in) {
     return {in.required<double>("x"), in.required<double>("y")};

@@ -25,7 +25,7 @@ struct ScreenPoint {
     static ScreenPoint fromAppKitPoint(const ScreenPoint& appKitPoint, double primaryDisplayHeight);
     ScreenPoint appKitPoint(double primaryDisplayHeight) const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ScreenPoint fromJSON(const JSONReader& in);
 };
 

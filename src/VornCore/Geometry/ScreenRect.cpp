@@ -47,7 +47,7 @@ ScreenRect ScreenRect::appKitRect(double primaryDisplayHeight) const {
     return {minX(), primaryDisplayHeight - minY() - h, std::abs(width), h};
 }
 
-nlohmann::json ScreenRect::toJSON() const {
+nlohmann::ordered_json ScreenRect::toJSON() const {
     return {{"x", x}, {"y", y}, {"width", width}, {"height", height}};
 }
 

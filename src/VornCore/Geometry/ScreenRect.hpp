@@ -62,7 +62,7 @@ struct ScreenRect {
     static ScreenRect fromAppKitRect(const ScreenRect& appKitRect, double primaryDisplayHeight);
     ScreenRect appKitRect(double primaryDisplayHeight) const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ScreenRect fromJSON(const JSONReader& in);
 };
 

@@ -37,8 +37,8 @@ double ConversionSize::factor(std::int64_t pixelWidth, double scale) const {
     return 1;
 }
 
-nlohmann::json ConversionSize::toJSON() const {
-    nlohmann::json out = {{"mode", wireName()}};
+nlohmann::ordered_json ConversionSize::toJSON() const {
+    nlohmann::ordered_json out = {{"mode", wireName()}};
     if (kind == Kind::maxWidth) out["maxWidth"] = maxWidth;
     return out;
 }
@@ -68,11 +68,11 @@ void ConversionRequest::validate() const {
         throw VornError::invalidArgument("searchable applies to PDF only");
 }
 
-nlohmann::json ConversionRequest::toJSON() const {
-    nlohmann::json out = {
-        {"format", rawValue(format)}, {"size", size.toJSON()}, {"searchable", searchable}};
+nlohmann::ordered_json ConversionRequest::toJSON() const {
+    nlohmann::ordered_json out = {{"format", rawValue(format)}, {"size", size.toJSON()}};
     putIfPresent(out, "maxBytes", maxBytes);
     putIfPresent(out, "quality", quality);
+    out["searchable"] = searchable;
     return out;
 }
 

@@ -29,7 +29,7 @@ struct ConversionSize {
     // The factor to scale a source by; never above 1.
     double factor(std::int64_t pixelWidth, double scale) const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // "1x" and "max_width" (which needs "maxWidth") are read; any other mode reads as actual.
     static ConversionSize fromJSON(const JSONReader& in);
 };
@@ -52,7 +52,7 @@ struct ConversionRequest {
     // Throws VornError (invalid_argument) naming the first problem.
     void validate() const;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ConversionRequest fromJSON(const JSONReader& in);
 };
 

@@ -109,15 +109,14 @@ double ImageByteBudget::Report::factor() const {
     return static_cast<double>(pixelSize.maxDimension()) / static_cast<double>(original);
 }
 
-nlohmann::json ImageByteBudget::Report::toJSON() const {
-    nlohmann::json out = {{"maxBytes", maxBytes},
-                          {"byteCount", byteCount},
-                          {"format", rawValue(format)},
-                          {"pixelSize", pixelSize.toJSON()},
-                          {"originalPixelSize", originalPixelSize.toJSON()},
-                          {"reencoded", reencoded},
-                          {"attempts", attempts}};
+nlohmann::ordered_json ImageByteBudget::Report::toJSON() const {
+    nlohmann::ordered_json out = {
+        {"maxBytes", maxBytes}, {"byteCount", byteCount}, {"format", rawValue(format)}};
     putIfPresent(out, "quality", quality);
+    out["pixelSize"] = pixelSize.toJSON();
+    out["originalPixelSize"] = originalPixelSize.toJSON();
+    out["reencoded"] = reencoded;
+    out["attempts"] = attempts;
     return out;
 }
 

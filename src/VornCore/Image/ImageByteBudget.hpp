@@ -41,7 +41,7 @@ struct ImageByteBudget {
         // side of 0 or less.
         AxisFactors axisFactors() const { return AxisFactors(originalPixelSize, pixelSize); }
 
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static Report fromJSON(const JSONReader& in);
     };
 

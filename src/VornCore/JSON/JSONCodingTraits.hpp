@@ -10,8 +10,8 @@ class JSONReader;
 
 // Hooks for types that cannot carry a static fromJSON or a toJSON member, such as enumerations:
 // specialise JSONDecoding<T> with `static T fromJSON(const JSONReader&)` and JSONEncoding<T>
-// with `static nlohmann::json toJSON(const T&)`, and the reader's as<T>() and jsonFrom() use
-// them. Kept apart from the reader so that a type's header can specialise them without pulling
+// with `static nlohmann::ordered_json toJSON(const T&)`, and the reader's as<T>() and jsonFrom()
+// use them. Kept apart from the reader so that a type's header can specialise them without pulling
 // in the JSON parser. A specialisation must be visible wherever the type is read or written.
 template <class T>
 struct JSONDecoding;

@@ -24,7 +24,7 @@ std::string describeJSONPath(const JSONPath& path) {
             out += "[" + std::to_string(*index) + "]";
         } else {
             const auto& key = std::get<std::string>(step);
-            out += isIdentifier(key) ? "." + key : "[" + nlohmann::json(key).dump() + "]";
+            out += isIdentifier(key) ? "." + key : "[" + nlohmann::ordered_json(key).dump() + "]";
         }
     }
     return out;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 namespace vorn {
 
@@ -16,21 +17,21 @@ namespace {
 constexpr double referenceDateOffset = 978307200.0;
 
 // How a value's JSON type is named in messages.
-std::string jsonTypeWord(const nlohmann::json& value) {
+std::string jsonTypeWord(const nlohmann::ordered_json& value) {
     switch (value.type()) {
-    case nlohmann::json::value_t::null:
+    case nlohmann::ordered_json::value_t::null:
         return "null";
-    case nlohmann::json::value_t::boolean:
+    case nlohmann::ordered_json::value_t::boolean:
         return "a boolean";
-    case nlohmann::json::value_t::string:
+    case nlohmann::ordered_json::value_t::string:
         return "a string";
-    case nlohmann::json::value_t::array:
+    case nlohmann::ordered_json::value_t::array:
         return "an array";
-    case nlohmann::json::value_t::object:
+    case nlohmann::ordered_json::value_t::object:
         return "an object";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned:
-    case nlohmann::json::value_t::number_float:
+    case nlohmann::ordered_json::value_t::number_integer:
+    case nlohmann::ordered_json::value_t::number_unsigned:
+    case nlohmann::ordered_json::value_t::number_float:
         return "a number";
     default:
         return "an unsupported value";
@@ -138,13 +139,14 @@ std::string formatISO8601(Date date, bool withFraction) {
 
 } // namespace
 
-JSONReader::JSONReader(const nlohmann::json& value, JSONCodingOptions options)
+JSONReader::JSONReader(const nlohmann::ordered_json& value, JSONCodingOptions options)
     : m_value(&value), m_options(options) {}
 
-JSONReader::JSONReader(const nlohmann::json& value, JSONPath path, JSONCodingOptions options)
+JSONReader::JSONReader(const nlohmann::ordered_json& value, JSONPath path,
+                       JSONCodingOptions options)
     : m_value(&value), m_path(std::move(path)), m_options(options) {}
 
-JSONReader JSONReader::child(const nlohmann::json& value, JSONPathElement step) const {
+JSONReader JSONReader::child(const nlohmann::ordered_json& value, JSONPathElement step) const {
     JSONPath path = m_path;
     path.push_back(std::move(step));
     return JSONReader(value, std::move(path), m_options);
@@ -269,7 +271,7 @@ void JSONReader::failType(std::string_view expected) const {
                             jsonTypeWord(*m_value));
 }
 
-nlohmann::json encodeDate(Date date, const JSONCodingOptions& options) {
+nlohmann::ordered_json encodeDate(Date date, const JSONCodingOptions& options) {
     switch (options.dates) {
     case DateCoding::secondsSince1970:
         return secondsOf(date);
@@ -284,7 +286,7 @@ nlohmann::json encodeDate(Date date, const JSONCodingOptions& options) {
     return formatISO8601(date, false);
 }
 
-nlohmann::json encodeFiniteNumber(double value, std::string_view name) {
+nlohmann::ordered_json encodeFiniteNumber(double value, std::string_view name) {
     if (!std::isfinite(value))
         throw VornError::invalidArgument(
             fmt::format("{} must be a finite number to be written as JSON", name));
@@ -293,13 +295,144 @@ nlohmann::json encodeFiniteNumber(double value, std::string_view name) {
 
 std::optional<Date> parseISO8601Date(std::string_view text) { return parseISO8601(text); }
 
-nlohmann::json parseJSONText(std::string_view text) {
+nlohmann::ordered_json orderedJSON(nlohmann::json&& tree) {
+    nlohmann::ordered_json out;
+    // Each entry moves one source value into the target; containers push their members.
+    struct Step {
+        nlohmann::json* from;
+        nlohmann::ordered_json* to;
+    };
+    std::vector<Step> pending{{&tree, &out}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        if (step.from->is_object()) {
+            *step.to = nlohmann::ordered_json::object();
+            auto& members = step.to->get_ref<nlohmann::ordered_json::object_t&>();
+            auto& source = step.from->get_ref<nlohmann::json::object_t&>();
+            members.reserve(source.size());
+            // Keys of the sorted form are unique, so the ordered map's own duplicate search,
+            // the quadratic part, is skipped.
+            for (auto& [key, value] : source) {
+                members.nlohmann::ordered_json::object_t::Container::emplace_back(key, nullptr);
+            }
+            auto target = members.begin();
+            for (auto& [key, value] : source) pending.push_back({&value, &(target++)->second});
+        } else if (step.from->is_array()) {
+            auto& source = step.from->get_ref<nlohmann::json::array_t&>();
+            *step.to = nlohmann::ordered_json::array();
+            auto& elements = step.to->get_ref<nlohmann::ordered_json::array_t&>();
+            elements.resize(source.size());
+            for (std::size_t i = 0; i < source.size(); ++i)
+                pending.push_back({&source[i], &elements[i]});
+        } else {
+            switch (step.from->type()) {
+            case nlohmann::json::value_t::string:
+                *step.to = std::move(step.from->get_ref<std::string&>());
+                break;
+            case nlohmann::json::value_t::boolean:
+                *step.to = step.from->get<bool>();
+                break;
+            case nlohmann::json::value_t::number_integer:
+                *step.to = step.from->get<std::int64_t>();
+                break;
+            case nlohmann::json::value_t::number_unsigned:
+                *step.to = step.from->get<std::uint64_t>();
+                break;
+            case nlohmann::json::value_t::number_float:
+                *step.to = step.from->get<double>();
+                break;
+            case nlohmann::json::value_t::binary:
+                *step.to = nlohmann::ordered_json::binary(step.from->get_binary());
+                break;
+            case nlohmann::json::value_t::discarded:
+                *step.to = nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
+                break;
+            default:
+                *step.to = nullptr;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+nlohmann::json sortedJSON(const nlohmann::ordered_json& tree) {
+    nlohmann::json out;
+    // Each entry copies one source value into the target; containers push their members.
+    // A std::map's values stay where they are as members are added, so the pointers hold.
+    struct Step {
+        const nlohmann::ordered_json* from;
+        nlohmann::json* to;
+    };
+    std::vector<Step> pending{{&tree, &out}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        if (step.from->is_object()) {
+            *step.to = nlohmann::json::object();
+            auto& members = step.to->get_ref<nlohmann::json::object_t&>();
+            for (const auto& [key, value] :
+                 step.from->get_ref<const nlohmann::ordered_json::object_t&>())
+                pending.push_back({&value, &members.emplace(key, nullptr).first->second});
+        } else if (step.from->is_array()) {
+            const auto& source = step.from->get_ref<const nlohmann::ordered_json::array_t&>();
+            *step.to = nlohmann::json::array();
+            auto& elements = step.to->get_ref<nlohmann::json::array_t&>();
+            elements.resize(source.size());
+            for (std::size_t i = 0; i < source.size(); ++i)
+                pending.push_back({&source[i], &elements[i]});
+        } else {
+            switch (step.from->type()) {
+            case nlohmann::json::value_t::string:
+                *step.to = step.from->get_ref<const std::string&>();
+                break;
+            case nlohmann::json::value_t::boolean:
+                *step.to = step.from->get<bool>();
+                break;
+            case nlohmann::json::value_t::number_integer:
+                *step.to = step.from->get<std::int64_t>();
+                break;
+            case nlohmann::json::value_t::number_unsigned:
+                *step.to = step.from->get<std::uint64_t>();
+                break;
+            case nlohmann::json::value_t::number_float:
+                *step.to = step.from->get<double>();
+                break;
+            case nlohmann::json::value_t::binary:
+                *step.to = nlohmann::json::binary(step.from->get_binary());
+                break;
+            case nlohmann::json::value_t::discarded:
+                *step.to = nlohmann::json(nlohmann::json::value_t::discarded);
+                break;
+            default:
+                *step.to = nullptr;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+nlohmann::ordered_json parseJSONText(std::string_view text) {
     try {
-        return nlohmann::json::parse(text);
+        return orderedJSON(nlohmann::json::parse(text));
     } catch (const nlohmann::json::parse_error& error) {
         throw JSONDecodingError(
             JSONDecodingError::Kind::dataCorrupted, {},
             fmt::format("is not valid JSON (syntax error at byte {})", error.byte));
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond a double's range is the only other way the parser refuses text.
+        throw JSONDecodingError(JSONDecodingError::Kind::dataCorrupted, {},
+                                "is not valid JSON (a number is out of range)");
+    }
+}
+
+std::optional<nlohmann::ordered_json> parseJSONTextIfValid(std::string_view text) {
+    try {
+        return orderedJSON(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
     }
 }
 

@@ -29,7 +29,7 @@ concept JSONDecodable = requires(const JSONReader& in) {
 
 template <class T>
 concept JSONEncodable = requires(const T& value) {
-    { value.toJSON() } -> std::convertible_to<nlohmann::json>;
+    { value.toJSON() } -> std::convertible_to<nlohmann::ordered_json>;
 };
 
 // Strict reading of a JSON tree. Every failure is a JSONDecodingError (a VornError with code
@@ -41,9 +41,9 @@ concept JSONEncodable = requires(const T& value) {
 // A reader refers to the tree it was given: the tree must outlive it.
 class JSONReader {
 public:
-    explicit JSONReader(const nlohmann::json& value, JSONCodingOptions options = {});
+    explicit JSONReader(const nlohmann::ordered_json& value, JSONCodingOptions options = {});
 
-    const nlohmann::json& json() const { return *m_value; }
+    const nlohmann::ordered_json& json() const { return *m_value; }
     const JSONPath& codingPath() const { return m_path; }
     // The path as text: "$", "$.items[3].style".
     std::string path() const { return describeJSONPath(m_path); }
@@ -110,8 +110,8 @@ public:
     std::string pathOf(std::string_view key) const;
 
 private:
-    JSONReader(const nlohmann::json& value, JSONPath path, JSONCodingOptions options);
-    JSONReader child(const nlohmann::json& value, JSONPathElement step) const;
+    JSONReader(const nlohmann::ordered_json& value, JSONPath path, JSONCodingOptions options);
+    JSONReader child(const nlohmann::ordered_json& value, JSONPathElement step) const;
     // member(), naming the wanted JSON type in the failure for a null value.
     JSONReader memberExpecting(std::string_view key, std::string_view expected) const;
     template <class T>
@@ -120,7 +120,7 @@ private:
     Date asDate() const;
     std::int64_t asInteger(std::int64_t minimum, std::uint64_t maximum) const;
 
-    const nlohmann::json* m_value;
+    const nlohmann::ordered_json* m_value;
     JSONPath m_path;
     JSONCodingOptions m_options;
 };
@@ -156,7 +156,7 @@ constexpr std::string_view JSONReader::expectedJSONWord() {
 
 template <class T>
 T JSONReader::as() const {
-    if constexpr (std::is_same_v<T, nlohmann::json>) {
+    if constexpr (std::is_same_v<T, nlohmann::ordered_json>) {
         return *m_value;
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!m_value->is_boolean()) failType("a boolean");
@@ -192,27 +192,28 @@ T JSONReader::as() const {
 
 // The JSON form of a value: its toJSON() where it has one, else the plain JSON conversion.
 template <class T>
-nlohmann::json jsonFrom(const T& value) {
+nlohmann::ordered_json jsonFrom(const T& value) {
     if constexpr (JSONEncodable<T>) {
         return value.toJSON();
     } else if constexpr (JSONEncodableByTraits<T>) {
         return JSONEncoding<T>::toJSON(value);
     } else if constexpr (detail::IsVector<T>::value) {
-        nlohmann::json out = nlohmann::json::array();
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
         for (const auto& element : value) out.push_back(jsonFrom(element));
         return out;
     } else {
-        return nlohmann::json(value);
+        return nlohmann::ordered_json(value);
     }
 }
 
 // Writes the key only when the value is present: absent stays absent, never null.
 template <class T>
-void putIfPresent(nlohmann::json& object, const std::string& key, const std::optional<T>& value) {
+void putIfPresent(nlohmann::ordered_json& object, const std::string& key,
+                  const std::optional<T>& value) {
     if (value) object[key] = jsonFrom(*value);
 }
 
-nlohmann::json encodeDate(Date date, const JSONCodingOptions& options = {});
+nlohmann::ordered_json encodeDate(Date date, const JSONCodingOptions& options = {});
 
 // Reads "YYYY-MM-DDTHH:MM:SS[.fraction](Z|±HH:MM)"; nothing for any other text.
 std::optional<Date> parseISO8601Date(std::string_view text);
@@ -220,13 +221,28 @@ std::optional<Date> parseISO8601Date(std::string_view text);
 // A floating-point number for writing. JSON has no form for infinities or not-a-number, and
 // writing them as null would lose the value silently, so they are refused: invalid_argument
 // "<name> must be a finite number to be written as JSON".
-nlohmann::json encodeFiniteNumber(double value, std::string_view name);
+nlohmann::ordered_json encodeFiniteNumber(double value, std::string_view name);
 
-// Parses JSON text; a syntax error is invalid_argument naming where the text went wrong.
-nlohmann::json parseJSONText(std::string_view text);
+// The tree nlohmann's default parser builds, in the member-ordered form the system uses.
+// ordered_json looks keys up linearly, so parsing straight into it would take time quadratic in
+// an object's member count; we parse into the sorted form and move the members over instead.
+// Members come out sorted by key. Never recurses, however deep the tree.
+nlohmann::ordered_json orderedJSON(nlohmann::json&& tree);
+
+// The same tree with the members of every object sorted by key (byte order), for the files and
+// texts whose form fixes sorted keys; nlohmann::json keeps its objects in a std::map. Never
+// recurses, however deep the tree.
+nlohmann::json sortedJSON(const nlohmann::ordered_json& tree);
+
+// Parses JSON text; text that is not JSON (a syntax error, a number too large for a double) is
+// invalid_argument naming where the text went wrong.
+nlohmann::ordered_json parseJSONText(std::string_view text);
+
+// Parses JSON text; none for text that is not JSON.
+std::optional<nlohmann::ordered_json> parseJSONTextIfValid(std::string_view text);
 
 template <class T>
-T decodeJSON(const nlohmann::json& value, JSONCodingOptions options = {}) {
+T decodeJSON(const nlohmann::ordered_json& value, JSONCodingOptions options = {}) {
     return JSONReader(value, options).as<T>();
 }
 

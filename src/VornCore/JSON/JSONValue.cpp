@@ -288,9 +288,9 @@ std::size_t JSONValue::hash() const {
     return seed;
 }
 
-nlohmann::json JSONValue::toJSON() const {
+nlohmann::ordered_json JSONValue::toJSON() const {
     return std::visit(
-        [](const auto& payload) -> nlohmann::json {
+        [](const auto& payload) -> nlohmann::ordered_json {
             using T = std::decay_t<decltype(payload)>;
             if constexpr (std::is_same_v<T, Null>) {
                 return nullptr;
@@ -298,11 +298,11 @@ nlohmann::json JSONValue::toJSON() const {
                 if (const auto integer = asWrittenInteger(payload)) return *integer;
                 return payload;
             } else if constexpr (std::is_same_v<T, Array>) {
-                auto out = nlohmann::json::array();
+                auto out = nlohmann::ordered_json::array();
                 for (const auto& element : payload) out.push_back(element.toJSON());
                 return out;
             } else if constexpr (std::is_same_v<T, Object>) {
-                auto out = nlohmann::json::object();
+                auto out = nlohmann::ordered_json::object();
                 for (const auto& [key, member] : payload) out[key] = member.toJSON();
                 return out;
             } else {
@@ -313,15 +313,15 @@ nlohmann::json JSONValue::toJSON() const {
 }
 
 JSONValue JSONValue::fromJSON(const JSONReader& in) {
-    const nlohmann::json& json = in.json();
+    const nlohmann::ordered_json& json = in.json();
     switch (json.type()) {
-    case nlohmann::json::value_t::null:
+    case nlohmann::ordered_json::value_t::null:
         return nullptr;
-    case nlohmann::json::value_t::boolean:
+    case nlohmann::ordered_json::value_t::boolean:
         return json.get<bool>();
-    case nlohmann::json::value_t::number_integer:
+    case nlohmann::ordered_json::value_t::number_integer:
         return json.get<std::int64_t>();
-    case nlohmann::json::value_t::number_unsigned: {
+    case nlohmann::ordered_json::value_t::number_unsigned: {
         // The parser keeps non-negative integers unsigned; past the signed range they are
         // doubles like any other number that is not a 64-bit integer.
         const auto value = json.get<std::uint64_t>();
@@ -329,18 +329,18 @@ JSONValue JSONValue::fromJSON(const JSONReader& in) {
             return static_cast<std::int64_t>(value);
         return static_cast<double>(value);
     }
-    case nlohmann::json::value_t::number_float:
+    case nlohmann::ordered_json::value_t::number_float:
         return json.get<double>();
-    case nlohmann::json::value_t::string:
+    case nlohmann::ordered_json::value_t::string:
         return json.get<std::string>();
-    case nlohmann::json::value_t::array: {
+    case nlohmann::ordered_json::value_t::array: {
         if (in.codingPath().size() >= maximumDepth)
             in.failHere(fmt::format("nests deeper than {} levels", maximumDepth));
         Array elements;
         for (const auto& element : in.elements()) elements.push_back(fromJSON(element));
         return elements;
     }
-    case nlohmann::json::value_t::object: {
+    case nlohmann::ordered_json::value_t::object: {
         if (in.codingPath().size() >= maximumDepth)
             in.failHere(fmt::format("nests deeper than {} levels", maximumDepth));
         Object members;

@@ -92,7 +92,7 @@ public:
 
     // A whole double below 1e15 in magnitude is written as an integer; the encoder writes
     // non-finite doubles as null.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // null, boolean, signed 64-bit integer, double, string, array, object: the first that fits.
     // A value nested deeper than maximumDepth below the reader's root fails there, naming the
     // path, instead of exhausting the stack (reading, writing and destroying all recurse).

@@ -239,10 +239,10 @@ BeautifyLook::Application BeautifyLook::applying(Document document,
     return out;
 }
 
-nlohmann::json BeautifyLook::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json BeautifyLook::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     putIfPresent(out, "name", name);
-    out["background"] = background ? background->toJSON() : nlohmann::json(nullptr);
+    out["background"] = background ? background->toJSON() : nlohmann::ordered_json(nullptr);
     if (matchesBackground) out["match"] = true;
     if (padding) out["padding"] = encodeFiniteNumber(*padding, "look padding");
     out["cornerRadius"] = encodeFiniteNumber(cornerRadius, "look corner radius");

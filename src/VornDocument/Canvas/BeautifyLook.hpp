@@ -105,7 +105,7 @@ struct BeautifyLook {
 
     // Only what differs from the reader's defaults is left out; a look without a background
     // writes an explicit null so that it reads back without one.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Strict about types, forgiving about content: missing keys take the standard look's values,
     // unknown keys are ignored, and a watermark or subject that does not read is dropped.
     static BeautifyLook fromJSON(const JSONReader& in);

@@ -150,7 +150,7 @@ struct BeautifySpec {
                                        const BrandAssetResolving* brand) const;
 
     // false for a disabled request, else an object of the stated fields.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // A Boolean, an on/off word, "match", a background, or an object of fieldNames().
     static BeautifySpec fromJSON(const JSONReader& in);
 };

@@ -34,7 +34,7 @@ bool isOneOf(const std::array<std::string_view, N>& words, std::string_view word
 }
 
 // A string value lower-cased, for the keyword lists; nothing for other values.
-std::optional<std::string> keyword(const nlohmann::json& value) {
+std::optional<std::string> keyword(const nlohmann::ordered_json& value) {
     if (!value.is_string()) return std::nullopt;
     return rootLowerCased(value.get<std::string>());
 }
@@ -42,7 +42,7 @@ std::optional<std::string> keyword(const nlohmann::json& value) {
 // The reader of a member that is present, null included: some members give null a meaning
 // of its own.
 std::optional<JSONReader> presentMember(const JSONReader& in, std::string_view key) {
-    static const nlohmann::json null;
+    static const nlohmann::ordered_json null;
     if (!in.json().contains(key)) return std::nullopt;
     if (auto member = in.optionalMember(key)) return member;
     return JSONReader(null, in.options());
@@ -181,9 +181,9 @@ BeautifySpec fromObject(const JSONReader& in) {
 
 } // namespace
 
-nlohmann::json BeautifySpec::toJSON() const {
+nlohmann::ordered_json BeautifySpec::toJSON() const {
     if (!isEnabled) return false;
-    nlohmann::json out = nlohmann::json::object();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (removesBackground)
         out["background"] = "none";
     else

@@ -58,8 +58,8 @@ std::string CanvasBackground::unknownWallpaperMessage(std::string_view name) {
     return message + "; use one of " + joined(ids, ", ");
 }
 
-nlohmann::json CanvasBackground::toJSON() const {
-    nlohmann::json out = {{"type", kindNames[value.index()]}};
+nlohmann::ordered_json CanvasBackground::toJSON() const {
+    nlohmann::ordered_json out = {{"type", kindNames[value.index()]}};
     std::visit(
         [&out](const auto& payload) {
             using T = std::decay_t<decltype(payload)>;

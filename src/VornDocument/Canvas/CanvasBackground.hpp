@@ -61,7 +61,7 @@ struct CanvasBackground {
 
     // Always the typed object: {"type": "solid", "color": …} and so on; a gradient writes its
     // angle too.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // A hexadecimal colour text, or an object with "type" and its payload. Lenient reading also
     // takes a wallpaper name as a text (when it is not a colour), resolves wallpaper ids through
     // the catalogue and refuses unknown keys; strict reading keeps an object's id unchecked.

@@ -8,8 +8,8 @@
 
 namespace vorn {
 
-nlohmann::json CanvasBorder::toJSON() const {
-    nlohmann::json out = {{"width", encodeFiniteNumber(width, "border width")}};
+nlohmann::ordered_json CanvasBorder::toJSON() const {
+    nlohmann::ordered_json out = {{"width", encodeFiniteNumber(width, "border width")}};
     if (color != defaultColor) out["color"] = color.toJSON();
     return out;
 }

@@ -23,7 +23,7 @@ struct CanvasBorder {
 
     // "width" always, "color" only when it differs from the default. Throws invalid_argument
     // for a width that is not finite: JSON cannot hold it.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // An object with a required "width" and an optional "color"; lenient input also takes a bare
     // number as the width in the default colour, and refuses unknown keys.
     static CanvasBorder fromJSON(const JSONReader& in);

@@ -22,7 +22,7 @@ CanvasInset validated(const JSONReader& in, CanvasInset inset) {
 
 } // namespace
 
-nlohmann::json CanvasInset::toJSON() const {
+nlohmann::ordered_json CanvasInset::toJSON() const {
     return {{"width", encodeFiniteNumber(width, "inset width")}, {"color", color.toJSON()}};
 }
 

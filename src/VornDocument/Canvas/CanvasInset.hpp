@@ -25,7 +25,7 @@ struct CanvasInset {
 
     // Both keys always, the white colour included. Throws invalid_argument for a
     // width that is not finite: JSON cannot hold it.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Strict: an object with a required "width" and an optional "color" (white
     // when absent). Lenient input also takes a bare number as the width in white,
     // and refuses unknown keys. A width that is not finite or outside 0...4096

@@ -32,7 +32,7 @@ std::optional<CanvasMark::Corner> CanvasMark::Corner::fromRawValue(std::string_v
 
 std::string_view CanvasMark::Corner::rawValue() const { return cornerRawValues[m_case]; }
 
-nlohmann::json CanvasMark::Corner::toJSON() const { return std::string(rawValue()); }
+nlohmann::ordered_json CanvasMark::Corner::toJSON() const { return std::string(rawValue()); }
 
 CanvasMark::Corner CanvasMark::Corner::fromJSON(const JSONReader& in) {
     const auto raw = in.as<std::string>();
@@ -48,7 +48,9 @@ std::optional<CanvasMark::Corner> CanvasMark::cornerNamed(std::string_view name)
     return std::nullopt;
 }
 
-nlohmann::json CanvasMark::toJSON() const { return {{"corner", std::string(corner.rawValue())}}; }
+nlohmann::ordered_json CanvasMark::toJSON() const {
+    return {{"corner", std::string(corner.rawValue())}};
+}
 
 CanvasMark CanvasMark::fromJSON(const JSONReader& in) {
     const auto& json = in.json();

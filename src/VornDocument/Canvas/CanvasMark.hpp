@@ -32,7 +32,7 @@ struct CanvasMark {
 
         constexpr bool operator==(const Corner&) const = default;
 
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static Corner fromJSON(const JSONReader& in);
 
     private:
@@ -50,7 +50,7 @@ struct CanvasMark {
     static std::optional<Corner> cornerNamed(std::string_view name);
 
     // Always {"corner": raw value}, the default corner included.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Strict: an object with an optional exact "corner". Lenient input also takes true (the
     // default corner), a corner name in any spelling, and refuses unknown keys.
     static CanvasMark fromJSON(const JSONReader& in);

@@ -156,7 +156,7 @@ const FieldNames& sizeKeys() {
 
 // An integer JSON number that a signed 64-bit side can hold; anything else leaves the array to
 // the object form, which refuses it as a type mismatch.
-bool isWholeInteger(const nlohmann::json& value) {
+bool isWholeInteger(const nlohmann::ordered_json& value) {
     if (value.is_number_unsigned())
         return value.get<std::uint64_t>() <=
                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
@@ -218,7 +218,7 @@ std::string_view CanvasSize::Preset::rawValue() const { return rowOf(*this).rawV
 std::string_view CanvasSize::Preset::name() const { return rowOf(*this).name; }
 CanvasSize::Target CanvasSize::Preset::target() const { return rowOf(*this).target; }
 
-nlohmann::json CanvasSize::Preset::toJSON() const { return std::string(rawValue()); }
+nlohmann::ordered_json CanvasSize::Preset::toJSON() const { return std::string(rawValue()); }
 
 CanvasSize::Preset CanvasSize::Preset::fromJSON(const JSONReader& in) {
     const auto raw = in.as<std::string>();
@@ -312,8 +312,8 @@ std::string CanvasSize::unknownMessage(std::string_view name) {
            "), an aspect such as \"3:2\" or a pixel size such as \"1600x900\"";
 }
 
-nlohmann::json CanvasSize::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json CanvasSize::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (const auto named = preset()) {
         out["preset"] = std::string(named->rawValue());
     } else if (const auto* pixels = std::get_if<Pixels>(&target)) {

@@ -61,7 +61,7 @@ struct CanvasSize {
 
         constexpr bool operator==(const Preset&) const = default;
 
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static Preset fromJSON(const JSONReader& in);
 
     private:
@@ -107,7 +107,7 @@ struct CanvasSize {
     // The refusal for a size text that parse() did not accept, listing every known name.
     static std::string unknownMessage(std::string_view name);
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Strict: an object with "preset" (a raw value), "aspect" or "width" and "height", and an
     // optional "upscale". Lenient input also takes a size text or a [width, height] array,
     // preset and catalogue names in any spelling, and refuses unknown keys. An invalid size never

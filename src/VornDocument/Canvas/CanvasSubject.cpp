@@ -27,8 +27,8 @@ CanvasSubject::CanvasSubject(Method method_, Details details)
       found(details.found), tolerance(details.tolerance), color(details.color),
       edge(details.edge.value_or(defaultEdge(method_))) {}
 
-nlohmann::json CanvasSubject::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json CanvasSubject::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     putIfPresent(out, "mask", mask);
     out["method"] = rawValue(method);
     putIfPresent(out, "instances", instances);

@@ -65,7 +65,7 @@ struct CanvasSubject {
     bool operator==(const CanvasSubject&) const = default;
 
     // "method" and "edge" always, the other keys only when present.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // The same in strict and lenient reading, except that a lenient reader refuses unknown
     // keys. A stored subject is never repaired: a missing mask (unless the image was already
     // transparent) or a tolerance outside 0...0.5 refuses the whole value.

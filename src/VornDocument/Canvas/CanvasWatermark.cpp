@@ -197,8 +197,8 @@ std::string CanvasWatermark::ColorChoice::text() const {
     return m_color.hex();
 }
 
-nlohmann::json CanvasWatermark::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json CanvasWatermark::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     putIfPresent(out, "text", text);
     putIfPresent(out, "image", image);
     putIfPresent(out, "imageDark", imageDark);
@@ -263,7 +263,8 @@ CanvasWatermark::Position JSONDecoding<CanvasWatermark::Position>::fromJSON(cons
     return in.asEnum(watermarkPositionRawValues);
 }
 
-nlohmann::json JSONEncoding<CanvasWatermark::Position>::toJSON(CanvasWatermark::Position position) {
+nlohmann::ordered_json
+JSONEncoding<CanvasWatermark::Position>::toJSON(CanvasWatermark::Position position) {
     return rawValue(position);
 }
 
@@ -271,7 +272,8 @@ CanvasWatermark::Anchor JSONDecoding<CanvasWatermark::Anchor>::fromJSON(const JS
     return in.asEnum(watermarkAnchorRawValues);
 }
 
-nlohmann::json JSONEncoding<CanvasWatermark::Anchor>::toJSON(CanvasWatermark::Anchor anchor) {
+nlohmann::ordered_json
+JSONEncoding<CanvasWatermark::Anchor>::toJSON(CanvasWatermark::Anchor anchor) {
     return rawValue(anchor);
 }
 

@@ -133,7 +133,7 @@ struct CanvasWatermark {
     static std::optional<Anchor> anchorNamed(std::string_view name);
 
     // Every key but the three texts is always written, defaults included.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Strict for stored documents, lenient (alias spellings, percentages, colour names,
     // unknown keys refused) when the reader's options say so. Ranges and content are checked.
     static CanvasWatermark fromJSON(const JSONReader& in);
@@ -183,7 +183,7 @@ struct JSONDecoding<CanvasWatermark::Position> {
 
 template <>
 struct JSONEncoding<CanvasWatermark::Position> {
-    static nlohmann::json toJSON(CanvasWatermark::Position position);
+    static nlohmann::ordered_json toJSON(CanvasWatermark::Position position);
 };
 
 template <>
@@ -193,7 +193,7 @@ struct JSONDecoding<CanvasWatermark::Anchor> {
 
 template <>
 struct JSONEncoding<CanvasWatermark::Anchor> {
-    static nlohmann::json toJSON(CanvasWatermark::Anchor anchor);
+    static nlohmann::ordered_json toJSON(CanvasWatermark::Anchor anchor);
 };
 
 } // namespace vorn

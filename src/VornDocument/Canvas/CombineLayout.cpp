@@ -135,7 +135,7 @@ bool CombineLayout::Background::isLight() const {
     return m_color.relativeLuminance() > 0.179;
 }
 
-nlohmann::json CombineLayout::Background::toJSON() const { return stringValue(); }
+nlohmann::ordered_json CombineLayout::Background::toJSON() const { return stringValue(); }
 
 CombineLayout::Background CombineLayout::Background::fromJSON(const JSONReader& in) {
     const auto text = in.as<std::string>();
@@ -200,8 +200,8 @@ std::optional<std::string> CombineLayout::label(std::size_t pane,
     return firstCharacters(text, maxLabelLength);
 }
 
-nlohmann::json CombineLayout::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json CombineLayout::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["layout"] = rawValue(arrangement);
     out["columns"] = columns;
     out["gap"] = encodeFiniteNumber(gap, "combine gap");

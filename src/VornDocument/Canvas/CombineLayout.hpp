@@ -64,7 +64,7 @@ struct CombineLayout {
 
         bool operator==(const Background&) const = default;
 
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         // Fails with "unknown background '<text>'" for a string fromString does not take.
         static Background fromJSON(const JSONReader& in);
 
@@ -135,7 +135,7 @@ struct CombineLayout {
                                      const LabelDefaults& defaults) const;
 
     // "match" and "labels" only when present, every other key always.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Every key optional with the defaults above; enumerations must be exact raw values.
     // Unknown keys are ignored and ranges are left to validate().
     static CombineLayout fromJSON(const JSONReader& in);

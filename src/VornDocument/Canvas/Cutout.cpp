@@ -133,10 +133,10 @@ Cutout::overlappingPairs(const std::vector<Cutout>& cutouts) {
     return pairs;
 }
 
-nlohmann::json Cutout::toJSON() const {
-    nlohmann::json out = {{"axis", jsonFrom(axis)},
-                          {"from", encodeFiniteNumber(from, "cutout from")},
-                          {"to", encodeFiniteNumber(to, "cutout to")}};
+nlohmann::ordered_json Cutout::toJSON() const {
+    nlohmann::ordered_json out = {{"axis", jsonFrom(axis)},
+                                  {"from", encodeFiniteNumber(from, "cutout from")},
+                                  {"to", encodeFiniteNumber(to, "cutout to")}};
     if (edge != Edge::straight) out["edge"] = jsonFrom(edge);
     return out;
 }

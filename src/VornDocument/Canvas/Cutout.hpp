@@ -60,7 +60,7 @@ struct Cutout {
 
     // {"axis", "from", "to"} and "edge" unless straight. Throws invalid_argument for an end that
     // is not finite: JSON cannot hold it.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Checks no ranges; lenient reading takes the axis and edge spellings and refuses unknown
     // keys.
     static Cutout fromJSON(const JSONReader& in);

@@ -49,9 +49,9 @@ std::optional<double> EdgeEffect::width() const {
     return m_amount;
 }
 
-nlohmann::json EdgeEffect::toJSON() const {
+nlohmann::ordered_json EdgeEffect::toJSON() const {
     const bool isTorn = m_kind == Kind::torn;
-    nlohmann::json out = {{"type", jsonFrom(m_kind)}};
+    nlohmann::ordered_json out = {{"type", jsonFrom(m_kind)}};
     if (m_sides != (isTorn ? defaultTornSides : defaultFadeSides)) out["sides"] = m_sides.toJSON();
     if (m_amount != (isTorn ? defaultJaggedness : defaultFadeWidth)) {
         const char* key = isTorn ? "jaggedness" : "width";

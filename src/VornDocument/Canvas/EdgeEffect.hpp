@@ -44,7 +44,7 @@ public:
 
     // {"type"} plus "sides" and the size only where they differ from the kind's defaults.
     // Throws invalid_argument for a size that is not finite: JSON cannot hold it.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // "type" first, then the keys of that kind; lenient reading takes the kind's spellings and
     // refuses keys of the other kind ("width" on a torn edge) as unknown.
     static EdgeEffect fromJSON(const JSONReader& in);

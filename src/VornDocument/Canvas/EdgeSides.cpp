@@ -57,9 +57,9 @@ std::optional<EdgeSides> EdgeSides::parse(std::string_view word, bool lenient) {
     return std::nullopt;
 }
 
-nlohmann::json EdgeSides::toJSON() const {
+nlohmann::ordered_json EdgeSides::toJSON() const {
     if (*this == all) return "all";
-    nlohmann::json out = nlohmann::json::array();
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const auto& [name, side] : named)
         if (contains(side)) out.push_back(std::string(name));
     return out;

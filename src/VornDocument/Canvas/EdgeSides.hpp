@@ -69,7 +69,7 @@ public:
 
     // Exactly all four sides as "all", any other set as an array of names in the
     // fixed order.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // One word (see parse) or an array of words joined by union.
     static EdgeSides fromJSON(const JSONReader& in);
 

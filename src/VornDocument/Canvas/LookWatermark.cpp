@@ -87,23 +87,22 @@ std::string LookWatermark::assetName(std::string_view logoID, bool dark) {
            std::string(dark ? darkSuffix : logoSuffix);
 }
 
-nlohmann::json LookWatermark::toJSON() const {
-    nlohmann::json out = {
-        {"position", rawValue(position)},
-        {"anchor", rawValue(anchor)},
-        {"margin", encodeFiniteNumber(margin, "watermark margin")},
-        {"size", encodeFiniteNumber(size, "watermark size")},
-        {"opacity", encodeFiniteNumber(opacity, "watermark opacity")},
-        {"tile", tile},
-        {"color", color.text()},
-    };
+nlohmann::ordered_json LookWatermark::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     putIfPresent(out, "text", text);
     putIfPresent(out, "logo", logo);
+    out["position"] = rawValue(position);
+    out["anchor"] = rawValue(anchor);
+    out["margin"] = encodeFiniteNumber(margin, "watermark margin");
+    out["size"] = encodeFiniteNumber(size, "watermark size");
+    out["opacity"] = encodeFiniteNumber(opacity, "watermark opacity");
+    out["tile"] = tile;
+    out["color"] = color.text();
     return out;
 }
 
-nlohmann::json LookWatermark::agentValue() const {
-    nlohmann::json out = {
+nlohmann::ordered_json LookWatermark::agentValue() const {
+    nlohmann::ordered_json out = {
         {"position", rawValue(position)},
         {"anchor", rawValue(anchor)},
         {"margin", margin},

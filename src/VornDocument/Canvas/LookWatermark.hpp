@@ -58,10 +58,10 @@ struct LookWatermark {
 
     // What agents are shown for a look's watermark: placement, looks and colour always, the
     // text when present, and {"brand": true} as "image" when a logo is named (never its id).
-    nlohmann::json agentValue() const;
+    nlohmann::ordered_json agentValue() const;
 
     // Every key but the absent texts.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Forgiving: missing or unknown values fall back to the defaults and numbers are clamped;
     // only a value of the wrong JSON type fails.
     static LookWatermark fromJSON(const JSONReader& in);

@@ -41,7 +41,7 @@ SubjectChoice JSONDecoding<SubjectChoice>::fromJSON(const JSONReader& in) {
     return in.asEnum(subjectChoiceRawValues);
 }
 
-nlohmann::json JSONEncoding<SubjectChoice>::toJSON(SubjectChoice choice) {
+nlohmann::ordered_json JSONEncoding<SubjectChoice>::toJSON(SubjectChoice choice) {
     return rawValue(choice);
 }
 

@@ -43,7 +43,7 @@ struct JSONDecoding<SubjectChoice> {
 
 template <>
 struct JSONEncoding<SubjectChoice> {
-    static nlohmann::json toJSON(SubjectChoice choice);
+    static nlohmann::ordered_json toJSON(SubjectChoice choice);
 };
 
 } // namespace vorn

@@ -49,10 +49,10 @@ const std::map<std::string, std::string>& SubjectRequest::synonyms() {
     return table;
 }
 
-nlohmann::json SubjectRequest::toJSON() const {
+nlohmann::ordered_json SubjectRequest::toJSON() const {
     if (!isEnabled) return false;
     if (!edge && !tolerance && trim) return rawValue(method);
-    nlohmann::json out = {{"method", rawValue(method)}};
+    nlohmann::ordered_json out = {{"method", rawValue(method)}};
     if (edge) out["edge"] = rawValue(*edge);
     if (tolerance) out["tolerance"] = encodeFiniteNumber(*tolerance, "subject tolerance");
     if (!trim) out["trim"] = false;
@@ -60,7 +60,7 @@ nlohmann::json SubjectRequest::toJSON() const {
 }
 
 SubjectRequest SubjectRequest::fromJSON(const JSONReader& in) {
-    const nlohmann::json& value = in.json();
+    const nlohmann::ordered_json& value = in.json();
     if (value.is_null()) return off();
     if (value.is_boolean()) return value.get<bool>() ? enabled(SubjectChoice::automatic) : off();
     if (value.is_string()) {

@@ -38,7 +38,7 @@ struct SubjectRequest {
     static const std::map<std::string, std::string>& synonyms();
 
     // The shortest form that keeps the value: false, a bare method name, or an object.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // null, a Boolean, a method word or an "off" word, or an object. A lenient reader also
     // takes a tolerance above 1 as a percentage and refuses unknown object keys.
     static SubjectRequest fromJSON(const JSONReader& in);

@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 6> brandWords{"brand", "default", "on",
 
 } // namespace
 
-nlohmann::json WatermarkChoice::toJSON() const {
+nlohmann::ordered_json WatermarkChoice::toJSON() const {
     switch (m_kind) {
     case Kind::off:
         return false;
@@ -34,7 +34,7 @@ nlohmann::json WatermarkChoice::toJSON() const {
 }
 
 WatermarkChoice WatermarkChoice::fromJSON(const JSONReader& in) {
-    const nlohmann::json& value = in.json();
+    const nlohmann::ordered_json& value = in.json();
     if (value.is_null()) return off();
     if (value.is_boolean()) return value.get<bool>() ? brand() : off();
     if (value.is_string()) {

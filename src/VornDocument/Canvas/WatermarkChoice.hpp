@@ -39,7 +39,7 @@ public:
     bool operator==(const WatermarkChoice&) const = default;
 
     // false, true or the watermark object.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // The same in strict and lenient reading: null and the "off" words give off, true and the
     // "on" words give brand, any other string fails, and everything else is read as a
     // watermark object (with that reader's own failures).

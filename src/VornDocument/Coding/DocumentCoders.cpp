@@ -1,6 +1,7 @@
 #include "VornDocument/Coding/DocumentCoders.hpp"
 
 #include "VornCore/JSON/JSONDecodingError.hpp"
+#include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
@@ -12,7 +13,7 @@ namespace vorn {
 namespace {
 
 // The JSON library would write these as null, losing the value without a word.
-void requireFiniteNumbers(const nlohmann::json& value, JSONPath& path) {
+void requireFiniteNumbers(const nlohmann::ordered_json& value, JSONPath& path) {
     if (value.is_number_float() && !std::isfinite(value.get<double>()))
         throw VornError::invalidArgument(describeJSONPath(path) +
                                          " must be a finite number to be written as JSON");
@@ -33,14 +34,13 @@ void requireFiniteNumbers(const nlohmann::json& value, JSONPath& path) {
 
 } // namespace
 
-std::string DocumentCoders::encode(const nlohmann::json& value) {
+std::string DocumentCoders::encode(const nlohmann::ordered_json& value) {
     JSONPath path;
     requireFiniteNumbers(value, path);
-    // nlohmann::json keeps object members in a std::map, so they come out sorted by name (byte
-    // order, which is code-point order for UTF-8), and it never escapes "/".
+    // Byte order of the keys is code-point order for UTF-8; nlohmann never escapes "/".
     try {
-        return value.dump(2);
-    } catch (const nlohmann::json::type_error& error) {
+        return sortedJSON(value).dump(2);
+    } catch (const nlohmann::ordered_json::type_error& error) {
         throw VornError::invalidArgument(std::string("cannot write JSON text: ") + error.what());
     }
 }

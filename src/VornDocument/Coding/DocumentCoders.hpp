@@ -19,7 +19,7 @@ struct DocumentCoders {
     // unescaped. JSON has no form for an infinite or not-a-number value, so such a number fails
     // the whole write with invalid_argument "<path> must be a finite number to be written as
     // JSON" and nothing is written.
-    static std::string encode(const nlohmann::json& value);
+    static std::string encode(const nlohmann::ordered_json& value);
 
     static JSONCodingOptions decodingOptions(bool lenient);
 };

@@ -14,7 +14,7 @@ std::string DocumentDates::fractional(Date date) {
 
 std::optional<Date> DocumentDates::parse(std::string_view text) { return parseISO8601Date(text); }
 
-nlohmann::json DocumentDates::encode(Date date) {
+nlohmann::ordered_json DocumentDates::encode(Date date) {
     const bool isWhole = std::chrono::floor<std::chrono::seconds>(date) == date;
     return isWhole ? whole(date) : fractional(date);
 }

@@ -23,7 +23,7 @@ struct DocumentDates {
     static std::optional<Date> parse(std::string_view text);
 
     // A date of whole seconds is written whole, any other with milliseconds.
-    static nlohmann::json encode(Date date);
+    static nlohmann::ordered_json encode(Date date);
     // A JSON string that parse() reads; another text fails as data corrupted with "expected an
     // ISO 8601 date like 2026-10-17T13:02:11Z, got '<text>'", another type as a type mismatch.
     static Date decode(const JSONReader& in);

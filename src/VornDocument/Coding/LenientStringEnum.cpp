@@ -14,6 +14,6 @@ void failEnumText(const JSONReader& in, std::string_view text, std::string_view 
                 "; use one of " + validList);
 }
 
-nlohmann::json jsonString(std::string_view text) { return std::string(text); }
+nlohmann::ordered_json jsonString(std::string_view text) { return std::string(text); }
 
 } // namespace vorn::detail

@@ -44,7 +44,7 @@ std::string readEnumText(const JSONReader& in);
 bool isLenientReader(const JSONReader& in);
 [[noreturn]] void failEnumText(const JSONReader& in, std::string_view text,
                                std::string_view typeName, const std::string& validList);
-nlohmann::json jsonString(std::string_view text);
+nlohmann::ordered_json jsonString(std::string_view text);
 } // namespace detail
 
 // The one decoding rule of the small string enumerations: the exact raw value is accepted by

@@ -17,8 +17,8 @@ std::pair<double, double> decodePointPair(const JSONReader& in) {
     return {in.required<double>("x"), in.required<double>("y")};
 }
 
-nlohmann::json PointArray::toJSON() const {
-    return nlohmann::json::array({encodeFiniteNumber(x, "x"), encodeFiniteNumber(y, "y")});
+nlohmann::ordered_json PointArray::toJSON() const {
+    return nlohmann::ordered_json::array({encodeFiniteNumber(x, "x"), encodeFiniteNumber(y, "y")});
 }
 
 PointArray PointArray::fromJSON(const JSONReader& in) {

@@ -23,7 +23,7 @@ struct PointArray {
     bool operator==(const PointArray&) const = default;
 
     // Throws invalid_argument for a coordinate that is not finite: JSON has no form for it.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static PointArray fromJSON(const JSONReader& in);
 };
 

@@ -20,10 +20,10 @@ std::array<double, 4> decodeRectQuad(const JSONReader& in) {
             in.required<double>("height")};
 }
 
-nlohmann::json RectArray::toJSON() const {
-    return nlohmann::json::array({encodeFiniteNumber(x, "x"), encodeFiniteNumber(y, "y"),
-                                  encodeFiniteNumber(width, "width"),
-                                  encodeFiniteNumber(height, "height")});
+nlohmann::ordered_json RectArray::toJSON() const {
+    return nlohmann::ordered_json::array({encodeFiniteNumber(x, "x"), encodeFiniteNumber(y, "y"),
+                                          encodeFiniteNumber(width, "width"),
+                                          encodeFiniteNumber(height, "height")});
 }
 
 RectArray RectArray::fromJSON(const JSONReader& in) {

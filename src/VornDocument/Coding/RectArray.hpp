@@ -26,7 +26,7 @@ struct RectArray {
     bool operator==(const RectArray&) const = default;
 
     // Throws invalid_argument for a field that is not finite: JSON has no form for it.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static RectArray fromJSON(const JSONReader& in);
 };
 

@@ -64,9 +64,9 @@ std::string Document::uniqueItemID(std::string_view prefix,
     }
 }
 
-nlohmann::json Document::toJSON() const {
-    nlohmann::json out = {{"schema", DocumentCodec::schemaString(writtenSchemaVersion())},
-                          {"canvas", canvas.toJSON()}};
+nlohmann::ordered_json Document::toJSON() const {
+    nlohmann::ordered_json out = {{"schema", DocumentCodec::schemaString(writtenSchemaVersion())},
+                                  {"canvas", canvas.toJSON()}};
     putIfPresent(out, "source", source);
     if (crop) out["crop"] = RectArray{crop->x, crop->y, crop->width, crop->height}.toJSON();
     out["items"] = jsonFrom(items);

@@ -71,7 +71,7 @@ struct Document {
 
     bool operator==(const Document&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads only the written versions 2 to 5; older files go through the codec's migrations.
     static Document fromJSON(const JSONReader& in);
 };

@@ -66,8 +66,8 @@ bool DocumentCanvas::usesSchema3Fields() const {
     return size || mark || (background && background->kind() == CanvasBackground::Kind::wallpaper);
 }
 
-nlohmann::json DocumentCanvas::toJSON() const {
-    nlohmann::json out = {
+nlohmann::ordered_json DocumentCanvas::toJSON() const {
+    nlohmann::ordered_json out = {
         {"width", width}, {"height", height}, {"scale", encodeFiniteNumber(scale, "canvas scale")}};
     putIfPresent(out, "background", background);
     if (padding != 0) out["padding"] = encodeFiniteNumber(padding, "canvas padding");

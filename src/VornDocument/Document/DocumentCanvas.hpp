@@ -80,7 +80,7 @@ struct DocumentCanvas {
     // width, height and scale always; padding and cornerRadius only when not 0, cutouts only
     // when not empty, every optional only when present. Throws invalid_argument for a number
     // that is not finite.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Absent and null members take their defaults; a background of "none" (any case) is no
     // background; a grain of 0 is no grain, one outside 0...0.2 fails. Lenient reading refuses
     // unknown members and points a "crop" to the top level.

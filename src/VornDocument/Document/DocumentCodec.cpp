@@ -23,14 +23,10 @@ namespace {
 }
 
 JSONValue parsedValue(std::string_view bytes) {
-    nlohmann::json parsed;
+    const auto parsed = parseJSONTextIfValid(bytes);
+    if (!parsed) refuse(DocumentCodec::invalidDocument, "document.json is not valid JSON");
     try {
-        parsed = nlohmann::json::parse(bytes.begin(), bytes.end());
-    } catch (const nlohmann::json::exception&) {
-        refuse(DocumentCodec::invalidDocument, "document.json is not valid JSON");
-    }
-    try {
-        return decodeJSON<JSONValue>(parsed);
+        return decodeJSON<JSONValue>(*parsed);
     } catch (...) {
         // Nesting too deep for the value type: refused at its path like any malformed member.
         throw vornError(std::current_exception(), DocumentCodec::invalidDocument,
@@ -73,7 +69,7 @@ Document DocumentCodec::decode(std::string_view bytes, const DocumentMigrator& m
                fmt::format("'{}' is not a {} document schema (expected \"vornhold.document/5\")",
                            *tag, ProductIdentity::name()));
 
-    nlohmann::json json;
+    nlohmann::ordered_json json;
     if (*version == migrator.currentVersion()) {
         json = value.toJSON();
     } else {
@@ -97,7 +93,7 @@ Document DocumentCodec::decode(std::string_view bytes, const DocumentMigrator& m
 }
 
 std::string DocumentCodec::encode(const Document& document) {
-    nlohmann::json json;
+    nlohmann::ordered_json json;
     try {
         json = document.toJSON();
     } catch (const std::exception& failure) {
@@ -106,7 +102,7 @@ std::string DocumentCodec::encode(const Document& document) {
     return encodeCanonical(json);
 }
 
-std::string DocumentCodec::encodeCanonical(const nlohmann::json& value) {
+std::string DocumentCodec::encodeCanonical(const nlohmann::ordered_json& value) {
     try {
         // Through the parsed value, so the writer's own spacing and member order never reach
         // the file.

@@ -38,7 +38,7 @@ struct DocumentCodec {
     static std::string encode(const Document& document);
     // The canonical text of a value's JSON form; internal_error "could not encode: ..." when
     // it cannot be written.
-    static std::string encodeCanonical(const nlohmann::json& value);
+    static std::string encodeCanonical(const nlohmann::ordered_json& value);
 };
 
 } // namespace vorn

@@ -41,8 +41,8 @@ std::optional<std::string> DocumentMetadata::normalizedUUID(std::string_view tex
     return out;
 }
 
-nlohmann::json DocumentMetadata::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json DocumentMetadata::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     putIfPresent(out, "title", title);
     if (!tags.empty()) out["tags"] = tags;
     if (createdAt) out["createdAt"] = DocumentDates::encode(*createdAt);

@@ -34,7 +34,7 @@ struct DocumentMetadata {
     static std::optional<std::string> normalizedUUID(std::string_view text);
 
     // Each member only when present; tags only when not empty.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Lenient reading refuses unknown members; strict reading ignores them.
     static DocumentMetadata fromJSON(const JSONReader& in);
 };

@@ -52,8 +52,8 @@ DocumentSource DocumentSource::fromCapture(const CaptureMetadata& capture) {
     return source;
 }
 
-nlohmann::json DocumentSource::toJSON() const {
-    nlohmann::json out = {{"kind", rawValueIn(kindRawValues, kind)}};
+nlohmann::ordered_json DocumentSource::toJSON() const {
+    nlohmann::ordered_json out = {{"kind", rawValueIn(kindRawValues, kind)}};
     putIfPresent(out, "app", app);
     putIfPresent(out, "title", title);
     if (capturedAt) out["capturedAt"] = DocumentDates::encode(*capturedAt);

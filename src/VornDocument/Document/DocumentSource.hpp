@@ -53,7 +53,7 @@ struct DocumentSource {
     bool operator==(const DocumentSource&) const = default;
 
     // kind always, every other field only when present.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // kind is required and exact, also when lenient; lenient reading refuses unknown members.
     static DocumentSource fromJSON(const JSONReader& in);
 };

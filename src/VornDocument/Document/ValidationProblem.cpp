@@ -28,9 +28,8 @@ std::string ValidationProblem::description() const {
     return text;
 }
 
-nlohmann::json ValidationProblem::toJSON() const {
-    // The tree keeps its members sorted by name, so the text form lists them sorted too.
-    nlohmann::json out = {{"severity", rawValue(severity)}, {"code", rawValue(code)}};
+nlohmann::ordered_json ValidationProblem::toJSON() const {
+    nlohmann::ordered_json out = {{"severity", rawValue(severity)}, {"code", rawValue(code)}};
     if (itemID) out["itemID"] = *itemID;
     out["path"] = path;
     out["message"] = message;

@@ -75,7 +75,7 @@ struct ValidationProblem {
     bool operator==(const ValidationProblem&) const = default;
 
     // "severity", "code", "itemID" (only when present), "path", "message".
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Unknown keys are ignored; an unknown severity or code fails.
     static ValidationProblem fromJSON(const JSONReader& in);
 };

@@ -1,5 +1,6 @@
 #include "VornDocument/Document/VornPackage.hpp"
 
+#include "VornCore/JSON/JSONReader.hpp"
 #include "VornDocument/Document/DocumentCodec.hpp"
 #include "VornDocument/Document/DocumentMigrator.hpp"
 #include "VornDocument/Document/ImageSignature.hpp"
@@ -99,8 +100,9 @@ PackageDirectory openPackageFolder(const std::filesystem::path& folder, bool not
 }
 
 bool holdsJSONObjectOrArray(const VornPackage::Bytes& bytes) {
-    const auto parsed = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    return parsed.is_object() || parsed.is_array();
+    const auto parsed = parseJSONTextIfValid(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return parsed && (parsed->is_object() || parsed->is_array());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "VornDocument/Document/VornPackage.hpp"
 
+#include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/SecureRandom.hpp"
 #include "VornDocument/Document/DocumentCodec.hpp"
 #include "VornDocument/Document/ImageSignature.hpp"
@@ -34,9 +35,9 @@ void checkWritable(const VornPackage& package) {
     if (package.thumbnailPNG && !ImageSignature::isPNG(*package.thumbnailPNG))
         throw VornError::invalidArgument("thumbnail data is not a PNG file");
     if (package.ocrJSON) {
-        const auto parsed =
-            nlohmann::json::parse(package.ocrJSON->begin(), package.ocrJSON->end(), nullptr, false);
-        if (!parsed.is_object() && !parsed.is_array())
+        const auto parsed = parseJSONTextIfValid(std::string_view(
+            reinterpret_cast<const char*>(package.ocrJSON->data()), package.ocrJSON->size()));
+        if (!parsed || (!parsed->is_object() && !parsed->is_array()))
             throw VornError::invalidArgument("ocr data is not valid JSON");
     }
     for (const auto& [name, content] : package.assets) // a sorted map: the first name in order

@@ -56,14 +56,14 @@ bool Item::usesSchema4Fields() const {
     return kind.isTextOnly();
 }
 
-nlohmann::json Item::toJSON() const {
-    nlohmann::json out = kind.toJSON();
-    out["id"] = id;
-    out["type"] = std::string(kind.name().rawValue());
+nlohmann::ordered_json Item::toJSON() const {
+    nlohmann::ordered_json out = {{"id", id}, {"type", std::string(kind.name().rawValue())}};
     putIfPresent(out, "name", name);
     if (isHidden) out["hidden"] = true;
     if (isLocked) out["locked"] = true;
     putIfPresent(out, "style", style);
+    // The payload's keys share the item's object and come after the envelope.
+    out.update(kind.toJSON());
     return out;
 }
 

@@ -58,7 +58,7 @@ struct Item {
 
     // One object: "id" always, "type" as the raw kind name, "name" and "style" when present,
     // "hidden" and "locked" only when true, then the payload's keys.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Stored documents are read strictly: the exact type name, a required "id", unknown keys
     // ignored. Lenient input may use alias and mixed-case type names and leave out "id", and
     // has unknown keys refused in one failure that suggests where they belong. A missing type

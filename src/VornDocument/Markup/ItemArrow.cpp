@@ -24,8 +24,8 @@ const FieldNames& ItemArrow::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemArrow::toJSON() const {
-    nlohmann::json out = {{"from", from.toJSON()}, {"to", to.toJSON()}};
+nlohmann::ordered_json ItemArrow::toJSON() const {
+    nlohmann::ordered_json out = {{"from", from.toJSON()}, {"to", to.toJSON()}};
     if (path != defaultPath()) out["path"] = jsonFrom(path);
     putIfPresent(out, "control", control);
     if (startHead != ItemArrowHead::none) out["startHead"] = jsonFrom(startHead);

@@ -51,7 +51,7 @@ struct ItemArrow {
 
     // The payload keys only, to go into the item object; members at their defaults are left
     // out (the path when it is the one reading would derive).
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys.
     static ItemArrow fromJSON(const JSONReader& in);
 };

@@ -27,8 +27,8 @@ const FieldNames& ItemBlur::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemBlur::toJSON() const {
-    nlohmann::json out = {{"rect", rect.toJSON()}};
+nlohmann::ordered_json ItemBlur::toJSON() const {
+    nlohmann::ordered_json out = {{"rect", rect.toJSON()}};
     if (radius != 12) out["radius"] = encodeFiniteNumber(radius, "radius");
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");
     if (blurType != ItemBlurType::smooth) out["blurType"] = std::string(rawValue(blurType));

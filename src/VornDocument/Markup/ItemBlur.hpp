@@ -30,7 +30,7 @@ struct ItemBlur {
 
     // The payload keys only, to go into the item object; members at their defaults are left
     // out.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys. The blur
     // type comes first, and lenient input may spell it loosely ("private", "gaussian").
     static ItemBlur fromJSON(const JSONReader& in);

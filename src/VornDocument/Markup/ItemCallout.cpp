@@ -17,8 +17,8 @@ const FieldNames& ItemCallout::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemCallout::toJSON() const {
-    nlohmann::json out = {{"at", at.toJSON()}, {"text", text}, {"tail", tail.toJSON()}};
+nlohmann::ordered_json ItemCallout::toJSON() const {
+    nlohmann::ordered_json out = {{"at", at.toJSON()}, {"text", text}, {"tail", tail.toJSON()}};
     if (maxWidth) out["maxWidth"] = encodeFiniteNumber(*maxWidth, "maxWidth");
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");
     if (tailShape != TailShape::automatic) out["tailShape"] = jsonFrom(tailShape);

@@ -43,7 +43,7 @@ struct ItemCallout {
 
     // The payload keys only, to go into the item object; the tail is always written, also when
     // it equals `at`.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys. Stored
     // documents need a tail; lenient input without one gets a tail at `at`, that is none.
     static ItemCallout fromJSON(const JSONReader& in);

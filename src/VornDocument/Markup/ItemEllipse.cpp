@@ -10,8 +10,8 @@ const FieldNames& ItemEllipse::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemEllipse::toJSON() const {
-    nlohmann::json out = {{"rect", rect.toJSON()}};
+nlohmann::ordered_json ItemEllipse::toJSON() const {
+    nlohmann::ordered_json out = {{"rect", rect.toJSON()}};
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");
     return out;
 }

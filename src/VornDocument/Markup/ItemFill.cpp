@@ -10,8 +10,8 @@ const FieldNames& ItemFill::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemFill::toJSON() const {
-    nlohmann::json out = {{"at", at.toJSON()}};
+nlohmann::ordered_json ItemFill::toJSON() const {
+    nlohmann::ordered_json out = {{"at", at.toJSON()}};
     if (tolerance != defaultTolerance)
         out["tolerance"] = encodeFiniteNumber(tolerance, "tolerance");
     if (!contiguous) out["contiguous"] = false;

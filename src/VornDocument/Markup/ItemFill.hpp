@@ -32,7 +32,7 @@ struct ItemFill {
 
     // The payload keys only, to go into the item object; members at their defaults are left
     // out.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys. Lenient
     // input may give the tolerance as a percentage (above 1, up to 100).
     static ItemFill fromJSON(const JSONReader& in);

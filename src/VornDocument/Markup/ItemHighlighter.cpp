@@ -6,8 +6,8 @@
 
 namespace vorn {
 
-nlohmann::json encodePointList(const std::vector<PixelPoint>& points) {
-    nlohmann::json out = nlohmann::json::array();
+nlohmann::ordered_json encodePointList(const std::vector<PixelPoint>& points) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const PixelPoint& point : points) out.push_back(PointArray{point.x, point.y}.toJSON());
     return out;
 }
@@ -24,10 +24,10 @@ const FieldNames& ItemHighlighter::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemHighlighter::toJSON() const {
+nlohmann::ordered_json ItemHighlighter::toJSON() const {
     if (const auto* points = std::get_if<std::vector<PixelPoint>>(&shape))
         return {{"points", encodePointList(*points)}};
-    nlohmann::json out = {{"rect", std::get<Region>(shape).toJSON()}};
+    nlohmann::ordered_json out = {{"rect", std::get<Region>(shape).toJSON()}};
     if (textOnly) out["textOnly"] = true;
     return out;
 }

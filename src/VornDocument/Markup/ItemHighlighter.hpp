@@ -39,7 +39,7 @@ struct ItemHighlighter {
 
     // The payload keys only, to go into the item object: "rect" and, when it takes effect,
     // "textOnly"; or "points" as [x, y] pairs.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys. Exactly
     // one of "rect" and "points" must be there (a null counts as there), and "textOnly" may be
     // true only with "rect".
@@ -47,7 +47,7 @@ struct ItemHighlighter {
 };
 
 // A freehand path as [x, y] pairs, and back from pairs or {"x", "y"} objects.
-nlohmann::json encodePointList(const std::vector<PixelPoint>& points);
+nlohmann::ordered_json encodePointList(const std::vector<PixelPoint>& points);
 // Reads the list under a key of the object, which must be present and not null.
 std::vector<PixelPoint> decodePointList(const JSONReader& in, std::string_view key);
 

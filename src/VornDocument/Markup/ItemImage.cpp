@@ -10,8 +10,8 @@ const FieldNames& ItemImage::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemImage::toJSON() const {
-    nlohmann::json out = {{"asset", asset}, {"rect", rect.toJSON()}};
+nlohmann::ordered_json ItemImage::toJSON() const {
+    nlohmann::ordered_json out = {{"asset", asset}, {"rect", rect.toJSON()}};
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");
     return out;
 }

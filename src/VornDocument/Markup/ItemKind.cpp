@@ -130,9 +130,9 @@ int ItemKind::introducedInSchema(ItemKindName name) {
     }
 }
 
-nlohmann::json ItemKind::toJSON() const {
-    return std::visit([](const auto& payload) -> nlohmann::json { return payload.toJSON(); },
-                      m_payload);
+nlohmann::ordered_json ItemKind::toJSON() const {
+    return std::visit(
+        [](const auto& payload) -> nlohmann::ordered_json { return payload.toJSON(); }, m_payload);
 }
 
 ItemKind ItemKind::fromJSON(const JSONReader& in, ItemKindName name) {

@@ -86,7 +86,7 @@ public:
     static int introducedInSchema(ItemKindName name);
 
     // The payload keys only, to go into the item object.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload of the named kind from the item object.
     static ItemKind fromJSON(const JSONReader& in, ItemKindName name);
 

@@ -39,7 +39,7 @@ std::optional<ItemKindName> ItemKindName::fromRawValue(std::string_view rawValue
 
 std::string_view ItemKindName::rawValue() const { return rawValueIn(kindRawValues, m_case); }
 
-nlohmann::json ItemKindName::toJSON() const { return std::string(rawValue()); }
+nlohmann::ordered_json ItemKindName::toJSON() const { return std::string(rawValue()); }
 
 ItemKindName ItemKindName::fromJSON(const JSONReader& in) { return in.asEnum(kindRawValues); }
 

@@ -57,7 +57,7 @@ public:
     constexpr auto operator<=>(const ItemKindName&) const = default;
 
     // Standing alone in JSON a name is its raw text, read back by exact raw text only.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ItemKindName fromJSON(const JSONReader& in);
 
 private:

@@ -10,8 +10,8 @@ const FieldNames& ItemLine::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemLine::toJSON() const {
-    nlohmann::json out = {{"from", from.toJSON()}, {"to", to.toJSON()}};
+nlohmann::ordered_json ItemLine::toJSON() const {
+    nlohmann::ordered_json out = {{"from", from.toJSON()}, {"to", to.toJSON()}};
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");
     return out;
 }

@@ -25,7 +25,7 @@ struct ItemLine {
     static const FieldNames& fieldNames();
 
     // The payload keys only, to go into the item object; a rotation of 0 is left out.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys.
     static ItemLine fromJSON(const JSONReader& in);
 };

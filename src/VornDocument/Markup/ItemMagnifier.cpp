@@ -10,8 +10,8 @@ const FieldNames& ItemMagnifier::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemMagnifier::toJSON() const {
-    nlohmann::json out = {{"source", source.toJSON()}};
+nlohmann::ordered_json ItemMagnifier::toJSON() const {
+    nlohmann::ordered_json out = {{"source", source.toJSON()}};
     putIfPresent(out, "display", display);
     if (zoom) out["zoom"] = encodeFiniteNumber(*zoom, "zoom");
     return out;

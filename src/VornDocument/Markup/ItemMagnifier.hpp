@@ -28,7 +28,7 @@ struct ItemMagnifier {
 
     // The payload keys only, to go into the item object; display and zoom when present (any
     // zoom, 0 included).
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys.
     static ItemMagnifier fromJSON(const JSONReader& in);
 };

@@ -11,8 +11,8 @@ const FieldNames& ItemPen::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemPen::toJSON() const {
-    nlohmann::json out = {{"points", encodePointList(points)}};
+nlohmann::ordered_json ItemPen::toJSON() const {
+    nlohmann::ordered_json out = {{"points", encodePointList(points)}};
     if (smoothing != 0.5) out["smoothing"] = encodeFiniteNumber(smoothing, "smoothing");
     return out;
 }

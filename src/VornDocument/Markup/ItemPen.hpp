@@ -27,7 +27,7 @@ struct ItemPen {
 
     // The payload keys only, to go into the item object: the points as [x, y] pairs, the
     // smoothing unless it is 0.5.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys.
     static ItemPen fromJSON(const JSONReader& in);
 };

@@ -10,8 +10,8 @@ const FieldNames& ItemPixelate::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemPixelate::toJSON() const {
-    nlohmann::json out = {{"rect", rect.toJSON()}};
+nlohmann::ordered_json ItemPixelate::toJSON() const {
+    nlohmann::ordered_json out = {{"rect", rect.toJSON()}};
     if (blockSize != 12) out["blockSize"] = encodeFiniteNumber(blockSize, "blockSize");
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");
     if (textOnly) out["textOnly"] = true;

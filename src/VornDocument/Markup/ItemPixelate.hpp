@@ -28,7 +28,7 @@ struct ItemPixelate {
 
     // The payload keys only, to go into the item object; members at their defaults are left
     // out.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys.
     static ItemPixelate fromJSON(const JSONReader& in);
 };

@@ -18,15 +18,15 @@ const FieldNames& ItemPolygon::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemPolygon::toJSON() const {
+nlohmann::ordered_json ItemPolygon::toJSON() const {
     if (const auto* vertices = std::get_if<Vertices>(&shape)) {
-        nlohmann::json points = nlohmann::json::array();
+        nlohmann::ordered_json points = nlohmann::ordered_json::array();
         for (const PixelPoint& point : vertices->points)
             points.push_back(PointArray{point.x, point.y}.toJSON());
         return {{"points", std::move(points)}};
     }
     const auto& regular = std::get<Regular>(shape);
-    nlohmann::json out = {{"rect", regular.rect.toJSON()}};
+    nlohmann::ordered_json out = {{"rect", regular.rect.toJSON()}};
     if (regular.sides != 3) out["sides"] = regular.sides;
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");
     return out;

@@ -56,7 +56,7 @@ struct ItemPolygon {
 
     // The payload keys only, to go into the item object: "points" alone for a free polygon;
     // "rect", then "sides" and "rotation" when not at their defaults, for a regular one.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys. Exactly one
     // of "rect" and "points" must be there, and "sides" or "rotation" only with "rect".
     static ItemPolygon fromJSON(const JSONReader& in);

@@ -10,8 +10,8 @@ const FieldNames& ItemRectangle::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemRectangle::toJSON() const {
-    nlohmann::json out = {{"rect", rect.toJSON()}};
+nlohmann::ordered_json ItemRectangle::toJSON() const {
+    nlohmann::ordered_json out = {{"rect", rect.toJSON()}};
     if (cornerRadius != 0) out["cornerRadius"] = encodeFiniteNumber(cornerRadius, "cornerRadius");
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");
     return out;

@@ -27,7 +27,7 @@ struct ItemRectangle {
 
     // The payload keys only, to go into the item object; a corner radius or rotation of 0 is
     // left out.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys.
     static ItemRectangle fromJSON(const JSONReader& in);
 };

@@ -10,8 +10,8 @@ const FieldNames& ItemRedact::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemRedact::toJSON() const {
-    nlohmann::json out = {{"rect", rect.toJSON()}};
+nlohmann::ordered_json ItemRedact::toJSON() const {
+    nlohmann::ordered_json out = {{"rect", rect.toJSON()}};
     if (color != RGBAColors::black) out["color"] = color.toJSON();
     putIfPresent(out, "reason", reason);
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");

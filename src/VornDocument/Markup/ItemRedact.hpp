@@ -35,7 +35,7 @@ struct ItemRedact {
 
     // The payload keys only, to go into the item object; members at their defaults are left
     // out (an empty reason is written).
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys.
     static ItemRedact fromJSON(const JSONReader& in);
 };

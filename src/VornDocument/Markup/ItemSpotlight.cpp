@@ -17,8 +17,8 @@ const FieldNames& ItemSpotlight::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemSpotlight::toJSON() const {
-    nlohmann::json out = {{"rect", rect.toJSON()}};
+nlohmann::ordered_json ItemSpotlight::toJSON() const {
+    nlohmann::ordered_json out = {{"rect", rect.toJSON()}};
     if (shape != Shape::rect) out["shape"] = jsonFrom(shape);
     if (dim != 0.6) out["dim"] = encodeFiniteNumber(dim, "dim");
     if (textOnly) out["textOnly"] = true;

@@ -54,8 +54,8 @@ const FieldNames& ItemStamp::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemStamp::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json ItemStamp::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (const auto* name = std::get_if<ItemStampName>(&symbol)) {
         out["stamp"] = std::string(rawValue(*name));
     } else {

@@ -57,7 +57,7 @@ struct ItemStamp {
 
     // The payload keys only, to go into the item object: "stamp" or "emoji", "at" or "rect",
     // then "size" when present and "rotation" when not 0.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys. Exactly
     // one of "stamp" and "emoji" and exactly one of "at" and "rect" must be there (a null
     // counts as there); a fault of the symbol is reported before one of the placement.

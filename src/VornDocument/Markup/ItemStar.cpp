@@ -10,8 +10,8 @@ const FieldNames& ItemStar::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemStar::toJSON() const {
-    nlohmann::json out = {{"rect", rect.toJSON()}};
+nlohmann::ordered_json ItemStar::toJSON() const {
+    nlohmann::ordered_json out = {{"rect", rect.toJSON()}};
     if (points != 5) out["points"] = points;
     if (innerRadius != 0.5) out["innerRadius"] = encodeFiniteNumber(innerRadius, "innerRadius");
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");

@@ -31,7 +31,7 @@ struct ItemStar {
 
     // The payload keys only, to go into the item object beside the common item keys; members
     // at their defaults are left out.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys.
     static ItemStar fromJSON(const JSONReader& in);
 };

@@ -10,8 +10,8 @@ const FieldNames& ItemStep::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemStep::toJSON() const {
-    nlohmann::json out = {{"at", at.toJSON()}, {"number", number}};
+nlohmann::ordered_json ItemStep::toJSON() const {
+    nlohmann::ordered_json out = {{"at", at.toJSON()}, {"number", number}};
     if (isAutoNumbered) out["auto"] = true;
     putIfPresent(out, "target", target);
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");

@@ -32,7 +32,7 @@ struct ItemStep {
 
     // The payload keys only, to go into the item object. The number is always written, and an
     // automatic step carries "auto": true, so that both read back as they were.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys. Without
     // "auto", a step is automatic exactly when it has no number.
     static ItemStep fromJSON(const JSONReader& in);

@@ -10,8 +10,8 @@ const FieldNames& ItemText::fieldNames() {
     return names;
 }
 
-nlohmann::json ItemText::toJSON() const {
-    nlohmann::json out = {{"at", at.toJSON()}, {"text", text}};
+nlohmann::ordered_json ItemText::toJSON() const {
+    nlohmann::ordered_json out = {{"at", at.toJSON()}, {"text", text}};
     if (maxWidth) out["maxWidth"] = encodeFiniteNumber(*maxWidth, "maxWidth");
     if (rotation != 0) out["rotation"] = encodeFiniteNumber(rotation, "rotation");
     return out;

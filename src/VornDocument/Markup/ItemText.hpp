@@ -29,7 +29,7 @@ struct ItemText {
     static const FieldNames& fieldNames();
 
     // The payload keys only, to go into the item object; the text is written also when empty.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads the payload keys from the item object; the item checks for unknown keys.
     static ItemText fromJSON(const JSONReader& in);
 };

@@ -70,11 +70,11 @@ const FieldNames& Position::anchorFieldNames() {
     return names;
 }
 
-nlohmann::json Position::toJSON() const {
+nlohmann::ordered_json Position::toJSON() const {
     if (const auto* point = std::get_if<PixelPoint>(&m_value))
         return PointArray{point->x, point->y}.toJSON();
     const auto& anchored = std::get<Anchored>(m_value);
-    nlohmann::json out = {{"anchor", anchored.anchor.toJSON()}};
+    nlohmann::ordered_json out = {{"anchor", anchored.anchor.toJSON()}};
     if (anchored.edge) out["edge"] = jsonFrom(*anchored.edge);
     if (anchored.offset)
         out["offset"] = PointArray{anchored.offset->x, anchored.offset->y}.toJSON();

@@ -66,7 +66,7 @@ public:
     static const FieldNames& anchorFieldNames();
 
     // [x, y] for a pixel position; {"anchor": {…}, "edge": …, "offset": [dx, dy]} otherwise.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Also reads {"x": …, "y": …} and the flat {"ocr": "Save", "edge": "left"}.
     static Position fromJSON(const JSONReader& in);
 

@@ -201,7 +201,7 @@ RGBAColor RGBAColor::blackOrWhite() const {
     return fromSRGB(ColorContrast::blackOrWhite(srgb()), 255);
 }
 
-nlohmann::json RGBAColor::toJSON() const { return hex(); }
+nlohmann::ordered_json RGBAColor::toJSON() const { return hex(); }
 
 RGBAColor RGBAColor::fromJSON(const JSONReader& in) {
     const auto text = in.as<std::string>();

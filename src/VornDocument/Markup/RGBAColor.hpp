@@ -67,7 +67,7 @@ struct RGBAColor {
 
     bool operator==(const RGBAColor&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // A string of fromHex, or in lenient reading of fromLenientText; another string fails as
     // data corrupted with 'expected a color like "#FF3B30" or "#FF3B30CC", got "<text>"' (the
     // lenient reader also names the name and rgb forms).

@@ -72,11 +72,11 @@ PixelRect Region::circumscribingEllipseRect(const PixelRect& rect) {
     return {rect.x - high, rect.y - high, rect.width + 2 * high, rect.height + 2 * high};
 }
 
-nlohmann::json Region::toJSON() const {
+nlohmann::ordered_json Region::toJSON() const {
     if (const auto* rect = std::get_if<PixelRect>(&m_value))
         return RectArray{rect->x, rect->y, rect->width, rect->height}.toJSON();
     const auto& anchored = std::get<Anchored>(m_value);
-    nlohmann::json out = {{"anchor", anchored.anchor.toJSON()}};
+    nlohmann::ordered_json out = {{"anchor", anchored.anchor.toJSON()}};
     if (anchored.padding != 0) out["padding"] = encodeFiniteNumber(anchored.padding, "padding");
     return out;
 }

@@ -59,7 +59,7 @@ public:
     bool operator==(const Region&) const = default;
 
     // [x, y, width, height] for a pixel region; {"anchor": {…}, "padding": 4} otherwise.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Also reads {"x", "y", "width", "height"} and the flat {"ocr": "Total", "padding": 4}.
     static Region fromJSON(const JSONReader& in);
 

@@ -36,10 +36,10 @@ bool Shadow::isInvisible() const {
     return color.alpha == 0 || (radius == 0 && offsetX == 0 && offsetY == 0);
 }
 
-nlohmann::json Shadow::toJSON() const {
+nlohmann::ordered_json Shadow::toJSON() const {
     return {{"color", jsonFrom(color)},
             {"radius", radius},
-            {"offset", nlohmann::json::array({offsetX, offsetY})}};
+            {"offset", nlohmann::ordered_json::array({offsetX, offsetY})}};
 }
 
 Shadow Shadow::fromJSON(const JSONReader& in) {

@@ -29,7 +29,7 @@ struct Shadow {
     bool operator==(const Shadow&) const = default;
 
     // Always the full object {"color", "radius", "offset": [x, y]}, also for Shadow::none.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Takes false and the words "none", "off", "no", "false" (any case, trimmed) as
     // Shadow::none; an object's missing keys take the default shadow's values
     // ("#00000066", radius 12, offset [0, 4]). Lenient input refuses unknown keys.

@@ -12,9 +12,9 @@ LenientEnumTraits<Stroke::LineCap>::lenientValue(std::string_view normalized) {
     return LenientMarkupSpellings::caseIn(rawValues, LenientMarkupSpellings::lineCap(normalized));
 }
 
-nlohmann::json Stroke::toJSON() const {
+nlohmann::ordered_json Stroke::toJSON() const {
     if (width && !dash && !cap) return *width;
-    nlohmann::json out = nlohmann::json::object();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     putIfPresent(out, "width", width);
     putIfPresent(out, "dash", dash);
     putIfPresent(out, "cap", cap);

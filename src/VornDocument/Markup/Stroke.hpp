@@ -31,7 +31,7 @@ struct Stroke {
     bool operator==(const Stroke&) const = default;
 
     // A width alone is written as the bare number; otherwise an object of the set fields.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Takes a bare number as a width-only stroke. Lenient input refuses unknown keys.
     static Stroke fromJSON(const JSONReader& in);
 };

@@ -61,9 +61,9 @@ bool Style::isPresetOnly() const {
            !align && !background;
 }
 
-nlohmann::json Style::toJSON() const {
+nlohmann::ordered_json Style::toJSON() const {
     if (preset && isPresetOnly()) return *preset;
-    nlohmann::json out = nlohmann::json::object();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     putIfPresent(out, "preset", preset);
     putIfPresent(out, "color", color);
     putIfPresent(out, "fill", fill);

@@ -64,7 +64,7 @@ struct Style {
 
     // A preset-only style with a preset is written as the bare name; anything else as an
     // object of the set fields.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Takes a bare string as a preset-only style, taken as written. Lenient input refuses
     // unknown keys; the first failing key ends the reading with its own error.
     static Style fromJSON(const JSONReader& in);

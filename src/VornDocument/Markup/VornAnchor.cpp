@@ -73,8 +73,8 @@ std::string_view VornAnchor::TextMatch::rawValue() const {
 
 bool VornAnchor::AXQuery::isEmpty() const { return !role && !title && !identifier && !value; }
 
-nlohmann::json VornAnchor::AXQuery::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json VornAnchor::AXQuery::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     putIfPresent(out, "role", role);
     putIfPresent(out, "title", title);
     putIfPresent(out, "identifier", identifier);
@@ -97,8 +97,8 @@ const FieldNames& VornAnchor::fieldNames() {
     return names;
 }
 
-nlohmann::json VornAnchor::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json VornAnchor::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     if (const auto* query = ocrQuery()) {
         out["ocr"] = query->text;
         if (query->match != TextMatch::exact) out["match"] = jsonFrom(query->match);

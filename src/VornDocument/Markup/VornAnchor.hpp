@@ -83,7 +83,7 @@ public:
         bool isEmpty() const;
 
         // The attributes only: the occurrence travels beside the query in an anchor.
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static AXQuery fromJSON(const JSONReader& in);
     };
 
@@ -107,7 +107,7 @@ public:
     // The keys of an anchor object: "ocr", "match", "occurrence", "ax", "point".
     static const FieldNames& fieldNames();
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Reads an anchor object; an anchored position or region also reads its anchor keys from
     // its own object through this.
     static VornAnchor fromJSON(const JSONReader& in);

@@ -88,8 +88,8 @@ std::optional<MarkupTheme::Variant> variantFromRawValue(std::string_view raw) {
 
 // MARK: Source
 
-nlohmann::json MarkupTheme::Source::toJSON() const {
-    nlohmann::json out = {{"kind", std::string(rawValue(kind))}};
+nlohmann::ordered_json MarkupTheme::Source::toJSON() const {
+    nlohmann::ordered_json out = {{"kind", std::string(rawValue(kind))}};
     putIfPresent(out, "url", url);
     if (createdAt) out["createdAt"] = encodeDate(*createdAt);
     putIfPresent(out, "client", client);
@@ -124,12 +124,13 @@ void MarkupTheme::Colors::set(Role role, std::optional<RGBAColor> color) {
     this->*member = color;
 }
 
-nlohmann::json MarkupTheme::Colors::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json MarkupTheme::Colors::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["accent"] = accent.toJSON();
     for (const auto& [role, member] : optionalRoles) {
         const auto& color = this->*member;
-        out[std::string(rawValue(role))] = color ? color->toJSON() : nlohmann::json(nullptr);
+        out[std::string(rawValue(role))] =
+            color ? color->toJSON() : nlohmann::ordered_json(nullptr);
     }
     out["palette"] = jsonFrom(palette);
     return out;
@@ -147,7 +148,7 @@ MarkupTheme::Colors MarkupTheme::Colors::fromJSON(const JSONReader& in) {
 
 // MARK: Fonts
 
-nlohmann::json MarkupTheme::Fonts::Font::toJSON() const {
+nlohmann::ordered_json MarkupTheme::Fonts::Font::toJSON() const {
     return {{"family", family}, {"weight", std::string(rawValue(weight))}};
 }
 
@@ -168,7 +169,7 @@ std::vector<std::string> MarkupTheme::Fonts::families() const {
     return out;
 }
 
-nlohmann::json MarkupTheme::Fonts::toJSON() const {
+nlohmann::ordered_json MarkupTheme::Fonts::toJSON() const {
     return {{"label", label.toJSON()}, {"body", body.toJSON()}, {"fallback", fallback}};
 }
 
@@ -182,7 +183,7 @@ MarkupTheme::Fonts MarkupTheme::Fonts::fromJSON(const JSONReader& in) {
 
 // MARK: Stroke
 
-nlohmann::json MarkupTheme::ThemeStroke::toJSON() const {
+nlohmann::ordered_json MarkupTheme::ThemeStroke::toJSON() const {
     return {{"width", width}, {"cap", std::string(rawValue(cap))}};
 }
 
@@ -195,7 +196,7 @@ MarkupTheme::ThemeStroke MarkupTheme::ThemeStroke::fromJSON(const JSONReader& in
 
 // MARK: Theme
 
-nlohmann::json MarkupTheme::toJSON() const {
+nlohmann::ordered_json MarkupTheme::toJSON() const {
     return {
         {"format", std::string(format)},
         {"id", id},

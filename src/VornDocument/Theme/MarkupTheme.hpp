@@ -45,7 +45,7 @@ struct MarkupTheme {
         bool operator==(const Source&) const = default;
 
         // "kind" always; the other members only when set.
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static Source fromJSON(const JSONReader& in);
     };
 
@@ -88,7 +88,7 @@ struct MarkupTheme {
         bool operator==(const Colors&) const = default;
 
         // Every role present, an empty one as null, then the palette.
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static Colors fromJSON(const JSONReader& in);
     };
 
@@ -99,7 +99,7 @@ struct MarkupTheme {
 
             bool operator==(const Font&) const = default;
 
-            nlohmann::json toJSON() const;
+            nlohmann::ordered_json toJSON() const;
             static Font fromJSON(const JSONReader& in);
         };
 
@@ -113,7 +113,7 @@ struct MarkupTheme {
 
         bool operator==(const Fonts&) const = default;
 
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static Fonts fromJSON(const JSONReader& in);
     };
 
@@ -123,7 +123,7 @@ struct MarkupTheme {
 
         bool operator==(const ThemeStroke&) const = default;
 
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static ThemeStroke fromJSON(const JSONReader& in);
     };
 
@@ -206,7 +206,7 @@ struct MarkupTheme {
     bool operator==(const MarkupTheme&) const = default;
 
     // Every member present, "format" carrying the current tag, dates in ISO 8601.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Forgiving about what is missing, strict about what is present; the first fault fails.
     static MarkupTheme fromJSON(const JSONReader& in);
 };

@@ -66,7 +66,9 @@ std::optional<Scope> scopeFromRawValue(std::string_view raw) {
     return caseFromRawValue(scopeRawValues, raw);
 }
 
-nlohmann::json Report::toJSON() const { return {{"themed", themed}, {"keptCustom", keptCustom}}; }
+nlohmann::ordered_json Report::toJSON() const {
+    return {{"themed", themed}, {"keptCustom", keptCustom}};
+}
 
 Report Report::fromJSON(const JSONReader& in) {
     return {in.required<std::vector<std::string>>("themed"),

@@ -36,7 +36,7 @@ struct Report {
 
     bool operator==(const Report&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static Report fromJSON(const JSONReader& in);
 };
 

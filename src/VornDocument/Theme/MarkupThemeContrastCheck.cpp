@@ -7,7 +7,7 @@
 
 namespace vorn {
 
-nlohmann::json MarkupThemeContrastCheck::toJSON() const {
+nlohmann::ordered_json MarkupThemeContrastCheck::toJSON() const {
     return {{"pair", pair},
             {"foreground", foreground.toJSON()},
             {"background", background.toJSON()},
@@ -29,9 +29,10 @@ MarkupThemeContrastCheck MarkupThemeContrastCheck::fromJSON(const JSONReader& in
             .fixable = in.required<bool>("fixable")};
 }
 
-nlohmann::json MarkupThemeAdjustment::toJSON() const {
-    nlohmann::json out = {{"role", role},     {"after", after.toJSON()}, {"ratio", ratio},
-                          {"target", target}, {"against", against},      {"reason", reason}};
+nlohmann::ordered_json MarkupThemeAdjustment::toJSON() const {
+    nlohmann::ordered_json out = {{"role", role},       {"after", after.toJSON()},
+                                  {"ratio", ratio},     {"target", target},
+                                  {"against", against}, {"reason", reason}};
     putIfPresent(out, "before", before);
     return out;
 }

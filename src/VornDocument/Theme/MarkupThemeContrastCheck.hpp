@@ -27,7 +27,7 @@ struct MarkupThemeContrastCheck {
 
     bool operator==(const MarkupThemeContrastCheck&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Every key required; unknown keys ignored.
     static MarkupThemeContrastCheck fromJSON(const JSONReader& in);
 };
@@ -45,7 +45,7 @@ struct MarkupThemeAdjustment {
     bool operator==(const MarkupThemeAdjustment&) const = default;
 
     // "before" only when set.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Every key but "before" required; unknown keys ignored.
     static MarkupThemeAdjustment fromJSON(const JSONReader& in);
 };

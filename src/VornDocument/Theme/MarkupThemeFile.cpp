@@ -39,7 +39,8 @@ std::optional<long long> newerVersion(std::string_view rest) {
     return version;
 }
 
-Decoded decodeColorList(const nlohmann::json& list, const std::optional<std::string>& name) {
+Decoded decodeColorList(const nlohmann::ordered_json& list,
+                        const std::optional<std::string>& name) {
     bool allText = !list.empty();
     for (const auto& element : list) allText = allText && element.is_string();
     if (!allText)
@@ -95,10 +96,10 @@ Decoded decode(std::string_view bytes, const std::optional<std::string>& name,
         refuse("This file is over 64 KB, too big for a theme file (they hold colors and font "
                "names only).");
 
-    nlohmann::json root;
+    nlohmann::ordered_json root;
     try {
-        root = nlohmann::json::parse(bytes);
-    } catch (const nlohmann::json::parse_error& error) {
+        root = orderedJSON(nlohmann::json::parse(bytes));
+    } catch (const nlohmann::json::exception& error) {
         refuse(notJSONMessage(bytes, error.what()));
     }
     // Only objects and lists make a theme file; a bare scalar is no JSON document of ours.
@@ -151,8 +152,10 @@ Decoded decode(std::string_view bytes, const std::optional<std::string>& name,
 }
 
 std::string encode(const MarkupTheme& theme) {
-    // nlohmann keeps object members sorted by key and never escapes slashes.
-    return theme.toJSON().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    // nlohmann never escapes slashes.
+    return sortedJSON(theme.toJSON())
+               .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
+           "\n";
 }
 
 } // namespace vorn::MarkupThemeFile

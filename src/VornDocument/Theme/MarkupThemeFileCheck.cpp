@@ -42,7 +42,7 @@ bool isInternetDate(const std::string& text) {
     return std::regex_match(text, form) && parseISO8601Date(text).has_value();
 }
 
-std::optional<std::string> checkText(const nlohmann::json& value, std::size_t maxLength) {
+std::optional<std::string> checkText(const nlohmann::ordered_json& value, std::size_t maxLength) {
     if (value.is_null()) return std::nullopt;
     if (!value.is_string()) return shown(value) + " isn't text";
     const auto count = ThemeText::characterCount(value.get_ref<const std::string&>());
@@ -50,7 +50,7 @@ std::optional<std::string> checkText(const nlohmann::json& value, std::size_t ma
     return std::nullopt;
 }
 
-std::optional<std::string> checkColorList(const nlohmann::json& value, std::size_t max) {
+std::optional<std::string> checkColorList(const nlohmann::ordered_json& value, std::size_t max) {
     if (!value.is_array()) return shown(value) + R"( isn't a list; use ["#E4572E", "#1B998B"])";
     std::vector<std::string> faults;
     if (value.size() > max)
@@ -68,8 +68,9 @@ std::optional<std::string> checkColorList(const nlohmann::json& value, std::size
 
 std::string notAThemeFile() { return "This isn't a " + ProductIdentity::name() + " theme file"; }
 
-const nlohmann::json* container(std::string_view path, const nlohmann::json& object) {
-    const nlohmann::json* current = &object;
+const nlohmann::ordered_json* container(std::string_view path,
+                                        const nlohmann::ordered_json& object) {
+    const nlohmann::ordered_json* current = &object;
     std::size_t start = 0;
     while (start <= path.size()) {
         const auto dot = std::min(path.find('.', start), path.size());
@@ -85,12 +86,12 @@ const nlohmann::json* container(std::string_view path, const nlohmann::json& obj
     return current->is_object() ? current : nullptr;
 }
 
-std::optional<double> number(const nlohmann::json& value) {
+std::optional<double> number(const nlohmann::ordered_json& value) {
     if (!value.is_number()) return std::nullopt;
     return value.get<double>();
 }
 
-std::string shown(const nlohmann::json& value) {
+std::string shown(const nlohmann::ordered_json& value) {
     if (value.is_null()) return "null";
     if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
     if (value.is_number()) return MarkupThemeFormat::number(value.get<double>());
@@ -104,7 +105,7 @@ std::string shown(const nlohmann::json& value) {
     return "an object";
 }
 
-std::optional<std::string> color(const nlohmann::json& value, bool nullable) {
+std::optional<std::string> color(const nlohmann::ordered_json& value, bool nullable) {
     if (value.is_string()) {
         if (RGBAColor::fromHex(value.get_ref<const std::string&>())) return std::nullopt;
         return shown(value) + " isn't a color; use #RRGGBB or #RRGGBBAA";
@@ -113,7 +114,7 @@ std::optional<std::string> color(const nlohmann::json& value, bool nullable) {
            (nullable ? " (or null for automatic)" : "");
 }
 
-std::optional<std::string> check(const nlohmann::json& value,
+std::optional<std::string> check(const nlohmann::ordered_json& value,
                                  const MarkupThemeFormat::Field& field) {
     const auto& kind = field.kind;
     switch (kind.kind) {
@@ -196,7 +197,7 @@ std::optional<std::string> check(const nlohmann::json& value,
     return std::nullopt;
 }
 
-std::vector<std::string> problems(const nlohmann::json& object) {
+std::vector<std::string> problems(const nlohmann::ordered_json& object) {
     std::vector<std::string> out;
     for (const auto& field : MarkupThemeFormat::fields()) {
         const auto* parent = container(field.parent(), object);
@@ -211,7 +212,7 @@ std::vector<std::string> problems(const nlohmann::json& object) {
     return out;
 }
 
-std::vector<std::string> unknownKeys(const nlohmann::json& object) {
+std::vector<std::string> unknownKeys(const nlohmann::ordered_json& object) {
     std::vector<std::string> warnings;
     for (const auto& place : objectPaths()) {
         const auto* members = container(place, object);

@@ -15,9 +15,9 @@
 namespace vorn::MarkupThemeFileCheck {
 
 // Every problem, in table order: "colors.accent: \"blu\" isn't a color; …", "missing \"name\"".
-std::vector<std::string> problems(const nlohmann::json& object);
+std::vector<std::string> problems(const nlohmann::ordered_json& object);
 // "ignored unknown color 'colors.call-out-fill' (did you mean 'calloutFill'?)", place by place.
-std::vector<std::string> unknownKeys(const nlohmann::json& object);
+std::vector<std::string> unknownKeys(const nlohmann::ordered_json& object);
 // A headline, then at most 12 bulleted problems and a count of the rest.
 std::string message(const std::vector<std::string>& problems,
                     std::optional<long long> newerVersion = std::nullopt);
@@ -35,14 +35,15 @@ Parts parts(std::string_view message);
 std::string notAThemeFile();
 
 // The fault of one value against one row, or none.
-std::optional<std::string> check(const nlohmann::json& value,
+std::optional<std::string> check(const nlohmann::ordered_json& value,
                                  const MarkupThemeFormat::Field& field);
 // The nested object at the dotted path ("" for the top), or null.
-const nlohmann::json* container(std::string_view path, const nlohmann::json& object);
-std::optional<std::string> color(const nlohmann::json& value, bool nullable);
+const nlohmann::ordered_json* container(std::string_view path,
+                                        const nlohmann::ordered_json& object);
+std::optional<std::string> color(const nlohmann::ordered_json& value, bool nullable);
 // A number's value; none for anything else, booleans included.
-std::optional<double> number(const nlohmann::json& value);
+std::optional<double> number(const nlohmann::ordered_json& value);
 // How a value is quoted in a fault: "null", "4", "\"text\"", "a list", "an object".
-std::string shown(const nlohmann::json& value);
+std::string shown(const nlohmann::ordered_json& value);
 
 } // namespace vorn::MarkupThemeFileCheck

@@ -1,5 +1,6 @@
 #include "VornDocument/Theme/MarkupThemeFormat.hpp"
 
+#include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Theme/MarkupThemeFile.hpp"
@@ -221,18 +222,18 @@ std::string number(double value) {
     return fmt::format("{}", value); // shortest text that reads back to the same double
 }
 
-std::string scalar(const nlohmann::json& value) {
+std::string scalar(const nlohmann::ordered_json& value) {
     if (value.is_null()) return "null";
     if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
     if (value.is_number_float()) return number(value.get<double>());
     try {
-        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    } catch (const nlohmann::json::exception&) {
+        return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    } catch (const nlohmann::ordered_json::exception&) {
         return {};
     }
 }
 
-void write(const nlohmann::json& value, std::string_view path, const std::string& indent,
+void write(const nlohmann::ordered_json& value, std::string_view path, const std::string& indent,
            std::string& out) {
     const std::string inner = indent + "  ";
     const auto childPath = [&](const std::string& key) {
@@ -253,7 +254,7 @@ void write(const nlohmann::json& value, std::string_view path, const std::string
         keys.insert(keys.end(), others.begin(), others.end());
         out += "{\n";
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            out += inner + scalar(nlohmann::json(keys[i])) + ": ";
+            out += inner + scalar(nlohmann::ordered_json(keys[i])) + ": ";
             write(value.at(keys[i]), childPath(keys[i]), inner, out);
             out += i + 1 < keys.size() ? ",\n" : "\n";
         }
@@ -272,7 +273,7 @@ void write(const nlohmann::json& value, std::string_view path, const std::string
         out += indent + "]";
     } else if (value.is_string() && isOpaqueHexColor(value.get<std::string>())) {
         const auto& text = value.get_ref<const std::string&>();
-        out += scalar(nlohmann::json(text.substr(0, text.size() - 2)));
+        out += scalar(nlohmann::ordered_json(text.substr(0, text.size() - 2)));
     } else {
         out += scalar(value);
     }
@@ -288,7 +289,7 @@ MarkupTheme starter() {
 
 std::string starterFileData() {
     const auto bytes = MarkupThemeFile::encode(starter());
-    auto object = nlohmann::json::parse(bytes);
+    auto object = parseJSONText(bytes);
     if (!object.is_object()) throw VornError::internalError("Could not write the starter theme");
     object[std::string(helpKey)] = starterHelp();
     std::string out;

@@ -85,10 +85,10 @@ std::string values(const Kind& kind);
 // Whole values as integers ("4"), others in their shortest round-trip form ("0.5"). Total.
 std::string number(double value);
 // The value's JSON text, slashes unescaped; empty when it cannot be written.
-std::string scalar(const nlohmann::json& value);
+std::string scalar(const nlohmann::ordered_json& value);
 // Appends the value indented, object keys in table order first and the rest sorted, opaque
 // "#RRGGBBFF" colours shortened to "#RRGGBB"; no line break after the value.
-void write(const nlohmann::json& value, std::string_view path, const std::string& indent,
+void write(const nlohmann::ordered_json& value, std::string_view path, const std::string& indent,
            std::string& out);
 
 // The stock theme as "My Theme", made by the user.

@@ -147,7 +147,7 @@ std::optional<MarkupTheme> MarkupThemeStore::theme(std::string_view named) const
 std::optional<MarkupThemeStore::Settings> MarkupThemeStore::readSettings() const {
     const auto object = SettingsFile::readObject(m_directory / settingsFileName);
     if (!object) return std::nullopt;
-    const nlohmann::json& json = *object;
+    const nlohmann::ordered_json& json = *object;
     Settings settings;
     if (const auto found = json.find("defaultTheme"); found != json.end() && !found->is_null()) {
         if (!found->is_string()) return std::nullopt;
@@ -235,7 +235,7 @@ void MarkupThemeStore::remove(std::string_view id) const {
 void MarkupThemeStore::setDefault(const std::optional<std::string>& id) const {
     if (id && !theme(*id))
         throw VornError(VornError::Code::notFound, fmt::format("no theme '{}'", *id));
-    nlohmann::json settings = nlohmann::json::object();
+    nlohmann::ordered_json settings = nlohmann::ordered_json::object();
     if (id && *id != MarkupTheme::defaultID()) settings["defaultTheme"] = *id;
     write(settings.dump(), m_directory / settingsFileName, "Could not save the default theme");
 }

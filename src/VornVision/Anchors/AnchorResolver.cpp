@@ -58,7 +58,7 @@ AnchorResolver AnchorResolver::forDocument(const Document& document,
 
 std::vector<RecognizedText> AnchorResolver::decodeOCR(std::string_view bytes) {
     try {
-        const auto json = nlohmann::json::parse(bytes);
+        const auto json = parseJSONText(bytes);
         if (!json.is_array())
             throw VornError::invalidArgument("ocr.json is not an array of recognized text lines");
         return decodeJSON<std::vector<RecognizedText>>(json);

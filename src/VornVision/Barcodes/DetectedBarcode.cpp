@@ -10,11 +10,11 @@
 
 namespace vorn {
 
-nlohmann::json DetectedBarcode::toJSON() const {
-    nlohmann::json out = {{"symbology", symbology},
-                          {"confidence", encodeFiniteNumber(confidence, "confidence")},
-                          {"boundingBox", boundingBox.toJSON()},
-                          {"corners", jsonFrom(corners)}};
+nlohmann::ordered_json DetectedBarcode::toJSON() const {
+    nlohmann::ordered_json out = {{"symbology", symbology},
+                                  {"confidence", encodeFiniteNumber(confidence, "confidence")},
+                                  {"boundingBox", boundingBox.toJSON()},
+                                  {"corners", jsonFrom(corners)}};
     putIfPresent(out, "payload", payload);
     if (payloadData) out["payloadData"] = Base64::encode(*payloadData);
     return out;

@@ -29,7 +29,7 @@ struct DetectedBarcode {
     bool operator==(const DetectedBarcode&) const = default;
 
     // "payload" and "payloadData" (Base64) only when present; the other four always.
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static DetectedBarcode fromJSON(const JSONReader& in);
 };
 

@@ -84,7 +84,7 @@ RedactionCategory JSONDecoding<RedactionCategory>::fromJSON(const JSONReader& in
     return in.asEnum(categoryRawValues);
 }
 
-nlohmann::json JSONEncoding<RedactionCategory>::toJSON(RedactionCategory category) {
+nlohmann::ordered_json JSONEncoding<RedactionCategory>::toJSON(RedactionCategory category) {
     return std::string(rawValue(category));
 }
 

@@ -67,7 +67,7 @@ struct JSONDecoding<RedactionCategory> {
 
 template <>
 struct JSONEncoding<RedactionCategory> {
-    static nlohmann::json toJSON(RedactionCategory category);
+    static nlohmann::ordered_json toJSON(RedactionCategory category);
 };
 
 } // namespace vorn

@@ -1,5 +1,6 @@
 #include "VornVision/Sensitive/SensitiveChecks.hpp"
 
+#include "VornCore/JSON/JSONReader.hpp"
 #include "VornVision/Base64.hpp"
 #include "VornVision/Sensitive/CharacterText.hpp"
 #include "VornVision/Text/GraphemeClusters.hpp"
@@ -66,9 +67,10 @@ bool isJWTHeader(std::string_view part) {
     while (base64.size() % 4 != 0) base64 += '=';
     const auto bytes = Base64::decode(base64);
     if (!bytes) return false;
-    const auto json = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return false;
-    return json.contains("alg") || json.contains("typ");
+    const auto json = parseJSONTextIfValid(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    if (!json || !json->is_object()) return false;
+    return json->contains("alg") || json->contains("typ");
 }
 
 bool isPlaceholderValue(std::string_view text) {

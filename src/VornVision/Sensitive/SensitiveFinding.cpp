@@ -21,7 +21,7 @@ PixelRect SensitiveFinding::redactionRect(const PixelRect& rect) {
 
 PixelRect SensitiveFinding::Segment::redactionBox() const { return redactionRect(boundingBox); }
 
-nlohmann::json SensitiveFinding::Segment::toJSON() const {
+nlohmann::ordered_json SensitiveFinding::Segment::toJSON() const {
     return {{"lineIndex", lineIndex},
             {"characterRange", characterRange.toJSON()},
             {"boundingBox", boundingBox.toJSON()}};
@@ -33,7 +33,7 @@ SensitiveFinding::Segment SensitiveFinding::Segment::fromJSON(const JSONReader& 
             .boundingBox = in.required<PixelRect>("boundingBox")};
 }
 
-nlohmann::json SensitiveFinding::toJSON() const {
+nlohmann::ordered_json SensitiveFinding::toJSON() const {
     return {{"kind", jsonFrom(kind)},
             {"confidence", encodeFiniteNumber(confidence, "confidence")},
             {"boundingBox", boundingBox.toJSON()},
@@ -49,7 +49,7 @@ SensitiveFinding SensitiveFinding::fromJSON(const JSONReader& in) {
             .preview = in.required<std::string>("preview")};
 }
 
-nlohmann::json SensitiveTextMatch::toJSON() const {
+nlohmann::ordered_json SensitiveTextMatch::toJSON() const {
     return {{"kind", jsonFrom(kind)},
             {"confidence", encodeFiniteNumber(confidence, "confidence")},
             {"characterRanges", jsonFrom(characterRanges)},

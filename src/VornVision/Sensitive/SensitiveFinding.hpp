@@ -28,7 +28,7 @@ struct SensitiveFinding {
         // The rectangle grown for drawing a redaction over it.
         PixelRect redactionBox() const;
 
-        nlohmann::json toJSON() const;
+        nlohmann::ordered_json toJSON() const;
         static Segment fromJSON(const JSONReader& in);
     };
 
@@ -45,7 +45,7 @@ struct SensitiveFinding {
     // to the image.
     static PixelRect redactionRect(const PixelRect& rect);
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static SensitiveFinding fromJSON(const JSONReader& in);
 };
 
@@ -59,7 +59,7 @@ struct SensitiveTextMatch {
 
     bool operator==(const SensitiveTextMatch&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static SensitiveTextMatch fromJSON(const JSONReader& in);
 };
 

@@ -56,7 +56,7 @@ SensitiveKind JSONDecoding<SensitiveKind>::fromJSON(const JSONReader& in) {
     return in.asEnum(kindRawValues);
 }
 
-nlohmann::json JSONEncoding<SensitiveKind>::toJSON(SensitiveKind kind) {
+nlohmann::ordered_json JSONEncoding<SensitiveKind>::toJSON(SensitiveKind kind) {
     return std::string(rawValue(kind));
 }
 

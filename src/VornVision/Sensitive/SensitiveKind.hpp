@@ -55,7 +55,7 @@ struct JSONDecoding<SensitiveKind> {
 
 template <>
 struct JSONEncoding<SensitiveKind> {
-    static nlohmann::json toJSON(SensitiveKind kind);
+    static nlohmann::ordered_json toJSON(SensitiveKind kind);
 };
 
 } // namespace vorn

@@ -9,8 +9,8 @@
 
 namespace vorn {
 
-nlohmann::json CharacterRange::toJSON() const {
-    return nlohmann::json::array({lowerBound, upperBound});
+nlohmann::ordered_json CharacterRange::toJSON() const {
+    return nlohmann::ordered_json::array({lowerBound, upperBound});
 }
 
 CharacterRange CharacterRange::fromJSON(const JSONReader& in) {
@@ -20,7 +20,7 @@ CharacterRange CharacterRange::fromJSON(const JSONReader& in) {
     return {.lowerBound = bounds[0], .upperBound = bounds[1]};
 }
 
-nlohmann::json RecognizedWord::toJSON() const {
+nlohmann::ordered_json RecognizedWord::toJSON() const {
     return {{"string", string}, {"range", range.toJSON()}, {"boundingBox", boundingBox.toJSON()}};
 }
 
@@ -30,7 +30,7 @@ RecognizedWord RecognizedWord::fromJSON(const JSONReader& in) {
             .boundingBox = in.required<PixelRect>("boundingBox")};
 }
 
-nlohmann::json RecognizedText::toJSON() const {
+nlohmann::ordered_json RecognizedText::toJSON() const {
     return {{"string", string},
             {"confidence", encodeFiniteNumber(confidence, "confidence")},
             {"boundingBox", boundingBox.toJSON()},

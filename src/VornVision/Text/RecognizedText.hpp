@@ -28,7 +28,7 @@ struct CharacterRange {
         return lowerBound < other.upperBound && other.lowerBound < upperBound;
     }
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // Two whole numbers, the lower one first.
     static CharacterRange fromJSON(const JSONReader& in);
 };
@@ -42,7 +42,7 @@ struct RecognizedWord {
 
     bool operator==(const RecognizedWord&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static RecognizedWord fromJSON(const JSONReader& in);
 };
 
@@ -66,7 +66,7 @@ struct RecognizedText {
     // The ranges of the runs of non-whitespace characters, in order.
     static std::vector<CharacterRange> wordRanges(std::string_view text);
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static RecognizedText fromJSON(const JSONReader& in);
 };
 

@@ -27,8 +27,8 @@ std::optional<TextMatchMode> textMatchModeFromRawValue(std::string_view raw) {
     return caseFromRawValue(modeRawValues, raw);
 }
 
-nlohmann::json TextMatch::toJSON() const {
-    nlohmann::json out = nlohmann::json::object();
+nlohmann::ordered_json TextMatch::toJSON() const {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     out["lineIndex"] = lineIndex;
     out["characterRange"] = characterRange.toJSON();
     out["boundingBox"] = boundingBox.toJSON();

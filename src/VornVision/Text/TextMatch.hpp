@@ -39,7 +39,7 @@ struct TextMatch {
 
     bool operator==(const TextMatch&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // All four keys required, unknown keys ignored; a range whose lower bound exceeds its upper
     // bound is refused.
     static TextMatch fromJSON(const JSONReader& in);

@@ -36,11 +36,11 @@ std::string_view TextRecognitionOptions::rawValue(Level level) {
     return rawValueIn(levelRawValues, level);
 }
 
-nlohmann::json TextRecognitionOptions::toJSON() const {
-    nlohmann::json out = {{"level", rawValue(level)},
-                          {"usesLanguageCorrection", usesLanguageCorrection},
-                          {"languages", languages},
-                          {"automaticallyDetectsLanguage", automaticallyDetectsLanguage}};
+nlohmann::ordered_json TextRecognitionOptions::toJSON() const {
+    nlohmann::ordered_json out = {{"level", rawValue(level)},
+                                  {"usesLanguageCorrection", usesLanguageCorrection},
+                                  {"languages", languages},
+                                  {"automaticallyDetectsLanguage", automaticallyDetectsLanguage}};
     if (minimumTextHeightFraction) out["minimumTextHeightFraction"] = *minimumTextHeightFraction;
     out["customWords"] = customWords;
     return out;

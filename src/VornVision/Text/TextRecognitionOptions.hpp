@@ -31,7 +31,7 @@ struct TextRecognitionOptions {
 
     static std::string_view rawValue(Level level);
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static TextRecognitionOptions fromJSON(const JSONReader& in);
 };
 

@@ -117,15 +117,15 @@ TEST(UINodeTest, ReadsAndWritesItsJSONForm) {
                             .title = "Save",
                             .frame = ScreenRect{100, 200, 80, 24},
                             .isEnabled = true}));
-    EXPECT_EQ(leaf.toJSON(),
-              nlohmann::json::parse(R"({"role":"AXButton","title":"Save","frame":{"x":100,"y":200,)"
-                                    R"("width":80,"height":24},"isEnabled":true,"children":[]})"));
+    EXPECT_EQ(leaf.toJSON(), nlohmann::ordered_json::parse(
+                                 R"({"role":"AXButton","title":"Save","frame":{"x":100,"y":200,)"
+                                 R"("width":80,"height":24},"isEnabled":true,"children":[]})"));
 
     // Missing or null keys are absent; a leaf is still written with its empty children.
     const auto sparse =
         decodeJSONText<UINode>(R"({"role":"AXGroup","title":null,"children":null,"extra":1})");
     EXPECT_EQ(sparse, UINode{.role = "AXGroup"});
-    EXPECT_EQ(sparse.toJSON().dump(), R"({"children":[],"role":"AXGroup"})");
+    EXPECT_EQ(sparse.toJSON().dump(), R"({"role":"AXGroup","children":[]})");
 
     auto tree = sampleTree();
     tree.children[0].actions = std::vector<std::string>{"AXPress"};

@@ -25,7 +25,7 @@ TEST(ArticleAXNodeTest, WritesShortKeysAndLeavesOutEmptyListsAndAbsentValues) {
     ArticleAXNode bare = leaf("AXGroup");
     bare.classes = std::vector<std::string>{};
     bare.title = "Intro";
-    EXPECT_EQ(bare.toJSON(), nlohmann::json::parse(R"({"r": "AXGroup", "t": "Intro"})"));
+    EXPECT_EQ(bare.toJSON(), nlohmann::ordered_json::parse(R"({"r": "AXGroup", "t": "Intro"})"));
     const ArticleAXNode back = ArticleAXNode::fromJSON(JSONReader(bare.toJSON()));
     EXPECT_FALSE(back.classes.has_value()); // an empty class list comes back absent
     EXPECT_TRUE(back.children.empty());
@@ -42,9 +42,9 @@ TEST(ArticleAXNodeTest, WritesShortKeysAndLeavesOutEmptyListsAndAbsentValues) {
                        .domID = "top",
                        .markerText = "Chapter one",
                        .children = {leaf("AXStaticText")}};
-    const nlohmann::json json = full.toJSON();
-    EXPECT_EQ(json,
-              nlohmann::json::parse(R"({"r": "AXHeading", "s": "AXCodeStyleGroup", "rd": "heading",
+    const nlohmann::ordered_json json = full.toJSON();
+    EXPECT_EQ(json, nlohmann::ordered_json::parse(
+                        R"({"r": "AXHeading", "s": "AXCodeStyleGroup", "rd": "heading",
         "t": "T", "l": "L", "v": "Chapter", "h": 2, "u": "https://example.com/a", "c": ["title", "big"],
         "id": "top", "m": "Chapter one", "k": [{"r": "AXStaticText"}]})"));
     EXPECT_EQ(ArticleAXNode::fromJSON(JSONReader(json)), full);
@@ -52,19 +52,19 @@ TEST(ArticleAXNodeTest, WritesShortKeysAndLeavesOutEmptyListsAndAbsentValues) {
 
 TEST(ArticleAXNodeTest, ReadsNullAsMissingAndFailsOnABadChildNamingItsPath) {
     const auto node = ArticleAXNode::fromJSON(
-        JSONReader(nlohmann::json::parse(R"({"r": "AXGroup", "v": null, "k": null})")));
+        JSONReader(nlohmann::ordered_json::parse(R"({"r": "AXGroup", "v": null, "k": null})")));
     EXPECT_FALSE(node.value.has_value());
     EXPECT_TRUE(node.children.empty());
 
-    const auto bad =
-        nlohmann::json::parse(R"({"r": "AXGroup", "k": [{"r": "AXLink"}, {"t": "no role"}]})");
+    const auto bad = nlohmann::ordered_json::parse(
+        R"({"r": "AXGroup", "k": [{"r": "AXLink"}, {"t": "no role"}]})");
     // A child without a role fails the whole tree.
     test::expectVornError([&] { ArticleAXNode::fromJSON(JSONReader(bad)); },
                           VornError::Code::invalidArgument, ::testing::HasSubstr("$.k[1].r"));
 }
 
 TEST(ArticleAXParagraphTest, ReadsAndWritesTheTextAloneAsOneKey) {
-    const auto json = nlohmann::json::parse(R"({"x": " Hello "})");
+    const auto json = nlohmann::ordered_json::parse(R"({"x": " Hello "})");
     const auto paragraph = ArticleAXParagraph::fromJSON(JSONReader(json));
     EXPECT_EQ(paragraph, (ArticleAXParagraph{.text = " Hello "}));
     EXPECT_EQ(paragraph.toJSON(), json);
@@ -75,11 +75,12 @@ TEST(ArticleAXParagraphTest, ReadsAndWritesTheTextAloneAsOneKey) {
                                   .hints = {"lead", "#intro"}};
     EXPECT_EQ(
         full.toJSON(),
-        nlohmann::json::parse(
+        nlohmann::ordered_json::parse(
             R"({"x": "Body", "r": ["AXStaticText", "AXWebArea"], "h": 3, "c": ["lead", "#intro"]})"));
     EXPECT_EQ(ArticleAXParagraph::fromJSON(JSONReader(full.toJSON())), full);
-    EXPECT_THROW(ArticleAXParagraph::fromJSON(JSONReader(nlohmann::json::parse(R"({"r": []})"))),
-                 VornError);
+    EXPECT_THROW(
+        ArticleAXParagraph::fromJSON(JSONReader(nlohmann::ordered_json::parse(R"({"r": []})"))),
+        VornError);
 }
 
 } // namespace

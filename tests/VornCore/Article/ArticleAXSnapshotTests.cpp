@@ -82,15 +82,15 @@ TEST(ArticleAXSnapshotTest, RoundTripsThroughJSONKeepingAnEmptyParagraphList) {
         .paragraphs = std::vector<ArticleAXParagraph>{},
         .truncated = true,
         .milliseconds = 12.5};
-    const nlohmann::json json = snapshot.toJSON();
+    const nlohmann::ordered_json json = snapshot.toJSON();
     EXPECT_EQ(json["kind"], "web_area");
     EXPECT_EQ(json["engine"], "appkit");
-    EXPECT_EQ(json["paragraphs"], nlohmann::json::array());
+    EXPECT_EQ(json["paragraphs"], nlohmann::ordered_json::array());
     EXPECT_EQ(ArticleAXSnapshot::fromJSON(JSONReader(json)), snapshot);
 
     snapshot.paragraphs.reset();
     snapshot.kind = Kind::textArea;
-    const nlohmann::json lean = snapshot.toJSON();
+    const nlohmann::ordered_json lean = snapshot.toJSON();
     EXPECT_FALSE(lean.contains("paragraphs"));
     EXPECT_EQ(lean["kind"], "text_area");
     const ArticleAXSnapshot back = ArticleAXSnapshot::fromJSON(JSONReader(lean));
@@ -99,13 +99,13 @@ TEST(ArticleAXSnapshotTest, RoundTripsThroughJSONKeepingAnEmptyParagraphList) {
 }
 
 TEST(ArticleAXSnapshotTest, RejectsMissingOrUnknownRequiredValues) {
-    const auto valid = nlohmann::json::parse(
+    const auto valid = nlohmann::ordered_json::parse(
         R"({"kind": "text_area", "engine": "appkit", "root": {"r": "AXTextArea", "v": "x"}, "truncated": false})");
     EXPECT_NO_THROW(ArticleAXSnapshot::fromJSON(JSONReader(valid)));
     struct Case {
         const char* name;
         const char* key;
-        nlohmann::json value; // null removes the key
+        nlohmann::ordered_json value; // null removes the key
     };
     const Case cases[] = {
         {"engine spelled as the case", "engine", "appKit"},
@@ -114,11 +114,11 @@ TEST(ArticleAXSnapshotTest, RejectsMissingOrUnknownRequiredValues) {
         {"no truncated flag", "truncated", nullptr},
         {"truncated as a number", "truncated", 0},
         {"no root", "root", nullptr},
-        {"root without role", "root", nlohmann::json::object()},
+        {"root without role", "root", nlohmann::ordered_json::object()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        nlohmann::json json = valid;
+        nlohmann::ordered_json json = valid;
         if (c.value.is_null())
             json.erase(c.key);
         else

@@ -77,10 +77,11 @@ TEST(CaptureMetadataTest, RoundTripsThroughJSONInEveryDateForm) {
 
 TEST(CaptureMetadataTest, WritesOptionalKeysOnlyWhenTheyHoldSomething) {
     const auto plain = plainMetadata().toJSON();
-    EXPECT_EQ(plain, nlohmann::json::parse(R"({"target":{"display":{"id":1}},)"
-                                           R"("screenOrigin":{"x":0.0,"y":0.0},"scale":2.0,)"
-                                           R"("pixelSize":{"width":3024,"height":1964},)"
-                                           R"("capturedAt":"2026-12-13T18:53:25Z"})"));
+    EXPECT_EQ(plain,
+              nlohmann::ordered_json::parse(R"({"target":{"display":{"id":1}},)"
+                                            R"("screenOrigin":{"x":0.0,"y":0.0},"scale":2.0,)"
+                                            R"("pixelSize":{"width":3024,"height":1964},)"
+                                            R"("capturedAt":"2026-12-13T18:53:25Z"})"));
 
     const auto full = fullMetadata().toJSON();
     EXPECT_EQ(full.at("scaleX"), 2);
@@ -96,7 +97,7 @@ TEST(CaptureMetadataTest, WritesOptionalKeysOnlyWhenTheyHoldSomething) {
     const auto json = empties.toJSON();
     EXPECT_FALSE(json.contains("warnings"));
     EXPECT_FALSE(json.contains("cleanDesk"));
-    EXPECT_EQ(json.at("segments"), nlohmann::json::parse(R"({"rows":[],"columns":[]})"));
+    EXPECT_EQ(json.at("segments"), nlohmann::ordered_json::parse(R"({"rows":[],"columns":[]})"));
     const auto back = roundTrip(empties);
     EXPECT_FALSE(back.warnings.has_value());
     EXPECT_FALSE(back.cleanDesk.has_value());
@@ -116,7 +117,7 @@ TEST(CaptureMetadataTest, FileMetadataCoversTheImageAndLeavesTheTargetOutOfItsJS
 
     const auto json = metadata.toJSON();
     EXPECT_FALSE(json.contains("target"));
-    EXPECT_EQ(json.at("source"), nlohmann::json::parse(R"({"path":"/home/ada/shot.png"})"));
+    EXPECT_EQ(json.at("source"), nlohmann::ordered_json::parse(R"({"path":"/home/ada/shot.png"})"));
     EXPECT_EQ(roundTrip(metadata), metadata);
 }
 
@@ -212,7 +213,7 @@ TEST(CaptureMetadataTest, AxisScalesAreReadOnlyAsAPairAndKeptAsWritten) {
 TEST(CaptureMetadataTest, RejectsBadInputNamingThePath) {
     struct Case {
         const char* pointer; // where in the full metadata's JSON the value is replaced
-        nlohmann::json value;
+        nlohmann::ordered_json value;
         const char* message;
         bool remove = false;
     };
@@ -245,7 +246,7 @@ TEST(CaptureMetadataTest, RejectsBadInputNamingThePath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         auto json = fullMetadata().toJSON();
-        const nlohmann::json::json_pointer pointer(c.pointer);
+        const nlohmann::ordered_json::json_pointer pointer(c.pointer);
         if (c.remove)
             json[pointer.parent_pointer()].erase(pointer.back());
         else
@@ -315,7 +316,7 @@ TEST(CaptureMetadataTest, ANaNScaleIsUnequalToItself) {
 }
 
 TEST(CaptureMetadataTest, CompanionValuesHaveTheirOwnJSON) {
-    EXPECT_EQ((AxisScales{2, 1.5}).toJSON(), nlohmann::json::parse(R"({"x":2,"y":1.5})"));
+    EXPECT_EQ((AxisScales{2, 1.5}).toJSON(), nlohmann::ordered_json::parse(R"({"x":2,"y":1.5})"));
     EXPECT_EQ(roundTrip(AxisScales{2, 1.5}), (AxisScales{2, 1.5}));
     EXPECT_EQ(decodeFailure<AxisScales>(R"({"x":2})"), "$.y is missing");
     EXPECT_EQ(roundTrip(ImageFileSource{"/tmp/a b.png"}), ImageFileSource{"/tmp/a b.png"});

@@ -29,7 +29,7 @@ TEST(CaptureTargetTest, WritesOneKeyPerCaseAndReadsItBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(c.target.toJSON(), nlohmann::json::parse(c.json));
+        EXPECT_EQ(c.target.toJSON(), nlohmann::ordered_json::parse(c.json));
         EXPECT_EQ(decodeJSONText<CaptureTarget>(c.json), c.target);
     }
 }
@@ -39,7 +39,7 @@ TEST(CaptureTargetTest, ReadsTheOlderWrappedRegionAndWritesItUnwrapped) {
         decodeJSONText<CaptureTarget>(R"({"region":{"_0":{"x":1,"y":2,"width":3,"height":4}}})");
     EXPECT_EQ(wrapped, CaptureTarget::region({1, 2, 3, 4}));
     EXPECT_EQ(wrapped.toJSON(),
-              nlohmann::json::parse(R"({"region":{"x":1,"y":2,"width":3,"height":4}})"));
+              nlohmann::ordered_json::parse(R"({"region":{"x":1,"y":2,"width":3,"height":4}})"));
 }
 
 TEST(CaptureTargetTest, IgnoresKeysOutsideTheFiveCases) {

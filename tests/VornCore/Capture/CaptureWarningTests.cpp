@@ -79,11 +79,11 @@ TEST(CaptureWarningTest, RoundTripsThroughJSON) {
         SCOPED_TRACE(warning.code);
         EXPECT_EQ(roundTrip(warning), warning);
     }
-    EXPECT_EQ(
-        CaptureWarning::windowPartlyCovered(0.42).toJSON(),
-        nlohmann::json::parse(R"({"code":"window_partly_covered","message":"Window is 42% )"
-                              R"(covered by other windows; covered parts may be stale. )"
-                              R"(Bring it to the front and capture again.","coverage":0.42})"));
+    EXPECT_EQ(CaptureWarning::windowPartlyCovered(0.42).toJSON(),
+              nlohmann::ordered_json::parse(
+                  R"({"code":"window_partly_covered","message":"Window is 42% )"
+                  R"(covered by other windows; covered parts may be stale. )"
+                  R"(Bring it to the front and capture again.","coverage":0.42})"));
 }
 
 TEST(CaptureWarningTest, NullCoverageReadsAsAbsentAndUnknownKeysAreIgnored) {

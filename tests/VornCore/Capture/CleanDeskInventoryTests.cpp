@@ -56,7 +56,7 @@ TEST(CleanDeskInventoryTest, ReportRoundTripsThroughJSON) {
     EXPECT_EQ(roundTrip(report), report);
     const auto json = report.toJSON();
     EXPECT_EQ(json.at("windows").at(0).at("items"),
-              nlohmann::json::parse(R"(["desktop_icons","wallpaper"])"));
+              nlohmann::ordered_json::parse(R"(["desktop_icons","wallpaper"])"));
     EXPECT_EQ(json.at("items").at(8).at("item"), "clock");
 }
 
@@ -64,15 +64,15 @@ TEST(CleanDeskInventoryTest, AbsentFieldsAreLeftOutAndEmptyListsWritten) {
     const auto window = untitledWindow().toJSON();
     for (const char* key : {"title", "appName", "bundleIdentifier"})
         EXPECT_FALSE(window.contains(key)) << key;
-    EXPECT_EQ(window.at("items"), nlohmann::json::array());
+    EXPECT_EQ(window.at("items"), nlohmann::ordered_json::array());
     EXPECT_EQ(window.at("processID"), -1);
 
     const Inventory::ItemSummary applied{
         .item = Item::dock, .applied = true, .skippedReason = std::nullopt, .onScreenWindows = 1};
-    EXPECT_EQ(applied.toJSON().dump(), R"({"applied":true,"item":"dock","onScreenWindows":1})");
+    EXPECT_EQ(applied.toJSON().dump(), R"({"item":"dock","applied":true,"onScreenWindows":1})");
 
     const Inventory::Report empty{.osVersion = "13.0.1", .windows = {}, .items = {}};
-    EXPECT_EQ(empty.toJSON().dump(), R"({"items":[],"osVersion":"13.0.1","windows":[]})");
+    EXPECT_EQ(empty.toJSON().dump(), R"({"osVersion":"13.0.1","windows":[],"items":[]})");
     EXPECT_EQ(roundTrip(empty), empty);
 }
 
@@ -82,7 +82,7 @@ TEST(CleanDeskInventoryTest, NullOptionalTextsReadAsAbsent) {
     json["appName"] = nullptr;
     json["bundleIdentifier"] = nullptr;
     EXPECT_EQ(decodeJSON<Inventory::Window>(json), untitledWindow());
-    EXPECT_EQ(decodeJSON<Inventory::ItemSummary>(nlohmann::json::parse(
+    EXPECT_EQ(decodeJSON<Inventory::ItemSummary>(nlohmann::ordered_json::parse(
                   R"({"item":"clock","applied":false,"skippedReason":null,"onScreenWindows":0})")),
               (Inventory::ItemSummary{Item::clock, false, std::nullopt, 0}));
 }
@@ -90,7 +90,7 @@ TEST(CleanDeskInventoryTest, NullOptionalTextsReadAsAbsent) {
 TEST(CleanDeskInventoryTest, RejectsBadInputNamingThePath) {
     struct Case {
         const char* pointer; // where in the sample report the value is replaced
-        nlohmann::json value;
+        nlohmann::ordered_json value;
         const char* message;
         bool remove = false;
     };
@@ -120,7 +120,7 @@ TEST(CleanDeskInventoryTest, RejectsBadInputNamingThePath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pointer);
         auto json = sampleReport().toJSON();
-        const nlohmann::json::json_pointer pointer(c.pointer);
+        const nlohmann::ordered_json::json_pointer pointer(c.pointer);
         if (c.remove)
             json[pointer.parent_pointer()].erase(pointer.back());
         else

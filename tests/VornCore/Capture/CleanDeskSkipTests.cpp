@@ -18,8 +18,8 @@ TEST(CleanDeskSkipTest, ReasonCodesAreTheFixedTexts) {
 
 TEST(CleanDeskSkipTest, RoundTripsThroughJSONKeepingAnyReason) {
     const CleanDeskSkip skip{CleanDeskItem::stageManager, "owner_not_found"};
-    EXPECT_EQ(skip.toJSON(),
-              nlohmann::json::parse(R"({"item":"stage_manager","reason":"owner_not_found"})"));
+    EXPECT_EQ(skip.toJSON(), nlohmann::ordered_json::parse(
+                                 R"({"item":"stage_manager","reason":"owner_not_found"})"));
     EXPECT_EQ(roundTrip(skip), skip);
     const CleanDeskSkip unknownReason{CleanDeskItem::clock, "Some Future Reason"};
     EXPECT_EQ(roundTrip(unknownReason), unknownReason);

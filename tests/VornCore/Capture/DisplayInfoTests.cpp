@@ -15,7 +15,7 @@ TEST(DisplayInfoTest, RoundTripsThroughJSON) {
                               .frame = {0, 0, 1512, 982},
                               .scale = 2,
                               .isPrimary = true};
-    EXPECT_EQ(display.toJSON(), nlohmann::json::parse(R"({"id":69732928,
+    EXPECT_EQ(display.toJSON(), nlohmann::ordered_json::parse(R"({"id":69732928,
         "name":"Built-in Display","frame":{"x":0,"y":0,"width":1512,"height":982},
         "scale":2.0,"isPrimary":true})"));
     EXPECT_EQ(roundTrip(display), display);

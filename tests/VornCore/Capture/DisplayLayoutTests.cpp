@@ -184,7 +184,7 @@ TEST(DisplayLayoutTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     const DisplayLayout layout{{laptop, monitor}};
     const auto json = layout.toJSON();
     EXPECT_EQ(json.size(), 1U);
-    EXPECT_EQ(json["displays"], nlohmann::json::array({laptop.toJSON(), monitor.toJSON()}));
+    EXPECT_EQ(json["displays"], nlohmann::ordered_json::array({laptop.toJSON(), monitor.toJSON()}));
     EXPECT_EQ(roundTrip(layout), layout);
     EXPECT_EQ(roundTrip(DisplayLayout{}), DisplayLayout{});
 

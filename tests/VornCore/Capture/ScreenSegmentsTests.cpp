@@ -120,7 +120,7 @@ INSTANTIATE_TYPED_TEST_SUITE_P(ScreenSegments, ValueSemanticsTest, ScreenSegment
 
 TEST(ScreenSegmentsTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     const ScreenSegments segments{{{0, 600, 0, 100}, {600, 1400, 12.5, 400}}, {}};
-    EXPECT_EQ(segments.toJSON(), nlohmann::json::parse(R"({"rows":[
+    EXPECT_EQ(segments.toJSON(), nlohmann::ordered_json::parse(R"({"rows":[
         {"start":0,"end":600,"sourceStart":0,"screenStart":100},
         {"start":600,"end":1400,"sourceStart":12.5,"screenStart":400}],"columns":[]})"));
     EXPECT_EQ(roundTrip(segments), segments);

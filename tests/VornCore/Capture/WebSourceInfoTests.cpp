@@ -77,15 +77,15 @@ TEST(WebSourceInfoTest, RoundTripsThroughJSONWithOptionalKeysOnlyWhenPresent) {
     const auto full = fullInfo();
     EXPECT_EQ(roundTrip(full), full);
     const auto json = full.toJSON();
-    EXPECT_EQ(json.at("hidden"),
-              nlohmann::json::parse(R"({"cookieBanners":1,"chatWidgets":2,"adsBlocked":0})"));
+    EXPECT_EQ(json.at("hidden"), nlohmann::ordered_json::parse(
+                                     R"({"cookieBanners":1,"chatWidgets":2,"adsBlocked":0})"));
     EXPECT_EQ(json.size(), 16U);
 
     const auto minimal = minimalInfo();
     const auto minimalJSON = minimal.toJSON();
     for (const char* key : {"title", "httpStatus", "selector", "pageHeight"})
         EXPECT_FALSE(minimalJSON.contains(key)) << key;
-    EXPECT_EQ(minimalJSON.at("warnings"), nlohmann::json::array());
+    EXPECT_EQ(minimalJSON.at("warnings"), nlohmann::ordered_json::array());
     EXPECT_EQ(minimalJSON.at("signedIn"), false);
     EXPECT_EQ(roundTrip(minimal), minimal);
 }
@@ -99,7 +99,7 @@ TEST(WebSourceInfoTest, NullOptionalKeysReadAsAbsent) {
 TEST(WebSourceInfoTest, RejectsBadInputNamingThePath) {
     struct Case {
         const char* key;
-        nlohmann::json value; // null removes the key
+        nlohmann::ordered_json value; // null removes the key
         const char* message;
     };
     const Case cases[] = {
@@ -114,12 +114,12 @@ TEST(WebSourceInfoTest, RejectsBadInputNamingThePath) {
         {"truncated", nullptr, "$.truncated is missing"},
         {"signedIn", nullptr, "$.signedIn is missing"},
         {"warnings", nullptr, "$.warnings is missing"},
-        {"warnings", nlohmann::json::array({"a", 2}), "$.warnings[1] must be a string"},
+        {"warnings", nlohmann::ordered_json::array({"a", 2}), "$.warnings[1] must be a string"},
         {"hidden", nullptr, "$.hidden is missing"},
-        {"hidden", nlohmann::json::parse(R"({"cookieBanners":0,"chatWidgets":0})"),
+        {"hidden", nlohmann::ordered_json::parse(R"({"cookieBanners":0,"chatWidgets":0})"),
          "$.hidden.adsBlocked is missing"},
         {"hidden",
-         nlohmann::json::parse(R"({"cookieBanners":-1.5,"chatWidgets":0,"adsBlocked":0})"),
+         nlohmann::ordered_json::parse(R"({"cookieBanners":-1.5,"chatWidgets":0,"adsBlocked":0})"),
          "$.hidden.cookieBanners must be a whole number"},
         {"title", 5, "$.title must be a string"},
         {"httpStatus", "200", "$.httpStatus must be a whole number"},

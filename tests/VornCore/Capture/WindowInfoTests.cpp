@@ -24,7 +24,7 @@ WindowInfo fullWindow() {
 
 TEST(WindowInfoTest, RoundTripsEveryWrittenField) {
     const WindowInfo window = fullWindow();
-    EXPECT_EQ(window.toJSON(), nlohmann::json::parse(R"({
+    EXPECT_EQ(window.toJSON(), nlohmann::ordered_json::parse(R"({
         "id": 812, "title": "Report — draft", "appName": "Writer",
         "bundleIdentifier": "org.example.Writer", "processID": 4211,
         "frame": {"x": -1200, "y": 40, "width": 900, "height": 700},
@@ -34,7 +34,7 @@ TEST(WindowInfoTest, RoundTripsEveryWrittenField) {
 
 TEST(WindowInfoTest, LeavesAbsentFieldsOutAndReadsNullAsAbsent) {
     const WindowInfo bare{.id = 3, .processID = -1, .frame = {0, 0, 10, 10}, .layer = 25};
-    EXPECT_EQ(bare.toJSON(), nlohmann::json::parse(R"({"id":3,"processID":-1,
+    EXPECT_EQ(bare.toJSON(), nlohmann::ordered_json::parse(R"({"id":3,"processID":-1,
         "frame":{"x":0,"y":0,"width":10,"height":10},"layer":25,"isOnScreen":false})"));
     EXPECT_EQ(roundTrip(bare), bare);
     EXPECT_EQ(decodeJSONText<WindowInfo>(R"({"id":3,"processID":-1,

@@ -104,7 +104,7 @@ TEST(ColorFormatTest, RawValuesTitlesAndOrder) {
 
 TEST(ColorFormatTest, JSONCarriesTheRawValue) {
     const auto json =
-        nlohmann::json::parse(R"({"format":"hex_bare","bad":"HEX","case":"hexBare"})");
+        nlohmann::ordered_json::parse(R"({"format":"hex_bare","bad":"HEX","case":"hexBare"})");
     const JSONReader in(json);
     EXPECT_EQ(in.requiredEnum("format", colorFormatRawValues), ColorFormat::hexBare);
     const std::pair<const char*, const char*> cases[] = {

@@ -211,13 +211,14 @@ TEST(SRGBColorTest, SRGBGamutTestOfDisplayP3Colours) {
 TEST(SRGBColorTest, JSONRoundTripsValuesAsStored) {
     const SRGBColor color{1.25, -0.5, 0.125, 0.5};
     const auto json = color.toJSON();
-    EXPECT_EQ(json, nlohmann::json::parse(R"({"red":1.25,"green":-0.5,"blue":0.125,"alpha":0.5})"));
+    EXPECT_EQ(json, nlohmann::ordered_json::parse(
+                        R"({"red":1.25,"green":-0.5,"blue":0.125,"alpha":0.5})"));
     EXPECT_EQ(decodeJSON<SRGBColor>(json), color);
     EXPECT_EQ(decodeJSONText<SRGBColor>(R"({"red":1,"green":0,"blue":0,"alpha":1,"name":"x"})"),
               (SRGBColor{1, 0, 0, 1}));
 
     const SRGBColor::HSL hsl{210, 1, 0.5588};
-    EXPECT_EQ(hsl.toJSON(), nlohmann::json::parse(R"({"h":210,"s":1,"l":0.5588})"));
+    EXPECT_EQ(hsl.toJSON(), nlohmann::ordered_json::parse(R"({"h":210,"s":1,"l":0.5588})"));
     EXPECT_EQ(decodeJSON<SRGBColor::HSL>(hsl.toJSON()), hsl);
 }
 

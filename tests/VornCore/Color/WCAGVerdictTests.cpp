@@ -19,8 +19,8 @@ TEST(WCAGVerdictTest, RatioTextUsesTheSafeRounding) {
 TEST(WCAGVerdictTest, JSONRoundTripsAllFourKeys) {
     const WCAGVerdict verdict{.ratio = 4.4999, .large = true, .aa = true, .aaa = false};
     const auto json = verdict.toJSON();
-    EXPECT_EQ(json,
-              nlohmann::json::parse(R"({"ratio":4.4999,"large":true,"aa":true,"aaa":false})"));
+    EXPECT_EQ(json, nlohmann::ordered_json::parse(
+                        R"({"ratio":4.4999,"large":true,"aa":true,"aaa":false})"));
     EXPECT_EQ(decodeJSON<WCAGVerdict>(json), verdict);
     EXPECT_EQ(decodeJSONText<WCAGVerdict>(
                   R"({"aaa":true,"aa":true,"large":false,"ratio":21,"note":"ignored"})"),

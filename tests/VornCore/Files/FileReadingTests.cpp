@@ -58,16 +58,17 @@ TEST(SettingsFileTest, ReadsWhatAFileHolds) {
     struct Case {
         const char* name;
         std::optional<std::string> text; // none: no file at all
-        std::optional<nlohmann::json> settings;
+        std::optional<nlohmann::ordered_json> settings;
         bool isObject;
     };
     const Case cases[] = {
         {"missing", std::nullopt, std::nullopt, false},
         {"empty", "", std::nullopt, false},
         {"blank", " \n\t\r\n", std::nullopt, false},
-        {"object", R"({"a": true})", nlohmann::json{{"a", true}}, true},
-        {"list", "[1, 2]", nlohmann::json{1, 2}, false},
-        {"not JSON", "{oops", nlohmann::json(nlohmann::json::value_t::discarded), false},
+        {"object", R"({"a": true})", nlohmann::ordered_json{{"a", true}}, true},
+        {"list", "[1, 2]", nlohmann::ordered_json{1, 2}, false},
+        {"not JSON", "{oops", nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded),
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

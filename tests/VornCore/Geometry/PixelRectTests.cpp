@@ -130,7 +130,7 @@ INSTANTIATE_TYPED_TEST_SUITE_P(PixelRect, ValueSemanticsTest, PixelRectSamples);
 TEST(PixelRectTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     const PixelRect rect{0.25, -3, 10.5, -2};
     EXPECT_EQ(rect.toJSON(),
-              nlohmann::json::parse(R"({"x":0.25,"y":-3,"width":10.5,"height":-2})"));
+              nlohmann::ordered_json::parse(R"({"x":0.25,"y":-3,"width":10.5,"height":-2})"));
     EXPECT_EQ(roundTrip(rect), rect);
 
     const std::pair<const char*, const char*> cases[] = {

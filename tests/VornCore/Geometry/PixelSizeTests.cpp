@@ -17,7 +17,7 @@ TEST(PixelSizeTest, MaxDimensionIsTheLargerSide) {
 
 TEST(PixelSizeTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     const PixelSize size{3024, 1964};
-    EXPECT_EQ(size.toJSON(), nlohmann::json::parse(R"({"width":3024,"height":1964})"));
+    EXPECT_EQ(size.toJSON(), nlohmann::ordered_json::parse(R"({"width":3024,"height":1964})"));
     EXPECT_EQ(roundTrip(size), size);
     EXPECT_EQ(roundTrip(PixelSize{-1, 9'000'000'000'000}), (PixelSize{-1, 9'000'000'000'000}));
     EXPECT_EQ(decodeJSONText<PixelSize>(R"({"width":2.0,"height":3})"), (PixelSize{2, 3}));
@@ -37,7 +37,7 @@ TEST(PixelSizeTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
 
 TEST(PixelPointTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     const PixelPoint point{10.75, -0.5};
-    EXPECT_EQ(point.toJSON(), nlohmann::json::parse(R"({"x":10.75,"y":-0.5})"));
+    EXPECT_EQ(point.toJSON(), nlohmann::ordered_json::parse(R"({"x":10.75,"y":-0.5})"));
     EXPECT_EQ(roundTrip(point), point);
     EXPECT_EQ(decodeFailure<PixelPoint>(R"({"x":1,"y":[2]})"), "$.y must be a number");
     EXPECT_EQ(decodeFailure<PixelPoint>(R"({"y":2})"), "$.x is missing");

@@ -34,7 +34,7 @@ TEST(ScreenPointTest, ANaNPointIsUnequalToItself) {
 
 TEST(ScreenPointTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     const ScreenPoint point{-12.5, 3e9};
-    EXPECT_EQ(point.toJSON(), nlohmann::json::parse(R"({"x":-12.5,"y":3e9})"));
+    EXPECT_EQ(point.toJSON(), nlohmann::ordered_json::parse(R"({"x":-12.5,"y":3e9})"));
     EXPECT_EQ(roundTrip(point), point);
 
     const std::pair<const char*, const char*> cases[] = {

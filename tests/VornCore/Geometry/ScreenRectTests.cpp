@@ -121,7 +121,7 @@ INSTANTIATE_TYPED_TEST_SUITE_P(ScreenRect, ValueSemanticsTest, ScreenRectSamples
 
 TEST(ScreenRectTest, RoundTripsThroughJSONAndRejectsMalformedInput) {
     EXPECT_EQ((ScreenRect{1, 2, 3, 4}).toJSON(),
-              nlohmann::json::parse(R"({"x":1,"y":2,"width":3,"height":4})"));
+              nlohmann::ordered_json::parse(R"({"x":1,"y":2,"width":3,"height":4})"));
     for (const ScreenRect& rect : {ScreenRect{1, 2, 3, 4}, ScreenRect{-1.5, 2e-9, -3, 0}}) {
         EXPECT_EQ(roundTrip(rect), rect);
     }

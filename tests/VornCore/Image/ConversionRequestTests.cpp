@@ -13,7 +13,7 @@ namespace vorn {
 namespace {
 
 ConversionRequest decode(const std::string& text) {
-    const auto json = nlohmann::json::parse(text);
+    const auto json = nlohmann::ordered_json::parse(text);
     return JSONReader(json).as<ConversionRequest>();
 }
 
@@ -91,14 +91,14 @@ TEST(ConversionRequestTest, JSONRoundTripAndLenientModes) {
                                     20000, 0.5, false};
     EXPECT_EQ(
         request.toJSON(),
-        nlohmann::json::parse(
+        nlohmann::ordered_json::parse(
             R"({"format":"jpeg","size":{"mode":"max_width","maxWidth":1200},"maxBytes":20000,"quality":0.5,"searchable":false})"));
     EXPECT_EQ(decode(request.toJSON().dump()), request);
 
     const ConversionRequest bare{ConversionFormat::pdf, ConversionSize::pointSize(), std::nullopt,
                                  std::nullopt, true};
-    EXPECT_EQ(bare.toJSON(),
-              nlohmann::json::parse(R"({"format":"pdf","size":{"mode":"1x"},"searchable":true})"));
+    EXPECT_EQ(bare.toJSON(), nlohmann::ordered_json::parse(
+                                 R"({"format":"pdf","size":{"mode":"1x"},"searchable":true})"));
 
     EXPECT_EQ(decode(R"({"format":"png","size":{"mode":"original"},"searchable":false})").size,
               ConversionSize::actual());

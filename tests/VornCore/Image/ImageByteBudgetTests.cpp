@@ -255,7 +255,8 @@ TEST(ImageByteBudgetTest, ReportsComputeTheirFactorsAndRoundTripThroughJSON) {
     EXPECT_TRUE(report.downscaled());
     EXPECT_EQ(report.factor(), 0.45);
     EXPECT_EQ(report.axisFactors(), (AxisFactors{0.45, 0.45}));
-    EXPECT_EQ(report.toJSON(), nlohmann::json::parse(R"({"maxBytes":100000,"byteCount":98000,
+    EXPECT_EQ(report.toJSON(),
+              nlohmann::ordered_json::parse(R"({"maxBytes":100000,"byteCount":98000,
         "format":"jpeg","quality":0.8,"pixelSize":{"width":900,"height":450},
         "originalPixelSize":{"width":2000,"height":1000},"reencoded":true,"attempts":5})"));
     EXPECT_EQ(roundTrip(report), report);

@@ -135,20 +135,22 @@ struct JSONDecoding<Size> {
 
 template <>
 struct JSONEncoding<Size> {
-    static nlohmann::json toJSON(Size size) { return size == Size::large ? "large" : "small"; }
+    static nlohmann::ordered_json toJSON(Size size) {
+        return size == Size::large ? "large" : "small";
+    }
 };
 
 namespace {
 
 TEST(JSONReaderTest, TypesWithoutMembersCodeThroughTheirTraits) {
-    const auto json = nlohmann::json::parse(R"({"sizes":["large","small"]})");
+    const auto json = nlohmann::ordered_json::parse(R"({"sizes":["large","small"]})");
     const auto sizes = JSONReader(json).required<std::vector<Size>>("sizes");
     EXPECT_EQ(sizes, (std::vector<Size>{Size::large, Size::small}));
     EXPECT_EQ(jsonFrom(sizes), json["sizes"]);
 }
 
 TEST(JSONReaderTest, QuotesKeysThatAreNotIdentifiers) {
-    const auto json = nlohmann::json::parse(R"({"a b":{}})");
+    const auto json = nlohmann::ordered_json::parse(R"({"a b":{}})");
     EXPECT_EQ(JSONReader(json).member("a b").pathOf("c"), R"($["a b"].c)");
 }
 
@@ -156,7 +158,7 @@ TEST(JSONReaderTest, DatesRoundTripInEveryCoding) {
     const Date date = Date(std::chrono::milliseconds(1'797'188'005'250));
     struct Case {
         DateCoding coding;
-        nlohmann::json encoded;
+        nlohmann::ordered_json encoded;
     };
     const Case cases[] = {
         {DateCoding::iso8601WithFractionalSeconds, "2026-12-13T18:53:25.250Z"},
@@ -166,7 +168,7 @@ TEST(JSONReaderTest, DatesRoundTripInEveryCoding) {
     for (const auto& c : cases) {
         const JSONCodingOptions options{c.coding};
         EXPECT_EQ(encodeDate(date, options), c.encoded);
-        const nlohmann::json wrapped = {{"at", c.encoded}};
+        const nlohmann::ordered_json wrapped = {{"at", c.encoded}};
         EXPECT_EQ(JSONReader(wrapped, options).required<Date>("at"), date);
     }
     EXPECT_EQ(encodeDate(date), "2026-12-13T18:53:25Z");
@@ -180,13 +182,14 @@ TEST(JSONReaderTest, RefusesDaysTheMonthDoesNotHave) {
 }
 
 TEST(JSONReaderTest, ReadsISO8601WithOffsets) {
-    const nlohmann::json json = {{"a", "2026-12-14T20:53:25+02:00"}, {"b", "2026-12-14T18:53:25Z"}};
+    const nlohmann::ordered_json json = {{"a", "2026-12-14T20:53:25+02:00"},
+                                         {"b", "2026-12-14T18:53:25Z"}};
     const JSONReader in(json);
     EXPECT_EQ(in.required<Date>("a"), in.required<Date>("b"));
 }
 
 TEST(JSONReaderTest, PutIfPresentLeavesAbsentKeysOut) {
-    nlohmann::json out = nlohmann::json::object();
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     putIfPresent(out, "a", std::optional<int>());
     putIfPresent(out, "b", std::optional<int>(3));
     EXPECT_EQ(out.dump(), R"({"b":3})");
@@ -202,6 +205,39 @@ TEST(JSONReaderTest, EncodeFiniteNumberRefusesWhatJSONCannotHold) {
                               VornError::Code::invalidArgument,
                               "coverage must be a finite number to be written as JSON");
     }
+}
+
+TEST(JSONReaderTest, SortedJSONSortsEveryObjectAndKeepsTheValues) {
+    const nlohmann::ordered_json tree = {
+        {"z", {{"y", 1}, {"b", nullptr}}},
+        {"a", {{{"k", -2}, {"c", 0.5}}, "t", true, std::uint64_t{18446744073709551615u}}},
+        {"m", nlohmann::ordered_json::object()}};
+    EXPECT_EQ(tree.dump(), R"({"z":{"y":1,"b":null},"a":[{"k":-2,"c":0.5},"t",true,)"
+                           R"(18446744073709551615],"m":{}})");
+    EXPECT_EQ(sortedJSON(tree).dump(), R"({"a":[{"c":0.5,"k":-2},"t",true,)"
+                                       R"(18446744073709551615],"m":{},"z":{"b":null,"y":1}})");
+}
+
+TEST(JSONReaderTest, SortedJSONTakesTreesDeeperThanTheStack) {
+    // Objects nested a hundred thousand deep, each holding its child under "b" before an "a".
+    constexpr int depth = 100000;
+    nlohmann::ordered_json tree;
+    nlohmann::ordered_json* level = &tree;
+    for (int i = 0; i < depth; ++i) {
+        (*level)["b"] = nullptr;
+        (*level)["a"] = i;
+        level = &(*level)["b"];
+    }
+    *level = "end";
+    const auto sorted = sortedJSON(tree);
+    const nlohmann::json* sortedLevel = &sorted;
+    for (int i = 0; i < depth; ++i) {
+        ASSERT_EQ(sortedLevel->size(), 2u);
+        ASSERT_EQ(sortedLevel->begin().key(), "a");
+        ASSERT_EQ(sortedLevel->begin().value(), i);
+        sortedLevel = &sortedLevel->at("b");
+    }
+    EXPECT_EQ(*sortedLevel, "end");
 }
 
 } // namespace

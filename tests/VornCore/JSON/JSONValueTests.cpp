@@ -125,7 +125,7 @@ TEST(JSONValueTest, DecodesEachKindInItsOrder) {
 }
 
 TEST(JSONValueTest, RejectsUnsupportedValuesNamingThePath) {
-    const nlohmann::json json = {{"x", nlohmann::json::binary({1, 2})}};
+    const nlohmann::ordered_json json = {{"x", nlohmann::ordered_json::binary({1, 2})}};
     test::expectVornError([&] { decodeJSON<JSONValue>(json); }, VornError::Code::invalidArgument,
                           "$.x Unsupported JSON value");
 }

@@ -236,7 +236,7 @@ TEST(BeautifyLookTest, ReadsMissingKeysAsTheStandardValues) {
 
 TEST(BeautifyLookTest, WritesAndReadsBack) {
     auto look = BeautifyLook::standard();
-    EXPECT_EQ(look.toJSON(), nlohmann::json::parse(R"({
+    EXPECT_EQ(look.toJSON(), nlohmann::ordered_json::parse(R"({
         "background": {"type": "wallpaper", "id": "night-shift"}, "cornerRadius": 12,
         "shadowRadius": 28, "trimsTransparentEdges": true, "balance": true})"));
     look.background.reset();

@@ -129,9 +129,9 @@ TEST(BeautifySpecCodingTest, RefusesBadValuesNamingTheKey) {
 
 TEST(BeautifySpecCodingTest, WritesTheStatedFieldsAndReadsThemBack) {
     EXPECT_EQ(BeautifySpec(false).toJSON(), false);
-    EXPECT_EQ(BeautifySpec(true).toJSON(), nlohmann::json::object());
+    EXPECT_EQ(BeautifySpec(true).toJSON(), nlohmann::ordered_json::object());
     EXPECT_EQ(read("{}"), BeautifySpec(true));
-    EXPECT_EQ(read(R"({"padding": "auto"})").toJSON(), nlohmann::json::object());
+    EXPECT_EQ(read(R"({"padding": "auto"})").toJSON(), nlohmann::ordered_json::object());
 
     const BeautifySpec full(Parameters{.background = CanvasBackground::solid(flameRed),
                                        .padding = 30,
@@ -158,7 +158,7 @@ TEST(BeautifySpecCodingTest, WritesTheStatedFieldsAndReadsThemBack) {
     expected.given.insert("balance");
     EXPECT_EQ(read(written.dump()), expected);
 
-    const std::tuple<BeautifySpec, nlohmann::json> shortForms[] = {
+    const std::tuple<BeautifySpec, nlohmann::ordered_json> shortForms[] = {
         {BeautifySpec(Parameters{.removesBackground = true}), {{"background", "none"}}},
         {BeautifySpec(Parameters{.shadow = ShadowChoice::none()}), {{"shadow", false}}},
         {BeautifySpec(Parameters{.match = true}), {{"match", true}}},

@@ -22,7 +22,7 @@ TEST(CanvasBackgroundTest, WritesTheTypedObject) {
         {CanvasBackground::wallpaper("aurora"), R"({"type": "wallpaper", "id": "aurora"})"},
     };
     for (const auto& [background, json] : cases) {
-        EXPECT_EQ(background.toJSON(), nlohmann::json::parse(json));
+        EXPECT_EQ(background.toJSON(), nlohmann::ordered_json::parse(json));
         for (bool lenient : {false, true})
             EXPECT_EQ(readDocumentJSON<CanvasBackground>(json, lenient), background) << json;
     }

@@ -12,9 +12,9 @@ namespace {
 
 TEST(CanvasBorderTest, WritesTheColourOnlyWhenItDiffersFromTheDefault) {
     EXPECT_EQ((CanvasBorder{4, RGBAColor(28, 28, 30, 255)}).toJSON(),
-              nlohmann::json({{"width", 4}}));
+              nlohmann::ordered_json({{"width", 4}}));
     EXPECT_EQ((CanvasBorder{4, RGBAColor(28, 28, 30, 128)}).toJSON(),
-              nlohmann::json({{"width", 4}, {"color", "#1C1C1E80"}}));
+              nlohmann::ordered_json({{"width", 4}, {"color", "#1C1C1E80"}}));
     for (const auto& border : {CanvasBorder{0}, CanvasBorder{-2, RGBAColors::red}})
         EXPECT_EQ(readDocumentJSON<CanvasBorder>(border.toJSON().dump(), false), border);
     EXPECT_THROW((CanvasBorder{std::nan("")}).toJSON(), VornError);

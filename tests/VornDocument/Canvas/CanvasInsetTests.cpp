@@ -17,9 +17,9 @@ const RGBAColor white = RGBAColors::white;
 
 TEST(CanvasInsetTest, WritesBothKeysAlways) {
     EXPECT_EQ((CanvasInset{0, white}).toJSON(),
-              nlohmann::json({{"width", 0}, {"color", "#FFFFFFFF"}}));
+              nlohmann::ordered_json({{"width", 0}, {"color", "#FFFFFFFF"}}));
     EXPECT_EQ((CanvasInset{2.5, RGBAColor(28, 28, 30, 128)}).toJSON(),
-              nlohmann::json({{"width", 2.5}, {"color", "#1C1C1E80"}}));
+              nlohmann::ordered_json({{"width", 2.5}, {"color", "#1C1C1E80"}}));
     for (const auto& inset : {CanvasInset{0, white}, CanvasInset{4096, black}})
         EXPECT_EQ(readDocumentJSON<CanvasInset>(inset.toJSON().dump(), false), inset);
     EXPECT_THROW((CanvasInset{std::nan(""), white}).toJSON(), VornError);

@@ -29,8 +29,9 @@ TEST(CanvasMarkTest, NamesCornersLoosely) {
 }
 
 TEST(CanvasMarkTest, WritesTheCornerAlways) {
-    EXPECT_EQ(CanvasMark{}.toJSON(), nlohmann::json({{"corner", "bottomRight"}}));
-    EXPECT_EQ(CanvasMark{Corner::topRight}.toJSON(), nlohmann::json({{"corner", "topRight"}}));
+    EXPECT_EQ(CanvasMark{}.toJSON(), nlohmann::ordered_json({{"corner", "bottomRight"}}));
+    EXPECT_EQ(CanvasMark{Corner::topRight}.toJSON(),
+              nlohmann::ordered_json({{"corner", "topRight"}}));
     for (const auto corner : Corner::allCases) {
         const CanvasMark mark{corner};
         EXPECT_EQ(readDocumentJSON<CanvasMark>(mark.toJSON().dump(), false), mark);

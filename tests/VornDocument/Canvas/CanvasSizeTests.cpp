@@ -144,7 +144,7 @@ TEST(CanvasSizeTest, RefusalListsEveryNameAndSuggestsOne) {
 }
 
 TEST(CanvasSizeTest, WritesAPresetNameWhereOneFits) {
-    const std::pair<CanvasSize, nlohmann::json> cases[] = {
+    const std::pair<CanvasSize, nlohmann::ordered_json> cases[] = {
         {CanvasSize(Aspect{16, 9}), {{"preset", "16:9"}}},
         {CanvasSize(Aspect{32, 18}), {{"aspect", "32:18"}}},
         {CanvasSize(Aspect{3, 2}), {{"aspect", "3:2"}}},
@@ -187,7 +187,7 @@ TEST(CanvasSizeTest, LenientReadingTakesShortForms) {
     EXPECT_EQ(read(R"("16x9")", true), CanvasSize(Preset::wide));
     EXPECT_EQ(read(R"("1600 × 900")", true), CanvasSize(Preset::xPost));
     EXPECT_EQ(read("[1200, 627]", true), CanvasSize(Preset::linkedIn));
-    EXPECT_EQ(read("[1200, 627]", true).toJSON(), nlohmann::json({{"preset", "linkedin"}}));
+    EXPECT_EQ(read("[1200, 627]", true).toJSON(), nlohmann::ordered_json({{"preset", "linkedin"}}));
 }
 
 TEST(CanvasSizeTest, RefusesMalformedSizes) {

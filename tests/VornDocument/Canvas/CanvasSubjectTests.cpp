@@ -27,8 +27,8 @@ TEST(CanvasSubjectTest, DefaultsTheEdgeByMethod) {
 
     const auto stored = decode(R"({"method":"color","mask":"assets/m.png"})");
     EXPECT_EQ(stored.edge, Edge::sharp);
-    EXPECT_EQ(stored.toJSON(),
-              nlohmann::json::parse(R"({"method":"color","mask":"assets/m.png","edge":"sharp"})"));
+    EXPECT_EQ(stored.toJSON(), nlohmann::ordered_json::parse(
+                                   R"({"mask":"assets/m.png","method":"color","edge":"sharp"})"));
 }
 
 TEST(CanvasSubjectTest, ReadsAndWritesEveryField) {
@@ -38,12 +38,12 @@ TEST(CanvasSubjectTest, ReadsAndWritesEveryField) {
                                                .tolerance = 0,
                                                .color = RGBAColor{255, 255, 255, 255},
                                                .edge = Edge::sharp});
-    EXPECT_EQ(full.toJSON(), nlohmann::json::parse(R"({"mask":"assets/subject-mask.png",
+    EXPECT_EQ(full.toJSON(), nlohmann::ordered_json::parse(R"({"mask":"assets/subject-mask.png",
         "method":"subject","instances":[1,3],"found":4,"tolerance":0.0,"color":"#FFFFFFFF",
         "edge":"sharp"})"));
     const CanvasSubject transparent(Method::transparent);
     EXPECT_EQ(transparent.toJSON(),
-              nlohmann::json::parse(R"({"method":"transparent","edge":"soft"})"));
+              nlohmann::ordered_json::parse(R"({"method":"transparent","edge":"soft"})"));
     for (const bool lenient : {false, true})
         for (const auto& subject : {full, transparent}) {
             EXPECT_EQ(decode(subject.toJSON().dump(), lenient), subject);

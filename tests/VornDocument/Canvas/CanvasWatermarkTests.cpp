@@ -143,7 +143,8 @@ TEST(CanvasWatermarkTest, ReadsDefaultsAndWritesEveryKeyButAbsentTexts) {
     EXPECT_EQ(watermark.margin, 0.03);
     EXPECT_EQ(watermark.color, ColorChoice::automatic());
 
-    EXPECT_EQ(watermark.toJSON(), nlohmann::json::parse(R"({"text":"Acme","position":"bottomRight",
+    EXPECT_EQ(watermark.toJSON(),
+              nlohmann::ordered_json::parse(R"({"text":"Acme","position":"bottomRight",
         "anchor":"frame","margin":0.03,"size":0.04,"opacity":0.85,"tile":false,"color":"auto"})"));
     EXPECT_EQ(
         decode(R"({"image":"assets/l.png","tile":true})", false),
@@ -161,13 +162,10 @@ TEST(CanvasWatermarkTest, WritesKeysInFieldOrderAndRoundTrips) {
                                 .opacity = 1,
                                 .tile = true,
                                 .color = ColorChoice::custom(RGBAColor{255, 59, 48, 128})});
-    const nlohmann::json written = full.toJSON();
+    const nlohmann::ordered_json written = full.toJSON();
     std::vector<std::string> keys;
     for (const auto& [key, value] : written.items()) keys.push_back(key);
-    // nlohmann sorts object keys; the written set must still be exactly the field names.
-    auto sortedNames = CanvasWatermark::fieldNames();
-    std::sort(sortedNames.begin(), sortedNames.end());
-    EXPECT_EQ(keys, sortedNames);
+    EXPECT_EQ(keys, CanvasWatermark::fieldNames());
     EXPECT_EQ(written["color"], "#FF3B3080");
 
     for (const bool lenient : {false, true}) {
@@ -200,7 +198,7 @@ TEST(CanvasWatermarkTest, ReadsLenientSpellingsPercentagesAndColourNames) {
     for (const bool lenient : {false, true})
         for (const auto& [text, expected] : colours) {
             SCOPED_TRACE(text);
-            const auto json = nlohmann::json{{"text", "x"}, {"color", text}};
+            const auto json = nlohmann::ordered_json{{"text", "x"}, {"color", text}};
             EXPECT_EQ(decode(json.dump(), lenient).color, expected);
         }
     EXPECT_EQ(decode(R"({"text":"x","opacity":0,"margin":0,"size":0.005})", false).opacity, 0);
@@ -275,8 +273,8 @@ TEST(CanvasWatermarkTest, RefusesBadValuesWithTheirMessages) {
 TEST(CanvasWatermarkTest, CountsTextLengthInUserPerceivedCharacters) {
     // Two hundred characters, spaces at both ends included; a flag is one character.
     const std::string twoHundred = " " + std::string(197, 'a') + "\U0001F1E9\U0001F1EA ";
-    EXPECT_EQ(decode(nlohmann::json{{"text", twoHundred}}.dump(), false).text, twoHundred);
-    EXPECT_EQ(failureOf(nlohmann::json{{"text", twoHundred + "b"}}.dump(), false),
+    EXPECT_EQ(decode(nlohmann::ordered_json{{"text", twoHundred}}.dump(), false).text, twoHundred);
+    EXPECT_EQ(failureOf(nlohmann::ordered_json{{"text", twoHundred + "b"}}.dump(), false),
               "invalid document: at text: watermark text is at most 200 characters; got 201");
 }
 

@@ -42,7 +42,7 @@ TEST(CombineLayoutTest, ReadsAnEmptyObjectWithTheDefaults) {
     EXPECT_EQ(layout, CombineLayout());
 
     EXPECT_EQ(layout.toJSON(),
-              nlohmann::json::parse(R"({"layout":"horizontal","columns":2,"gap":16.0,
+              nlohmann::ordered_json::parse(R"({"layout":"horizontal","columns":2,"gap":16.0,
         "align":"center","background":"white","padding":16.0,"captions":false})"));
 }
 
@@ -72,7 +72,7 @@ TEST(CombineLayoutTest, RoundTripsEveryField) {
     EXPECT_EQ(written["layout"], "grid");
     EXPECT_EQ(written["match"], "width");
     EXPECT_EQ(written["background"], "#FFFFFF80");
-    EXPECT_EQ(written["labels"], nlohmann::json::parse(R"(["One",""])"));
+    EXPECT_EQ(written["labels"], nlohmann::ordered_json::parse(R"(["One",""])"));
     EXPECT_EQ(decode(written.dump()), layout);
     EXPECT_EQ(std::hash<CombineLayout>{}(decode(written.dump())),
               std::hash<CombineLayout>{}(layout));

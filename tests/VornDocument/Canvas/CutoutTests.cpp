@@ -75,9 +75,10 @@ TEST(CutoutTest, ReportsOverlappingPairsOfOneAxis) {
 
 TEST(CutoutTest, WritesEdgeOnlyWhenNotStraight) {
     EXPECT_EQ(rows(840, 1480).toJSON(),
-              nlohmann::json({{"axis", "horizontal"}, {"from", 840}, {"to", 1480}}));
+              nlohmann::ordered_json({{"axis", "horizontal"}, {"from", 840}, {"to", 1480}}));
     EXPECT_EQ(columns(120, 300, Edge::wave).toJSON(),
-              nlohmann::json({{"axis", "vertical"}, {"from", 120}, {"to", 300}, {"edge", "wave"}}));
+              nlohmann::ordered_json(
+                  {{"axis", "vertical"}, {"from", 120}, {"to", 300}, {"edge", "wave"}}));
     for (const auto& cutout : {rows(840.5, 10), columns(0, 3, Edge::sawtooth)})
         EXPECT_EQ(readDocumentJSON<Cutout>(cutout.toJSON().dump(), false), cutout);
     EXPECT_THROW(rows(nan, 10).toJSON(), VornError);

@@ -31,14 +31,15 @@ TEST(EdgeEffectTest, CarriesItsKindSidesAndSize) {
 }
 
 TEST(EdgeEffectTest, WritesOnlyWhatDiffersFromTheDefaults) {
-    const std::pair<EdgeEffect, nlohmann::json> cases[] = {
+    const std::pair<EdgeEffect, nlohmann::ordered_json> cases[] = {
         {EdgeEffect::torn(), {{"type", "torn"}}},
         {EdgeEffect::fade(), {{"type", "fade"}}},
         {EdgeEffect::torn(EdgeSides::all, 6),
          {{"type", "torn"}, {"sides", "all"}, {"jaggedness", 6}}},
         {EdgeEffect::fade(EdgeSides::bottom, 12),
          {{"type", "fade"}, {"sides", {"bottom"}}, {"width", 12}}},
-        {EdgeEffect::fade(EdgeSides{}), {{"type", "fade"}, {"sides", nlohmann::json::array()}}},
+        {EdgeEffect::fade(EdgeSides{}),
+         {{"type", "fade"}, {"sides", nlohmann::ordered_json::array()}}},
     };
     for (const auto& [effect, json] : cases) {
         SCOPED_TRACE(json.dump());

@@ -48,8 +48,8 @@ TEST(EdgeSidesTest, ParsesExactWordsStrictlyAndSpellingsLeniently) {
 TEST(EdgeSidesTest, WritesAllAsAWordAndOtherSetsAsOrderedLists) {
     EXPECT_EQ(EdgeSides::all.toJSON(), "all");
     EXPECT_EQ((EdgeSides{EdgeSides::left, EdgeSides::top}).toJSON(),
-              nlohmann::json({"top", "left"}));
-    EXPECT_EQ(EdgeSides{}.toJSON(), nlohmann::json::array());
+              nlohmann::ordered_json({"top", "left"}));
+    EXPECT_EQ(EdgeSides{}.toJSON(), nlohmann::ordered_json::array());
     for (const auto sides : {EdgeSides::all, EdgeSides{}, leftRight, EdgeSides::bottom})
         EXPECT_EQ(readDocumentJSON<EdgeSides>(sides.toJSON().dump(), false), sides);
 }

@@ -66,7 +66,7 @@ TEST(LookWatermarkTest, WritesEveryKeyAndReadsBack) {
     const LookWatermark watermark("© {year}", "brand:acme", Position::top, Anchor::image, 0.1, 0.2,
                                   std::nullopt, true, ColorChoice::custom({255, 0, 0, 255}));
     EXPECT_EQ(watermark.opacity, 0.15);
-    EXPECT_EQ(watermark.toJSON(), nlohmann::json::parse(R"({
+    EXPECT_EQ(watermark.toJSON(), nlohmann::ordered_json::parse(R"({
         "text": "© {year}", "logo": "brand:acme", "position": "top", "anchor": "image",
         "margin": 0.1, "size": 0.2, "opacity": 0.15, "tile": true, "color": "#FF0000FF"})"));
     EXPECT_EQ(read(watermark.toJSON().dump().c_str()), watermark);
@@ -118,20 +118,20 @@ TEST(LookWatermarkTest, ShowsAgentsABrandLogoWithoutItsID) {
     LookWatermark logoOnly;
     logoOnly.logo = "acme"; // not a brand id, yet a logo all the same
     logoOnly.color = CanvasWatermark::ColorChoice::custom(RGBAColor(255, 0, 0, 255));
-    const nlohmann::json value = logoOnly.agentValue();
+    const nlohmann::ordered_json value = logoOnly.agentValue();
     std::vector<std::string> keys;
     for (const auto& [key, member] : value.items()) keys.push_back(key);
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"anchor", "color", "image", "margin", "opacity",
                                               "position", "size", "tile"}));
-    EXPECT_EQ(value["image"], nlohmann::json({{"brand", true}}));
+    EXPECT_EQ(value["image"], nlohmann::ordered_json({{"brand", true}}));
     EXPECT_EQ(value["color"], "#FF0000FF");
     EXPECT_EQ(value["size"], CanvasWatermark::defaultTextSize);
     EXPECT_EQ(value["position"], "bottomRight");
 
     LookWatermark textOnly;
     textOnly.text = "© {year}";
-    const nlohmann::json text = textOnly.agentValue();
+    const nlohmann::ordered_json text = textOnly.agentValue();
     EXPECT_EQ(text["text"], "© {year}");
     EXPECT_FALSE(text.contains("image"));
     EXPECT_FALSE(text.contains("logo"));

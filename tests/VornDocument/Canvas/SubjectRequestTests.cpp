@@ -75,7 +75,8 @@ TEST(SubjectRequestTest, ReadsSingleValueShortcuts) {
 TEST(SubjectRequestTest, ReadsTheObjectForm) {
     const auto request = decode(R"({"method":"flat color","tolerance":10})", true);
     EXPECT_EQ(request, (SubjectRequest{.method = SubjectChoice::color, .tolerance = 0.1}));
-    EXPECT_EQ(request.toJSON(), nlohmann::json::parse(R"({"method":"color","tolerance":0.1})"));
+    EXPECT_EQ(request.toJSON(),
+              nlohmann::ordered_json::parse(R"({"method":"color","tolerance":0.1})"));
 
     EXPECT_EQ(decode(R"({"edge":"Feathered"})", false), (SubjectRequest{.edge = Edge::soft}));
     EXPECT_EQ(decode(R"({"edge":"CRISP","trim":false,"tolerance":0.5})", true),
@@ -97,7 +98,7 @@ TEST(SubjectRequestTest, WritesTheShortestFormThatKeepsTheValue) {
     };
     for (const auto& [request, json] : cases) {
         SCOPED_TRACE(json);
-        EXPECT_EQ(request.toJSON(), nlohmann::json::parse(json));
+        EXPECT_EQ(request.toJSON(), nlohmann::ordered_json::parse(json));
     }
     for (const auto& request : {enabled(SubjectChoice::color), SubjectRequest::off(),
                                 SubjectRequest{.method = SubjectChoice::subject,

@@ -12,7 +12,7 @@ namespace vorn {
 namespace {
 
 TEST(DocumentCodersTest, WritesMembersSortedAndSlashesUnescaped) {
-    const auto value = nlohmann::json::parse(R"({"b": {"z": 1, "a": "a/b"}, "a": [true]})");
+    const auto value = nlohmann::ordered_json::parse(R"({"b": {"z": 1, "a": "a/b"}, "a": [true]})");
     EXPECT_EQ(
         DocumentCoders::encode(value),
         "{\n  \"a\": [\n    true\n  ],\n  \"b\": {\n    \"a\": \"a/b\",\n    \"z\": 1\n  }\n}");
@@ -21,7 +21,7 @@ TEST(DocumentCodersTest, WritesMembersSortedAndSlashesUnescaped) {
 TEST(DocumentCodersTest, RefusesNumbersThatAreNotFinite) {
     for (const double bad :
          {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-        nlohmann::json value = {{"items", {{{"x", 1}}, {{"x", bad}}}}};
+        nlohmann::ordered_json value = {{"items", {{{"x", 1}}, {{"x", bad}}}}};
         test::expectVornError([&] { DocumentCoders::encode(value); },
                               VornError::Code::invalidArgument,
                               "$.items[1].x must be a finite number to be written as JSON");
@@ -29,7 +29,7 @@ TEST(DocumentCodersTest, RefusesNumbersThatAreNotFinite) {
 }
 
 TEST(DocumentCodersTest, ReadersCarryTheLenientFlag) {
-    const auto json = nlohmann::json::parse(R"({"a": [1]})");
+    const auto json = nlohmann::ordered_json::parse(R"({"a": [1]})");
     EXPECT_FALSE(JSONReader(json, DocumentCoders::decodingOptions(false)).isLenient());
     const JSONReader lenient(json, DocumentCoders::decodingOptions(true));
     EXPECT_TRUE(lenient.member("a").elements()[0].isLenient());

@@ -62,7 +62,7 @@ struct Holder {
 };
 
 std::string json(std::string_view key, std::string_view text) {
-    return nlohmann::json{{key, text}}.dump();
+    return nlohmann::ordered_json{{key, text}}.dump();
 }
 
 TEST(LenientStringEnumTest, ListsTheValidValuesInDeclarationOrder) {

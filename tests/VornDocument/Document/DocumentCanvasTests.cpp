@@ -17,7 +17,7 @@ TEST(DocumentCanvasTest, ReadsAMinimalCanvasWithDefaultsAndWritesOnlyWhatDiffers
             "grain": 0, "cornerRadius": null})",
         false);
     EXPECT_EQ(canvas, (DocumentCanvas{.width = 800, .height = 600}));
-    EXPECT_EQ(canvas.toJSON().dump(), R"({"height":600,"scale":1.0,"width":800})");
+    EXPECT_EQ(canvas.toJSON().dump(), R"({"width":800,"height":600,"scale":1.0})");
 }
 
 TEST(DocumentCanvasTest, RoundTripsEveryField) {

@@ -62,11 +62,11 @@ TEST(DocumentSourceTest, MakesAWebSourceTitledByThePageOrItsHost) {
 TEST(DocumentSourceTest, RoundTripsAndWritesTheRectangleAsAnArray) {
     const auto minimal = readDocumentJSON<DocumentSource>(R"({"kind": "window"})", false);
     EXPECT_EQ(minimal, DocumentSource{.kind = DocumentSource::Kind::window});
-    EXPECT_EQ(minimal.toJSON(), nlohmann::json({{"kind", "window"}}));
+    EXPECT_EQ(minimal.toJSON(), nlohmann::ordered_json({{"kind", "window"}}));
 
     const auto framed = readDocumentJSON<DocumentSource>(
         R"({"kind": "image", "displayFrame": {"x": 0, "y": 0, "width": 100, "height": 50}})", true);
-    EXPECT_EQ(framed.toJSON()["displayFrame"], nlohmann::json({0, 0, 100, 50}));
+    EXPECT_EQ(framed.toJSON()["displayFrame"], nlohmann::ordered_json({0, 0, 100, 50}));
 
     auto full = DocumentSource::fromCapture(regionCapture(2));
     full.title = "Area";

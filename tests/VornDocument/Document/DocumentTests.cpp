@@ -18,7 +18,7 @@ Item step(std::string id, std::int64_t number, bool isAuto) {
 
 Item arrow(std::string id) {
     return decodeJSON<Item>(
-        nlohmann::json{{"id", id}, {"type", "arrow"}, {"from", {0, 0}}, {"to", {1, 1}}});
+        nlohmann::ordered_json{{"id", id}, {"type", "arrow"}, {"from", {0, 0}}, {"to", {1, 1}}});
 }
 
 std::string documentWith(const std::string& members) {
@@ -31,7 +31,7 @@ TEST(DocumentTest, ReadsDefaultsAndWritesOnlyWhatIsSet) {
         SCOPED_TRACE(items);
         const auto document = readDocumentJSON<Document>(documentWith(items), false);
         EXPECT_TRUE(document.items.empty());
-        EXPECT_EQ(document.toJSON()["items"], nlohmann::json::array());
+        EXPECT_EQ(document.toJSON()["items"], nlohmann::ordered_json::array());
     }
     const auto withEmpty = readDocumentJSON<Document>(
         documentWith(R"(, "metadata": {"tags": [], "extra": 1}, "unknown": true)"), false);
@@ -43,9 +43,10 @@ TEST(DocumentTest, ReadsDefaultsAndWritesOnlyWhatIsSet) {
         documentWith(
             R"(, "metadata": {"title": "", "tags": ["a"]}, "crop": {"x": 1, "y": 2, "width": 3, "height": 4})"),
         false);
-    EXPECT_EQ(titled.toJSON()["metadata"], nlohmann::json({{"title", ""}, {"tags", {"a"}}}));
+    EXPECT_EQ(titled.toJSON()["metadata"],
+              nlohmann::ordered_json({{"title", ""}, {"tags", {"a"}}}));
     EXPECT_EQ(titled.crop, (PixelRect{1, 2, 3, 4}));
-    EXPECT_EQ(titled.toJSON()["crop"], nlohmann::json({1, 2, 3, 4}));
+    EXPECT_EQ(titled.toJSON()["crop"], nlohmann::ordered_json({1, 2, 3, 4}));
 }
 
 TEST(DocumentTest, RoundTripsMetadata) {
@@ -69,15 +70,16 @@ TEST(DocumentTest, RoundTripsMetadata) {
 
 TEST(DocumentTest, WritesTheLowestSchemaVersionItsContentNeeds) {
     Document document(DocumentCanvas{.width = 5, .height = 5});
-    document.items.push_back(decodeJSON<Item>(
-        nlohmann::json{{"id", "stamp1"}, {"type", "stamp"}, {"stamp", "star"}, {"at", {1, 1}}}));
+    document.items.push_back(decodeJSON<Item>(nlohmann::ordered_json{
+        {"id", "stamp1"}, {"type", "stamp"}, {"stamp", "star"}, {"at", {1, 1}}}));
     EXPECT_EQ(document.writtenSchemaVersion(), 2);
     document.canvas.background = CanvasBackground::wallpaper("aurora");
     EXPECT_EQ(document.writtenSchemaVersion(), 3);
-    document.items.push_back(decodeJSON<Item>(nlohmann::json{
+    document.items.push_back(decodeJSON<Item>(nlohmann::ordered_json{
         {"id", "blur1"}, {"type", "blur"}, {"rect", {0, 0, 1, 1}}, {"blurType", "secure"}}));
     EXPECT_EQ(document.writtenSchemaVersion(), 4);
-    document.canvas.watermark = decodeJSON<CanvasWatermark>(nlohmann::json{{"text", "ACME"}});
+    document.canvas.watermark =
+        decodeJSON<CanvasWatermark>(nlohmann::ordered_json{{"text", "ACME"}});
     EXPECT_EQ(document.writtenSchemaVersion(), 5);
     EXPECT_EQ(document.toJSON()["schema"], "vornhold.document/5");
 }

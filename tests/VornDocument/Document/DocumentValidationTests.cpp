@@ -13,7 +13,7 @@ namespace vorn {
 namespace {
 
 using Lines = std::vector<std::string>;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 json canvasOf(int width, int height, json extra = json::object()) {
     json canvas = {{"width", width}, {"height", height}};

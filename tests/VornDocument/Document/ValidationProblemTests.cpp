@@ -35,11 +35,11 @@ TEST(ValidationProblemTest, WritesEveryCodeAndReadsItBack) {
         SCOPED_TRACE(raw);
         const ValidationProblem problem(Severity::warning, code, "canvas", "a", "m");
         const auto json = problem.toJSON();
-        EXPECT_EQ(json, nlohmann::json({{"severity", "warning"},
-                                        {"code", raw},
-                                        {"itemID", "a"},
-                                        {"path", "canvas"},
-                                        {"message", "m"}}));
+        EXPECT_EQ(json, nlohmann::ordered_json({{"severity", "warning"},
+                                                {"code", raw},
+                                                {"itemID", "a"},
+                                                {"path", "canvas"},
+                                                {"message", "m"}}));
         EXPECT_EQ(decodeJSON<ValidationProblem>(json), problem);
     }
 }
@@ -54,9 +54,9 @@ TEST(ValidationProblemTest, LeavesAnAbsentItemOutAndIgnoresUnknownKeys) {
 }
 
 TEST(ValidationProblemTest, RefusesUnknownSeverityOrCodeAndMissingKeys) {
-    const nlohmann::json good = {
+    const nlohmann::ordered_json good = {
         {"severity", "error"}, {"code", "empty_id"}, {"path", "items[0].id"}, {"message", "m"}};
-    for (const auto& [key, value] : std::vector<std::pair<std::string, nlohmann::json>>{
+    for (const auto& [key, value] : std::vector<std::pair<std::string, nlohmann::ordered_json>>{
              {"severity", "fatal"}, {"code", "emptyID"}, {"path", nullptr}, {"message", 3}}) {
         SCOPED_TRACE(key);
         auto json = good;

@@ -30,15 +30,15 @@ problemLines(const Document& document,
 }
 
 // A stored document read strictly from its JSON text; the schema member is added.
-inline Document documentFromJSON(nlohmann::json members) {
+inline Document documentFromJSON(nlohmann::ordered_json members) {
     members["schema"] = "vornhold.document/5";
-    if (!members.contains("items")) members["items"] = nlohmann::json::array();
+    if (!members.contains("items")) members["items"] = nlohmann::ordered_json::array();
     return decodeJSON<Document>(members);
 }
 
 // A document on a canvas of the given size holding the items, each given without its type's
 // own defaults filled in.
-inline Document documentWithItems(nlohmann::json items, int width = 500, int height = 300) {
+inline Document documentWithItems(nlohmann::ordered_json items, int width = 500, int height = 300) {
     return documentFromJSON({{"canvas", {{"width", width}, {"height", height}}}, {"items", items}});
 }
 

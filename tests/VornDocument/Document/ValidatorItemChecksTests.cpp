@@ -12,7 +12,7 @@ namespace vorn {
 namespace {
 
 using Lines = std::vector<std::string>;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // The item gets the identifier "i" and stands first on a 100x50 canvas.
 Lines linesFor(json item) {

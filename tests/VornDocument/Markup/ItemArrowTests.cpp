@@ -80,7 +80,7 @@ TEST(ItemArrowTest, ReadsHeadsAndPathsExactlyOrLenientlyByTheirSpellings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        auto object = nlohmann::json::parse(c.json);
+        auto object = nlohmann::ordered_json::parse(c.json);
         object["from"] = {0, 0};
         object["to"] = {1, 1};
         const auto arrow = decodeMarkup<ItemArrow>(object.dump(), c.lenient);

@@ -50,7 +50,7 @@ TEST(ItemBlurTest, AcceptsLooseBlurTypesOnlyInLenientReading) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(blurTypeFromLenientText(c.type), c.lenient);
         // Without a rect: the blur type is read first.
-        const auto json = nlohmann::json{{"blurType", c.type}}.dump();
+        const auto json = nlohmann::ordered_json{{"blurType", c.type}}.dump();
         EXPECT_EQ(markupFailure<ItemBlur>(json, false),
                   "$.blurType: has an unknown value \"" + std::string(c.type) + "\"");
         if (c.lenient) {

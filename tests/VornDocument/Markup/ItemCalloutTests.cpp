@@ -49,9 +49,12 @@ TEST(ItemCalloutTest, ReadsTailShapesExactlyOrLenientlyByTheirSpellings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
-        const auto json =
-            nlohmann::json{{"at", {0, 0}}, {"text", ""}, {"tail", {1, 1}}, {"tailShape", c.shape}}
-                .dump();
+        const auto json = nlohmann::ordered_json{
+            {"at", {0, 0}},
+            {"text", ""},
+            {"tail", {1, 1}},
+            {"tailShape",
+             c.shape}}.dump();
         const std::string refusal =
             "$.tailShape: \"" + std::string(c.shape) +
             R"(" is not a valid tail shape; use one of "auto", "wedge", "line")";

@@ -37,7 +37,7 @@ TEST(ItemFillTest, TakesPercentagesOnlyInLenientReading) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given);
-        const auto json = nlohmann::json{{"at", {0, 0}}, {"tolerance", c.given}}.dump();
+        const auto json = nlohmann::ordered_json{{"at", {0, 0}}, {"tolerance", c.given}}.dump();
         EXPECT_EQ(decodeMarkup<ItemFill>(json, true).tolerance, c.lenient);
         EXPECT_EQ(decodeMarkup<ItemFill>(json, false).tolerance, c.given);
     }

@@ -42,7 +42,7 @@ TEST(ItemSpotlightTest, ReadsShapesExactlyOrLenientlyByTheirSpellings) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
-        const auto json = nlohmann::json{{"rect", {0, 0, 1, 1}}, {"shape", c.shape}}.dump();
+        const auto json = nlohmann::ordered_json{{"rect", {0, 0, 1, 1}}, {"shape", c.shape}}.dump();
         const std::string refusal =
             "$.shape: \"" + std::string(c.shape) +
             R"(" is not a valid spotlight shape; use one of "rect", "ellipse")";

@@ -40,7 +40,7 @@ TEST(ItemStampNameTest, ReadsExactNamesStrictlyAndAliasesOnlyLeniently) {
     EXPECT_EQ(decodeMarkup<ItemStampName>(R"("thumbs-up")"), ItemStampName::thumbsUp);
     for (const char* text : {"Thumbs Up", "tick", "-1"}) {
         SCOPED_TRACE(text);
-        const auto json = nlohmann::json(text).dump();
+        const auto json = nlohmann::ordered_json(text).dump();
         EXPECT_EQ(markupFailure<ItemStampName>(json, false),
                   "$: \"" + std::string(text) + "\" is not a valid stamp name; use one of " +
                       names);

@@ -101,6 +101,10 @@ TEST(ItemTest, ReadsTheEnvelopeAndWritesOnlyWhatIsSet) {
         expectWrites(readItem(c.json, false), c.written);
     }
     const auto item = readItem(cases[1].json, false);
+    // The envelope comes first, then the payload's keys.
+    EXPECT_EQ(item.toJSON().dump(),
+              R"({"id":"","type":"line","name":"Link","hidden":true,"locked":true,)"
+              R"("style":{"color":"#FF0000FF"},"from":[0.0,0.0],"to":[1.0,1.0]})");
     EXPECT_EQ(item.name, "Link");
     EXPECT_TRUE(item.isHidden);
     EXPECT_TRUE(item.isLocked);
@@ -128,10 +132,10 @@ TEST(ItemTest, FindsTheKindByExactNameOrLenientlyByAliasAndCase) {
         SCOPED_TRACE(c.type);
         for (const bool lenient : {false, true}) {
             const auto expected = lenient ? c.lenient : c.strict;
-            nlohmann::json object = {{"id", "x"}, {"type", c.type}};
+            nlohmann::ordered_json object = {{"id", "x"}, {"type", c.type}};
             if (expected) {
                 // Enough payload for the kind found, from a written item of that kind.
-                auto full = nlohmann::json::parse(everyKind[expected->value()]);
+                auto full = nlohmann::ordered_json::parse(everyKind[expected->value()]);
                 full["type"] = c.type;
                 object = full;
             }

@@ -39,7 +39,8 @@ std::string markupFailure(std::string_view json, bool lenient = false) {
 // The canonical JSON form, compared as a tree so that member order does not matter.
 template <class T>
 void expectWrites(const T& value, std::string_view json) {
-    EXPECT_EQ(jsonFrom(value), nlohmann::json::parse(json)) << jsonFrom(value).dump();
+    EXPECT_EQ(sortedJSON(jsonFrom(value)), sortedJSON(nlohmann::ordered_json::parse(json)))
+        << jsonFrom(value).dump();
 }
 
 } // namespace vorn

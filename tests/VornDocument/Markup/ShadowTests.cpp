@@ -49,8 +49,9 @@ TEST(ShadowTest, WritesEveryKeyAndReadsItBack) {
         EXPECT_EQ(json.size(), 3U);
         EXPECT_EQ(decodeJSON<Shadow>(json), shadow);
     }
-    EXPECT_EQ(Shadow::none.toJSON(),
-              nlohmann::json::parse(R"({"color": "#00000000", "radius": 0, "offset": [0, 0]})"));
+    EXPECT_EQ(
+        Shadow::none.toJSON(),
+        nlohmann::ordered_json::parse(R"({"color": "#00000000", "radius": 0, "offset": [0, 0]})"));
 }
 
 TEST(ShadowTest, InvisibleWhenTransparentOrNeitherBlurredNorMoved) {

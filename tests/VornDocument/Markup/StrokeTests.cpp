@@ -32,7 +32,7 @@ TEST(StrokeTest, ReadsAndWritesItsShortAndLongForms) {
         const auto read = readDocumentJSON<Stroke>(c.json, false);
         EXPECT_EQ(read, c.stroke);
         // Each row is already in its canonical form.
-        EXPECT_EQ(read.toJSON(), nlohmann::json::parse(c.json));
+        EXPECT_EQ(read.toJSON(), nlohmann::ordered_json::parse(c.json));
     }
 }
 
@@ -61,7 +61,7 @@ TEST(StrokeTest, LenientReadingTakesCapSpellingsAndRefusesUnknownKeys) {
     };
     for (const auto& [spelling, cap] : caps) {
         SCOPED_TRACE(spelling);
-        const auto json = nlohmann::json{{"cap", spelling}}.dump();
+        const auto json = nlohmann::ordered_json{{"cap", spelling}}.dump();
         EXPECT_EQ(readDocumentJSON<Stroke>(json, true).cap, cap);
     }
     EXPECT_EQ(

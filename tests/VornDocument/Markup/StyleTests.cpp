@@ -52,7 +52,7 @@ TEST(StyleTest, WritesObjectsWithTheSetFieldsOnly) {
     };
     for (const auto& [style, json] : cases) {
         SCOPED_TRACE(json);
-        EXPECT_EQ(style.toJSON(), nlohmann::json::parse(json));
+        EXPECT_EQ(style.toJSON(), nlohmann::ordered_json::parse(json));
         EXPECT_EQ(readDocumentJSON<Style>(json, false), style);
         EXPECT_EQ(readDocumentJSON<Style>(json, true), style);
     }

@@ -21,7 +21,7 @@ namespace vorn {
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 // KIVVO_AJV names the ajv binary; otherwise the one scripts/setup installs.
 fs::path ajvPath() {

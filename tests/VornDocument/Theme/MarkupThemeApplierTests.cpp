@@ -204,7 +204,8 @@ TEST(ResolvedMarkupThemeTest, KnowsTheThemeAndItsFonts) {
 
 TEST(MarkupThemeApplierTest, ReportTravelsAsJSON) {
     const MarkupThemeApplier::Report report{{"a", "b"}, {"c"}};
-    EXPECT_EQ(report.toJSON(), nlohmann::json::parse(R"({"themed":["a","b"],"keptCustom":["c"]})"));
+    EXPECT_EQ(report.toJSON(),
+              nlohmann::ordered_json::parse(R"({"themed":["a","b"],"keptCustom":["c"]})"));
     EXPECT_EQ(decodeJSON<MarkupThemeApplier::Report>(report.toJSON()), report);
     EXPECT_THROW(decodeJSONText<MarkupThemeApplier::Report>(R"({"themed":[]})"), VornError);
     EXPECT_EQ(MarkupThemeApplier::scopeFromRawValue("matching"), Scope::matching);

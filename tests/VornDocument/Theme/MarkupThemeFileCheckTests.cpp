@@ -12,9 +12,11 @@ namespace {
 namespace Check = MarkupThemeFileCheck;
 
 // A valid theme object with one member replaced (or removed when the value is absent).
-nlohmann::json themeWith(const std::string& pointer, std::optional<nlohmann::json> value) {
-    auto object = nlohmann::json::parse(R"({"name": "T", "colors": {"accent": "#E4572E"}})");
-    const nlohmann::json::json_pointer at(pointer);
+nlohmann::ordered_json themeWith(const std::string& pointer,
+                                 std::optional<nlohmann::ordered_json> value) {
+    auto object =
+        nlohmann::ordered_json::parse(R"({"name": "T", "colors": {"accent": "#E4572E"}})");
+    const nlohmann::ordered_json::json_pointer at(pointer);
     if (value) {
         object[at] = *value;
     } else {
@@ -26,7 +28,7 @@ nlohmann::json themeWith(const std::string& pointer, std::optional<nlohmann::jso
 TEST(MarkupThemeFileCheckTest, NamesEveryFaultWithItsPath) {
     struct Case {
         std::string pointer;
-        std::optional<nlohmann::json> value;
+        std::optional<nlohmann::ordered_json> value;
         std::vector<std::string> problems;
     };
     const std::string many(81, 'x');
@@ -36,9 +38,9 @@ TEST(MarkupThemeFileCheckTest, NamesEveryFaultWithItsPath) {
          "red",
          {"colors: \"red\" isn't an object; use {…} with the fields listed for it"}},
         {"/fonts",
-         nlohmann::json::parse(R"({"label": {"family": "Avenir Next"}})"),
+         nlohmann::ordered_json::parse(R"({"label": {"family": "Avenir Next"}})"),
          {"missing \"fonts.label.weight\""}},
-        {"/fonts", nlohmann::json::object(), {}},
+        {"/fonts", nlohmann::ordered_json::object(), {}},
         {"/colors/textBackground", nullptr, {}},
         {"/colors/accent", nullptr, {"colors.accent: can't be null; use #RRGGBB or #RRGGBBAA"}},
         {"/colors/accent", 5, {"colors.accent: 5 isn't a color; use a string such as \"#E4572E\""}},
@@ -53,24 +55,24 @@ TEST(MarkupThemeFileCheckTest, NamesEveryFaultWithItsPath) {
          std::vector<std::string>(13, "#FFF"),
          {"colors.palette: has 13 colors; use at most 12"}},
         {"/colors/palette",
-         nlohmann::json::parse(R"(["#FFF", "blu", null])"),
+         nlohmann::ordered_json::parse(R"(["#FFF", "blu", null])"),
          {"colors.palette: [1] \"blu\" isn't a color; use #RRGGBB or #RRGGBBAA; [2] null isn't a "
           "color; use a string such as \"#E4572E\""}},
         {"/colors/palette",
          "#FFF",
          {"colors.palette: \"#FFF\" isn't a list; use [\"#E4572E\", \"#1B998B\"]"}},
         {"/stroke",
-         nlohmann::json::parse(R"({"width": 0})"),
+         nlohmann::ordered_json::parse(R"({"width": 0})"),
          {"stroke.width: 0 is out of range; use 1 to 40"}},
-        {"/stroke", nlohmann::json::parse(R"({"width": 40})"), {}},
+        {"/stroke", nlohmann::ordered_json::parse(R"({"width": 40})"), {}},
         {"/stroke",
-         nlohmann::json::parse(R"({"width": "4"})"),
+         nlohmann::ordered_json::parse(R"({"width": "4"})"),
          {"stroke.width: \"4\" isn't a number"}},
         {"/stroke",
-         nlohmann::json::parse(R"({"width": true})"),
+         nlohmann::ordered_json::parse(R"({"width": true})"),
          {"stroke.width: true isn't a number"}},
         {"/stroke",
-         nlohmann::json::parse(R"({"cap": "Round"})"),
+         nlohmann::ordered_json::parse(R"({"cap": "Round"})"),
          {"stroke.cap: \"Round\" isn't allowed; use \"butt\", \"round\", \"square\""}},
         {"/name", "   ", {"name: is empty; give the theme a name"}},
         {"/name", many, {"name: is 81 characters; use at most 80"}},
@@ -87,25 +89,26 @@ TEST(MarkupThemeFileCheckTest, NamesEveryFaultWithItsPath) {
         {"/format", "kivvo.markup-theme/2", {}},
         {"/format", 3, {"format: 3 isn't text; use \"kivvo.markup-theme/1\""}},
         {"/source",
-         nlohmann::json::parse(R"({"createdAt": "yesterday"})"),
+         nlohmann::ordered_json::parse(R"({"createdAt": "yesterday"})"),
          {"missing \"source.kind\"",
           "source.createdAt: \"yesterday\" isn't a date; use one like \"2026-11-25T14:00:00Z\""}},
-        {"/source", nlohmann::json::parse(R"({"kind": "user", "createdAt": null})"), {}},
+        {"/source", nlohmann::ordered_json::parse(R"({"kind": "user", "createdAt": null})"), {}},
         {"/source",
-         nlohmann::json::parse(R"({"kind": "user", "createdAt": "2026-11-25T14:00:00.5Z"})"),
+         nlohmann::ordered_json::parse(
+             R"({"kind": "user", "createdAt": "2026-11-25T14:00:00.5Z"})"),
          {"source.createdAt: \"2026-11-25T14:00:00.5Z\" isn't a date; use one like "
           "\"2026-11-25T14:00:00Z\""}},
         {"/source",
-         nlohmann::json{{"kind", "agent"}, {"url", std::string(2049, 'u')}},
+         nlohmann::ordered_json{{"kind", "agent"}, {"url", std::string(2049, 'u')}},
          {"source.url: is 2049 characters; use at most 2048"}},
         {"/fonts",
-         nlohmann::json::parse(R"({"fallback": 12})"),
+         nlohmann::ordered_json::parse(R"({"fallback": 12})"),
          {"fonts.fallback: 12 isn't a font name; use one such as \"Avenir Next\""}},
         {"/fonts",
-         nlohmann::json::parse(R"({"fallback": "\"\""})"),
+         nlohmann::ordered_json::parse(R"({"fallback": "\"\""})"),
          {"fonts.fallback: \"\"\"\" isn't a font family name"}},
         {"/shadow", "yes", {"shadow: \"yes\" isn't true or false"}},
-        {"/$help", nlohmann::json::object({{"anything", 1}}), {}},
+        {"/$help", nlohmann::ordered_json::object({{"anything", 1}}), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pointer + " " + (c.value ? c.value->dump() : "removed"));
@@ -116,16 +119,17 @@ TEST(MarkupThemeFileCheckTest, NamesEveryFaultWithItsPath) {
 TEST(MarkupThemeFileCheckTest, QuotesLongTextShortened) {
     EXPECT_EQ(Check::shown(std::string(41, 'a')), "\"" + std::string(40, 'a') + "…\"");
     EXPECT_EQ(Check::shown(std::string(40, 'a')), "\"" + std::string(40, 'a') + "\"");
-    EXPECT_EQ(Check::shown(nlohmann::json::array()), "a list");
-    EXPECT_EQ(Check::shown(nlohmann::json::object()), "an object");
+    EXPECT_EQ(Check::shown(nlohmann::ordered_json::array()), "a list");
+    EXPECT_EQ(Check::shown(nlohmann::ordered_json::object()), "an object");
     EXPECT_EQ(Check::shown(0.5), "0.5");
     EXPECT_EQ(Check::number(true), std::nullopt);
-    EXPECT_EQ(Check::container("fonts.label", nlohmann::json::parse(R"({"fonts": {"label": 1}})")),
+    EXPECT_EQ(Check::container("fonts.label",
+                               nlohmann::ordered_json::parse(R"({"fonts": {"label": 1}})")),
               nullptr);
 }
 
 TEST(MarkupThemeFileCheckTest, WarnsAboutUnknownKeysWithSuggestions) {
-    const auto object = nlohmann::json::parse(R"({
+    const auto object = nlohmann::ordered_json::parse(R"({
         "name": "T", "Shadow": true, "extra": 1, "$help": {"inner": 1},
         "colors": {"accent": "#E4572E", "call-out-fill": "#FFF", "palette": [{"x": 1}]},
         "fonts": {"label": {"family": "A", "weight": "bold", "size": 3}},

@@ -50,8 +50,8 @@ TEST(MarkupThemeFormatTest, DescribesValuesAndNumbers) {
         EXPECT_EQ(Format::number(c.value), c.text);
     }
     EXPECT_FALSE(Format::number(1e300).empty());
-    EXPECT_EQ(Format::scalar(nlohmann::json("a/b")), "\"a/b\"");
-    EXPECT_EQ(Format::scalar(nlohmann::json(nullptr)), "null");
+    EXPECT_EQ(Format::scalar(nlohmann::ordered_json("a/b")), "\"a/b\"");
+    EXPECT_EQ(Format::scalar(nlohmann::ordered_json(nullptr)), "null");
 }
 
 TEST(MarkupThemeFormatTest, WritesInTableOrderWithShortColours) {
@@ -72,7 +72,7 @@ TEST(MarkupThemeFormatTest, WritesInTableOrderWithShortColours) {
     };
     for (const auto& c : cases) {
         std::string out;
-        Format::write(nlohmann::json::parse(c.json), "", "", out);
+        Format::write(nlohmann::ordered_json::parse(c.json), "", "", out);
         EXPECT_EQ(out, c.written) << c.json;
     }
 }

@@ -120,14 +120,14 @@ TEST(MarkupThemeTest, EncodesEveryMemberAndReadsItBack) {
     EXPECT_EQ(json["format"], "kivvo.markup-theme/1");
     EXPECT_TRUE(json["colors"]["textBackground"].is_null());
     EXPECT_EQ(json["colors"]["palette"].size(), 8u);
-    EXPECT_EQ(json["source"], nlohmann::json({{"kind", "built-in"}}));
+    EXPECT_EQ(json["source"], nlohmann::ordered_json({{"kind", "built-in"}}));
     EXPECT_EQ(decodeJSON<MarkupTheme>(json), MarkupTheme::classic());
 
     const auto reradeza = MarkupTheme::reradeza().toJSON();
     EXPECT_TRUE(reradeza["colors"]["calloutText"].is_null());
     EXPECT_TRUE(reradeza["colors"]["stepText"].is_null());
     EXPECT_EQ(reradeza["fonts"]["label"],
-              nlohmann::json({{"family", "SF Pro Rounded"}, {"weight", "heavy"}}));
+              nlohmann::ordered_json({{"family", "SF Pro Rounded"}, {"weight", "heavy"}}));
 
     auto dated = MarkupTheme::classic();
     dated.source = {MarkupTheme::Source::Kind::agent, "https://example.com/a/b",

@@ -26,7 +26,7 @@ TEST(DetectedBarcodeTest, JSONRoundTripKeepsEveryField) {
     const auto barcode = sample();
     const auto json = barcode.toJSON();
     EXPECT_EQ(json.at("payloadData"), "AP8QgA==");
-    EXPECT_EQ(json.at("corners").at(0), nlohmann::json::parse(R"({"x":-4,"y":1})"));
+    EXPECT_EQ(json.at("corners").at(0), nlohmann::ordered_json::parse(R"({"x":-4,"y":1})"));
     EXPECT_EQ(decodeJSONText<DetectedBarcode>(json.dump()), barcode);
 }
 

@@ -22,9 +22,10 @@ TEST(SensitiveKindTest, WireNamesRoundTripExactly) {
 }
 
 TEST(SensitiveKindTest, JSONRejectsUnknownNames) {
-    EXPECT_EQ(JSONReader(nlohmann::json("us_ssn")).as<SensitiveKind>(), SensitiveKind::usSSN);
-    EXPECT_THROW(JSONReader(nlohmann::json("US_SSN")).as<SensitiveKind>(), VornError);
-    EXPECT_EQ(jsonFrom(SensitiveKind::awsSecretKey), nlohmann::json("aws_secret_key"));
+    EXPECT_EQ(JSONReader(nlohmann::ordered_json("us_ssn")).as<SensitiveKind>(),
+              SensitiveKind::usSSN);
+    EXPECT_THROW(JSONReader(nlohmann::ordered_json("US_SSN")).as<SensitiveKind>(), VornError);
+    EXPECT_EQ(jsonFrom(SensitiveKind::awsSecretKey), nlohmann::ordered_json("aws_secret_key"));
 }
 
 TEST(RedactionCategoryTest, CategoriesCoverEveryKindOnce) {
@@ -57,11 +58,12 @@ TEST(RedactionCategoryTest, WireNamesRoundTrip) {
         "passwords",     "keys_and_tokens",         "private_keys"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(rawValue(RedactionCategories::allCases()[i]), names[i]);
-        EXPECT_EQ(JSONReader(nlohmann::json(names[i])).as<RedactionCategory>(),
+        EXPECT_EQ(JSONReader(nlohmann::ordered_json(names[i])).as<RedactionCategory>(),
                   RedactionCategories::allCases()[i]);
     }
     EXPECT_EQ(redactionCategoryFromRawValue("Emails"), std::nullopt);
-    EXPECT_THROW(JSONReader(nlohmann::json("phone-numbers")).as<RedactionCategory>(), VornError);
+    EXPECT_THROW(JSONReader(nlohmann::ordered_json("phone-numbers")).as<RedactionCategory>(),
+                 VornError);
 }
 
 TEST(SensitiveFindingTest, RedactionBoxGrowsWithTextSize) {
@@ -93,7 +95,7 @@ TEST(SensitiveFindingTest, JSONRoundTripsAndRequiresEveryKey) {
     const auto json = finding.toJSON();
     EXPECT_EQ(
         json,
-        nlohmann::json::parse(
+        nlohmann::ordered_json::parse(
             R"({"kind":"email","confidence":0.819,"boundingBox":{"x":10,"y":20,"width":200,"height":16},)"
             R"("segments":[{"lineIndex":2,"characterRange":[4,9],"boundingBox":{"x":10,"y":20,"width":90,"height":16}},)"
             R"({"lineIndex":3,"characterRange":[0,7],"boundingBox":{"x":100,"y":20,"width":110,"height":16}}],)"
@@ -111,7 +113,7 @@ TEST(SensitiveTextMatchTest, JSONRoundTrips) {
                                    .characterRanges = {{0, 31}, {32, 96}},
                                    .preview = "PRIVATE KEY \u2022\u2022\u2022\u2022"};
     const auto json = match.toJSON();
-    EXPECT_EQ(json["characterRanges"], nlohmann::json::parse("[[0,31],[32,96]]"));
+    EXPECT_EQ(json["characterRanges"], nlohmann::ordered_json::parse("[[0,31],[32,96]]"));
     EXPECT_EQ(JSONReader(json).as<SensitiveTextMatch>(), match);
     auto broken = json;
     broken.erase("preview");

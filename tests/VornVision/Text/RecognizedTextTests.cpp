@@ -100,7 +100,7 @@ TEST(RecognizedTextTest, JSONRoundTripKeepsEveryValueExactly) {
     line.confidence = 0.1 + 0.2; // not representable in short decimal form
     line.boundingBox.x = 1.0 / 3.0;
     const auto json = line.toJSON();
-    EXPECT_EQ(json.at("words").at(1).at("range"), nlohmann::json::parse("[6, 11]"));
+    EXPECT_EQ(json.at("words").at(1).at("range"), nlohmann::ordered_json::parse("[6, 11]"));
     EXPECT_EQ(decodeJSONText<RecognizedText>(json.dump()), line);
     // An ocr.json file: a top-level array of lines.
     const std::vector<RecognizedText> file{line, RecognizedText{}};

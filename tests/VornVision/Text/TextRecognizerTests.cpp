@@ -174,9 +174,9 @@ TEST(TextRecognizerTest, LimitingKeepsTheTileWidth) {
 TEST(TextRecognitionOptionsTest, RoundTripsItsJSONAndReadsStrictly) {
     const auto& detection = TextRecognitionOptions::detection();
     const auto json = detection.toJSON();
-    EXPECT_EQ(
-        json.dump(),
-        R"({"automaticallyDetectsLanguage":true,"customWords":[],"languages":[],"level":"accurate","minimumTextHeightFraction":0.0,"usesLanguageCorrection":false})");
+    EXPECT_EQ(json.dump(), R"({"level":"accurate","usesLanguageCorrection":false,"languages":[],)"
+                           R"("automaticallyDetectsLanguage":true,"minimumTextHeightFraction":0.0,)"
+                           R"("customWords":[]})");
     EXPECT_EQ(decodeJSONText<TextRecognitionOptions>(json.dump()), detection);
     TextRecognitionOptions plain;
     EXPECT_FALSE(plain.toJSON().contains("minimumTextHeightFraction"));

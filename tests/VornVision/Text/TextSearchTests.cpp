@@ -219,9 +219,9 @@ TEST(TextSearchTest, FindsLabelsCutShort) {
 
 TEST(TextMatchTest, RoundTripsItsJSON) {
     const TextMatch match{3, {1, 4}, {1, 2, 3, 4}, "abc"};
-    EXPECT_EQ(
-        match.toJSON().dump(),
-        R"({"boundingBox":{"height":4.0,"width":3.0,"x":1.0,"y":2.0},"characterRange":[1,4],"lineIndex":3,"matchedText":"abc"})");
+    EXPECT_EQ(match.toJSON().dump(),
+              R"({"lineIndex":3,"characterRange":[1,4],)"
+              R"("boundingBox":{"x":1.0,"y":2.0,"width":3.0,"height":4.0},"matchedText":"abc"})");
     EXPECT_EQ(decodeJSON<TextMatch>(match.toJSON()), match);
     auto inverted = match.toJSON();
     inverted["characterRange"] = {4, 1};
