@@ -164,7 +164,7 @@ ConsentScope JSONDecoding<ConsentScope>::fromJSON(const JSONReader& in) {
     return *scope;
 }
 
-nlohmann::json JSONEncoding<ConsentScope>::toJSON(ConsentScope scope) {
+nlohmann::ordered_json JSONEncoding<ConsentScope>::toJSON(ConsentScope scope) {
     return std::string(rawValue(scope));
 }
 
@@ -175,7 +175,7 @@ AutomationMethod JSONDecoding<AutomationMethod>::fromJSON(const JSONReader& in) 
     return *method;
 }
 
-nlohmann::json JSONEncoding<AutomationMethod>::toJSON(AutomationMethod method) {
+nlohmann::ordered_json JSONEncoding<AutomationMethod>::toJSON(AutomationMethod method) {
     return std::string(rawValue(method));
 }
 

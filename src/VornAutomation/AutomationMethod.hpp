@@ -127,7 +127,7 @@ struct JSONDecoding<ConsentScope> {
 };
 template <>
 struct JSONEncoding<ConsentScope> {
-    static nlohmann::json toJSON(ConsentScope scope);
+    static nlohmann::ordered_json toJSON(ConsentScope scope);
 };
 template <>
 struct JSONDecoding<AutomationMethod> {
@@ -135,7 +135,7 @@ struct JSONDecoding<AutomationMethod> {
 };
 template <>
 struct JSONEncoding<AutomationMethod> {
-    static nlohmann::json toJSON(AutomationMethod method);
+    static nlohmann::ordered_json toJSON(AutomationMethod method);
 };
 
 } // namespace vorn

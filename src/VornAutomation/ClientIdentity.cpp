@@ -34,8 +34,8 @@ std::optional<std::string> CodeSignature::signerKey() const {
     return std::nullopt;
 }
 
-nlohmann::json CodeSignature::toJSON() const {
-    nlohmann::json out = {{"identifier", identifier}, {"isAppleSigned", isAppleSigned}};
+nlohmann::ordered_json CodeSignature::toJSON() const {
+    nlohmann::ordered_json out = {{"identifier", identifier}, {"isAppleSigned", isAppleSigned}};
     putIfPresent(out, "teamIdentifier", teamIdentifier);
     putIfPresent(out, "designatedRequirement", designatedRequirement);
     return out;
@@ -71,8 +71,8 @@ std::optional<std::string> ClientIdentity::codeSigningIdentifier() const {
     return codeSignature->identifier;
 }
 
-nlohmann::json ClientIdentity::toJSON() const {
-    nlohmann::json out = {{"pid", pid}, {"uid", uid}, {"displayName", displayName}};
+nlohmann::ordered_json ClientIdentity::toJSON() const {
+    nlohmann::ordered_json out = {{"pid", pid}, {"uid", uid}, {"displayName", displayName}};
     putIfPresent(out, "executablePath", executablePath);
     putIfPresent(out, "codeSignature", codeSignature);
     putIfPresent(out, "bundleIdentifier", bundleIdentifier);

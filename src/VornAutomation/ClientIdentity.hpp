@@ -26,7 +26,7 @@ struct CodeSignature {
 
     bool operator==(const CodeSignature&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static CodeSignature fromJSON(const JSONReader& in);
 };
 
@@ -50,7 +50,7 @@ struct ClientIdentity {
 
     bool operator==(const ClientIdentity&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ClientIdentity fromJSON(const JSONReader& in);
 };
 

@@ -27,7 +27,7 @@ std::optional<JSONValue> optionalObject(const JSONReader& in, std::string_view k
 
 } // namespace
 
-nlohmann::json HelloParams::toJSON() const {
+nlohmann::ordered_json HelloParams::toJSON() const {
     return {{"clientName", clientName},
             {"clientVersion", clientVersion},
             {"protocolVersion", protocolVersion}};
@@ -39,8 +39,8 @@ HelloParams HelloParams::fromJSON(const JSONReader& in) {
             .protocolVersion = in.required<std::int64_t>("protocolVersion")};
 }
 
-nlohmann::json AppScreenState::toJSON() const {
-    nlohmann::json out = {{"available", available}};
+nlohmann::ordered_json AppScreenState::toJSON() const {
+    nlohmann::ordered_json out = {{"available", available}};
     putIfPresent(out, "reason", reason);
     putIfPresent(out, "message", message);
     putIfPresent(out, "wakesDisplayForAgents", wakesDisplayForAgents);
@@ -60,8 +60,8 @@ bool AppPermissionStatus::likelyResetAfterResign() const {
     return lowerCased(*appCDHash) != lowerCased(*lastGoodCDHash);
 }
 
-nlohmann::json AppPermissionStatus::toJSON() const {
-    nlohmann::json out = {{"name", name}, {"status", status}, {"required", required}};
+nlohmann::ordered_json AppPermissionStatus::toJSON() const {
+    nlohmann::ordered_json out = {{"name", name}, {"status", status}, {"required", required}};
     putIfPresent(out, "purpose", purpose);
     putIfPresent(out, "settingsURL", settingsURL);
     putIfPresent(out, "appCDHash", appCDHash);
@@ -81,13 +81,13 @@ AppPermissionStatus AppPermissionStatus::fromJSON(const JSONReader& in) {
             .lastGoodAt = in.optional<Date>("lastGoodAt")};
 }
 
-nlohmann::json HelloResult::toJSON() const {
-    nlohmann::json out = {{"appName", appName},
-                          {"appVersion", appVersion},
-                          {"protocolVersion", protocolVersion},
-                          {"methods", methods},
-                          {"capabilities", capabilities},
-                          {"grantedScopes", jsonFrom(grantedScopes)}};
+nlohmann::ordered_json HelloResult::toJSON() const {
+    nlohmann::ordered_json out = {{"appName", appName},
+                                  {"appVersion", appVersion},
+                                  {"protocolVersion", protocolVersion},
+                                  {"methods", methods},
+                                  {"capabilities", capabilities},
+                                  {"grantedScopes", jsonFrom(grantedScopes)}};
     putIfPresent(out, "client", client);
     putIfPresent(out, "permissions", permissions);
     putIfPresent(out, "screen", screen);

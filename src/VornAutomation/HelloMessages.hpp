@@ -29,7 +29,7 @@ struct HelloParams {
     std::int64_t protocolVersion = AutomationProtocol::version;
 
     bool operator==(const HelloParams&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static HelloParams fromJSON(const JSONReader& in);
 };
 
@@ -41,7 +41,7 @@ struct AppScreenState {
     std::optional<bool> wakesDisplayForAgents = std::nullopt;
 
     bool operator==(const AppScreenState&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static AppScreenState fromJSON(const JSONReader& in);
 };
 
@@ -61,7 +61,7 @@ struct AppPermissionStatus {
     bool likelyResetAfterResign() const;
 
     bool operator==(const AppPermissionStatus&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static AppPermissionStatus fromJSON(const JSONReader& in);
 };
 
@@ -83,7 +83,7 @@ struct HelloResult {
     std::optional<JSONValue> devices = std::nullopt;
 
     bool operator==(const HelloResult&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static HelloResult fromJSON(const JSONReader& in);
 };
 

@@ -63,7 +63,7 @@ std::string RPCID::description() const {
     return "\"" + *stringValue() + "\"";
 }
 
-nlohmann::json RPCID::toJSON() const {
+nlohmann::ordered_json RPCID::toJSON() const {
     if (const auto* number = intValue()) return *number;
     return *stringValue();
 }
@@ -83,8 +83,8 @@ RPCErrorObject::RPCErrorObject(std::int64_t code, std::string message,
                                std::optional<JSONValue> data)
     : code(code), message(std::move(message)), data(std::move(data)) {}
 
-nlohmann::json RPCErrorObject::toJSON() const {
-    nlohmann::json out = {{"code", code}, {"message", message}};
+nlohmann::ordered_json RPCErrorObject::toJSON() const {
+    nlohmann::ordered_json out = {{"code", code}, {"message", message}};
     if (data) out["data"] = data->toJSON();
     return out;
 }
@@ -94,8 +94,8 @@ RPCErrorObject RPCErrorObject::fromJSON(const JSONReader& in) {
             in.optional<JSONValue>("data")};
 }
 
-nlohmann::json RPCRequest::toJSON() const {
-    nlohmann::json out = {{"jsonrpc", jsonrpc}, {"id", id.toJSON()}, {"method", method}};
+nlohmann::ordered_json RPCRequest::toJSON() const {
+    nlohmann::ordered_json out = {{"jsonrpc", jsonrpc}, {"id", id.toJSON()}, {"method", method}};
     if (params) out["params"] = params->toJSON();
     return out;
 }
@@ -107,8 +107,8 @@ RPCRequest RPCRequest::fromJSON(const JSONReader& in) {
     return request;
 }
 
-nlohmann::json RPCNotification::toJSON() const {
-    nlohmann::json out = {{"jsonrpc", jsonrpc}, {"method", method}};
+nlohmann::ordered_json RPCNotification::toJSON() const {
+    nlohmann::ordered_json out = {{"jsonrpc", jsonrpc}, {"method", method}};
     if (params) out["params"] = params->toJSON();
     return out;
 }
@@ -120,8 +120,9 @@ RPCNotification RPCNotification::fromJSON(const JSONReader& in) {
     return notification;
 }
 
-nlohmann::json RPCResponse::toJSON() const {
-    nlohmann::json out = {{"jsonrpc", "2.0"}, {"id", id ? id->toJSON() : nlohmann::json()}};
+nlohmann::ordered_json RPCResponse::toJSON() const {
+    nlohmann::ordered_json out = {{"jsonrpc", "2.0"},
+                                  {"id", id ? id->toJSON() : nlohmann::ordered_json()}};
     if (const auto* failed = error())
         out["error"] = failed->toJSON();
     else
@@ -149,9 +150,9 @@ RPCMessage::ParseResult RPCMessage::parse(std::string_view frame) {
         return failure(Standard::parseError, "Parse error: JSON nested deeper than " +
                                                  std::to_string(maxNestingDepth) + " levels");
 
-    const auto json = nlohmann::json::parse(frame, nullptr, false);
-    if (json.is_discarded())
-        return failure(Standard::parseError, "Parse error: frame is not valid JSON");
+    const auto parsed = parseJSONTextIfValid(frame);
+    if (!parsed) return failure(Standard::parseError, "Parse error: frame is not valid JSON");
+    const auto& json = *parsed;
     if (json.is_array())
         return failure(Standard::invalidRequest, "Batch requests are not supported");
     if (!json.is_object())

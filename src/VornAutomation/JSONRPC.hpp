@@ -32,7 +32,7 @@ public:
 
     bool operator==(const RPCID&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // "JSON-RPC id must be an integer or a string" for any other kind of value.
     static RPCID fromJSON(const JSONReader& in);
 
@@ -57,7 +57,7 @@ public:
         return code == other.code && message == other.message && data == other.data;
     }
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static RPCErrorObject fromJSON(const JSONReader& in);
 };
 
@@ -74,7 +74,7 @@ struct RPCRequest {
 
     bool operator==(const RPCRequest&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static RPCRequest fromJSON(const JSONReader& in);
 };
 
@@ -94,7 +94,7 @@ struct RPCNotification {
 
     bool operator==(const RPCNotification&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static RPCNotification fromJSON(const JSONReader& in);
 };
 
@@ -111,7 +111,7 @@ struct RPCResponse {
 
     bool operator==(const RPCResponse&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     // A non-null "error" wins over "result"; a missing "result" fails with "Response has
     // neither result nor error".
     static RPCResponse fromJSON(const JSONReader& in);

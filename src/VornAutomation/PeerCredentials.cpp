@@ -16,7 +16,7 @@ std::array<std::uint8_t, 32> AuditToken::data() const {
     return out;
 }
 
-nlohmann::json AuditToken::toJSON() const {
+nlohmann::ordered_json AuditToken::toJSON() const {
     return {{"words", std::vector<std::uint32_t>(words.begin(), words.end())}};
 }
 
@@ -35,8 +35,8 @@ std::string PeerCredentials::processKey() const {
     return std::to_string(pid);
 }
 
-nlohmann::json PeerCredentials::toJSON() const {
-    nlohmann::json out = {{"pid", pid}, {"uid", uid}, {"gid", gid}};
+nlohmann::ordered_json PeerCredentials::toJSON() const {
+    nlohmann::ordered_json out = {{"pid", pid}, {"uid", uid}, {"gid", gid}};
     putIfPresent(out, "auditToken", auditToken);
     return out;
 }

@@ -27,7 +27,7 @@ struct AuditToken {
 
     bool operator==(const AuditToken&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static AuditToken fromJSON(const JSONReader& in);
 };
 
@@ -45,7 +45,7 @@ struct PeerCredentials {
 
     bool operator==(const PeerCredentials&) const = default;
 
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static PeerCredentials fromJSON(const JSONReader& in);
 };
 

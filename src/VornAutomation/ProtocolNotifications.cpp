@@ -4,8 +4,8 @@
 
 namespace vorn {
 
-nlohmann::json ProgressNotification::toJSON() const {
-    nlohmann::json out = {{"requestID", requestID.toJSON()}};
+nlohmann::ordered_json ProgressNotification::toJSON() const {
+    nlohmann::ordered_json out = {{"requestID", requestID.toJSON()}};
     if (fraction) out["fraction"] = encodeFiniteNumber(*fraction, "fraction");
     putIfPresent(out, "message", message);
     return out;
@@ -17,14 +17,16 @@ ProgressNotification ProgressNotification::fromJSON(const JSONReader& in) {
             .message = in.optional<std::string>("message")};
 }
 
-nlohmann::json CancelNotification::toJSON() const { return {{"requestID", requestID.toJSON()}}; }
+nlohmann::ordered_json CancelNotification::toJSON() const {
+    return {{"requestID", requestID.toJSON()}};
+}
 
 CancelNotification CancelNotification::fromJSON(const JSONReader& in) {
     return {.requestID = in.required<RPCID>("requestID")};
 }
 
-nlohmann::json ConsentPendingNotification::toJSON() const {
-    nlohmann::json out = {
+nlohmann::ordered_json ConsentPendingNotification::toJSON() const {
+    nlohmann::ordered_json out = {
         {"requestID", requestID.toJSON()}, {"scope", jsonFrom(scope)}, {"method", method}};
     if (timeoutSeconds)
         out["timeoutSeconds"] = encodeFiniteNumber(*timeoutSeconds, "timeoutSeconds");
@@ -42,7 +44,7 @@ ConsentPendingNotification ConsentPendingNotification::fromJSON(const JSONReader
             .saveFolder = in.optional<std::string>("saveFolder")};
 }
 
-nlohmann::json ConsentResolvedNotification::toJSON() const {
+nlohmann::ordered_json ConsentResolvedNotification::toJSON() const {
     return {{"requestID", requestID.toJSON()}, {"scope", jsonFrom(scope)}};
 }
 

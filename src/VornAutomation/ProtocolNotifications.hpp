@@ -22,7 +22,7 @@ struct ProgressNotification {
     std::optional<std::string> message = std::nullopt;
 
     bool operator==(const ProgressNotification&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ProgressNotification fromJSON(const JSONReader& in);
 };
 
@@ -31,7 +31,7 @@ struct CancelNotification {
     RPCID requestID;
 
     bool operator==(const CancelNotification&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static CancelNotification fromJSON(const JSONReader& in);
 };
 
@@ -45,7 +45,7 @@ struct ConsentPendingNotification {
     std::optional<std::string> saveFolder = std::nullopt; // as shown to the user
 
     bool operator==(const ConsentPendingNotification&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ConsentPendingNotification fromJSON(const JSONReader& in);
 };
 
@@ -55,7 +55,7 @@ struct ConsentResolvedNotification {
     ConsentScope scope;
 
     bool operator==(const ConsentResolvedNotification&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ConsentResolvedNotification fromJSON(const JSONReader& in);
 };
 

@@ -11,10 +11,10 @@
 namespace vorn::WireCoding {
 namespace {
 
-void write(const nlohmann::json& value, std::string& out) {
+void write(const nlohmann::ordered_json& value, std::string& out) {
     switch (value.type()) {
-    case nlohmann::json::value_t::object: {
-        std::vector<std::pair<std::string_view, const nlohmann::json*>> sorted;
+    case nlohmann::ordered_json::value_t::object: {
+        std::vector<std::pair<std::string_view, const nlohmann::ordered_json*>> sorted;
         sorted.reserve(value.size());
         for (const auto& [key, member] : value.items()) sorted.emplace_back(key, &member);
         std::sort(sorted.begin(), sorted.end(),
@@ -24,15 +24,15 @@ void write(const nlohmann::json& value, std::string& out) {
         for (const auto& [key, member] : sorted) {
             if (!first) out += ',';
             first = false;
-            out +=
-                nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+            out += nlohmann::ordered_json(key).dump(
+                -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
             out += ':';
             write(*member, out);
         }
         out += '}';
         return;
     }
-    case nlohmann::json::value_t::array: {
+    case nlohmann::ordered_json::value_t::array: {
         out += '[';
         bool first = true;
         for (const auto& element : value) {
@@ -43,7 +43,7 @@ void write(const nlohmann::json& value, std::string& out) {
         out += ']';
         return;
     }
-    case nlohmann::json::value_t::number_float:
+    case nlohmann::ordered_json::value_t::number_float:
         // The library would write null and lose the value without a word.
         if (!std::isfinite(value.get<double>()))
             throw VornError::invalidArgument(
@@ -53,12 +53,12 @@ void write(const nlohmann::json& value, std::string& out) {
         break;
     }
     // Invalid UTF-8 (a path's raw bytes) is written as U+FFFD rather than failing the message.
-    out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    out += value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 } // namespace
 
-std::string encodeJSON(const nlohmann::json& value) {
+std::string encodeJSON(const nlohmann::ordered_json& value) {
     std::string out;
     write(value, out);
     return out;

@@ -19,7 +19,7 @@ namespace WireCoding {
 // Compact, on one line, with object keys in byte order at every depth (the wire's order does
 // not depend on how the JSON library happens to keep members) and "/" unescaped. A non-finite
 // number anywhere refuses the whole value: invalid_argument, nothing written.
-std::string encodeJSON(const nlohmann::json& value);
+std::string encodeJSON(const nlohmann::ordered_json& value);
 
 template <class T>
 std::string encode(const T& value) {
@@ -29,7 +29,7 @@ std::string encode(const T& value) {
 // Dates read from seconds since 1970 or ISO 8601 text, written with milliseconds.
 inline JSONCodingOptions options() { return {.dates = DateCoding::wire}; }
 
-inline nlohmann::json encodeDate(Date date) { return vorn::encodeDate(date, options()); }
+inline nlohmann::ordered_json encodeDate(Date date) { return vorn::encodeDate(date, options()); }
 // With or without fractional seconds; nothing for any other text.
 std::optional<Date> parseDate(std::string_view text);
 

@@ -88,7 +88,7 @@ TEST(ClientIdentityTest, EncodesOnlyPresentValuesAndReadsThemBack) {
     client.executablePath = "/usr/bin/tool";
     client.codeSignature = team("tool", "T");
     const auto json = client.toJSON();
-    EXPECT_EQ(json, nlohmann::json::parse(R"({"pid":42,"uid":1000,"displayName":"tool",
+    EXPECT_EQ(json, nlohmann::ordered_json::parse(R"({"pid":42,"uid":1000,"displayName":"tool",
         "executablePath":"/usr/bin/tool",
         "codeSignature":{"identifier":"tool","teamIdentifier":"T","isAppleSigned":false}})"));
     EXPECT_EQ(decodeJSON<ClientIdentity>(json), client);

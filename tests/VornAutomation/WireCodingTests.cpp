@@ -12,14 +12,14 @@ using namespace std::chrono;
 struct Stamped {
     Date at;
     static Stamped fromJSON(const JSONReader& in) { return {in.required<Date>("at")}; }
-    nlohmann::json toJSON() const { return {{"at", WireCoding::encodeDate(at)}}; }
+    nlohmann::ordered_json toJSON() const { return {{"at", WireCoding::encodeDate(at)}}; }
 };
 
 const Date sample = sys_days(2026y / 12 / 16) + 16h + 10min + 34s;
 
 TEST(WireCodingTest, WritesCompactSortedJSONWithPlainSlashes) {
-    const auto json =
-        nlohmann::json::parse(R"({"b":{"z":1,"y":[{"d":1,"c":2}]},"a":"/tmp/a.png","C":true})");
+    const auto json = nlohmann::ordered_json::parse(
+        R"({"b":{"z":1,"y":[{"d":1,"c":2}]},"a":"/tmp/a.png","C":true})");
     EXPECT_EQ(WireCoding::encodeJSON(json),
               R"({"C":true,"a":"/tmp/a.png","b":{"y":[{"c":2,"d":1}],"z":1}})");
 }
