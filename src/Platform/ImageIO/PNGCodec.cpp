@@ -67,13 +67,17 @@ std::optional<std::vector<std::uint8_t>> inflateBounded(std::span<const std::uin
 }
 
 constexpr std::size_t textLimit = 16 * 1024 * 1024;
+// XMP packets run to kilobytes, a few hundred at most with a thumbnail inside; a larger one
+// inflated from a few bytes is a bomb, not metadata.
+constexpr std::size_t xmpLimit = 4 * 1024 * 1024;
 
 struct TextChunk {
     std::string keyword;
     std::string text;
 };
 
-std::optional<TextChunk> readTextChunk(std::string_view type, std::span<const std::uint8_t> data) {
+std::optional<TextChunk> readTextChunk(std::string_view type, std::span<const std::uint8_t> data,
+                                       std::size_t limit = textLimit) {
     const auto* begin = reinterpret_cast<const char*>(data.data());
     const std::string_view all(begin, data.size());
     const auto keywordEnd = all.find('\0');
@@ -105,8 +109,8 @@ std::optional<TextChunk> readTextChunk(std::string_view type, std::span<const st
         chunk.text = std::string(rest);
         return chunk;
     }
-    const auto inflated = inflateBounded(
-        {reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()}, textLimit);
+    const auto inflated =
+        inflateBounded({reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()}, limit);
     if (!inflated) return std::nullopt;
     chunk.text.assign(inflated->begin(), inflated->end());
     return chunk;
@@ -135,8 +139,7 @@ void writeToVector(png_structp png, png_bytep data, png_size_t length) {
 }
 void flushNothing(png_structp) {}
 
-// Deflate cannot shrink data by more than about 1032 to 1, so a stream of IDAT bytes far
-// too short for the declared size is refused before the rows are allocated.
+// The compressed bytes of the image data, over all IDAT chunks.
 std::uint64_t idatBytes(std::span<const std::uint8_t> data) {
     std::uint64_t total = 0;
     walkPNGChunks(data, [&](std::string_view type, std::span<const std::uint8_t> body) {
@@ -192,7 +195,7 @@ ImageMetadataBlocks pngMetadata(Bytes data) {
         if (type == "eXIf" && !blocks.exif) {
             blocks.exif.emplace(body.begin(), body.end());
         } else if (type == "iTXt" && !blocks.xmp) {
-            if (auto chunk = readTextChunk(type, body);
+            if (auto chunk = readTextChunk(type, body, xmpLimit);
                 chunk && chunk->keyword == "XML:com.adobe.xmp")
                 blocks.xmp = std::move(chunk->text);
         }
@@ -307,8 +310,8 @@ Image decodePNG(Bytes data, bool keepSixteenBit) {
     const std::uint64_t rawBytes =
         std::uint64_t(properties.pixelHeight) *
         (1 + (std::uint64_t(properties.pixelWidth) * bitsPerPixel + 7) / 8);
-    if (rawBytes / 1100 > idatBytes(data) + 64)
-        fail(ImageIOError::Kind::corrupt, "the PNG holds too little data for its declared size");
+    // Deflate cannot shrink data by more than about 1032 to 1.
+    requireDataFor(rawBytes, idatBytes(data), 1100, "PNG");
 
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     if (png == nullptr) fail(ImageIOError::Kind::corrupt, "libpng could not start");

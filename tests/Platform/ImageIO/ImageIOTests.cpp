@@ -1,5 +1,6 @@
 #include "Platform/ImageIO/ImageIO.hpp"
 
+#include "HostileImages.hpp"
 #include "Platform/Color/ColorProfiles.hpp"
 #include "Platform/ImageIO/PNGChunks.hpp"
 #include "TestImages.hpp"
@@ -15,7 +16,9 @@
 namespace vorn::platform {
 namespace {
 
+using testing::ByteVector;
 using testing::gradient;
+using testing::jpegDeclaring;
 using testing::largestDifference;
 
 std::vector<std::uint8_t> encoded(const Image& image, const std::string& type, double dpi = 72,
@@ -205,18 +208,6 @@ std::vector<std::uint8_t> pngDeclaring(std::vector<std::uint8_t> png, std::uint3
     return png;
 }
 
-std::vector<std::uint8_t> jpegDeclaring(std::vector<std::uint8_t> jpeg, int width, int height) {
-    for (std::size_t at = 2; at + 9 < jpeg.size(); ++at)
-        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0) {
-            jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8),
-                      jpeg[at + 6] = static_cast<std::uint8_t>(height);
-            jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8),
-                      jpeg[at + 8] = static_cast<std::uint8_t>(width);
-            break;
-        }
-    return jpeg;
-}
-
 std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, double fraction) {
     bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * fraction));
     return bytes;
@@ -306,6 +297,90 @@ TEST(ImageIOTest, HostileInputFailsCleanly) {
                         error.kind() == ImageIOError::Kind::corrupt);
         }
     }
+}
+
+void expectCorrupt(const ByteVector& bytes, const std::string& message) {
+    try {
+        const Image image = decodeImage(bytes);
+        ADD_FAILURE() << "decoded a " << image.width() << "x" << image.height() << " image";
+    } catch (const ImageIOError& error) {
+        EXPECT_EQ(error.kind(), ImageIOError::Kind::corrupt);
+        if (!message.empty()) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+// Each of these is a few hundred bytes declaring a 16384x16384 image: a gigabyte of pixels if
+// the reader believed it before looking at the data.
+TEST(ImageIOTest, SizesTheDataCannotFillAreRefusedBeforeAllocating) {
+    const auto jpeg = encoded(gradient(8, 8, false), "public.jpeg");
+    const auto png = encoded(gradient(8, 8, false), "public.png");
+    struct Case {
+        const char* name;
+        ByteVector bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"gif screen", testing::gif(16384, 16384, 1, 1),
+         "the GIF holds too little data for its declared size"},
+        {"gif frame", testing::gif(1, 1, 16384, 16384),
+         "the GIF holds too little data for its declared size"},
+        {"webp lossy", testing::webpLossyDeclaring(16383, 16383),
+         "the WebP holds too little data for its declared size"},
+        {"webp lossless cut short", testing::webpLosslessDeclaring(16384, 16384),
+         "the WebP data is corrupt"},
+        {"tiff uncompressed", testing::tiffDeclaring(16384, 16384, 1, ByteVector(142, 0)),
+         "the TIFF holds too little data for its declared size"},
+        {"tiff lzw", testing::tiffDeclaring(16384, 16384, 5, ByteVector(142, 0x80)),
+         "the TIFF holds too little data for its declared size"},
+        {"jpeg", jpegDeclaring(jpeg, 16384, 16384),
+         "the JPEG holds too little data for its declared size"},
+        {"png", pngDeclaring(png, 16384, 16384),
+         "the PNG holds too little data for its declared size"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.bytes.size(), 1024U);
+        expectCorrupt(c.bytes, c.message);
+    }
+}
+
+// libjpeg and libtiff carry on past lost data and giflib hands out any index; the result
+// would be a grey or garbled picture reported as a success.
+TEST(ImageIOTest, DamagedPixelDataIsCorruptNotAPicture) {
+    const auto jpeg = encoded(gradient(64, 48, false), "public.jpeg");
+    struct Case {
+        const char* name;
+        ByteVector bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"gif", testing::gif(1, 1, 1, 1), true},
+        {"gif index beyond the palette", testing::gifIndexBeyondPalette(), false},
+        {"jpeg whole scan", testing::jpegWithShortScan(jpeg, 1), true},
+        {"jpeg short scan", testing::jpegWithShortScan(jpeg, 0.5), false},
+        {"jpeg without scan data", testing::jpegWithShortScan(jpeg, 0), false},
+        {"tiff", testing::tiffDeclaring(2, 2, 1, {0, 80, 160, 240}), true},
+        {"tiff junk lzw strip", testing::tiffJunkLZW(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.decodes)
+            EXPECT_FALSE(decodeImage(c.bytes).isNull());
+        else
+            expectCorrupt(c.bytes, "");
+    }
+}
+
+TEST(ImageIOTest, AnXMPBombInAPNGReadsAsNoXMP) {
+    const auto png = encoded(gradient(4, 4, false), "public.png");
+    const auto modest = testing::pngWithCompressedXMP(png, 64 * 1024);
+    ASSERT_TRUE(readMetadataBlocks(modest).xmp);
+    EXPECT_EQ(readMetadataBlocks(modest).xmp->size(), 64U * 1024);
+    const auto bomb = testing::pngWithCompressedXMP(png, 15 * 1024 * 1024);
+    EXPECT_LT(bomb.size(), 64U * 1024);
+    EXPECT_FALSE(readMetadataBlocks(bomb).xmp);
 }
 
 TEST(ImageIOTest, PNGChunkWalkStopsAtDamage) {
