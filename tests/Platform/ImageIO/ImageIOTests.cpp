@@ -9,7 +9,12 @@
 #include <webp/encode.h>
 #include <zlib.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -371,6 +376,49 @@ TEST(ImageIOTest, DamagedPixelDataIsCorruptNotAPicture) {
         else
             expectCorrupt(c.bytes, "");
     }
+}
+
+// What the decode of `bytes` in a child process limited to `megabytes` more address space
+// gave: 0 an image, 1 ImageIOError(tooLarge), 2 another ImageIOError, 3 any other exception.
+int decodeInLimitedMemory(const ByteVector& bytes, std::size_t megabytes) {
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        std::size_t used = 0;
+        std::ifstream("/proc/self/statm") >> used; // in pages
+        limit.rlim_cur = used * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + (megabytes << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        int result = 3;
+        try {
+            decodeImage(bytes);
+            result = 0;
+        } catch (const ImageIOError& error) {
+            result = error.kind() == ImageIOError::Kind::tooLarge ? 1 : 2;
+        } catch (...) {
+        }
+        _exit(result);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ImageIOTest, RunningOutOfMemoryIsAnImageError) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#endif
+    // A 16384x16384 GIF with enough bytes (in a comment) to be believed: its canvas is a
+    // gigabyte, beyond a child limited to 256 MB more than it has.
+    ByteVector bytes = testing::gif(16384, 16384, 1, 1);
+    ByteVector comment = {0x21, 0xFE};
+    for (int i = 0; i < 600; ++i) {
+        comment.push_back(255);
+        comment.insert(comment.end(), 255, 'x');
+    }
+    comment.push_back(0);
+    bytes.insert(bytes.begin() + 19, comment.begin(), comment.end());
+    EXPECT_EQ(decodeInLimitedMemory(bytes, 256), 1);
 }
 
 TEST(ImageIOTest, AnXMPBombInAPNGReadsAsNoXMP) {
