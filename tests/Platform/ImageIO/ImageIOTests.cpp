@@ -6,8 +6,12 @@
 #include "TestImages.hpp"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <webp/encode.h>
 #include <zlib.h>
+
+#include <cstdio> // jpeglib.h needs FILE
+#include <jpeglib.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -195,6 +199,73 @@ TEST(ImageIOTest, UnknownBytesAreNotAnImage) {
         ADD_FAILURE() << "decoded text";
     } catch (const ImageIOError& error) {
         EXPECT_EQ(error.kind(), ImageIOError::Kind::notAnImage);
+    }
+}
+
+// A CMYK output profile whose table sends every ink mix to paper white, so pixels converted
+// through it cannot be mistaken for the complement formula's.
+std::vector<std::uint8_t> whiteCMYKProfile() {
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 2.1);
+    cmsSetDeviceClass(profile, cmsSigOutputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    std::vector<cmsUInt16Number> table(16 * 3, 0x8000);                  // a* and b* 0
+    for (std::size_t i = 0; i < table.size(); i += 3) table[i] = 0xFF00; // L* 100
+    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsPipelineInsertStage(pipeline, cmsAT_END,
+                           cmsStageAllocCLut16bit(nullptr, 2, 4, 3, table.data()));
+    cmsWriteTag(profile, cmsSigAToB0Tag, pipeline);
+    cmsPipelineFree(pipeline);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<std::uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+std::vector<std::uint8_t> cmykJPEG(int width, int height, std::span<const std::uint8_t> icc) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    jpeg_write_icc_profile(&info, icc.data(), static_cast<unsigned>(icc.size()));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) row[x * 4 + 1] = row[x * 4 + 2] = 255; // pure red ink
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+TEST(ImageIOTest, CMYKJPEGsAreConvertedThroughTheirProfile) {
+    const auto icc = whiteCMYKProfile();
+    ASSERT_EQ(colorModelOfICC(icc), ColorModel::cmyk);
+    const Image image = decodeImage(cmykJPEG(48, 40, icc));
+    ASSERT_EQ(image.width(), 48);
+    EXPECT_EQ(image.colorSpace().kind, ColorSpace::Kind::sRGB);
+    const auto expected = cmykToSRGB(std::vector<std::uint8_t>{0, 255, 255, 0}, true, icc);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{47, 39}, std::pair{20, 31}}) {
+        const RGBA8 p = pixelAt(image, x, y);
+        EXPECT_NEAR(p.r, expected[0], 2);
+        EXPECT_NEAR(p.g, expected[1], 2);
+        EXPECT_NEAR(p.b, expected[2], 2);
+        EXPECT_GT(p.g, 240); // white, where the complement formula gives red
     }
 }
 
