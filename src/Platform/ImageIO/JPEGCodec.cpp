@@ -118,12 +118,13 @@ void onError(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); // NOLINT: libjpeg's way out
 }
 // libjpeg reports lost data as warnings and goes on, filling the gap with grey; such an image
-// is corrupt, not a success. Other warnings (stray bytes between segments, unusual markers)
-// leave the pixels intact and stay quiet.
+// is corrupt, not a success. Other warnings leave the pixels intact and stay quiet: stray bytes
+// between segments, unusual markers, and the end of the data itself, which libjpeg also meets
+// reading ahead in a file that lacks only its end marker (a short scan still shows as the
+// scan running into that end).
 void onMessage(j_common_ptr info, int level) {
     if (level >= 0) return;
     switch (info->err->msg_code) {
-    case JWRN_JPEG_EOF:
     case JWRN_HIT_MARKER:
     case JWRN_MUST_RESYNC:
     case JWRN_HUFF_BAD_CODE:

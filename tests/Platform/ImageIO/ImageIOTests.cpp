@@ -435,6 +435,7 @@ TEST(ImageIOTest, DamagedPixelDataIsCorruptNotAPicture) {
         {"gif", testing::gif(1, 1, 1, 1), true},
         {"gif index beyond the palette", testing::gifIndexBeyondPalette(), false},
         {"jpeg whole scan", testing::jpegWithShortScan(jpeg, 1), true},
+        {"jpeg without its end marker", ByteVector(jpeg.begin(), jpeg.end() - 2), true},
         {"jpeg short scan", testing::jpegWithShortScan(jpeg, 0.5), false},
         {"jpeg without scan data", testing::jpegWithShortScan(jpeg, 0), false},
         {"tiff", testing::tiffDeclaring(2, 2, 1, {0, 80, 160, 240}), true},
