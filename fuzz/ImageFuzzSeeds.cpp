@@ -70,6 +70,8 @@ int main(int argc, char** argv) {
     write(folder, "hostile-gif-screen.gif", hostile::gif(16384, 16384, 1, 1));
     write(folder, "hostile-gif-frame.gif", hostile::gif(1, 1, 16384, 16384));
     write(folder, "hostile-gif-palette.gif", hostile::gifIndexBeyondPalette());
+    write(folder, "palette.png", hostile::palettePNG(1));
+    write(folder, "hostile-palette.png", hostile::palettePNG(5));
     write(folder, "hostile-lossy.webp", hostile::webpLossyDeclaring(16383, 16383));
     write(folder, "hostile-lossless.webp", hostile::webpLosslessDeclaring(16384, 16384));
     write(folder, "hostile-size.tiff", hostile::tiffDeclaring(16384, 16384, 1, {0, 0, 0, 0}));

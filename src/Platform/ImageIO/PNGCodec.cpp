@@ -247,6 +247,31 @@ struct ReadState {
     Image image;
 };
 
+// Turns rows of indices, one byte per pixel at the start of each row, into straight R, G, B,
+// A bytes in place, from the right so no index is overwritten before it is read.
+void expandIndices(png_structp png, png_infop info, Image& image) {
+    png_colorp palette = nullptr;
+    int paletteSize = 0;
+    if (png_get_PLTE(png, info, &palette, &paletteSize) != PNG_INFO_PLTE)
+        png_error(png, "the palette is missing");
+    png_bytep alpha = nullptr;
+    int alphaCount = 0;
+    png_color_16p transparent = nullptr;
+    if (png_get_tRNS(png, info, &alpha, &alphaCount, &transparent) != PNG_INFO_tRNS) alphaCount = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        std::uint8_t* row = image.mutableRow(y);
+        for (int x = image.width() - 1; x >= 0; --x) {
+            const int index = row[x];
+            if (index >= paletteSize) png_error(png, "a pixel names a colour beyond the palette");
+            std::uint8_t* out = row + static_cast<std::size_t>(x) * 4;
+            out[3] = index < alphaCount ? alpha[index] : 255;
+            out[0] = palette[index].red;
+            out[1] = palette[index].green;
+            out[2] = palette[index].blue;
+        }
+    }
+}
+
 bool runRead(png_structp png, png_infop info, ReadState* state) {
     if (setjmp(png_jmpbuf(png))) return false; // NOLINT: libpng reports errors by longjmp
     png_set_user_limits(png, ImageSizeLimits::maxSide, ImageSizeLimits::maxSide);
@@ -268,16 +293,25 @@ bool runRead(png_structp png, png_infop info, ReadState* state) {
     if (png_get_iCCP(png, info, &name, &compression, &profile, &profileLength) == PNG_INFO_iCCP)
         icc = {profile, profileLength};
 
-    png_set_expand(png);
-    if (!wide) png_set_strip_16(png);
-    if (grey) png_set_gray_to_rgb(png);
-    if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_add_alpha(png, wide ? 0xffff : 0xff, PNG_FILLER_AFTER);
-    if (wide && std::endian::native == std::endian::little) png_set_swap(png);
+    // libpng expands an index past the palette to black without a word, so palette images
+    // are read as one index per byte and looked up here.
+    const bool indexed = colourType == PNG_COLOR_TYPE_PALETTE;
+    if (indexed) {
+        png_set_packing(png);
+    } else {
+        png_set_expand(png);
+        if (!wide) png_set_strip_16(png);
+        if (grey) png_set_gray_to_rgb(png);
+        if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+            png_set_add_alpha(png, wide ? 0xffff : 0xff, PNG_FILLER_AFTER);
+        if (wide && std::endian::native == std::endian::little) png_set_swap(png);
+    }
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const int width = state->properties.pixelWidth, height = state->properties.pixelHeight;
-    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * (wide ? 8 : 4))
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * (indexed ? 1
+                                                                          : wide  ? 8
+                                                                                  : 4))
         png_error(png, "unexpected row layout");
 
     state->image = Image(width, height,
@@ -291,6 +325,7 @@ bool runRead(png_structp png, png_infop info, ReadState* state) {
         for (int y = 0; y < height; ++y)
             png_read_row(png, pixels + stride * static_cast<std::size_t>(y), nullptr);
     png_read_end(png, nullptr);
+    if (indexed) expandIndices(png, info, state->image);
     return true;
 }
 

@@ -140,6 +140,23 @@ inline ByteVector pngChunk(const std::string& type, const ByteVector& body) {
     return chunk;
 }
 
+// A 2x2 8-bit palette PNG of opaque red and half-transparent blue, with the pixels 0, 1, 1 and
+// `lastIndex`.
+inline ByteVector palettePNG(std::uint8_t lastIndex) {
+    ByteVector png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const ByteVector header = {0, 0, 0, 2, 0, 0, 0, 2, 8, 3, 0, 0, 0};
+    const ByteVector rows = {0, 0, 1, 0, 1, lastIndex}; // filter byte, then indices, per row
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    ByteVector compressed(size);
+    compress2(compressed.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 9);
+    compressed.resize(size);
+    for (const auto& chunk :
+         {pngChunk("IHDR", header), pngChunk("PLTE", {255, 0, 0, 0, 0, 255}),
+          pngChunk("tRNS", {255, 128}), pngChunk("IDAT", compressed), pngChunk("IEND", {})})
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    return png;
+}
+
 // The PNG with a compressed iTXt XMP packet of `size` bytes after IHDR: a packet that
 // inflates from a few kilobytes to many megabytes.
 inline ByteVector pngWithCompressedXMP(ByteVector png, std::size_t size) {

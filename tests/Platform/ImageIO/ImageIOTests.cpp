@@ -434,6 +434,8 @@ TEST(ImageIOTest, DamagedPixelDataIsCorruptNotAPicture) {
     const Case cases[] = {
         {"gif", testing::gif(1, 1, 1, 1), true},
         {"gif index beyond the palette", testing::gifIndexBeyondPalette(), false},
+        {"png", testing::palettePNG(1), true},
+        {"png index beyond the palette", testing::palettePNG(5), false},
         {"jpeg whole scan", testing::jpegWithShortScan(jpeg, 1), true},
         {"jpeg without its end marker", ByteVector(jpeg.begin(), jpeg.end() - 2), true},
         {"jpeg short scan", testing::jpegWithShortScan(jpeg, 0.5), false},
@@ -448,6 +450,9 @@ TEST(ImageIOTest, DamagedPixelDataIsCorruptNotAPicture) {
         else
             expectCorrupt(c.bytes, "");
     }
+    const Image palette = decodeImage(testing::palettePNG(1));
+    EXPECT_EQ(pixelAt(palette, 0, 0), (RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(palette, 1, 1), (RGBA8{0, 0, 255, 128}));
 }
 
 // What the decode of `bytes` in a child process limited to `megabytes` more address space
