@@ -312,6 +312,11 @@ TEST(ImageIOTest, HostileInputFailsCleanly) {
     auto gifZero = gif;
     gifZero[6] = gifZero[7] = 0;
     auto tiffGiant = tiff;
+    // An AVIF whose AV1 stream libdav1d gives up on, keeping some of its buffers.
+    std::ifstream avifFile(std::string(KIVVO_FIXTURES_DIR) + "/images/malformed-av1.avif",
+                           std::ios::binary);
+    const ByteVector malformedAVIF{std::istreambuf_iterator<char>(avifFile), {}};
+    ASSERT_FALSE(malformedAVIF.empty());
     std::vector<std::uint8_t> garbage(4096);
     std::mt19937 random(7);
     std::generate(garbage.begin(), garbage.end(),
@@ -338,6 +343,7 @@ TEST(ImageIOTest, HostileInputFailsCleanly) {
         {"tiff garbage body", garbageAfter(tiff, 4, 3)},
         {"heif cut", cut(heic, 0.5)},
         {"heif garbage body", garbageAfter(heic, 12, 4)},
+        {"avif with a malformed AV1 stream", malformedAVIF},
         {"gif giant size", gifGiant},
         {"gif zero size", gifZero},
         {"gif cut", cut(gif, 0.6)},
