@@ -1,6 +1,7 @@
 #include "VornCore/Image/ImageCodec.hpp"
 
 #include "Platform/Color/ColorProfiles.hpp"
+#include "Platform/ImageIO/HostileImages.hpp"
 #include "Platform/ImageIO/ImageMetadata.hpp"
 #include "Platform/ImageIO/TestImages.hpp"
 #include "VornCore/Image/ImageDataCompleteness.hpp"
@@ -212,6 +213,13 @@ TEST(ImageCodecTest, DecodeFailuresNameTheirCause) {
                 "Image data has no readable first frame");
     expectError([&] { ImageCodec::transcode(text, ImageEncodeOptions::png(1)); }, decodeFailed,
                 "Data is not an image format ImageIO can read");
+    // Complete files from outside whose pixel data is short or too little for their size.
+    const auto jpeg = ImageCodec::encode(gradient(32, 32, false), ImageEncodeOptions::jpeg(0.8, 1));
+    for (const auto& hostile :
+         {platform::testing::jpegWithShortScan(jpeg, 0.5),
+          platform::testing::gif(16384, 16384, 1, 1), platform::testing::gifIndexBeyondPalette()})
+        expectError([&] { ImageCodec::decode(hostile, true); }, decodeFailed,
+                    "Image data is truncated or corrupt");
     expectError([] { ImageCodec::decode(std::filesystem::path("/nonexistent/kivvo/x.png"), true); },
                 VornError::Code::ioError,
                 "Could not read image at /nonexistent/kivvo/x.png: No such file or directory");
