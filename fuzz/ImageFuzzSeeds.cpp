@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     write(folder, "hostile-gif-palette.gif", hostile::gifIndexBeyondPalette());
     write(folder, "palette.png", hostile::palettePNG(1));
     write(folder, "hostile-palette.png", hostile::palettePNG(5));
+    write(folder, "hostile-long-text.png", hostile::pngWithOverlongText(hostile::palettePNG(1)));
     write(folder, "hostile-lossy.webp", hostile::webpLossyDeclaring(16383, 16383));
     write(folder, "hostile-lossless.webp", hostile::webpLosslessDeclaring(16384, 16384));
     write(folder, "hostile-size.tiff", hostile::tiffDeclaring(16384, 16384, 1, {0, 0, 0, 0}));

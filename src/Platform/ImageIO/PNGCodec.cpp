@@ -347,6 +347,14 @@ Image decodePNG(Bytes data, bool keepSixteenBit) {
         (1 + (std::uint64_t(properties.pixelWidth) * bitsPerPixel + 7) / 8);
     // Deflate cannot shrink data by more than about 1032 to 1.
     requireDataFor(rawBytes, idatBytes(data), 1100, "PNG");
+    // libpng allocates a text chunk's declared length before reading it, so a length that runs
+    // past the data would ask for up to 4 GB. The reader needs every chunk up to IEND anyway.
+    bool reachesEnd = false;
+    walkPNGChunks(data, [&](std::string_view type, std::span<const std::uint8_t>) {
+        reachesEnd = type == "IEND";
+        return true;
+    });
+    if (!reachesEnd) fail(ImageIOError::Kind::corrupt, "a PNG chunk runs past the end of the data");
 
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     if (png == nullptr) fail(ImageIOError::Kind::corrupt, "libpng could not start");

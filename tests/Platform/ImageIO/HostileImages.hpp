@@ -157,6 +157,13 @@ inline ByteVector palettePNG(std::uint8_t lastIndex) {
     return png;
 }
 
+// The PNG with a zTXt chunk after IHDR that declares 2 GB but holds a few bytes.
+inline ByteVector pngWithOverlongText(ByteVector png) {
+    const ByteVector chunk = {0x78, 0x5F, 0x00, 0x00, 'z', 'T', 'X', 't', 'a', 0, 0, 0x78, 0x9C};
+    png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+    return png;
+}
+
 // The PNG with a compressed iTXt XMP packet of `size` bytes after IHDR: a packet that
 // inflates from a few kilobytes to many megabytes.
 inline ByteVector pngWithCompressedXMP(ByteVector png, std::size_t size) {

@@ -420,6 +420,8 @@ TEST(ImageIOTest, SizesTheDataCannotFillAreRefusedBeforeAllocating) {
          "the JPEG holds too little data for its declared size"},
         {"png", pngDeclaring(png, 16384, 16384),
          "the PNG holds too little data for its declared size"},
+        {"png text chunk longer than the data", testing::pngWithOverlongText(png),
+         "a PNG chunk runs past the end of the data"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
