@@ -1,6 +1,8 @@
 // Writes a small seed corpus for ImageDecodeFuzz into the folder given as the argument: one
-// tiny image per format the writer supports, plus oriented, grey and 16-bit variants.
+// tiny image per format the writer supports, plus oriented, grey and 16-bit variants, and the
+// hostile inputs the reader tests check.
 #include "Platform/Color/ColorProfiles.hpp"
+#include "Platform/ImageIO/HostileImages.hpp"
 #include "Platform/ImageIO/ImageIO.hpp"
 
 #include <filesystem>
@@ -62,5 +64,24 @@ int main(int argc, char** argv) {
         'G', 'I',  'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0,    0,    0, 255, 255,
         255, 0x2C, 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 0x4C, 0x01, 0, 0x3B};
     write(folder, "seed.gif", gif);
+
+    namespace hostile = vorn::platform::testing;
+    const auto jpeg = encodeImage(sample(ColorSpace::sRGB()), {"public.jpeg", 72, 0.8, {}});
+    write(folder, "hostile-gif-screen.gif", hostile::gif(16384, 16384, 1, 1));
+    write(folder, "hostile-gif-frame.gif", hostile::gif(1, 1, 16384, 16384));
+    write(folder, "hostile-gif-palette.gif", hostile::gifIndexBeyondPalette());
+    write(folder, "palette.png", hostile::palettePNG(1));
+    write(folder, "hostile-palette.png", hostile::palettePNG(5));
+    write(folder, "hostile-long-text.png", hostile::pngWithOverlongText(hostile::palettePNG(1)));
+    write(folder, "hostile-lossy.webp", hostile::webpLossyDeclaring(16383, 16383));
+    write(folder, "hostile-lossless.webp", hostile::webpLosslessDeclaring(16384, 16384));
+    write(folder, "hostile-size.tiff", hostile::tiffDeclaring(16384, 16384, 1, {0, 0, 0, 0}));
+    write(folder, "hostile-lzw.tiff", hostile::tiffJunkLZW());
+    write(folder, "hostile-size.jpg", hostile::jpegDeclaring(jpeg, 16384, 16384));
+    write(folder, "hostile-short-scan.jpg", hostile::jpegWithShortScan(jpeg, 0.5));
+    write(folder, "hostile-xmp.png",
+          hostile::pngWithCompressedXMP(
+              encodeImage(sample(ColorSpace::sRGB()), {"public.png", 72, std::nullopt, {}}),
+              64 * 1024));
     return 0;
 }

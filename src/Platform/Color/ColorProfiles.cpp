@@ -325,26 +325,29 @@ Image convertedToSRGB(const Image& image) {
     return out;
 }
 
-std::vector<std::uint8_t> cmykToSRGB(std::span<const std::uint8_t> cmyk, bool inverted,
-                                     std::span<const std::uint8_t> icc) {
-    const std::size_t count = cmyk.size() / 4;
-    std::vector<std::uint8_t> rgb(count * 3);
+CMYKConverter::CMYKConverter(bool inverted, std::span<const std::uint8_t> icc)
+    : m_inverted(inverted) {
     const Profile source = open(icc);
-    if (source && modelOf(source.get()) == ColorModel::cmyk && count <= 0xffffffffU) {
-        const Profile srgb = openBuiltIn(sRGBProfileData());
-        const Transform transform(cmsCreateTransform(source.get(),
-                                                     inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8,
-                                                     srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0));
-        if (transform) {
-            cmsDoTransform(transform.get(), cmyk.data(), rgb.data(),
-                           static_cast<cmsUInt32Number>(count));
-            return rgb;
-        }
+    if (!source || modelOf(source.get()) != ColorModel::cmyk) return;
+    const Profile srgb = openBuiltIn(sRGBProfileData());
+    m_transform = cmsCreateTransform(source.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8,
+                                     srgb.get(), TYPE_RGB_8, INTENT_PERCEPTUAL, 0);
+}
+
+CMYKConverter::~CMYKConverter() {
+    if (m_transform != nullptr) cmsDeleteTransform(m_transform);
+}
+
+void CMYKConverter::convert(std::span<const std::uint8_t> cmyk, std::uint8_t* rgb) const {
+    const std::size_t count = cmyk.size() / 4;
+    if (m_transform != nullptr && count <= 0xffffffffU) {
+        cmsDoTransform(m_transform, cmyk.data(), rgb, static_cast<cmsUInt32Number>(count));
+        return;
     }
     for (std::size_t i = 0; i < count; ++i) {
         unsigned c = cmyk[i * 4], m = cmyk[i * 4 + 1], yellow = cmyk[i * 4 + 2],
                  k = cmyk[i * 4 + 3];
-        if (!inverted) {
+        if (!m_inverted) {
             c = 255 - c;
             m = 255 - m;
             yellow = 255 - yellow;
@@ -355,6 +358,12 @@ std::vector<std::uint8_t> cmykToSRGB(std::span<const std::uint8_t> cmyk, bool in
         rgb[i * 3 + 1] = static_cast<std::uint8_t>((m * k + 127) / 255);
         rgb[i * 3 + 2] = static_cast<std::uint8_t>((yellow * k + 127) / 255);
     }
+}
+
+std::vector<std::uint8_t> cmykToSRGB(std::span<const std::uint8_t> cmyk, bool inverted,
+                                     std::span<const std::uint8_t> icc) {
+    std::vector<std::uint8_t> rgb(cmyk.size() / 4 * 3);
+    CMYKConverter(inverted, icc).convert(cmyk, rgb.data());
     return rgb;
 }
 

@@ -49,6 +49,24 @@ Image convertedToSRGB(const Image& image);
 
 // CMYK pixels (4 bytes each; Adobe's inverted form when `inverted`) to straight RGB (3 bytes
 // each), through `icc` when it is a CMYK profile, else by the naive complement formula.
+// Building the lcms2 transform costs far more than running it over a row, so an image is
+// converted with one converter, row after row. Not synchronised: one thread at a time.
+class CMYKConverter {
+public:
+    CMYKConverter(bool inverted, std::span<const std::uint8_t> icc);
+    ~CMYKConverter();
+    CMYKConverter(const CMYKConverter&) = delete;
+    CMYKConverter& operator=(const CMYKConverter&) = delete;
+
+    // Writes cmyk.size() / 4 pixels to rgb.
+    void convert(std::span<const std::uint8_t> cmyk, std::uint8_t* rgb) const;
+
+private:
+    bool m_inverted;
+    void* m_transform = nullptr; // an lcms2 transform, or none for the complement formula
+};
+
+// The same conversion for one run of pixels.
 std::vector<std::uint8_t> cmykToSRGB(std::span<const std::uint8_t> cmyk, bool inverted,
                                      std::span<const std::uint8_t> icc);
 

@@ -41,6 +41,12 @@ ImageMetadataBlocks webpMetadata(Bytes data);
 // Shared pixel plumbing.
 [[noreturn]] void fail(ImageIOError::Kind kind, const std::string& message);
 void requireAllowedSize(std::int64_t width, std::int64_t height);
+// Refuses a declared size that the stored bytes cannot fill, before the pixels are allocated,
+// so a tiny file cannot make a decoder allocate for an image it does not hold. `decodedBytes`
+// is what the coded data expands to and `maxExpansion` the most that any valid stream of its
+// coding expands one stored byte to, so a valid file always passes. Throws corrupt.
+void requireDataFor(std::uint64_t decodedBytes, std::uint64_t storedBytes,
+                    std::uint64_t maxExpansion, const char* format);
 
 // Straight (not premultiplied) components of row y: 4 bytes R, G, B, A per pixel.
 void straightRGBA8Row(const Image& image, int y, std::uint8_t* out);

@@ -9,6 +9,10 @@ namespace vorn::platform::codecs {
 
 namespace {
 
+// An LZW code of n bits names a string of at most 2^n pixels, and codes have at most 12 bits:
+// 4096 pixels per 1.5 bytes.
+constexpr std::uint64_t lzwExpansion = 2731;
+
 struct Walk {
     int screenWidth = 0;
     int screenHeight = 0;
@@ -99,6 +103,9 @@ ImageProperties gifProperties(Bytes data) {
 Image decodeGIF(Bytes data) {
     const ImageProperties properties = gifProperties(data);
     requireAllowedSize(properties.pixelWidth, properties.pixelHeight);
+    // The canvas is the screen's size, so the screen is bounded like a frame.
+    requireDataFor(std::uint64_t(properties.pixelWidth) * std::uint64_t(properties.pixelHeight),
+                   data.size(), lzwExpansion, "GIF");
     Input input{data, 0};
     int error = 0;
     const std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&input, readInput, &error));
@@ -125,6 +132,8 @@ Image decodeGIF(Bytes data) {
         if (map == nullptr || frame.Width <= 0 || frame.Height <= 0 ||
             !ImageSizeLimits::allows(frame.Width, frame.Height))
             break;
+        requireDataFor(std::uint64_t(frame.Width) * std::uint64_t(frame.Height), data.size(),
+                       lzwExpansion, "GIF");
         std::vector<GifPixelType> indices(static_cast<std::size_t>(frame.Width) * frame.Height);
         bool read = true;
         if (frame.Interlace) {
@@ -152,7 +161,10 @@ Image decodeGIF(Bytes data) {
                 const int canvasX = frame.Left + x;
                 if (canvasX < 0 || canvasX >= image.width()) continue;
                 const int index = indices[static_cast<std::size_t>(y) * frame.Width + x];
-                if (index == transparent || index >= map->ColorCount) continue;
+                if (index == transparent) continue;
+                if (index >= map->ColorCount)
+                    fail(ImageIOError::Kind::corrupt,
+                         "a GIF pixel names a colour beyond the palette");
                 const GifColorType& c = map->Colors[index];
                 const std::uint32_t word =
                     0xff000000U | (std::uint32_t{c.Red} << 16) | (c.Green << 8) | c.Blue;

@@ -241,5 +241,9 @@ std::vector<std::uint8_t> encodeHEIF(const Image& image, const EncodeSettings& s
 
 // x265 keeps process-lifetime allocations after its encoder is released (thread pools and
 // tables it never frees), which LeakSanitizer would report from every program that writes a
-// HEIC. Only consulted in sanitizer builds.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libx265.so\nleak:libaom.so\n"; }
+// HEIC. libaom's encoder, and libdav1d's decoder on a malformed AVIF, leave allocations of
+// the same kind.
+// Only consulted in sanitizer builds.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libx265.so\nleak:libaom.so\nleak:libdav1d.so\n";
+}

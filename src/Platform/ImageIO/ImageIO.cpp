@@ -4,6 +4,8 @@
 #include "Platform/ImageIO/Exif.hpp"
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 #include <string_view>
 
 namespace vorn::platform {
@@ -92,7 +94,9 @@ ImageProperties readImageProperties(std::span<const std::uint8_t> data) {
     throw ImageIOError(ImageIOError::Kind::notAnImage, "unknown image family");
 }
 
-Image decodeImage(std::span<const std::uint8_t> data, const DecodeOptions& options) {
+namespace {
+
+Image decodeFirstImage(std::span<const std::uint8_t> data, const DecodeOptions& options) {
     const std::string type = requireType(data);
     Image image;
     std::optional<int> orientation;
@@ -121,6 +125,21 @@ Image decodeImage(std::span<const std::uint8_t> data, const DecodeOptions& optio
     }
     if (options.applyOrientation && orientation) return orientedImage(image, *orientation);
     return image;
+}
+
+} // namespace
+
+Image decodeImage(std::span<const std::uint8_t> data, const DecodeOptions& options) {
+    // Declared sizes within the limits may still be more than this machine can hold; the
+    // caller hears of it as of any other image it cannot read.
+    try {
+        return decodeFirstImage(data, options);
+    } catch (const std::bad_alloc&) {
+        throw ImageIOError(ImageIOError::Kind::tooLarge,
+                           "not enough memory for the image's declared size");
+    } catch (const std::length_error& error) {
+        throw ImageIOError(ImageIOError::Kind::tooLarge, error.what());
+    }
 }
 
 ImageMetadataBlocks readMetadataBlocks(std::span<const std::uint8_t> data) {

@@ -19,7 +19,7 @@ public:
         notAnImage,      // no decoder here recognises the bytes
         noReadableFrame, // a recognised container whose first image has no readable header
         corrupt,         // the pixels of the first image cannot be decoded
-        tooLarge,        // the declared size is beyond imageSizeLimits
+        tooLarge,        // the declared size is beyond imageSizeLimits or the memory at hand
         cannotEncode,    // the writer failed or does not write this type
     };
     ImageIOError(Kind kind, const std::string& message)

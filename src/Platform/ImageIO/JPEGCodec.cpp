@@ -5,12 +5,15 @@
 
 #include <cstdio> // jpeglib.h needs FILE
 #include <jpeglib.h>
+// After jpeglib.h, which it extends.
+#include <jerror.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 
 namespace vorn::platform::codecs {
 
@@ -114,7 +117,26 @@ struct ErrorManager {
 void onError(j_common_ptr info) {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); // NOLINT: libjpeg's way out
 }
-void onMessage(j_common_ptr, int) {}
+// libjpeg reports lost data as warnings and goes on, filling the gap with grey; such an image
+// is corrupt, not a success. Other warnings leave the pixels intact and stay quiet: stray bytes
+// between segments, unusual markers, and the end of the data itself, which libjpeg also meets
+// reading ahead in a file that lacks only its end marker (a short scan still shows as the
+// scan running into that end).
+void onMessage(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    switch (info->err->msg_code) {
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_ARITH_BAD_CODE:
+    case JWRN_BOGUS_PROGRESSION:
+    case JWRN_NOT_SEQUENTIAL:
+        if (info->is_decompressor) onError(info);
+        return;
+    default:
+        return;
+    }
+}
 
 // Progressive files may hold any number of scans, each of which costs a pass over every
 // coefficient; a few hundred is already far beyond what encoders write.
@@ -132,6 +154,8 @@ struct DecodeState {
     std::vector<std::uint8_t> icc;
     Image image;
     std::vector<std::uint8_t> row;
+    std::optional<CMYKConverter> cmyk;
+    std::vector<std::uint8_t> rgb;
 };
 
 bool runDecode(jpeg_decompress_struct* info, ErrorManager* errors, DecodeState* state) {
@@ -153,6 +177,7 @@ bool runDecode(jpeg_decompress_struct* info, ErrorManager* errors, DecodeState* 
         info->out_color_space =
             std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     jpeg_start_decompress(info);
+    if (cmyk) state->cmyk.emplace(info->saw_Adobe_marker != 0, state->icc);
 
     const int width = static_cast<int>(info->output_width);
     state->image =
@@ -160,6 +185,7 @@ bool runDecode(jpeg_decompress_struct* info, ErrorManager* errors, DecodeState* 
               cmyk ? sRGBColorSpace() : colorSpaceFor(state->icc, grey));
     state->row.resize(static_cast<std::size_t>(width) *
                       static_cast<std::size_t>(info->output_components));
+    if (cmyk) state->rgb.resize(static_cast<std::size_t>(width) * 3);
     std::uint8_t* pixels = state->image.mutablePixels();
     const std::size_t stride = state->image.stride();
     while (info->output_scanline < info->output_height) {
@@ -174,9 +200,9 @@ bool runDecode(jpeg_decompress_struct* info, ErrorManager* errors, DecodeState* 
                 std::memcpy(target + static_cast<std::size_t>(x) * 4, &word, 4);
             }
         } else if (cmyk) {
-            const auto rgb = cmykToSRGB(state->row, info->saw_Adobe_marker != 0, state->icc);
+            state->cmyk->convert(state->row, state->rgb.data());
             for (int x = 0; x < width; ++x) {
-                const std::uint8_t* p = rgb.data() + static_cast<std::size_t>(x) * 3;
+                const std::uint8_t* p = state->rgb.data() + static_cast<std::size_t>(x) * 3;
                 const std::uint32_t word =
                     0xff000000U | (std::uint32_t{p[0]} << 16) | (p[1] << 8) | p[2];
                 std::memcpy(target + static_cast<std::size_t>(x) * 4, &word, 4);
@@ -187,12 +213,34 @@ bool runDecode(jpeg_decompress_struct* info, ErrorManager* errors, DecodeState* 
     return true;
 }
 
+bool isArithmeticCoded(std::uint8_t startOfFrame) {
+    return startOfFrame >= 0xC9 && startOfFrame != 0xCC;
+}
+
+// With Huffman coding every 8x8 block costs at least one bit, and with sampling factors of at
+// most 4 a block of any component covers at most 32x32 pixels. Arithmetic coding has no such
+// floor, so those files are left to stop where their data runs out.
+void requireEnoughScanData(const std::vector<JPEGSegment>& segments, std::size_t fileSize,
+                           const ImageProperties& properties) {
+    const auto frame = std::find_if(segments.begin(), segments.end(), [](const auto& segment) {
+        return isStartOfFrame(segment.marker);
+    });
+    if (frame == segments.end() || isArithmeticCoded(frame->marker) ||
+        segments.back().marker != 0xDA)
+        return;
+    const std::size_t scanData = fileSize - (segments.back().offset + segments.back().size);
+    requireDataFor(std::uint64_t(properties.pixelWidth) * std::uint64_t(properties.pixelHeight),
+                   scanData, 8192, "JPEG");
+}
+
 } // namespace
 
 Image decodeJPEG(Bytes data) {
     const ImageProperties properties = jpegProperties(data);
     requireAllowedSize(properties.pixelWidth, properties.pixelHeight);
-    DecodeState state{data, iccFrom(*jpegHeaderSegments(data)), {}, {}};
+    const auto segments = jpegHeaderSegments(data);
+    requireEnoughScanData(*segments, data.size(), properties);
+    DecodeState state{data, iccFrom(*segments), {}, {}, {}, {}};
     jpeg_decompress_struct info{};
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);

@@ -67,13 +67,17 @@ std::optional<std::vector<std::uint8_t>> inflateBounded(std::span<const std::uin
 }
 
 constexpr std::size_t textLimit = 16 * 1024 * 1024;
+// XMP packets run to kilobytes, a few hundred at most with a thumbnail inside; a larger one
+// inflated from a few bytes is a bomb, not metadata.
+constexpr std::size_t xmpLimit = 4 * 1024 * 1024;
 
 struct TextChunk {
     std::string keyword;
     std::string text;
 };
 
-std::optional<TextChunk> readTextChunk(std::string_view type, std::span<const std::uint8_t> data) {
+std::optional<TextChunk> readTextChunk(std::string_view type, std::span<const std::uint8_t> data,
+                                       std::size_t limit = textLimit) {
     const auto* begin = reinterpret_cast<const char*>(data.data());
     const std::string_view all(begin, data.size());
     const auto keywordEnd = all.find('\0');
@@ -105,8 +109,8 @@ std::optional<TextChunk> readTextChunk(std::string_view type, std::span<const st
         chunk.text = std::string(rest);
         return chunk;
     }
-    const auto inflated = inflateBounded(
-        {reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()}, textLimit);
+    const auto inflated =
+        inflateBounded({reinterpret_cast<const std::uint8_t*>(rest.data()), rest.size()}, limit);
     if (!inflated) return std::nullopt;
     chunk.text.assign(inflated->begin(), inflated->end());
     return chunk;
@@ -135,8 +139,7 @@ void writeToVector(png_structp png, png_bytep data, png_size_t length) {
 }
 void flushNothing(png_structp) {}
 
-// Deflate cannot shrink data by more than about 1032 to 1, so a stream of IDAT bytes far
-// too short for the declared size is refused before the rows are allocated.
+// The compressed bytes of the image data, over all IDAT chunks.
 std::uint64_t idatBytes(std::span<const std::uint8_t> data) {
     std::uint64_t total = 0;
     walkPNGChunks(data, [&](std::string_view type, std::span<const std::uint8_t> body) {
@@ -192,7 +195,7 @@ ImageMetadataBlocks pngMetadata(Bytes data) {
         if (type == "eXIf" && !blocks.exif) {
             blocks.exif.emplace(body.begin(), body.end());
         } else if (type == "iTXt" && !blocks.xmp) {
-            if (auto chunk = readTextChunk(type, body);
+            if (auto chunk = readTextChunk(type, body, xmpLimit);
                 chunk && chunk->keyword == "XML:com.adobe.xmp")
                 blocks.xmp = std::move(chunk->text);
         }
@@ -244,6 +247,31 @@ struct ReadState {
     Image image;
 };
 
+// Turns rows of indices, one byte per pixel at the start of each row, into straight R, G, B,
+// A bytes in place, from the right so no index is overwritten before it is read.
+void expandIndices(png_structp png, png_infop info, Image& image) {
+    png_colorp palette = nullptr;
+    int paletteSize = 0;
+    if (png_get_PLTE(png, info, &palette, &paletteSize) != PNG_INFO_PLTE)
+        png_error(png, "the palette is missing");
+    png_bytep alpha = nullptr;
+    int alphaCount = 0;
+    png_color_16p transparent = nullptr;
+    if (png_get_tRNS(png, info, &alpha, &alphaCount, &transparent) != PNG_INFO_tRNS) alphaCount = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        std::uint8_t* row = image.mutableRow(y);
+        for (int x = image.width() - 1; x >= 0; --x) {
+            const int index = row[x];
+            if (index >= paletteSize) png_error(png, "a pixel names a colour beyond the palette");
+            std::uint8_t* out = row + static_cast<std::size_t>(x) * 4;
+            out[3] = index < alphaCount ? alpha[index] : 255;
+            out[0] = palette[index].red;
+            out[1] = palette[index].green;
+            out[2] = palette[index].blue;
+        }
+    }
+}
+
 bool runRead(png_structp png, png_infop info, ReadState* state) {
     if (setjmp(png_jmpbuf(png))) return false; // NOLINT: libpng reports errors by longjmp
     png_set_user_limits(png, ImageSizeLimits::maxSide, ImageSizeLimits::maxSide);
@@ -265,16 +293,25 @@ bool runRead(png_structp png, png_infop info, ReadState* state) {
     if (png_get_iCCP(png, info, &name, &compression, &profile, &profileLength) == PNG_INFO_iCCP)
         icc = {profile, profileLength};
 
-    png_set_expand(png);
-    if (!wide) png_set_strip_16(png);
-    if (grey) png_set_gray_to_rgb(png);
-    if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_add_alpha(png, wide ? 0xffff : 0xff, PNG_FILLER_AFTER);
-    if (wide && std::endian::native == std::endian::little) png_set_swap(png);
+    // libpng expands an index past the palette to black without a word, so palette images
+    // are read as one index per byte and looked up here.
+    const bool indexed = colourType == PNG_COLOR_TYPE_PALETTE;
+    if (indexed) {
+        png_set_packing(png);
+    } else {
+        png_set_expand(png);
+        if (!wide) png_set_strip_16(png);
+        if (grey) png_set_gray_to_rgb(png);
+        if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+            png_set_add_alpha(png, wide ? 0xffff : 0xff, PNG_FILLER_AFTER);
+        if (wide && std::endian::native == std::endian::little) png_set_swap(png);
+    }
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const int width = state->properties.pixelWidth, height = state->properties.pixelHeight;
-    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * (wide ? 8 : 4))
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * (indexed ? 1
+                                                                          : wide  ? 8
+                                                                                  : 4))
         png_error(png, "unexpected row layout");
 
     state->image = Image(width, height,
@@ -288,6 +325,7 @@ bool runRead(png_structp png, png_infop info, ReadState* state) {
         for (int y = 0; y < height; ++y)
             png_read_row(png, pixels + stride * static_cast<std::size_t>(y), nullptr);
     png_read_end(png, nullptr);
+    if (indexed) expandIndices(png, info, state->image);
     return true;
 }
 
@@ -307,8 +345,16 @@ Image decodePNG(Bytes data, bool keepSixteenBit) {
     const std::uint64_t rawBytes =
         std::uint64_t(properties.pixelHeight) *
         (1 + (std::uint64_t(properties.pixelWidth) * bitsPerPixel + 7) / 8);
-    if (rawBytes / 1100 > idatBytes(data) + 64)
-        fail(ImageIOError::Kind::corrupt, "the PNG holds too little data for its declared size");
+    // Deflate cannot shrink data by more than about 1032 to 1.
+    requireDataFor(rawBytes, idatBytes(data), 1100, "PNG");
+    // libpng allocates a text chunk's declared length before reading it, so a length that runs
+    // past the data would ask for up to 4 GB. The reader needs every chunk up to IEND anyway.
+    bool reachesEnd = false;
+    walkPNGChunks(data, [&](std::string_view type, std::span<const std::uint8_t>) {
+        reachesEnd = type == "IEND";
+        return true;
+    });
+    if (!reachesEnd) fail(ImageIOError::Kind::corrupt, "a PNG chunk runs past the end of the data");
 
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
     if (png == nullptr) fail(ImageIOError::Kind::corrupt, "libpng could not start");

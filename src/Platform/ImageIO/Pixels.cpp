@@ -22,6 +22,14 @@ void requireAllowedSize(std::int64_t width, std::int64_t height) {
                                                " pixels, beyond the limit");
 }
 
+void requireDataFor(std::uint64_t decodedBytes, std::uint64_t storedBytes,
+                    std::uint64_t maxExpansion, const char* format) {
+    // The slack covers the fixed cost of a stream (headers, tables, end codes) in tiny images.
+    if (decodedBytes / std::max<std::uint64_t>(maxExpansion, 1) > storedBytes + 64)
+        fail(ImageIOError::Kind::corrupt,
+             std::string("the ") + format + " holds too little data for its declared size");
+}
+
 namespace {
 
 std::uint32_t word(const std::uint8_t* at) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace vorn::platform::codecs {
 
@@ -62,18 +63,24 @@ toff_t sizeProc(thandle_t handle) { return static_cast<MemoryFile*>(handle)->siz
 int mapProc(thandle_t, void**, toff_t*) { return 0; }
 void unmapProc(thandle_t, void*, toff_t) {}
 
-int quietHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+// Counts libtiff's errors instead of printing them; libtiff may carry on past a damaged strip,
+// and the count tells the pixels apart from garbage.
+int quietErrorHandler(TIFF*, void* errors, const char*, const char*, va_list) {
+    if (errors != nullptr) ++*static_cast<int*>(errors);
+    return 1;
+}
+int quietWarningHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct TIFFCloser {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };
 using TIFFFile = std::unique_ptr<TIFF, TIFFCloser>;
 
-TIFFFile open(MemoryFile& file, const char* mode) {
+TIFFFile open(MemoryFile& file, const char* mode, int* errors = nullptr) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, 256 * 1024 * 1024);
-    TIFFOpenOptionsSetErrorHandlerExtR(options, quietHandler, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options, quietHandler, nullptr);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quietErrorHandler, errors);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quietWarningHandler, nullptr);
     TIFF* tiff = TIFFClientOpenExt("memory", mode, &file, readProc, writeProc, seekProc, closeProc,
                                    sizeProc, mapProc, unmapProc, options);
     TIFFOpenOptionsFree(options);
@@ -87,6 +94,45 @@ std::optional<std::vector<std::uint8_t>> bytesTag(TIFF* tiff, ttag_t tag) {
         return std::nullopt;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     return std::vector<std::uint8_t>(bytes, bytes + count);
+}
+
+// The most one stored byte of the coding expands to, in bytes of raw samples; absent for
+// codings with no useful floor (or none known here).
+std::optional<std::uint64_t> maxExpansion(std::uint16_t compression, std::uint64_t samplesPerPixel,
+                                          std::uint64_t bitsPerSample) {
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return 1;
+    case COMPRESSION_PACKBITS: // a two-byte run stands for at most 128 bytes
+        return 64;
+    case COMPRESSION_LZW: // a code of n bits names at most 2^n bytes, n at most 12
+        return 2731;
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE: // deflate shrinks by at most about 1032 to 1
+        return 1100;
+    case COMPRESSION_JPEG: // at least one bit per 32x32 pixels (8x8 blocks, sampling up to 4)
+        return 8192 * std::max<std::uint64_t>(1, samplesPerPixel * bitsPerSample / 8);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The strip or tile bytes that are really in the file, each counted only as far as the data
+// reaches, so byte counts that point past the end add nothing.
+std::uint64_t storedPixelBytes(TIFF* tiff, std::uint64_t fileSize) {
+    const bool tiled = TIFFIsTiled(tiff) != 0;
+    const std::uint32_t pieces = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    std::uint64_t* offsets = nullptr;
+    std::uint64_t* counts = nullptr;
+    if (TIFFGetField(tiff, tiled ? TIFFTAG_TILEOFFSETS : TIFFTAG_STRIPOFFSETS, &offsets) != 1 ||
+        TIFFGetField(tiff, tiled ? TIFFTAG_TILEBYTECOUNTS : TIFFTAG_STRIPBYTECOUNTS, &counts) !=
+            1 ||
+        offsets == nullptr || counts == nullptr)
+        return 0;
+    std::uint64_t total = 0;
+    for (std::uint32_t i = 0; i < pieces; ++i)
+        if (offsets[i] < fileSize) total += std::min(counts[i], fileSize - offsets[i]);
+    return total;
 }
 
 } // namespace
@@ -167,23 +213,21 @@ Image decodeTIFF(Bytes data) {
     const ImageProperties properties = tiffProperties(data);
     requireAllowedSize(properties.pixelWidth, properties.pixelHeight);
     MemoryFile file{{}, data, 0, false};
-    const TIFFFile tiff = open(file, "rm");
+    int errors = 0;
+    const TIFFFile tiff = open(file, "rm", &errors);
     if (!tiff) fail(ImageIOError::Kind::corrupt, "libtiff cannot read the header");
+    std::uint16_t compression = COMPRESSION_NONE, samples = 1, bits = 8;
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+    const auto width = static_cast<std::uint32_t>(properties.pixelWidth);
+    const auto height = static_cast<std::uint32_t>(properties.pixelHeight);
+    if (const auto expansion = maxExpansion(compression, samples, bits))
+        requireDataFor((std::uint64_t{width} * samples * bits + 7) / 8 * height,
+                       storedPixelBytes(tiff.get(), data.size()), *expansion, "TIFF");
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tiff.get(), message))
         fail(ImageIOError::Kind::corrupt, std::string("unsupported TIFF layout: ") + message);
-    TIFFRGBAImage reader{};
-    if (!TIFFRGBAImageBegin(&reader, tiff.get(), 0, message))
-        fail(ImageIOError::Kind::corrupt, std::string("libtiff cannot decode: ") + message);
-    // Rows as stored: the caller applies the orientation itself, for all eight values.
-    reader.req_orientation = ORIENTATION_TOPLEFT;
-    reader.orientation = ORIENTATION_TOPLEFT;
-    const auto width = static_cast<std::uint32_t>(properties.pixelWidth);
-    const auto height = static_cast<std::uint32_t>(properties.pixelHeight);
-    std::vector<std::uint32_t> raster(std::size_t{width} * height);
-    const int ok = TIFFRGBAImageGet(&reader, raster.data(), width, height);
-    TIFFRGBAImageEnd(&reader);
-    if (!ok) fail(ImageIOError::Kind::corrupt, "the TIFF data is corrupt");
 
     const auto icc = bytesTag(tiff.get(), TIFFTAG_ICCPROFILE);
     const bool grey = properties.colorModel == ImageColorModel::grey;
@@ -192,15 +236,33 @@ Image decodeTIFF(Bytes data) {
     Image image(properties.pixelWidth, properties.pixelHeight, PixelFormat::argb32Premultiplied,
                 converted ? ColorSpace::sRGB()
                           : colorSpaceFor(icc ? *icc : std::vector<std::uint8_t>{}, grey));
+    if (image.stride() != std::size_t{width} * 4)
+        fail(ImageIOError::Kind::corrupt, "unexpected row layout");
+    // libtiff's raster is one 32-bit word per pixel, row after row: the image's own buffer
+    // holds it, and each word is then rearranged in place.
     std::uint8_t* pixels = image.mutablePixels();
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x) {
-            // libtiff gives premultiplied ABGR words, the same premultiplication Cairo uses.
-            const std::uint32_t p = raster[std::size_t{y} * width + x];
-            const std::uint32_t word =
-                (TIFFGetA(p) << 24) | (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p);
-            std::memcpy(pixels + image.stride() * y + std::size_t{x} * 4, &word, 4);
-        }
+    TIFFRGBAImage reader{};
+    if (!TIFFRGBAImageBegin(&reader, tiff.get(), 1, message))
+        fail(ImageIOError::Kind::corrupt, std::string("libtiff cannot decode: ") + message);
+    // Rows as stored: the caller applies the orientation itself, for all eight values.
+    reader.req_orientation = ORIENTATION_TOPLEFT;
+    reader.orientation = ORIENTATION_TOPLEFT;
+    const int errorsBefore = errors;
+    const int ok =
+        TIFFRGBAImageGet(&reader, reinterpret_cast<std::uint32_t*>(pixels), width, height);
+    TIFFRGBAImageEnd(&reader);
+    if (!ok || errors != errorsBefore)
+        fail(ImageIOError::Kind::corrupt, "the TIFF data is corrupt");
+
+    const std::size_t count = std::size_t{width} * height;
+    for (std::size_t i = 0; i < count; ++i) {
+        // libtiff gives premultiplied ABGR words, the same premultiplication Cairo uses.
+        std::uint32_t p = 0;
+        std::memcpy(&p, pixels + i * 4, 4);
+        const std::uint32_t word =
+            (TIFFGetA(p) << 24) | (TIFFGetR(p) << 16) | (TIFFGetG(p) << 8) | TIFFGetB(p);
+        std::memcpy(pixels + i * 4, &word, 4);
+    }
     return image;
 }
 

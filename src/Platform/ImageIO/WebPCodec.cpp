@@ -3,6 +3,7 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -63,19 +64,34 @@ Image decodeWebP(Bytes data) {
         fail(ImageIOError::Kind::corrupt, "the WebP has no first frame");
     const std::unique_ptr<WebPIterator, void (*)(WebPIterator*)> release(&frame,
                                                                          WebPDemuxReleaseIterator);
-    int width = 0, height = 0;
-    if (!WebPGetInfo(frame.fragment.bytes, frame.fragment.size, &width, &height) ||
-        !ImageSizeLimits::allows(width, height))
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config) ||
+        WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &config.input) !=
+            VP8_STATUS_OK ||
+        !ImageSizeLimits::allows(config.input.width, config.input.height))
         fail(ImageIOError::Kind::corrupt, "the WebP frame header is damaged");
+    const int width = config.input.width, height = config.input.height;
+    // A lossy key frame codes the modes of each 16x16 macroblock in at least one bit. Lossless
+    // data has no such floor (a one-colour image codes its pixels in no bits at all), but
+    // libwebp reads all its headers and tables before it allocates the pixels.
+    if (config.input.format == 1)
+        requireDataFor(std::uint64_t(width) * std::uint64_t(height), frame.fragment.size, 2048,
+                       "WebP");
+
+    // libwebp allocates the output only once the headers have read cleanly, and the canvas
+    // waits for the decoded frame, so damaged data is refused before the big allocations.
+    config.output.colorspace = MODE_RGBA;
+    if (WebPDecode(frame.fragment.bytes, frame.fragment.size, &config) != VP8_STATUS_OK)
+        fail(ImageIOError::Kind::corrupt, "the WebP data is corrupt");
+    const std::unique_ptr<WebPDecBuffer, void (*)(WebPDecBuffer*)> output(&config.output,
+                                                                          WebPFreeDecBuffer);
+    const std::uint8_t* rgba = config.output.u.RGBA.rgba;
+    const auto rgbaStride = static_cast<std::size_t>(config.output.u.RGBA.stride);
     const auto icc = chunk(demuxer.get(), "ICCP");
 
     // The first frame on a transparent canvas; a still image is a frame the canvas's size.
     Image image(properties.pixelWidth, properties.pixelHeight, PixelFormat::argb32Premultiplied,
                 colorSpaceFor(icc ? *icc : std::vector<std::uint8_t>{}, false));
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    if (WebPDecodeRGBAInto(frame.fragment.bytes, frame.fragment.size, rgba.data(), rgba.size(),
-                           width * 4) == nullptr)
-        fail(ImageIOError::Kind::corrupt, "the WebP data is corrupt");
     std::vector<std::uint8_t> row(static_cast<std::size_t>(image.width()) * 4);
     for (int y = 0; y < height; ++y) {
         const int canvasY = frame.y_offset + y;
@@ -85,7 +101,9 @@ Image decodeWebP(Bytes data) {
             const int canvasX = frame.x_offset + x;
             if (canvasX < 0 || canvasX >= image.width()) continue;
             std::memcpy(row.data() + static_cast<std::size_t>(canvasX) * 4,
-                        rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4, 4);
+                        rgba + rgbaStride * static_cast<std::size_t>(y) +
+                            static_cast<std::size_t>(x) * 4,
+                        4);
         }
         storeRGBA8Row(image, canvasY, row.data());
     }

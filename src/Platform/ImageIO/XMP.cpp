@@ -33,11 +33,14 @@ std::string unescaped(std::string_view text) {
             out += text[i];
             continue;
         }
-        const std::size_t end = text.find(';', i);
-        if (end == std::string_view::npos || end - i > 10) {
+        // Entities are short: looking further for the ';' would make text full of bare '&'
+        // quadratic to read.
+        const std::size_t semicolon = text.substr(i + 1, 10).find(';');
+        if (semicolon == std::string_view::npos) {
             out += '&';
             continue;
         }
+        const std::size_t end = i + 1 + semicolon;
         const std::string_view entity = text.substr(i + 1, end - i - 1);
         if (entity == "amp")
             out += '&';
@@ -84,8 +87,10 @@ std::size_t findStartTag(std::string_view packet, std::string_view name, std::si
 // The attribute ` name="value"` (or single quotes) inside a start tag [begin, end).
 std::optional<std::pair<std::size_t, std::size_t>>
 findAttribute(std::string_view packet, std::string_view name, std::size_t begin, std::size_t end) {
-    for (std::size_t at = packet.find(name, begin); at != std::string_view::npos && at < end;
-         at = packet.find(name, at + 1)) {
+    // Searching only the tag keeps a packet of many descriptions linear to read.
+    const std::string_view tag = packet.substr(0, end);
+    for (std::size_t at = tag.find(name, begin); at != std::string_view::npos;
+         at = tag.find(name, at + 1)) {
         const char before = packet[at - 1];
         if (before != ' ' && before != '\t' && before != '\n' && before != '\r') continue;
         std::size_t cursor = at + name.size();
@@ -98,8 +103,8 @@ findAttribute(std::string_view packet, std::string_view name, std::size_t begin,
                (packet[cursor] == ' ' || packet[cursor] == '\n' || packet[cursor] == '\t'))
             ++cursor;
         if (cursor >= end || (packet[cursor] != '"' && packet[cursor] != '\'')) continue;
-        const std::size_t close = packet.find(packet[cursor], cursor + 1);
-        if (close == std::string_view::npos || close >= end) return std::nullopt;
+        const std::size_t close = tag.find(packet[cursor], cursor + 1);
+        if (close == std::string_view::npos) return std::nullopt;
         return std::make_pair(at, close + 1);
     }
     return std::nullopt;
@@ -107,9 +112,10 @@ findAttribute(std::string_view packet, std::string_view name, std::size_t begin,
 
 std::string innerText(std::string_view content) {
     // A language alternative holds rdf:li entries; prefer x-default.
+    // A tag cannot start inside another, so each search goes on after the tag just read and
+    // the whole scan stays linear.
     std::size_t chosen = std::string_view::npos;
-    for (std::size_t at = findStartTag(content, "rdf:li", 0); at != std::string_view::npos;
-         at = findStartTag(content, "rdf:li", at + 1)) {
+    for (std::size_t at = findStartTag(content, "rdf:li", 0); at != std::string_view::npos;) {
         const std::size_t tagEnd = content.find('>', at);
         if (tagEnd == std::string_view::npos) break;
         if (chosen == std::string_view::npos) chosen = at;
@@ -117,6 +123,7 @@ std::string innerText(std::string_view content) {
             chosen = at;
             break;
         }
+        at = findStartTag(content, "rdf:li", tagEnd + 1);
     }
     if (chosen != std::string_view::npos) {
         const std::size_t tagEnd = content.find('>', chosen);
@@ -172,8 +179,8 @@ std::optional<std::string> property(std::string_view packet, std::string_view na
         if (end == std::string_view::npos) return std::nullopt;
         return innerText(packet.substr(tagEnd + 1, end - tagEnd - 1));
     }
-    for (std::size_t at = findStartTag(packet, "rdf:Description", 0); at != std::string_view::npos;
-         at = findStartTag(packet, "rdf:Description", at + 1)) {
+    for (std::size_t at = findStartTag(packet, "rdf:Description", 0);
+         at != std::string_view::npos;) {
         const std::size_t tagEnd = packet.find('>', at);
         if (tagEnd == std::string_view::npos) break;
         if (const auto attribute = findAttribute(packet, name, at, tagEnd)) {
@@ -182,6 +189,7 @@ std::optional<std::string> property(std::string_view packet, std::string_view na
             const std::size_t quote = whole.find_first_of("\"'");
             return unescaped(whole.substr(quote + 1, whole.size() - quote - 2));
         }
+        at = findStartTag(packet, "rdf:Description", tagEnd + 1);
     }
     return std::nullopt;
 }
@@ -190,9 +198,11 @@ std::string removingProperties(std::string_view packet,
                                const std::vector<std::string_view>& names) {
     std::string out(packet);
     for (const auto name : names) {
-        // Elements, including empty ones.
-        for (std::size_t at = findStartTag(out, name, 0); at != std::string::npos;
-             at = findStartTag(out, name, at)) {
+        // Elements, including empty ones, copied around in one pass: erasing each in place
+        // would move the rest of the packet once per element.
+        std::string kept;
+        std::size_t copied = 0;
+        for (std::size_t at = findStartTag(out, name, 0); at != std::string::npos;) {
             const std::size_t tagEnd = out.find('>', at);
             if (tagEnd == std::string::npos) break;
             std::size_t end = tagEnd + 1;
@@ -202,16 +212,26 @@ std::string removingProperties(std::string_view packet,
                 if (closeAt == std::string::npos) break;
                 end = closeAt + close.size();
             }
-            out.erase(at, end - at);
+            kept.append(out, copied, at - copied);
+            copied = end;
+            at = findStartTag(out, name, end);
         }
-        // Attributes on rdf:Description.
-        for (std::size_t at = findStartTag(out, "rdf:Description", 0); at != std::string::npos;
-             at = findStartTag(out, "rdf:Description", at + 1)) {
+        kept.append(out, copied);
+        out = std::move(kept);
+        // Attributes on rdf:Description, likewise.
+        kept.clear();
+        copied = 0;
+        for (std::size_t at = findStartTag(out, "rdf:Description", 0); at != std::string::npos;) {
             const std::size_t tagEnd = out.find('>', at);
             if (tagEnd == std::string::npos) break;
-            if (const auto attribute = findAttribute(out, name, at, tagEnd))
-                out.erase(attribute->first - 1, attribute->second - attribute->first + 1);
+            if (const auto attribute = findAttribute(out, name, at, tagEnd)) {
+                kept.append(out, copied, attribute->first - 1 - copied);
+                copied = attribute->second;
+            }
+            at = findStartTag(out, "rdf:Description", tagEnd + 1);
         }
+        kept.append(out, copied);
+        out = std::move(kept);
     }
     return out;
 }

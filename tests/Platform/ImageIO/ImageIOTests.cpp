@@ -1,21 +1,33 @@
 #include "Platform/ImageIO/ImageIO.hpp"
 
+#include "HostileImages.hpp"
 #include "Platform/Color/ColorProfiles.hpp"
 #include "Platform/ImageIO/PNGChunks.hpp"
 #include "TestImages.hpp"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <webp/encode.h>
 #include <zlib.h>
 
+#include <cstdio> // jpeglib.h needs FILE
+#include <jpeglib.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <random>
 
 namespace vorn::platform {
 namespace {
 
+using testing::ByteVector;
 using testing::gradient;
+using testing::jpegDeclaring;
 using testing::largestDifference;
 
 std::vector<std::uint8_t> encoded(const Image& image, const std::string& type, double dpi = 72,
@@ -190,6 +202,73 @@ TEST(ImageIOTest, UnknownBytesAreNotAnImage) {
     }
 }
 
+// A CMYK output profile whose table sends every ink mix to paper white, so pixels converted
+// through it cannot be mistaken for the complement formula's.
+std::vector<std::uint8_t> whiteCMYKProfile() {
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 2.1);
+    cmsSetDeviceClass(profile, cmsSigOutputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    std::vector<cmsUInt16Number> table(16 * 3, 0x8000);                  // a* and b* 0
+    for (std::size_t i = 0; i < table.size(); i += 3) table[i] = 0xFF00; // L* 100
+    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsPipelineInsertStage(pipeline, cmsAT_END,
+                           cmsStageAllocCLut16bit(nullptr, 2, 4, 3, table.data()));
+    cmsWriteTag(profile, cmsSigAToB0Tag, pipeline);
+    cmsPipelineFree(pipeline);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(profile, nullptr, &size);
+    std::vector<std::uint8_t> bytes(size);
+    cmsSaveProfileToMem(profile, bytes.data(), &size);
+    cmsCloseProfile(profile);
+    return bytes;
+}
+
+std::vector<std::uint8_t> cmykJPEG(int width, int height, std::span<const std::uint8_t> icc) {
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    jpeg_write_icc_profile(&info, icc.data(), static_cast<unsigned>(icc.size()));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+    for (int x = 0; x < width; ++x) row[x * 4 + 1] = row[x * 4 + 2] = 255; // pure red ink
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+TEST(ImageIOTest, CMYKJPEGsAreConvertedThroughTheirProfile) {
+    const auto icc = whiteCMYKProfile();
+    ASSERT_EQ(colorModelOfICC(icc), ColorModel::cmyk);
+    const Image image = decodeImage(cmykJPEG(48, 40, icc));
+    ASSERT_EQ(image.width(), 48);
+    EXPECT_EQ(image.colorSpace().kind, ColorSpace::Kind::sRGB);
+    const auto expected = cmykToSRGB(std::vector<std::uint8_t>{0, 255, 255, 0}, true, icc);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{47, 39}, std::pair{20, 31}}) {
+        const RGBA8 p = pixelAt(image, x, y);
+        EXPECT_NEAR(p.r, expected[0], 2);
+        EXPECT_NEAR(p.g, expected[1], 2);
+        EXPECT_NEAR(p.b, expected[2], 2);
+        EXPECT_GT(p.g, 240); // white, where the complement formula gives red
+    }
+}
+
 // --- hostile input -------------------------------------------------------------------------
 
 void putBigEndian32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
@@ -203,18 +282,6 @@ std::vector<std::uint8_t> pngDeclaring(std::vector<std::uint8_t> png, std::uint3
     putBigEndian32(png, 20, height);
     putBigEndian32(png, 29, static_cast<std::uint32_t>(crc32(0, png.data() + 12, 17)));
     return png;
-}
-
-std::vector<std::uint8_t> jpegDeclaring(std::vector<std::uint8_t> jpeg, int width, int height) {
-    for (std::size_t at = 2; at + 9 < jpeg.size(); ++at)
-        if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC0) {
-            jpeg[at + 5] = static_cast<std::uint8_t>(height >> 8),
-                      jpeg[at + 6] = static_cast<std::uint8_t>(height);
-            jpeg[at + 7] = static_cast<std::uint8_t>(width >> 8),
-                      jpeg[at + 8] = static_cast<std::uint8_t>(width);
-            break;
-        }
-    return jpeg;
 }
 
 std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, double fraction) {
@@ -245,6 +312,11 @@ TEST(ImageIOTest, HostileInputFailsCleanly) {
     auto gifZero = gif;
     gifZero[6] = gifZero[7] = 0;
     auto tiffGiant = tiff;
+    // An AVIF whose AV1 stream libdav1d gives up on, keeping some of its buffers.
+    std::ifstream avifFile(std::string(KIVVO_FIXTURES_DIR) + "/images/malformed-av1.avif",
+                           std::ios::binary);
+    const ByteVector malformedAVIF{std::istreambuf_iterator<char>(avifFile), {}};
+    ASSERT_FALSE(malformedAVIF.empty());
     std::vector<std::uint8_t> garbage(4096);
     std::mt19937 random(7);
     std::generate(garbage.begin(), garbage.end(),
@@ -271,6 +343,7 @@ TEST(ImageIOTest, HostileInputFailsCleanly) {
         {"tiff garbage body", garbageAfter(tiff, 4, 3)},
         {"heif cut", cut(heic, 0.5)},
         {"heif garbage body", garbageAfter(heic, 12, 4)},
+        {"avif with a malformed AV1 stream", malformedAVIF},
         {"gif giant size", gifGiant},
         {"gif zero size", gifZero},
         {"gif cut", cut(gif, 0.6)},
@@ -306,6 +379,141 @@ TEST(ImageIOTest, HostileInputFailsCleanly) {
                         error.kind() == ImageIOError::Kind::corrupt);
         }
     }
+}
+
+void expectCorrupt(const ByteVector& bytes, const std::string& message) {
+    try {
+        const Image image = decodeImage(bytes);
+        ADD_FAILURE() << "decoded a " << image.width() << "x" << image.height() << " image";
+    } catch (const ImageIOError& error) {
+        EXPECT_EQ(error.kind(), ImageIOError::Kind::corrupt);
+        if (!message.empty()) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+// Each of these is a few hundred bytes declaring a 16384x16384 image: a gigabyte of pixels if
+// the reader believed it before looking at the data.
+TEST(ImageIOTest, SizesTheDataCannotFillAreRefusedBeforeAllocating) {
+    const auto jpeg = encoded(gradient(8, 8, false), "public.jpeg");
+    const auto png = encoded(gradient(8, 8, false), "public.png");
+    struct Case {
+        const char* name;
+        ByteVector bytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"gif screen", testing::gif(16384, 16384, 1, 1),
+         "the GIF holds too little data for its declared size"},
+        {"gif frame", testing::gif(1, 1, 16384, 16384),
+         "the GIF holds too little data for its declared size"},
+        {"webp lossy", testing::webpLossyDeclaring(16383, 16383),
+         "the WebP holds too little data for its declared size"},
+        {"webp lossless cut short", testing::webpLosslessDeclaring(16384, 16384),
+         "the WebP data is corrupt"},
+        {"tiff uncompressed", testing::tiffDeclaring(16384, 16384, 1, ByteVector(142, 0)),
+         "the TIFF holds too little data for its declared size"},
+        {"tiff lzw", testing::tiffDeclaring(16384, 16384, 5, ByteVector(142, 0x80)),
+         "the TIFF holds too little data for its declared size"},
+        {"jpeg", jpegDeclaring(jpeg, 16384, 16384),
+         "the JPEG holds too little data for its declared size"},
+        {"png", pngDeclaring(png, 16384, 16384),
+         "the PNG holds too little data for its declared size"},
+        {"png text chunk longer than the data", testing::pngWithOverlongText(png),
+         "a PNG chunk runs past the end of the data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(c.bytes.size(), 1024U);
+        expectCorrupt(c.bytes, c.message);
+    }
+}
+
+// libjpeg and libtiff carry on past lost data and giflib hands out any index; the result
+// would be a grey or garbled picture reported as a success.
+TEST(ImageIOTest, DamagedPixelDataIsCorruptNotAPicture) {
+    const auto jpeg = encoded(gradient(64, 48, false), "public.jpeg");
+    struct Case {
+        const char* name;
+        ByteVector bytes;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"gif", testing::gif(1, 1, 1, 1), true},
+        {"gif index beyond the palette", testing::gifIndexBeyondPalette(), false},
+        {"png", testing::palettePNG(1), true},
+        {"png index beyond the palette", testing::palettePNG(5), false},
+        {"jpeg whole scan", testing::jpegWithShortScan(jpeg, 1), true},
+        {"jpeg without its end marker", ByteVector(jpeg.begin(), jpeg.end() - 2), true},
+        {"jpeg short scan", testing::jpegWithShortScan(jpeg, 0.5), false},
+        {"jpeg without scan data", testing::jpegWithShortScan(jpeg, 0), false},
+        {"tiff", testing::tiffDeclaring(2, 2, 1, {0, 80, 160, 240}), true},
+        {"tiff junk lzw strip", testing::tiffJunkLZW(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.decodes)
+            EXPECT_FALSE(decodeImage(c.bytes).isNull());
+        else
+            expectCorrupt(c.bytes, "");
+    }
+    const Image palette = decodeImage(testing::palettePNG(1));
+    EXPECT_EQ(pixelAt(palette, 0, 0), (RGBA8{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(palette, 1, 1), (RGBA8{0, 0, 255, 128}));
+}
+
+// What the decode of `bytes` in a child process limited to `megabytes` more address space
+// gave: 0 an image, 1 ImageIOError(tooLarge), 2 another ImageIOError, 3 any other exception.
+int decodeInLimitedMemory(const ByteVector& bytes, std::size_t megabytes) {
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{};
+        getrlimit(RLIMIT_AS, &limit);
+        std::size_t used = 0;
+        std::ifstream("/proc/self/statm") >> used; // in pages
+        limit.rlim_cur = used * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + (megabytes << 20);
+        setrlimit(RLIMIT_AS, &limit);
+        int result = 3;
+        try {
+            decodeImage(bytes);
+            result = 0;
+        } catch (const ImageIOError& error) {
+            result = error.kind() == ImageIOError::Kind::tooLarge ? 1 : 2;
+        } catch (...) {
+        }
+        _exit(result);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ImageIOTest, RunningOutOfMemoryIsAnImageError) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
+#endif
+    // A 16384x16384 GIF with enough bytes (in a comment) to be believed: its canvas is a
+    // gigabyte, beyond a child limited to 256 MB more than it has.
+    ByteVector bytes = testing::gif(16384, 16384, 1, 1);
+    ByteVector comment = {0x21, 0xFE};
+    for (int i = 0; i < 600; ++i) {
+        comment.push_back(255);
+        comment.insert(comment.end(), 255, 'x');
+    }
+    comment.push_back(0);
+    bytes.insert(bytes.begin() + 19, comment.begin(), comment.end());
+    EXPECT_EQ(decodeInLimitedMemory(bytes, 256), 1);
+}
+
+TEST(ImageIOTest, AnXMPBombInAPNGReadsAsNoXMP) {
+    const auto png = encoded(gradient(4, 4, false), "public.png");
+    const auto modest = testing::pngWithCompressedXMP(png, 64 * 1024);
+    ASSERT_TRUE(readMetadataBlocks(modest).xmp);
+    EXPECT_EQ(readMetadataBlocks(modest).xmp->size(), 64U * 1024);
+    const auto bomb = testing::pngWithCompressedXMP(png, 15 * 1024 * 1024);
+    EXPECT_LT(bomb.size(), 64U * 1024);
+    EXPECT_FALSE(readMetadataBlocks(bomb).xmp);
 }
 
 TEST(ImageIOTest, PNGChunkWalkStopsAtDamage) {

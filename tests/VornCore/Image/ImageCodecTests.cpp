@@ -1,6 +1,7 @@
 #include "VornCore/Image/ImageCodec.hpp"
 
 #include "Platform/Color/ColorProfiles.hpp"
+#include "Platform/ImageIO/HostileImages.hpp"
 #include "Platform/ImageIO/ImageIO.hpp"
 #include "Platform/ImageIO/ImageMetadata.hpp"
 #include "Platform/ImageIO/TestImages.hpp"
@@ -219,6 +220,13 @@ TEST(ImageCodecTest, DecodeFailuresNameTheirCause) {
                           VornError(decodeFailed, "Image data has no readable first frame"));
     test::expectVornError([&] { ImageCodec::transcode(text, ImageEncodeOptions::png(1)); },
                           VornError(decodeFailed, "Data is not an image format ImageIO can read"));
+    // Complete files from outside whose pixel data is short or too little for their size.
+    const auto jpeg = ImageCodec::encode(gradient(32, 32, false), ImageEncodeOptions::jpeg(0.8, 1));
+    for (const auto& hostile :
+         {platform::testing::jpegWithShortScan(jpeg, 0.5),
+          platform::testing::gif(16384, 16384, 1, 1), platform::testing::gifIndexBeyondPalette()})
+        test::expectVornError([&] { ImageCodec::decode(hostile, true); },
+                              VornError(decodeFailed, "Image data is truncated or corrupt"));
     test::expectVornError(
         [] { ImageCodec::decode(std::filesystem::path("/nonexistent/kivvo/x.png"), true); },
         VornError(VornError::Code::ioError,

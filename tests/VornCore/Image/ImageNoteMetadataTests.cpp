@@ -169,6 +169,33 @@ TEST(ImageNoteMetadataTest, AnEmptyPNGDescriptionHidesTheXMPOne) {
               " as stored ");
 }
 
+// A megabyte of descriptions, language entries or bare ampersands: reading the note searched
+// to the end of the packet again for each of them, which took most of a minute.
+TEST(ImageNoteMetadataTest, NotesAreFoundInLargeXMPInOnePass) {
+    const std::string head = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF>";
+    const std::string tail = "</rdf:RDF></x:xmpmeta>";
+    const auto repeated = [](const std::string& piece, std::size_t bytes) {
+        std::string out;
+        while (out.size() < bytes) out += piece;
+        return out;
+    };
+    std::string attributes = head + repeated("<rdf:Description rdf:about=\"\"/>", 512 * 1024) +
+                             "<rdf:Description dc:description=\"" + repeated("& ", 512 * 1024) +
+                             "&amp;end\"/>" + tail;
+    std::string alternatives = head + "<rdf:Description><dc:description><rdf:Alt>" +
+                               repeated("<rdf:li xml:lang=\"en\">t</rdf:li>", 1024 * 1024) +
+                               "<rdf:li xml:lang=\"x-default\">default</rdf:li>" +
+                               "</rdf:Alt></dc:description></rdf:Description>" + tail;
+    const auto attributeNote =
+        ImageNoteMetadata::note(withTextChunk(png(), "iTXt", "XML:com.adobe.xmp", attributes));
+    ASSERT_TRUE(attributeNote);
+    EXPECT_EQ(attributeNote->size(), 512 * 1024 + 4);
+    EXPECT_TRUE(attributeNote->ends_with("& & &end"));
+    EXPECT_EQ(
+        ImageNoteMetadata::note(withTextChunk(png(), "iTXt", "XML:com.adobe.xmp", alternatives)),
+        "default");
+}
+
 TEST(ImageNoteMetadataTest, HEICIsRefusedWithoutTouchingTheFile) {
     if (!isEncodable(ImageFormat::heic)) GTEST_SKIP() << "no HEIC writer";
     const Bytes heic = ImageCodec::encode(platform::testing::gradient(8, 8, false),
