@@ -35,8 +35,9 @@ std::optional<std::string> CodeSignature::signerKey() const {
 }
 
 nlohmann::ordered_json CodeSignature::toJSON() const {
-    nlohmann::ordered_json out = {{"identifier", identifier}, {"isAppleSigned", isAppleSigned}};
+    nlohmann::ordered_json out = {{"identifier", identifier}};
     putIfPresent(out, "teamIdentifier", teamIdentifier);
+    out["isAppleSigned"] = isAppleSigned;
     putIfPresent(out, "designatedRequirement", designatedRequirement);
     return out;
 }
@@ -72,9 +73,10 @@ std::optional<std::string> ClientIdentity::codeSigningIdentifier() const {
 }
 
 nlohmann::ordered_json ClientIdentity::toJSON() const {
-    nlohmann::ordered_json out = {{"pid", pid}, {"uid", uid}, {"displayName", displayName}};
+    nlohmann::ordered_json out = {{"pid", pid}, {"uid", uid}};
     putIfPresent(out, "executablePath", executablePath);
     putIfPresent(out, "codeSignature", codeSignature);
+    out["displayName"] = displayName;
     putIfPresent(out, "bundleIdentifier", bundleIdentifier);
     putIfPresent(out, "bundlePath", bundlePath);
     putIfPresent(out, "bundleSignature", bundleSignature);

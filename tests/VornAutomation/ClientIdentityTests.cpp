@@ -88,9 +88,10 @@ TEST(ClientIdentityTest, EncodesOnlyPresentValuesAndReadsThemBack) {
     client.executablePath = "/usr/bin/tool";
     client.codeSignature = team("tool", "T");
     const auto json = client.toJSON();
-    EXPECT_EQ(json, nlohmann::ordered_json::parse(R"({"pid":42,"uid":1000,"displayName":"tool",
-        "executablePath":"/usr/bin/tool",
-        "codeSignature":{"identifier":"tool","teamIdentifier":"T","isAppleSigned":false}})"));
+    // Members in the order of the identity's fields.
+    EXPECT_EQ(json.dump(), R"({"pid":42,"uid":1000,"executablePath":"/usr/bin/tool",)"
+                           R"("codeSignature":{"identifier":"tool","teamIdentifier":"T",)"
+                           R"("isAppleSigned":false},"displayName":"tool"})");
     EXPECT_EQ(decodeJSON<ClientIdentity>(json), client);
 }
 

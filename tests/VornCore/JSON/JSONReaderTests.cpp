@@ -55,7 +55,7 @@ TEST(JSONReaderTest, ReadsNestedValuesAndTreatsNullOptionalsAsAbsent) {
 }
 
 TEST(JSONReaderTest, RejectsBadInputNamingThePath) {
-    const std::pair<const char*, const char*> cases[] = {
+    const std::pair<std::string, const char*> cases[] = {
         {R"({})", "$.baskets is missing"},
         {R"({"baskets":null})", "$.baskets must not be null"},
         {R"({"baskets":{}})", "$.baskets must be an array"},
@@ -75,6 +75,8 @@ TEST(JSONReaderTest, RejectsBadInputNamingThePath) {
         {R"({"baskets":[{"fruit":"pear","count":1,"weights":[],"packedAt":"yesterday"}]})",
          "$.baskets[0].packedAt must be an ISO 8601 date such as 2026-01-31T12:00:00Z"},
         {R"({"baskets":)", "$ is not valid JSON (syntax error at byte 12)"},
+        {R"({"baskets":[1e400]})", "$ is not valid JSON (a number is out of range)"},
+        {"[" + std::string(400, '9') + "]", "$ is not valid JSON (a number is out of range)"},
     };
     for (const auto& [json, message] : cases) {
         SCOPED_TRACE(json);

@@ -92,6 +92,8 @@ TEST(DocumentCodecTest, RefusesFilesThatAreNotDocumentsWithTheirCodes) {
     const std::string product = ProductIdentity::name();
     const std::tuple<std::string, std::string> cases[] = {
         {"{", "invalid_document: document.json is not valid JSON"},
+        {R"({"schema":"vornhold.document/5","x":1e400})",
+         "invalid_document: document.json is not valid JSON"},
         {"[]", "invalid_document: document.json must be a JSON object"},
         {"5", "invalid_document: document.json must be a JSON object"},
         {"{}",
