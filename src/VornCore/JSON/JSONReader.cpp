@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <ctime>
+#include <type_traits>
 #include <vector>
 
 namespace vorn {
@@ -135,6 +136,83 @@ std::string formatISO8601(Date date, bool withFraction) {
         out += fmt::format(".{:03}", millis);
     }
     return out + "Z";
+}
+
+// Copies a tree between nlohmann's two object forms with a stack of our own, so no depth of
+// nesting can overflow the call stack.
+template <class Target, class Source>
+Target convertedJSON(const Source& tree) {
+    using Kind = nlohmann::json::value_t;
+    Target out;
+    struct Step {
+        const Source* from;
+        Target* to;
+    };
+    std::vector<Step> pending{{&tree, &out}};
+    while (!pending.empty()) {
+        const Step step = pending.back();
+        pending.pop_back();
+        const Source& from = *step.from;
+        Target& to = *step.to;
+        switch (from.type()) {
+        case Kind::object: {
+            to = Target::object();
+            auto& members = to.template get_ref<typename Target::object_t&>();
+            const auto& source = from.template get_ref<const typename Source::object_t&>();
+            if constexpr (std::is_same_v<Target, nlohmann::ordered_json>) {
+                // The source's keys are unique (a std::map's), so the ordered map's own search
+                // for an existing key, which makes parsing quadratic, is skipped. Its values do
+                // not move once every member is in.
+                using Members = nlohmann::ordered_json::object_t::Container;
+                static_cast<Members&>(members).reserve(source.size());
+                for (const auto& member : source)
+                    static_cast<Members&>(members).emplace_back(member.first, nullptr);
+                auto target = members.begin();
+                for (const auto& member : source)
+                    pending.push_back({&member.second, &(target++)->second});
+            } else {
+                // A std::map's values stay where they are as members are added.
+                for (const auto& [key, value] : source)
+                    pending.push_back({&value, &members.emplace(key, nullptr).first->second});
+            }
+            break;
+        }
+        case Kind::array: {
+            const auto& source = from.template get_ref<const typename Source::array_t&>();
+            to = Target::array();
+            auto& elements = to.template get_ref<typename Target::array_t&>();
+            elements.resize(source.size());
+            for (std::size_t i = 0; i < source.size(); ++i)
+                pending.push_back({&source[i], &elements[i]});
+            break;
+        }
+        case Kind::string:
+            to = from.template get_ref<const std::string&>();
+            break;
+        case Kind::boolean:
+            to = from.template get<bool>();
+            break;
+        case Kind::number_integer:
+            to = from.template get<std::int64_t>();
+            break;
+        case Kind::number_unsigned:
+            to = from.template get<std::uint64_t>();
+            break;
+        case Kind::number_float:
+            to = from.template get<double>();
+            break;
+        case Kind::binary:
+            to = Target::binary(from.get_binary());
+            break;
+        case Kind::discarded:
+            to = Target(Kind::discarded);
+            break;
+        case Kind::null:
+            to = nullptr;
+            break;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -296,122 +374,11 @@ nlohmann::ordered_json encodeFiniteNumber(double value, std::string_view name) {
 std::optional<Date> parseISO8601Date(std::string_view text) { return parseISO8601(text); }
 
 nlohmann::ordered_json orderedJSON(nlohmann::json&& tree) {
-    nlohmann::ordered_json out;
-    // Each entry moves one source value into the target; containers push their members.
-    struct Step {
-        nlohmann::json* from;
-        nlohmann::ordered_json* to;
-    };
-    std::vector<Step> pending{{&tree, &out}};
-    while (!pending.empty()) {
-        const Step step = pending.back();
-        pending.pop_back();
-        if (step.from->is_object()) {
-            *step.to = nlohmann::ordered_json::object();
-            auto& members = step.to->get_ref<nlohmann::ordered_json::object_t&>();
-            auto& source = step.from->get_ref<nlohmann::json::object_t&>();
-            members.reserve(source.size());
-            // Keys of the sorted form are unique, so the ordered map's own duplicate search,
-            // the quadratic part, is skipped.
-            for (auto& [key, value] : source) {
-                members.nlohmann::ordered_json::object_t::Container::emplace_back(key, nullptr);
-            }
-            auto target = members.begin();
-            for (auto& [key, value] : source) pending.push_back({&value, &(target++)->second});
-        } else if (step.from->is_array()) {
-            auto& source = step.from->get_ref<nlohmann::json::array_t&>();
-            *step.to = nlohmann::ordered_json::array();
-            auto& elements = step.to->get_ref<nlohmann::ordered_json::array_t&>();
-            elements.resize(source.size());
-            for (std::size_t i = 0; i < source.size(); ++i)
-                pending.push_back({&source[i], &elements[i]});
-        } else {
-            switch (step.from->type()) {
-            case nlohmann::json::value_t::string:
-                *step.to = std::move(step.from->get_ref<std::string&>());
-                break;
-            case nlohmann::json::value_t::boolean:
-                *step.to = step.from->get<bool>();
-                break;
-            case nlohmann::json::value_t::number_integer:
-                *step.to = step.from->get<std::int64_t>();
-                break;
-            case nlohmann::json::value_t::number_unsigned:
-                *step.to = step.from->get<std::uint64_t>();
-                break;
-            case nlohmann::json::value_t::number_float:
-                *step.to = step.from->get<double>();
-                break;
-            case nlohmann::json::value_t::binary:
-                *step.to = nlohmann::ordered_json::binary(step.from->get_binary());
-                break;
-            case nlohmann::json::value_t::discarded:
-                *step.to = nlohmann::ordered_json(nlohmann::ordered_json::value_t::discarded);
-                break;
-            default:
-                *step.to = nullptr;
-                break;
-            }
-        }
-    }
-    return out;
+    return convertedJSON<nlohmann::ordered_json>(tree);
 }
 
 nlohmann::json sortedJSON(const nlohmann::ordered_json& tree) {
-    nlohmann::json out;
-    // Each entry copies one source value into the target; containers push their members.
-    // A std::map's values stay where they are as members are added, so the pointers hold.
-    struct Step {
-        const nlohmann::ordered_json* from;
-        nlohmann::json* to;
-    };
-    std::vector<Step> pending{{&tree, &out}};
-    while (!pending.empty()) {
-        const Step step = pending.back();
-        pending.pop_back();
-        if (step.from->is_object()) {
-            *step.to = nlohmann::json::object();
-            auto& members = step.to->get_ref<nlohmann::json::object_t&>();
-            for (const auto& [key, value] :
-                 step.from->get_ref<const nlohmann::ordered_json::object_t&>())
-                pending.push_back({&value, &members.emplace(key, nullptr).first->second});
-        } else if (step.from->is_array()) {
-            const auto& source = step.from->get_ref<const nlohmann::ordered_json::array_t&>();
-            *step.to = nlohmann::json::array();
-            auto& elements = step.to->get_ref<nlohmann::json::array_t&>();
-            elements.resize(source.size());
-            for (std::size_t i = 0; i < source.size(); ++i)
-                pending.push_back({&source[i], &elements[i]});
-        } else {
-            switch (step.from->type()) {
-            case nlohmann::json::value_t::string:
-                *step.to = step.from->get_ref<const std::string&>();
-                break;
-            case nlohmann::json::value_t::boolean:
-                *step.to = step.from->get<bool>();
-                break;
-            case nlohmann::json::value_t::number_integer:
-                *step.to = step.from->get<std::int64_t>();
-                break;
-            case nlohmann::json::value_t::number_unsigned:
-                *step.to = step.from->get<std::uint64_t>();
-                break;
-            case nlohmann::json::value_t::number_float:
-                *step.to = step.from->get<double>();
-                break;
-            case nlohmann::json::value_t::binary:
-                *step.to = nlohmann::json::binary(step.from->get_binary());
-                break;
-            case nlohmann::json::value_t::discarded:
-                *step.to = nlohmann::json(nlohmann::json::value_t::discarded);
-                break;
-            default:
-                *step.to = nullptr;
-                break;
-            }
-        }
-    }
-    return out;
+    return convertedJSON<nlohmann::json>(tree);
 }
 
 nlohmann::ordered_json parseJSONText(std::string_view text) {
