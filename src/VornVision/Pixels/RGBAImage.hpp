@@ -31,6 +31,9 @@ public:
     const std::uint8_t* pixel(std::int64_t x, std::int64_t y) const {
         return m_pixels.data() + 4 * (y * m_width + x);
     }
+    std::uint8_t* mutablePixel(std::int64_t x, std::int64_t y) {
+        return m_pixels.data() + 4 * (y * m_width + x);
+    }
 
     // Sets every whole pixel the rectangle covers; a rectangle with no pixel in the buffer
     // changes nothing.

@@ -30,13 +30,18 @@ struct SyntheticPage {
                 if (word % 5 == 0) continue; // the gap between words
                 const std::uint32_t ink =
                     mix(seed, std::uint32_t(line), std::uint32_t(x / 2), std::uint32_t(row));
-                if (ink % 3 == 0) page.bytes[std::size_t(y) * width + x] = 30;
+                // Marks of several greys, so that a column of text rarely looks the same after
+                // a scroll.
+                if (ink % 2 == 0)
+                    page.bytes[std::size_t(y) * width + x] =
+                        static_cast<std::uint8_t>(20 + (ink >> 8) % 6 * 35);
             }
         }
         return page;
     }
 
     std::uint8_t& at(int x, int y) { return bytes[std::size_t(y) * width + x]; }
+    std::uint8_t at(int x, int y) const { return bytes[std::size_t(y) * width + x]; }
 
     // Rows top ..< top + rows, as a plane or as an opaque image.
     LumaPlane frame(int top, int rows) const {
