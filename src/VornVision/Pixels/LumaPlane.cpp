@@ -21,6 +21,17 @@ std::uint8_t luma(unsigned red, unsigned green, unsigned blue) {
 
 void fillRow(const platform::Image& image, int y, std::vector<std::uint8_t>& rgba,
              std::uint8_t* out) {
+    if (image.format() == platform::PixelFormat::argb32Premultiplied ||
+        image.format() == platform::PixelFormat::rgb24) {
+        // The common screen format straight from its words, in one pass.
+        const std::uint8_t* row = image.row(y);
+        for (int x = 0; x < image.width(); ++x) {
+            std::uint32_t word;
+            std::memcpy(&word, row + 4 * static_cast<std::size_t>(x), 4);
+            out[x] = luma((word >> 16) & 0xff, (word >> 8) & 0xff, word & 0xff);
+        }
+        return;
+    }
     PixelRows::premultipliedRGBA(image, y, 0, image.width(), rgba.data());
     // Premultiplied colour is already the colour composited over black.
     for (int x = 0; x < image.width(); ++x) {
@@ -39,6 +50,16 @@ std::optional<LumaPlane> LumaPlane::fromImage(const platform::Image& image) {
     for (int y = 0; y < image.height(); ++y)
         fillRow(image, y, rgba, pixels.data() + static_cast<std::size_t>(y) * width);
     return LumaPlane(image.width(), image.height(), std::move(pixels));
+}
+
+std::optional<LumaPlane> LumaPlane::fromRGBA(const RGBAImage& image) {
+    if (image.width() < 1 || image.height() < 1) return std::nullopt;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(image.width() * image.height()));
+    const std::uint8_t* rgba = image.pixels().data();
+    for (std::size_t i = 0; i < pixels.size(); ++i, rgba += 4)
+        pixels[i] = luma(rgba[0], rgba[1], rgba[2]);
+    return LumaPlane(static_cast<int>(image.width()), static_cast<int>(image.height()),
+                     std::move(pixels));
 }
 
 LumaPlane::LumaPlane(int width, int height, std::vector<std::uint8_t> pixels)

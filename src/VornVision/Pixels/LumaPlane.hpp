@@ -2,6 +2,7 @@
 
 #include "Platform/Image/Image.hpp"
 #include "VornCore/Geometry/PixelRange.hpp"
+#include "VornVision/Pixels/RGBAImage.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -21,6 +22,8 @@ public:
     // The plane of an image, colours composited over black; nothing for an image without
     // pixels in either direction.
     static std::optional<LumaPlane> fromImage(const platform::Image& image);
+    // The same from premultiplied RGBA bytes already read, so a frame is read only once.
+    static std::optional<LumaPlane> fromRGBA(const RGBAImage& image);
 
     // The plane of grey bytes the caller holds, row by row without gaps. The caller passes
     // exactly width × height bytes and non-negative sizes; nothing checks it.

@@ -9,14 +9,19 @@ void premultipliedRGBA(const platform::Image& image, int y, int x, int count, st
     switch (image.format()) {
     case platform::PixelFormat::argb32Premultiplied:
     case platform::PixelFormat::rgb24: {
-        const bool opaque = image.format() == platform::PixelFormat::rgb24;
-        for (int i = 0; i < count; ++i, out += 4) {
+        // One word per pixel, 0xAARRGGBB: swapping red and blue gives R, G, B, A in memory on
+        // little-endian machines, a form the compiler turns into vector code.
+        const std::uint32_t opaque =
+            image.format() == platform::PixelFormat::rgb24 ? 0xff000000u : 0;
+        const std::uint8_t* from = row + 4 * static_cast<std::size_t>(x);
+        for (int i = 0; i < count; ++i) {
             std::uint32_t word;
-            std::memcpy(&word, row + 4 * static_cast<std::size_t>(x + i), 4);
-            out[0] = static_cast<std::uint8_t>(word >> 16);
-            out[1] = static_cast<std::uint8_t>(word >> 8);
-            out[2] = static_cast<std::uint8_t>(word);
-            out[3] = opaque ? 255 : static_cast<std::uint8_t>(word >> 24);
+            std::memcpy(&word, from + 4 * static_cast<std::size_t>(i), 4);
+            word |= opaque;
+            const std::uint8_t bytes[4] = {
+                static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+                static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 24)};
+            std::memcpy(out + 4 * static_cast<std::size_t>(i), bytes, 4);
         }
         return;
     }

@@ -7,6 +7,7 @@
 #include "VornVision/Pixels/ImageDiff.hpp"
 #include "VornVision/Pixels/PixelRows.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -15,12 +16,21 @@
 namespace vorn {
 
 RGBAImage RGBAImage::fromImage(const platform::Image& image) {
-    if (image.isNull() || image.width() < 1 || image.height() < 1)
+    return fromRows(image, 0, image.height());
+}
+
+RGBAImage RGBAImage::fromRows(const platform::Image& image, int from, int to) {
+    from = std::max(from, 0);
+    to = std::min(to, image.height());
+    if (image.isNull() || image.width() < 1 || to <= from)
         return RGBAImage(0, 0, std::vector<std::uint8_t>{});
-    RGBAImage out(image.width(), image.height(), Colour{0, 0, 0, 0});
-    for (int y = 0; y < image.height(); ++y)
+    const auto rowBytes = 4 * static_cast<std::size_t>(image.width());
+    RGBAImage out(image.width(), to - from,
+                  std::vector<std::uint8_t>(rowBytes * static_cast<std::size_t>(to - from)));
+    for (int y = from; y < to; ++y)
         PixelRows::premultipliedRGBA(image, y, 0, image.width(),
-                                     out.m_pixels.data() + 4 * y * out.m_width);
+                                     out.m_pixels.data() +
+                                         rowBytes * static_cast<std::size_t>(y - from));
     return out;
 }
 
@@ -36,6 +46,7 @@ RGBAImage::RGBAImage(std::int64_t width, std::int64_t height, Colour fill)
     : RGBAImage(width, height,
                 std::vector<std::uint8_t>(
                     width < 0 || height < 0 ? 1 : static_cast<std::size_t>(width * height * 4))) {
+    if (fill == Colour{0, 0, 0, 0}) return; // already zero
     for (std::size_t i = 0; i < m_pixels.size(); i += 4) std::memcpy(&m_pixels[i], fill.data(), 4);
 }
 

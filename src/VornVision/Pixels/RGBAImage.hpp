@@ -19,6 +19,8 @@ public:
     // The pixels of an image at its own size, bytes as stored (no colour conversion, no
     // interpolation). A null image gives an empty buffer.
     static RGBAImage fromImage(const platform::Image& image);
+    // Rows from ..< to of the image (cut to it), the same way.
+    static RGBAImage fromRows(const platform::Image& image, int from, int to);
 
     // Throws std::invalid_argument for a negative side or a byte count that is not
     // width × height × 4.

@@ -137,11 +137,26 @@ std::optional<std::pair<int, Score>> bestCandidate(const std::map<int, Score>& s
     return best;
 }
 
-cv::Mat band(const LumaPlane& plane, int firstRow, int rows, PixelRange columns) {
-    cv::Mat out(rows, static_cast<int>(columns.count()), CV_64F);
-    for (int r = 0; r < rows; ++r)
-        for (auto x = columns.lowerBound; x < columns.upperBound; ++x)
-            out.at<double>(r, int(x - columns.lowerBound)) = plane.pixel(int(x), firstRow + r);
+// Only the vertical shift matters at full resolution: columns are averaged into at most 128
+// bins, which keeps the transform of a full-screen band to a few milliseconds.
+constexpr int registrationBins = 128;
+
+cv::Mat band(const LumaPlane& plane, int firstRow, int rows, PixelRange columns, int bins) {
+    const auto width = columns.count();
+    cv::Mat out(rows, bins, CV_32F);
+    for (int r = 0; r < rows; ++r) {
+        const std::uint8_t* row = plane.pixels().data() +
+                                  static_cast<std::size_t>(firstRow + r) * plane.width() +
+                                  columns.lowerBound;
+        auto* target = out.ptr<float>(r);
+        for (int b = 0; b < bins; ++b) {
+            const auto start = width * b / bins;
+            const auto end = std::max(width * (b + 1) / bins, start + 1);
+            int sum = 0;
+            for (auto x = start; x < end; ++x) sum += row[x];
+            target[b] = float(sum) / float(end - start);
+        }
+    }
     return out;
 }
 
@@ -159,11 +174,14 @@ std::optional<double> visionTranslation(const LumaPlane& previous, const LumaPla
     }
     const int rows = last - first + 1;
     if (rows < std::max(16, minimumOverlapRows) || columns.count() < 2) return std::nullopt;
+    const int bins = static_cast<int>(std::min<std::int64_t>(registrationBins, columns.count()));
+    const double binWidth = double(columns.count()) / bins;
     try {
-        const cv::Point2d shift = cv::phaseCorrelate(band(previous, first, rows, columns),
-                                                     band(current, first, rows, columns));
-        if (!std::isfinite(shift.x) || !std::isfinite(shift.y) || std::abs(shift.y) < 0.5 ||
-            std::abs(shift.x) > std::max(4.0, 0.02 * current.width()))
+        const cv::Point2d shift = cv::phaseCorrelate(band(previous, first, rows, columns, bins),
+                                                     band(current, first, rows, columns, bins));
+        const double tx = shift.x * binWidth;
+        if (!std::isfinite(tx) || !std::isfinite(shift.y) || std::abs(shift.y) < 0.5 ||
+            std::abs(tx) > std::max(4.0, 0.02 * current.width()))
             return std::nullopt;
         return shift.y;
     } catch (const cv::Exception&) {

@@ -87,17 +87,23 @@ ScrollChromeVerdicts staticColumns(const LumaPlane& previous, const LumaPlane& c
     const std::size_t stride = changed.size() >= 400 ? changed.size() / 400 : 1;
     std::vector<int> kept;
     for (std::size_t i = 0; i < changed.size(); i += stride) kept.push_back(changed[i]);
-    fromBothEnds(width, perSide, [&](int x) {
-        int texturedCount = 0, sameCount = 0;
-        for (const int r : kept) {
+    // Row by row over the judged columns (the same as judging column by column, in the order
+    // the bytes lie in memory).
+    std::vector<int> judged;
+    fromBothEnds(width, perSide, [&](int x) { judged.push_back(x); });
+    std::vector<int> texturedCount(std::size_t(width), 0), sameCount(std::size_t(width), 0);
+    for (const int r : kept) {
+        const int below = std::min(r + 1, upper - 1);
+        for (const int x : judged) {
             const int c = current.pixel(x, r);
-            const int b = current.pixel(x, std::min(r + 1, upper - 1));
-            if (std::abs(c - b) < textured) continue;
-            ++texturedCount;
-            if (same(c, previous.pixel(x, r))) ++sameCount;
+            if (std::abs(c - current.pixel(x, below)) < textured) continue;
+            ++texturedCount[std::size_t(x)];
+            if (same(c, previous.pixel(x, r))) ++sameCount[std::size_t(x)];
         }
-        if (texturedCount > 5) out[x] = double(sameCount) / texturedCount >= 0.6;
-    });
+    }
+    for (const int x : judged)
+        if (texturedCount[std::size_t(x)] > 5)
+            out[x] = double(sameCount[std::size_t(x)]) / texturedCount[std::size_t(x)] >= 0.6;
     return out;
 }
 

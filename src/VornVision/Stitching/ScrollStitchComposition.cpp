@@ -206,7 +206,8 @@ ScrollStitchResult ScrollStitchSession::finish() const {
     } else {
         for (const Piece& piece : m_pieces)
             copyRows(canvas, piece.image, 0, piece.image.height(), piece.outputRow);
-        copyRows(canvas, *m_last, *m_tailStart, h - *m_tailStart, m_committedRows);
+        const auto tail = RGBAImage::fromRows(*m_last, static_cast<int>(*m_tailStart), h);
+        copyRows(canvas, tail, 0, tail.height(), m_committedRows);
 
         std::vector<Span> spans;
         for (const Piece& piece : m_pieces) {
@@ -447,7 +448,8 @@ std::optional<platform::Image> ScrollStitchSession::previewImage(int maxPixelWid
         } else {
             for (const Piece& piece : m_pieces)
                 place(piece.image, 0, piece.image.height(), piece.outputRow);
-            place(*m_last, *m_tailStart, h - *m_tailStart, m_committedRows);
+            const auto tail = RGBAImage::fromRows(*m_last, static_cast<int>(*m_tailStart), h);
+            place(tail, 0, tail.height(), m_committedRows);
         }
         return preview;
     } catch (const std::exception&) {

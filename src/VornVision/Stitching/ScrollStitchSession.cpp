@@ -101,6 +101,7 @@ ScrollStitchSession::judge(const platform::Image& image, std::int64_t index,
                            const std::optional<ScrollMotionMask>& mask) {
     ++m_frameCount;
     if (m_isFull) return {ScrollFrameOutcome::reachedHeightLimit(0), std::nullopt};
+    m_columnVerdicts.reset();
     auto luma = LumaPlane::fromImage(image);
     if (!luma) {
         const auto& message = StringCatalogue::text(strings::scrollStitchPixelsUnreadable);
@@ -160,8 +161,7 @@ ScrollStitchSession::judge(const platform::Image& image, std::int64_t index,
         }
         const Alignment alignment{estimate.offset, estimate.confidence, estimate.method,
                                   estimate.ambiguous, false};
-        return {accept(RGBAImage::fromImage(image), std::move(*luma), mask, index, alignment),
-                estimate};
+        return {accept(image, std::move(*luma), mask, index, alignment), estimate};
     }
     case Estimate::Kind::blankOverlap: {
         // Movement inside a blank overlap cannot be seen: trust the expected scroll distance,
@@ -176,8 +176,7 @@ ScrollStitchSession::judge(const platform::Image& image, std::int64_t index,
             estimate.method = ScrollAlignmentMethod::expectedOffset;
             const Alignment alignment{offset, 0.25, ScrollAlignmentMethod::expectedOffset, false,
                                       true};
-            return {accept(RGBAImage::fromImage(image), std::move(*luma), mask, index, alignment),
-                    estimate};
+            return {accept(image, std::move(*luma), mask, index, alignment), estimate};
         }
         return failed(Estimate::Kind::noMovement);
     }
@@ -186,12 +185,14 @@ ScrollStitchSession::judge(const platform::Image& image, std::int64_t index,
     }
 }
 
-ScrollFrameOutcome ScrollStitchSession::start(const platform::Image& image, LumaPlane luma,
+ScrollFrameOutcome ScrollStitchSession::start(const platform::Image& frame, LumaPlane luma,
                                               const std::optional<ScrollMotionMask>& mask) {
-    m_frameSize = PixelSize{image.width(), image.height()};
-    m_colorSpace = image.colorSpace().isRGB() ? image.colorSpace() : platform::ColorSpace::sRGB();
-    m_first = RGBAImage::fromImage(image);
-    m_last = m_first;
+    m_frameSize = PixelSize{frame.width(), frame.height()};
+    const auto& colorSpace = frame.colorSpace();
+    m_colorSpace = colorSpace.isRGB() ? colorSpace : platform::ColorSpace::sRGB();
+    m_firstImage = frame;
+    m_first = RGBAImage::fromImage(frame);
+    m_last = frame;
     m_firstLuma = luma;
     m_lastLuma = std::move(luma);
     m_lastMask = mask;
@@ -203,12 +204,21 @@ ScrollFrameOutcome ScrollStitchSession::start(const platform::Image& image, Luma
     return ScrollFrameOutcome::reachedHeightLimit(m_options.maxOutputHeight);
 }
 
+const ScrollChromeVerdicts& ScrollStitchSession::columnVerdicts(const LumaPlane& current,
+                                                                PixelRange rows) const {
+    // Judging, band voting and the pair's own sides ask the same question of one frame pair,
+    // usually over the same rows: answer it once.
+    if (!m_columnVerdicts || m_columnVerdicts->first != rows)
+        m_columnVerdicts.emplace(rows,
+                                 ScrollChromeDetector::staticColumns(*m_lastLuma, current, rows));
+    return m_columnVerdicts->second;
+}
+
 PixelRange ScrollStitchSession::matchingColumns(const LumaPlane& current) const {
     const int w = width();
     if (!m_options.detectsStickyBands) return {0, w};
     ScrollChromeVotes fresh;
-    fresh.add(ScrollChromeDetector::staticColumns(
-        *m_lastLuma, current, {m_bands.header.value, height() - m_bands.footer.value}));
+    fresh.add(columnVerdicts(current, {m_bands.header.value, height() - m_bands.footer.value}));
     const auto [freshL, freshT] = fresh.sides(w, true);
     const auto [votedL, votedT] = m_bands.sideVotes.sides(w, true);
     const int leading = std::max(freshL, votedL);
@@ -224,8 +234,7 @@ ScrollStitchSession::Bands ScrollStitchSession::votedBands(const LumaPlane& prev
     Bands bands = m_bands;
     if (!m_options.detectsStickyBands || offset < 8) return bands;
     const int w = width(), h = height();
-    bands.sideVotes.add(ScrollChromeDetector::staticColumns(
-        previous, current, {bands.header.value, h - bands.footer.value}));
+    bands.sideVotes.add(columnVerdicts(current, {bands.header.value, h - bands.footer.value}));
     const auto [leading, trailing] = bands.sideVotes.sides(w, false);
     bands.leading.update(leading);
     bands.trailing.update(trailing);
@@ -238,7 +247,7 @@ ScrollStitchSession::Bands ScrollStitchSession::votedBands(const LumaPlane& prev
     return bands;
 }
 
-ScrollFrameOutcome ScrollStitchSession::accept(RGBAImage frame, LumaPlane luma,
+ScrollFrameOutcome ScrollStitchSession::accept(const platform::Image& frame, LumaPlane luma,
                                                const std::optional<ScrollMotionMask>& mask,
                                                std::int64_t index, const Alignment& alignment) {
     if (!m_last || !m_lastLuma || !m_first) {
@@ -298,7 +307,7 @@ ScrollFrameOutcome ScrollStitchSession::accept(RGBAImage frame, LumaPlane luma,
     m_lastTop += o;
     m_seams.push_back(
         {index, o, appended, alignment.confidence, alignment.method, m_lastTop, alignment.blank});
-    m_last = std::move(frame);
+    m_last = frame;
     m_lastLuma = std::move(luma);
     m_lastMask = mask;
     if (room < o) {
@@ -320,21 +329,18 @@ void ScrollStitchSession::commitFirst() {
     const int margin = h - header - footer >= 1 ? std::min((h - header - footer) / 3, 80) : 0;
     // The seam with the next frame falls inside the content, up to 80 rows above the footer.
     const int cut = contentBottom - std::min(span - 1, margin);
-    commit(*m_first, 0, std::min<std::int64_t>(cut, m_first->height()), std::nullopt);
+    commit(*m_firstImage, 0, std::min<std::int64_t>(cut, m_firstImage->height()), std::nullopt);
     m_tailStart = cut;
     m_firstContentBottom = contentBottom;
 }
 
-void ScrollStitchSession::commit(const RGBAImage& image, std::int64_t from, std::int64_t to,
+void ScrollStitchSession::commit(const platform::Image& image, std::int64_t from, std::int64_t to,
                                  std::optional<int> pair) {
     from = std::max<std::int64_t>(from, 0);
-    to = std::min(to, image.height());
+    to = std::min<std::int64_t>(to, image.height());
     if (from >= to) return;
-    const auto rowBytes = static_cast<std::size_t>(4 * image.width());
-    std::vector<std::uint8_t> bytes(rowBytes * static_cast<std::size_t>(to - from));
-    std::memcpy(bytes.data(), image.pixel(0, from), bytes.size());
-    m_pieces.push_back(
-        {RGBAImage(image.width(), to - from, std::move(bytes)), m_committedRows, pair});
+    m_pieces.push_back({RGBAImage::fromRows(image, static_cast<int>(from), static_cast<int>(to)),
+                        m_committedRows, pair});
     m_committedRows += to - from;
 }
 
@@ -345,7 +351,7 @@ void ScrollStitchSession::recordPairSides(const LumaPlane& current, int offset) 
     }
     const PixelRange rows{m_bands.header.value, height() - m_bands.footer.value};
     ScrollChromeVotes fresh;
-    fresh.add(ScrollChromeDetector::staticColumns(*m_lastLuma, current, rows));
+    fresh.add(columnVerdicts(current, rows));
     m_pairSides.push_back(fresh.sides(width(), false));
     std::vector<int> edges;
     if (m_bands.leading.value >= 1) edges.push_back(m_bands.leading.value);
@@ -392,8 +398,8 @@ void ScrollStitchSession::rewindLayoutShift(const LumaPlane& current, int offset
     m_tailStart = *split;
 }
 
-void ScrollStitchSession::advanceTail(const RGBAImage& previous, const RGBAImage& current,
-                                      int offset, int appended) {
+void ScrollStitchSession::advanceTail(const platform::Image& previous,
+                                      const platform::Image& current, int offset, int appended) {
     if (!m_tailStart) return;
     const int h = height();
     const int header = m_bands.header.value;
@@ -427,10 +433,11 @@ ScrollFrameOutcome ScrollStitchSession::appendAtKnownOffset(const platform::Imag
     ++m_frameCount;
     ScrollFrameOutcome outcome = ScrollFrameOutcome::reachedHeightLimit(0);
     if (!m_isFull) {
+        m_columnVerdicts.reset();
         auto luma = LumaPlane::fromImage(image);
         if (luma && m_frameSize && image.width() == width() && image.height() == height() &&
             knownOffset > 0 && knownOffset < height() - m_options.minimumOverlapRows) {
-            outcome = accept(RGBAImage::fromImage(image), std::move(*luma), std::nullopt, index,
+            outcome = accept(image, std::move(*luma), std::nullopt, index,
                              {static_cast<int>(knownOffset), 1.0,
                               ScrollAlignmentMethod::expectedOffset, false, false});
         } else {

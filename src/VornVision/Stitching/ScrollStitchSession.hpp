@@ -97,19 +97,22 @@ private:
     Judged judge(const platform::Image& image, std::int64_t index,
                  std::optional<std::int64_t> expectedOffset,
                  const std::optional<ScrollMotionMask>& mask);
-    ScrollFrameOutcome start(const platform::Image& image, LumaPlane luma,
+    ScrollFrameOutcome start(const platform::Image& frame, LumaPlane luma,
                              const std::optional<ScrollMotionMask>& mask);
+    // The static-column verdicts of the latest frame against the frame being offered.
+    const ScrollChromeVerdicts& columnVerdicts(const LumaPlane& current, PixelRange rows) const;
     PixelRange matchingColumns(const LumaPlane& current) const;
-    ScrollFrameOutcome accept(RGBAImage frame, LumaPlane luma,
+    ScrollFrameOutcome accept(const platform::Image& frame, LumaPlane luma,
                               const std::optional<ScrollMotionMask>& mask, std::int64_t index,
                               const Alignment& alignment);
     Bands votedBands(const LumaPlane& previous, const LumaPlane& current, int offset) const;
-    void commit(const RGBAImage& image, std::int64_t from, std::int64_t to,
+    void commit(const platform::Image& image, std::int64_t from, std::int64_t to,
                 std::optional<int> pair);
     void commitFirst();
     void recordPairSides(const LumaPlane& current, int offset);
     void rewindLayoutShift(const LumaPlane& current, int offset, std::int64_t index);
-    void advanceTail(const RGBAImage& previous, const RGBAImage& current, int offset, int appended);
+    void advanceTail(const platform::Image& previous, const platform::Image& current, int offset,
+                     int appended);
     void warn(const ScrollStitchWarning::Code& code, std::optional<std::int64_t> frameIndex,
               std::string message);
     void record(ScrollFrameDiagnostics diagnostics);
@@ -128,10 +131,13 @@ private:
     std::optional<ScrollFrameDiagnostics> m_lastDiagnostics;
     std::vector<ScrollStitchWarning> m_recordedWarnings;
     std::map<ScrollStitchWarning::Code, int> m_warningCounts;
+    // Frames are kept as given and read into RGBA only for the rows they contribute; the first
+    // frame's RGBA copy serves the side repairs.
+    std::optional<platform::Image> m_firstImage;
     std::optional<RGBAImage> m_first;
     std::optional<LumaPlane> m_firstLuma;
     platform::ColorSpace m_colorSpace; // the first frame's when it is an RGB space
-    std::optional<RGBAImage> m_last;
+    std::optional<platform::Image> m_last;
     std::optional<LumaPlane> m_lastLuma;
     std::optional<ScrollMotionMask> m_lastMask;
     std::vector<Piece> m_pieces;
@@ -145,6 +151,8 @@ private:
     ScrollIndicatorColumns m_indicators;
     std::int64_t m_blankRun = 0;
     ScrollOffsetEstimator m_estimator;
+    // Cleared for every offered frame.
+    mutable std::optional<std::pair<PixelRange, ScrollChromeVerdicts>> m_columnVerdicts;
 };
 
 } // namespace vorn
