@@ -1,6 +1,7 @@
 #include "VornRender/FloodFill.hpp"
 
 #include "Platform/Graphics/GraphicsContext.hpp"
+#include "VornCore/Image/ScanlineFill.hpp"
 #include "VornRender/RenderConversions.hpp"
 #include "VornRender/ShadowCompositing.hpp"
 #include "VornRender/WorkingColorSpace.hpp"
@@ -40,29 +41,12 @@ public:
           m_height(bitmap.height()) {}
 
     void contiguous(int sx, int sy) {
-        m_seed = pixel(sx, sy);
-        std::vector<std::pair<int, int>> stack{{sx, sy}};
-        while (!stack.empty()) {
-            const auto [x, y] = stack.back();
-            stack.pop_back();
-            if (isFilled(x, y) || !matches(x, y)) continue;
-            int left = x, right = x;
-            while (left > 0 && !isFilled(left - 1, y) && matches(left - 1, y)) --left;
-            while (right < m_width - 1 && !isFilled(right + 1, y) && matches(right + 1, y)) ++right;
-            fillSpan(left, right, y);
-            for (const int row : {y - 1, y + 1}) {
-                if (row < 0 || row >= m_height) continue;
-                int k = left;
-                while (k <= right) {
-                    if (isFilled(k, row) || !matches(k, row)) {
-                        ++k;
-                        continue;
-                    }
-                    stack.emplace_back(k, row);
-                    while (k <= right && matches(k, row)) ++k;
-                }
-            }
-        }
+        const ScanlineFill::Pixels pixels{m_bitmap.pixels(), m_bitmap.stride()};
+        const std::pair<int, int> seed{sx, sy};
+        ScanlineFill::fill(pixels, {m_filled.mutablePixels(), m_filled.stride()},
+                           {0, 0, m_width - 1, m_height - 1}, {&seed, 1},
+                           ScanlineFill::pixel(pixels, sx, sy), m_limit,
+                           [this](int left, int right, int y) { noteSpan(left, right, y); });
     }
 
     void global(int sx, int sy) {
@@ -86,22 +70,14 @@ public:
 
 private:
     std::uint32_t pixel(int x, int y) const {
-        std::uint32_t value;
-        std::memcpy(&value, m_bitmap.row(y) + std::size_t(x) * 4, 4);
-        return value;
+        return ScanlineFill::pixel({m_bitmap.pixels(), m_bitmap.stride()}, x, y);
     }
-    bool matches(int x, int y) const {
-        const std::uint32_t value = pixel(x, y);
-        if (value == m_seed) return true;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const int a = int((value >> shift) & 0xff), b = int((m_seed >> shift) & 0xff);
-            if (std::abs(a - b) > m_limit) return false;
-        }
-        return true;
-    }
-    bool isFilled(int x, int y) const { return m_filled.row(y)[x] != 0; }
+    bool matches(int x, int y) const { return ScanlineFill::matches(pixel(x, y), m_seed, m_limit); }
     void fillSpan(int left, int right, int y) {
         std::memset(m_filled.mutableRow(y) + left, 255, std::size_t(right - left + 1));
+        noteSpan(left, right, y);
+    }
+    void noteSpan(int left, int right, int y) {
         if (count == 0) {
             minX = left, maxX = right, minY = maxY = y;
         } else {
@@ -125,10 +101,7 @@ bool FloodFill::searchable(std::int64_t width, std::int64_t height) {
            width * height <= maxPixels;
 }
 
-int FloodFill::limit(double tolerance) {
-    if (!(std::isfinite(tolerance) && tolerance > 0)) return 0;
-    return int(std::round(std::min(tolerance, 1.0) * 255));
-}
+int FloodFill::limit(double tolerance) { return ScanlineFill::limit(tolerance); }
 
 std::optional<FloodFillRegion> FloodFill::region(const platform::Image& image,
                                                  const PixelPoint& seed, double tolerance,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Image/Image.hpp"
+#include "VornCore/Geometry/PixelRange.hpp"
 #include "VornCore/Geometry/PixelSize.hpp"
 #include "VornVision/Barcodes/BarcodeDetecting.hpp"
 #include "VornVision/Text/RecognizedText.hpp"
@@ -30,15 +31,7 @@ inline constexpr int maximumTileHeight = 4096;
 inline constexpr int narrowestWidthLimit = 512;
 inline constexpr int concurrentReads = 4;
 
-// A half-open range of pixel rows or columns.
-struct Range {
-    std::int64_t lowerBound = 0;
-    std::int64_t upperBound = 0;
-
-    std::int64_t count() const { return upperBound - lowerBound; }
-    bool contains(std::int64_t value) const { return value >= lowerBound && value < upperBound; }
-    bool operator==(const Range&) const = default;
-};
+using Range = PixelRange;
 
 // One band along one axis: the pixels cut out, and the pixels it answers for.
 struct Tile {
