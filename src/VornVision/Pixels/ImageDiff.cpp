@@ -177,7 +177,7 @@ JSONDecoding<ImageDiffOptions::CompareOn>::fromJSON(const JSONReader& in) {
     return in.asEnum(compareOnRawValues);
 }
 
-nlohmann::json
+nlohmann::ordered_json
 JSONEncoding<ImageDiffOptions::CompareOn>::toJSON(ImageDiffOptions::CompareOn compareOn) {
     return std::string(rawValue(compareOn));
 }
@@ -186,7 +186,7 @@ ImageDiffRegion::Kind JSONDecoding<ImageDiffRegion::Kind>::fromJSON(const JSONRe
     return in.asEnum(kindRawValues);
 }
 
-nlohmann::json JSONEncoding<ImageDiffRegion::Kind>::toJSON(ImageDiffRegion::Kind kind) {
+nlohmann::ordered_json JSONEncoding<ImageDiffRegion::Kind>::toJSON(ImageDiffRegion::Kind kind) {
     return std::string(rawValue(kind));
 }
 

@@ -69,7 +69,7 @@ struct JSONDecoding<ImageDiffOptions::CompareOn> {
 };
 template <>
 struct JSONEncoding<ImageDiffOptions::CompareOn> {
-    static nlohmann::json toJSON(ImageDiffOptions::CompareOn compareOn);
+    static nlohmann::ordered_json toJSON(ImageDiffOptions::CompareOn compareOn);
 };
 template <>
 struct JSONDecoding<ImageDiffRegion::Kind> {
@@ -77,7 +77,7 @@ struct JSONDecoding<ImageDiffRegion::Kind> {
 };
 template <>
 struct JSONEncoding<ImageDiffRegion::Kind> {
-    static nlohmann::json toJSON(ImageDiffRegion::Kind kind);
+    static nlohmann::ordered_json toJSON(ImageDiffRegion::Kind kind);
 };
 
 // The change map of the overlap grid: 0 for an unchanged or ignored pixel, else the pixel's

@@ -49,7 +49,7 @@ JSONDecoding<TextColorEstimate::Confidence>::fromJSON(const JSONReader& in) {
     return in.asEnum(confidenceRawValues);
 }
 
-nlohmann::json
+nlohmann::ordered_json
 JSONEncoding<TextColorEstimate::Confidence>::toJSON(TextColorEstimate::Confidence confidence) {
     return std::string(rawValue(confidence));
 }

@@ -40,7 +40,7 @@ struct JSONDecoding<TextColorEstimate::Confidence> {
 
 template <>
 struct JSONEncoding<TextColorEstimate::Confidence> {
-    static nlohmann::json toJSON(TextColorEstimate::Confidence confidence);
+    static nlohmann::ordered_json toJSON(TextColorEstimate::Confidence confidence);
 };
 
 // Estimates text colours for contrast reports and text-style matching. Stateless; any thread.

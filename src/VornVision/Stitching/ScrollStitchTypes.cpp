@@ -57,7 +57,7 @@ void ScrollStitchOptions::validate() const {
     if (minimumOverlapRows < 1) refuse(strings::scrollStitchMinimumOverlapRowsRange);
 }
 
-nlohmann::json ScrollStitchOptions::toJSON() const {
+nlohmann::ordered_json ScrollStitchOptions::toJSON() const {
     return {{"maxOutputHeight", maxOutputHeight},
             {"usesVisionRegistration", usesVisionRegistration},
             {"detectsStickyBands", detectsStickyBands},
@@ -87,7 +87,7 @@ ScrollAlignmentMethod JSONDecoding<ScrollAlignmentMethod>::fromJSON(const JSONRe
     return in.asEnum(methodRawValues);
 }
 
-nlohmann::json JSONEncoding<ScrollAlignmentMethod>::toJSON(ScrollAlignmentMethod method) {
+nlohmann::ordered_json JSONEncoding<ScrollAlignmentMethod>::toJSON(ScrollAlignmentMethod method) {
     return std::string(rawValue(method));
 }
 
@@ -123,8 +123,8 @@ bool ScrollFrameOutcome::addedRows() const {
 
 std::string_view ScrollFrameOutcome::textCode() const { return rawValueIn(outcomeCodes, kind); }
 
-nlohmann::json ScrollFrameDiagnostics::toJSON() const {
-    nlohmann::json out = {{"frameIndex", frameIndex}, {"outcome", outcome}};
+nlohmann::ordered_json ScrollFrameDiagnostics::toJSON() const {
+    nlohmann::ordered_json out = {{"frameIndex", frameIndex}, {"outcome", outcome}};
     putIfPresent(out, "expectedOffset", expectedOffset);
     putIfPresent(out, "bestOffset", bestOffset);
     if (bestScore) out["bestScore"] = encodeFiniteNumber(*bestScore, "bestScore");
@@ -144,7 +144,7 @@ ScrollFrameDiagnostics ScrollFrameDiagnostics::fromJSON(const JSONReader& in) {
             .animatedFraction = in.optional<double>("animatedFraction")};
 }
 
-nlohmann::json ScrollSeam::toJSON() const {
+nlohmann::ordered_json ScrollSeam::toJSON() const {
     return {{"frameIndex", frameIndex},
             {"offset", offset},
             {"appendedRows", appendedRows},
@@ -162,8 +162,8 @@ ScrollSeam ScrollSeam::fromJSON(const JSONReader& in) {
             .method = in.requiredEnum("method", methodRawValues)};
 }
 
-nlohmann::json ScrollStitchWarning::toJSON() const {
-    nlohmann::json out = {{"code", code.rawValue}, {"message", message}};
+nlohmann::ordered_json ScrollStitchWarning::toJSON() const {
+    nlohmann::ordered_json out = {{"code", code.rawValue}, {"message", message}};
     putIfPresent(out, "frameIndex", frameIndex);
     return out;
 }
@@ -182,8 +182,8 @@ std::optional<double> ScrollStitchReport::minimumConfidence() const {
     return lowest;
 }
 
-nlohmann::json ScrollStitchReport::toJSON() const {
-    nlohmann::json out = {
+nlohmann::ordered_json ScrollStitchReport::toJSON() const {
+    nlohmann::ordered_json out = {
         {"frameCount", frameCount},        {"acceptedFrameCount", acceptedFrameCount},
         {"frameSize", frameSize.toJSON()}, {"outputSize", outputSize.toJSON()},
         {"headerRows", headerRows},        {"footerRows", footerRows},

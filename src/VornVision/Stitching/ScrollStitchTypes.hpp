@@ -31,7 +31,7 @@ struct ScrollStitchOptions {
     void validate() const;
 
     bool operator==(const ScrollStitchOptions&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ScrollStitchOptions fromJSON(const JSONReader& in);
 };
 
@@ -46,7 +46,7 @@ struct JSONDecoding<ScrollAlignmentMethod> {
 };
 template <>
 struct JSONEncoding<ScrollAlignmentMethod> {
-    static nlohmann::json toJSON(ScrollAlignmentMethod method);
+    static nlohmann::ordered_json toJSON(ScrollAlignmentMethod method);
 };
 
 // How one offered frame fared. Only the payload of its own kind is set; the others stay zero,
@@ -97,7 +97,7 @@ struct ScrollFrameDiagnostics {
     std::optional<double> animatedFraction{};
 
     bool operator==(const ScrollFrameDiagnostics&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ScrollFrameDiagnostics fromJSON(const JSONReader& in);
 };
 
@@ -111,7 +111,7 @@ struct ScrollSeam {
     ScrollAlignmentMethod method = ScrollAlignmentMethod::rowSignature;
 
     bool operator==(const ScrollSeam&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ScrollSeam fromJSON(const JSONReader& in);
 };
 
@@ -139,7 +139,7 @@ struct ScrollStitchWarning {
     std::string message{}; // one sentence for a person or an AI client
 
     bool operator==(const ScrollStitchWarning&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ScrollStitchWarning fromJSON(const JSONReader& in);
 };
 
@@ -162,7 +162,7 @@ struct ScrollStitchReport {
     std::optional<double> minimumConfidence() const;
 
     bool operator==(const ScrollStitchReport&) const = default;
-    nlohmann::json toJSON() const;
+    nlohmann::ordered_json toJSON() const;
     static ScrollStitchReport fromJSON(const JSONReader& in);
 };
 

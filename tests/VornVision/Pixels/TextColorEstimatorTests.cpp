@@ -84,7 +84,7 @@ TEST(TextColorEstimatorTest, ConfidenceIsOrderedAndWrittenAsItsRawString) {
     for (const auto& [confidence, raw] : {std::pair{Confidence::low, "low"},
                                           {Confidence::medium, "medium"},
                                           {Confidence::high, "high"}}) {
-        const nlohmann::json json = JSONEncoding<Confidence>::toJSON(confidence);
+        const nlohmann::ordered_json json = JSONEncoding<Confidence>::toJSON(confidence);
         EXPECT_EQ(json, raw);
         EXPECT_EQ(JSONDecoding<Confidence>::fromJSON(JSONReader(json)), confidence);
     }

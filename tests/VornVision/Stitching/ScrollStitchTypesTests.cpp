@@ -93,8 +93,8 @@ TEST(ScrollStitchTypesTest, AbsentOptionalsAreLeftOutOfTheJSON) {
     EXPECT_FALSE(json.contains("trailingStaticColumns"));
     EXPECT_FALSE(json.contains("trimmedTrailingRows"));
     EXPECT_EQ(json["seams"][0]["method"], "row_signature");
-    EXPECT_EQ(json["warnings"][0],
-              (nlohmann::json{{"code", "no_movement"}, {"message", "The page did not move."}}));
+    EXPECT_EQ(json["warnings"][0], (nlohmann::ordered_json{{"code", "no_movement"},
+                                                           {"message", "The page did not move."}}));
     EXPECT_EQ(decodeJSON<ScrollStitchReport>(json), report);
 
     auto full = report;
@@ -106,8 +106,9 @@ TEST(ScrollStitchTypesTest, AbsentOptionalsAreLeftOutOfTheJSON) {
 
     const ScrollFrameDiagnostics diagnostics{
         .frameIndex = 4, .outcome = "appended", .bestScore = 0.8};
-    EXPECT_EQ(diagnostics.toJSON(),
-              (nlohmann::json{{"frameIndex", 4}, {"outcome", "appended"}, {"bestScore", 0.8}}));
+    EXPECT_EQ(
+        diagnostics.toJSON(),
+        (nlohmann::ordered_json{{"frameIndex", 4}, {"outcome", "appended"}, {"bestScore", 0.8}}));
     EXPECT_EQ(decodeJSON<ScrollFrameDiagnostics>(diagnostics.toJSON()), diagnostics);
     EXPECT_EQ(decodeJSON<ScrollStitchOptions>(ScrollStitchOptions{}.toJSON()),
               ScrollStitchOptions{});
@@ -123,7 +124,7 @@ TEST(ScrollStitchTypesTest, MethodsAreStrictAndCodesAreOpen) {
     EXPECT_EQ(scrollAlignmentMethodFromRawValue("Strips"), std::nullopt);
 
     const auto warning = decodeJSON<ScrollStitchWarning>(
-        nlohmann::json{{"code", "cursor_blinking"}, {"frameIndex", 2}, {"message", "m"}});
+        nlohmann::ordered_json{{"code", "cursor_blinking"}, {"frameIndex", 2}, {"message", "m"}});
     EXPECT_EQ(warning.code, Code{"cursor_blinking"});
     EXPECT_EQ(warning.frameIndex, 2);
     EXPECT_EQ(Code::heightLimit, Code{"height_limit"});
