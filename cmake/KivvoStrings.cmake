@@ -68,3 +68,53 @@ std::span<const StringCatalogue::Entry> StringCatalogue::entries() { return cata
     target_sources(${target} PRIVATE "${generated}/StringCatalogueEntries.cpp")
     target_include_directories(${target} PUBLIC "${generated}")
 endfunction()
+
+# The one table of Linux wordings is compiled in beside the catalogue. From the wording file (a
+# JSON array of {"phrase", "wording", optional "note"} objects, tried in order) this writes
+# LinuxWordingRows.cpp with the rows, verbatim, for LinuxWording.
+function(kivvo_add_linux_wording target table)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${table}")
+    file(READ "${table}" json)
+    string(JSON count ERROR_VARIABLE problem LENGTH "${json}")
+    if(problem)
+        message(FATAL_ERROR "${table} is not a JSON array: ${problem}")
+    endif()
+
+    set(rows "")
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+        string(JSON phrase ERROR_VARIABLE problem GET "${json}" ${index} phrase)
+        string(JSON wording ERROR_VARIABLE problem2 GET "${json}" ${index} wording)
+        if(problem OR problem2 OR phrase STREQUAL "")
+            message(FATAL_ERROR "${table}: row ${index} needs a \"phrase\" and a \"wording\"")
+        endif()
+        foreach(text IN ITEMS "${phrase}" "${wording}")
+            string(FIND "${text}" ")wording\"" clash)
+            if(NOT clash EQUAL -1)
+                message(FATAL_ERROR "${table}: row ${index} contains )wording\"")
+            endif()
+        endforeach()
+        string(APPEND rows "    {R\"wording(${phrase})wording\", R\"wording(${wording})wording\"},\n")
+    endforeach()
+
+    file(CONFIGURE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/generated/LinuxWordingRows.cpp" @ONLY
+         CONTENT
+"// Generated from the Linux wording table; change the wordings there, not here.
+#include \"VornCore/Text/LinuxWording.hpp\"
+
+#include <array>
+
+namespace vorn::LinuxWording {
+namespace {
+
+constexpr std::array<Row, @count@> tableRows{{
+@rows@}};
+
+} // namespace
+
+std::span<const Row> rows() { return tableRows; }
+
+} // namespace vorn::LinuxWording
+")
+    target_sources(${target} PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/generated/LinuxWordingRows.cpp")
+endfunction()

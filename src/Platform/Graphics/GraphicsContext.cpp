@@ -3,6 +3,7 @@
 #include "Platform/Graphics/GraphicsContextImpl.hpp"
 #include "Platform/Graphics/GraphicsError.hpp"
 #include "Platform/Graphics/ImageFilters.hpp"
+#include "Platform/Image/CairoFilter.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -80,20 +81,6 @@ cairo_operator_t cairoOperator(BlendMode mode) {
         return CAIRO_OPERATOR_ADD;
     }
     return CAIRO_OPERATOR_OVER;
-}
-
-cairo_filter_t cairoFilter(InterpolationQuality quality) {
-    switch (quality) {
-    case InterpolationQuality::none:
-        return CAIRO_FILTER_NEAREST;
-    case InterpolationQuality::low:
-        return CAIRO_FILTER_BILINEAR;
-    case InterpolationQuality::medium:
-        return CAIRO_FILTER_GOOD;
-    case InterpolationQuality::high:
-        return CAIRO_FILTER_BEST;
-    }
-    return CAIRO_FILTER_GOOD;
 }
 
 cairo_matrix_t cairoMatrix(const AffineTransform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }

@@ -1,5 +1,7 @@
 #include "Platform/Image/ImageOperations.hpp"
 
+#include "Platform/Image/CairoFilter.hpp"
+
 #include <cairo.h>
 
 #include <algorithm>
@@ -46,20 +48,6 @@ Surface surfaceOver(const Image& image, std::uint8_t* pixels) {
         throw ImageError(std::string("cannot wrap the pixels for drawing: ") +
                          cairo_status_to_string(cairo_surface_status(surface.get())));
     return surface;
-}
-
-cairo_filter_t cairoFilter(InterpolationQuality quality) {
-    switch (quality) {
-    case InterpolationQuality::none:
-        return CAIRO_FILTER_NEAREST;
-    case InterpolationQuality::low:
-        return CAIRO_FILTER_BILINEAR;
-    case InterpolationQuality::medium:
-        return CAIRO_FILTER_GOOD;
-    case InterpolationQuality::high:
-        return CAIRO_FILTER_BEST;
-    }
-    return CAIRO_FILTER_GOOD;
 }
 
 void paint(Image& target, const Image& source, double x, double y, double width, double height,
