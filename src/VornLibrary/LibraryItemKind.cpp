@@ -1,6 +1,11 @@
 #include "VornLibrary/LibraryItemKind.hpp"
 
+#include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/JSON/RawValues.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
 
 namespace vorn {
 
@@ -19,6 +24,14 @@ std::string_view rawValue(LibraryItemKind kind) { return rawValueIn(kindRawValue
 
 std::optional<LibraryItemKind> libraryItemKindFromRawValue(std::string_view raw) {
     return caseFromRawValue(kindRawValues, raw);
+}
+
+LibraryItemKind JSONDecoding<LibraryItemKind>::fromJSON(const JSONReader& in) {
+    return in.asEnum(kindRawValues);
+}
+
+nlohmann::ordered_json JSONEncoding<LibraryItemKind>::toJSON(LibraryItemKind kind) {
+    return std::string(rawValue(kind));
 }
 
 } // namespace vorn
