@@ -92,6 +92,15 @@ public:
         checkArgumentCount(static_cast<int>(sizeof...(Arguments)));
     }
 
+    // Values of one type for every placeholder in order, for statements whose placeholder
+    // count is known only at run time (an IN list). A wrong count throws, as bind() does.
+    template <class T>
+    void bindList(const std::vector<T>& values) {
+        int index = 1;
+        for (const auto& value : values) bindOne(index++, value);
+        checkArgumentCount(static_cast<int>(values.size()));
+    }
+
     // True when a row is ready in row(); false once the statement has run to its end.
     bool step();
     // Ready to run again, with every argument cleared.

@@ -90,6 +90,21 @@ TEST_F(SQLConnectionTest, RefusesAWrongArgumentCount) {
     EXPECT_EQ(db.fetchOne<std::int64_t>("SELECT i FROM t WHERE id = 1"), 7);
 }
 
+TEST_F(SQLConnectionTest, BindsAListToAsManyPlaceholders) {
+    auto cursor = db.prepare("SELECT count(*) FROM t WHERE id IN (?,?,?)");
+    cursor.statement().bindList(std::vector<std::int64_t>{1, 1, 99});
+    ASSERT_TRUE(cursor.next());
+    EXPECT_EQ(cursor.row().integer(0), 1);
+
+    auto shortList = db.prepare("SELECT count(*) FROM t WHERE id IN (?,?)");
+    try {
+        shortList.statement().bindList(std::vector<std::string>{"1"});
+        ADD_FAILURE() << "bound a list one short";
+    } catch (const SQLError& error) {
+        EXPECT_EQ(error.primaryCode(), 25); // SQLITE_RANGE
+    }
+}
+
 TEST_F(SQLConnectionTest, ReportsSQLitesExtendedAndPrimaryCodes) {
     try {
         db.execute("INSERT INTO t (id) VALUES (?)", 1);
