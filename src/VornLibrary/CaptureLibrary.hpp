@@ -1,0 +1,211 @@
+#pragma once
+
+#include "Platform/Concurrency/Strand.hpp"
+#include "Platform/Image/Image.hpp"
+#include "Platform/SQL/SQLPool.hpp"
+#include "VornCore/Image/ImageFormat.hpp"
+#include "VornCore/JSON/JSONCodingOptions.hpp"
+#include "VornCore/VornError.hpp"
+#include "VornLibrary/LibraryChanges.hpp"
+#include "VornLibrary/LibraryImport.hpp"
+#include "VornLibrary/LibraryItem.hpp"
+
+#include <asio/any_io_executor.hpp>
+#include <asio/awaitable.hpp>
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace spdlog {
+class logger;
+}
+
+namespace vorn {
+
+namespace platform {
+class UserFolders;
+}
+
+// The encoded preview of an item and the format it was encoded in (png or jpeg).
+struct LibraryThumbnail {
+    std::vector<std::uint8_t> data;
+    ImageFormat format = ImageFormat::jpeg;
+};
+
+// Makes the thumbnail of an image at the Library's size; throws on failure (the store logs it
+// and keeps the item without a thumbnail). Given to the store at construction.
+using LibraryThumbnailMaker = std::function<LibraryThumbnail(const platform::Image&)>;
+
+// What is left of a deleted row for removing its files once the deletion has committed.
+struct RemovedRow {
+    std::optional<std::string> id; // none when the stored text is no UUID
+    std::string filePath;
+    std::optional<std::string> thumbnailPath;
+    std::int64_t byteSize = 0;
+
+    bool operator==(const RemovedRow&) const = default;
+
+    // From a row holding the columns id, file_path, thumbnail_path and byte_size, in order.
+    static RemovedRow from(const platform::SQLRow& row);
+};
+
+// The store behind the Library: every item is one row of library.sqlite plus one file (or
+// document package folder) under Items/<year>/<month>, with an optional thumbnail in
+// Thumbnails. One store per Library folder, shared by every feature; it holds no state of its
+// own besides the paths being placed right now and its change broadcaster, so any task may call
+// any operation at any time. Reads run on up to four reader connections beside the one writer;
+// every change is one write transaction, and its notice goes out only after the commit. Each
+// operation runs as a task of its own on a strand of the given executor, so file work never
+// lands on the caller's thread. Every operation throws only VornError (or cancellation).
+class CaptureLibrary {
+public:
+    static constexpr std::string_view databaseFileName = "library.sqlite";
+    static constexpr std::string_view thumbnailsFolder = "Thumbnails";
+    static constexpr std::string_view recoveredFolder = "Recovered";
+
+    // Creates the folder (0700, with missing parents) and the database as needed, registers
+    // the Library tokenizer on every connection and applies the schema's missing steps. Throws
+    // io_error "Could not open the capture library at <path>: …" quoting the path as given.
+    // Without a thumbnail maker, items are stored without thumbnails.
+    CaptureLibrary(const std::filesystem::path& directory, asio::any_io_executor executor,
+                   LibraryThumbnailMaker thumbnails = {});
+    ~CaptureLibrary();
+    CaptureLibrary(const CaptureLibrary&) = delete;
+    CaptureLibrary& operator=(const CaptureLibrary&) = delete;
+
+    // The folder "Library" in the app's data folder.
+    static std::filesystem::path defaultDirectory(const platform::UserFolders& folders);
+
+    // The standardised folder ("." and ".." resolved).
+    const std::filesystem::path& directory() const { return m_directory; }
+    // A stored relative path ("/" separators) under the folder.
+    std::filesystem::path url(std::string_view relativePath) const;
+
+    // A stream of every change committed from now on.
+    LibraryChangeStream changes() { return m_broadcaster.stream(); }
+
+    // Any error as a VornError: a VornError passes unchanged; an SQLite error becomes
+    // io_error "<context>: SQLite error <primary code>"; anything else io_error
+    // "<context>: <description>". Cancellation passes unchanged.
+    static std::exception_ptr wrap(std::exception_ptr error, std::string_view context);
+
+    // One read transaction on a reader connection; failures come out through wrap with the
+    // context "Library read failed".
+    template <class Body>
+    auto read(Body body) -> asio::awaitable<std::invoke_result_t<Body&, platform::SQLConnection&>> {
+        return accessed(m_pool->read(std::move(body)), readFailed());
+    }
+    // One write transaction on the writer: committed when the body returns, rolled back when
+    // it throws; failures through wrap with the context "Library write failed".
+    template <class Body>
+    auto write(Body body)
+        -> asio::awaitable<std::invoke_result_t<Body&, platform::SQLConnection&>> {
+        return accessed(m_pool->write(std::move(body)), writeFailed());
+    }
+
+    // Adding. Places the file, writes the thumbnail, inserts the row with its tags, collection
+    // entries, web source and recognised lines in one write, sends `added`, and returns the item
+    // read back. A failure before the commit leaves no row, file or thumbnail behind; a moved
+    // file goes back to its source, or into Recovered/ when that fails.
+    asio::awaitable<LibraryItem> add(LibraryImport import);
+
+    // Reading.
+    asio::awaitable<std::optional<LibraryItem>> get(std::string id);
+    // In the order asked, repeats included; ids without a row are left out.
+    asio::awaitable<std::vector<LibraryItem>> items(std::vector<std::string> ids);
+    // The items imported from that path (compared exactly), newest first.
+    asio::awaitable<std::vector<LibraryItem>> itemsWithOriginalPath(std::string originalPath);
+    // Oldest first; at least one is read whatever the limit.
+    asio::awaitable<std::vector<LibraryItem>> itemsPendingOCR(std::int64_t limit);
+    // None when nothing is stored; throws io_error when the stored lines do not decode.
+    asio::awaitable<std::optional<std::vector<RecognizedText>>> ocrLines(std::string id);
+
+    // Counting.
+    asio::awaitable<std::vector<LibraryApp>> apps();
+    asio::awaitable<std::vector<LibraryTagCount>> tagCounts();
+    asio::awaitable<LibrarySectionCounts> sectionCounts();
+    asio::awaitable<LibraryStatistics> statistics();
+
+    // Deleting: removes the rows (and what hangs on them) in one write, closes the gaps in their
+    // collections, then removes the files and sends `removed` and the collection notices.
+    // Returns how many items were found and removed.
+    asio::awaitable<std::int64_t> deleteItems(std::vector<std::string> ids);
+    // Deletes the files of removed rows under the folder; never throws, logs what it refuses
+    // or cannot delete.
+    void removeFiles(const std::vector<RemovedRow>& rows) const;
+
+    // File placement.
+    static std::string sanitizedExtension(std::string_view wanted, LibraryItemKind kind);
+    static std::string itemRelativePath(std::string_view stem, std::string_view fileExtension,
+                                        Date createdAt);
+    // Puts the content at `destination`, which must not exist. Throws VornError; on failure
+    // nothing is left at the destination.
+    static void storeContent(const LibraryImport::Content& content,
+                             const std::filesystem::path& destination);
+    // The relative thumbnail path, or none without an image or when making it failed (logged).
+    std::optional<std::string> writeThumbnail(const std::optional<platform::Image>& image,
+                                              std::string_view stem) const;
+    static std::int64_t diskSize(const std::filesystem::path& path);
+    // Undoes storeContent after a failed write; never throws.
+    void restoreAfterFailedWrite(const LibraryImport::Content& content,
+                                 const std::filesystem::path& storedAt) const;
+
+    // Copies of the paths being placed right now, which the orphaned-file sweep leaves alone.
+    std::set<std::string> inFlightPaths() const;
+
+    // The text for an id in messages and lookups: canonical upper case. Throws invalid_argument
+    // for text that is no UUID, so an id can never steer a path or a statement.
+    static std::string checkedID(std::string_view id);
+
+private:
+    static const std::string& readFailed();
+    static const std::string& writeFailed();
+
+    template <class T>
+    static asio::awaitable<T> accessed(asio::awaitable<T> access, std::string context) {
+        std::exception_ptr failure;
+        try {
+            co_return co_await std::move(access);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::rethrow_exception(wrap(failure, context));
+    }
+
+    // Runs an operation as its own task on a fresh strand of the store's executor.
+    template <class T>
+    asio::awaitable<T> onStrand(asio::awaitable<T> body) {
+        return platform::runOn<T>(platform::makeStrand(m_executor), std::move(body));
+    }
+
+    asio::awaitable<LibraryItem> addHere(LibraryImport import);
+    asio::awaitable<std::int64_t> deleteHere(std::vector<std::string> ids);
+    asio::awaitable<std::vector<LibraryItem>> query(std::string sql,
+                                                    std::vector<std::string> arguments);
+    void sendCollectionChanges(const std::vector<std::string>& collectionIDs);
+    void removeArticlePages(const std::vector<std::string>& ids) const;
+    bool reserve(const std::vector<std::string>& paths);
+    void release(const std::vector<std::string>& paths);
+
+    std::filesystem::path m_directory;
+    asio::any_io_executor m_executor;
+    LibraryThumbnailMaker m_thumbnails;
+    std::shared_ptr<spdlog::logger> m_logger;
+    std::unique_ptr<platform::SQLPool> m_pool;
+    LibraryChangeBroadcaster m_broadcaster;
+    mutable std::mutex m_inFlightMutex;
+    std::set<std::string> m_inFlight; // guarded by m_inFlightMutex
+};
+
+} // namespace vorn
