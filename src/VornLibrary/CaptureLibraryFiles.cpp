@@ -83,7 +83,12 @@ std::string CaptureLibrary::itemRelativePath(std::string_view stem, std::string_
 
 void CaptureLibrary::storeContent(const LibraryImport::Content& content,
                                   const fs::path& destination) {
+    // A file that was there before is someone else's: a failure must not take it away.
+    const bool occupied = existsAt(destination);
     try {
+        if (occupied)
+            throw fs::filesystem_error("Cannot store a file", destination,
+                                       std::make_error_code(std::errc::file_exists));
         if (const auto* data = std::get_if<LibraryImport::Data>(&content)) {
             AtomicFileWriter::write(std::as_bytes(std::span(data->bytes)), destination,
                                     {.permissions = 0600,
@@ -110,7 +115,7 @@ void CaptureLibrary::storeContent(const LibraryImport::Content& content,
         removeQuietly(source);
     } catch (...) {
         const auto failure = std::current_exception();
-        removeQuietly(destination);
+        if (!occupied) removeQuietly(destination);
         std::rethrow_exception(wrap(failure, StringCatalogue::text(strings::libraryStoreFailed)));
     }
 }
