@@ -9,6 +9,7 @@
 #include "VornLibrary/LibraryChanges.hpp"
 #include "VornLibrary/LibraryImport.hpp"
 #include "VornLibrary/LibraryItem.hpp"
+#include "VornLibrary/LibraryProvenanceExpectation.hpp"
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
@@ -131,6 +132,37 @@ public:
     // None when nothing is stored; throws io_error when the stored lines do not decode.
     asio::awaitable<std::optional<std::vector<RecognizedText>>> ocrLines(std::string id);
 
+    // Editing. Each stamps updated_at and changed_by and announces `updated` after its commit;
+    // none touches the revision, files, recognised text, origin or collections.
+    // Writes the tags, favourite flag, window title, app name and bundle identifier of the item;
+    // its other fields are ignored. Throws invalid_argument for an unknown id.
+    asio::awaitable<LibraryItem> update(LibraryItem item, LibraryActor actor);
+    // Writes and announces only when the normalised note differs from the stored one. Throws
+    // not_found for an unknown id, invalid_argument for a note that is too long.
+    asio::awaitable<LibraryItem> setNote(std::optional<std::string> note, std::string id,
+                                         LibraryActor actor);
+    // Unknown ids change nothing; the notice carries the ids as given.
+    asio::awaitable<void> setFavorite(bool isFavorite, std::vector<std::string> ids,
+                                      LibraryActor actor);
+    // Throws invalid_argument for an unknown id.
+    asio::awaitable<void> setTags(std::vector<std::string> tags, std::string id,
+                                  LibraryActor actor);
+
+    // Stores recognised text (with its masked copy), the state and, when given, the lines. Does
+    // nothing, without an error, for an unknown id or when `ifRevision` no longer matches, so a
+    // result for replaced content is dropped.
+    asio::awaitable<void> setOCR(std::optional<std::string> text,
+                                 std::optional<std::vector<RecognizedText>> lines,
+                                 LibraryOCRState state, std::string id,
+                                 std::optional<std::int64_t> ifRevision = std::nullopt);
+
+    // Changes where an item came from, keeping derivation chains free of cycles. With an
+    // expectation, changes nothing and answers false when the item no longer matches it. True
+    // when the row changed.
+    asio::awaitable<bool> setProvenance(std::string id, ArtifactOrigin origin,
+                                        std::optional<std::string> derivedFrom,
+                                        std::optional<LibraryProvenanceExpectation> onlyIf = {});
+
     // Counting.
     asio::awaitable<std::vector<LibraryApp>> apps();
     asio::awaitable<std::vector<LibraryTagCount>> tagCounts();
@@ -193,6 +225,9 @@ private:
     asio::awaitable<std::int64_t> deleteHere(std::vector<std::string> ids);
     asio::awaitable<std::vector<LibraryItem>> query(std::string sql,
                                                     std::vector<std::string> arguments);
+    // The lines as the item_ocr table keeps them: a compact JSON array with sorted keys.
+    static std::vector<std::uint8_t> encodedOCRLines(const std::vector<RecognizedText>& lines);
+    VornError noItem(const std::string& id, const VornError::Code& code) const;
     void sendCollectionChanges(const std::vector<std::string>& collectionIDs);
     void removeArticlePages(const std::vector<std::string>& ids) const;
     bool reserve(const std::vector<std::string>& paths);

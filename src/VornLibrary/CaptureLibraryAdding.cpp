@@ -59,13 +59,6 @@ bool existsAt(const fs::path& path) {
 
 double nowSeconds() { return librarySeconds(std::chrono::system_clock::now()); }
 
-std::vector<std::uint8_t> encodedLines(const std::vector<RecognizedText>& lines) {
-    nlohmann::ordered_json array = nlohmann::ordered_json::array();
-    for (const auto& line : lines) array.push_back(line.toJSON());
-    const auto text = sortedJSON(array).dump();
-    return {text.begin(), text.end()};
-}
-
 } // namespace
 
 asio::awaitable<LibraryItem> CaptureLibrary::add(LibraryImport import) {
@@ -164,7 +157,7 @@ asio::awaitable<LibraryItem> CaptureLibrary::addHere(LibraryImport import) {
             }
             if (import.ocrLines)
                 db.execute("INSERT INTO item_ocr(item_seq, lines_json) VALUES (?, ?)", seq,
-                           encodedLines(*import.ocrLines));
+                           encodedOCRLines(*import.ocrLines));
             return changed;
         });
     } catch (...) {
