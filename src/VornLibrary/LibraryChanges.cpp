@@ -59,6 +59,15 @@ LibraryChangeStream::~LibraryChangeStream() {
     }
 }
 
+LibraryChangeStream& LibraryChangeStream::operator=(LibraryChangeStream&& other) noexcept {
+    if (this == &other) return *this;
+    LibraryChangeStream previous(std::move(*this));
+    m_state = std::move(other.m_state);
+    m_registry = std::move(other.m_registry);
+    m_number = other.m_number;
+    return *this;
+}
+
 asio::awaitable<std::optional<LibraryChange>> LibraryChangeStream::next() {
     auto state = m_state;
     for (;;) {

@@ -61,7 +61,8 @@ public:
     static constexpr std::size_t bufferLimit = 64;
 
     LibraryChangeStream(LibraryChangeStream&&) noexcept = default;
-    LibraryChangeStream& operator=(LibraryChangeStream&&) noexcept = default;
+    // Stops the stream this one held before.
+    LibraryChangeStream& operator=(LibraryChangeStream&& other) noexcept;
     ~LibraryChangeStream();
 
     // The next notice, waiting for one when none is buffered; none once the stream has ended

@@ -54,6 +54,9 @@ TEST_F(LibraryChangesTest, EveryStreamGetsEveryNoticeUntilItIsDropped) {
     EXPECT_EQ(next(*second), LibraryChange::added({"A"}));
     second.reset();
     EXPECT_EQ(broadcaster.openStreamCount(), 1U);
+    auto replaced = broadcaster.stream();
+    replaced = broadcaster.stream(); // the first of the two stops
+    EXPECT_EQ(broadcaster.openStreamCount(), 2U);
     broadcaster.send(LibraryChange::added({"B"}));
     EXPECT_EQ(next(first), LibraryChange::added({"A"}));
     EXPECT_EQ(next(first), LibraryChange::added({"B"}));
