@@ -75,6 +75,9 @@ TEST_F(SQLPoolTest, RunsTheBlockingCallsOnThePoolNotOnTheCallersExecutor) {
               here);
     EXPECT_NE(caller.run(pool->read([](SQLConnection&) { return std::this_thread::get_id(); })),
               here);
+    // The pool's thread may still be inside its post to `caller` (waking the waiting thread
+    // comes after the hand-over): let it finish before `caller` is destroyed.
+    work.join();
 }
 
 TEST_F(SQLPoolTest, ACallerOnThePoolRunsTheBodyItselfWithoutAHop) {
