@@ -1,6 +1,8 @@
 // The SQL layer against bare SQLite C calls on the same file settings (WAL, synchronous NORMAL,
-// foreign keys on): one-row write transactions, and point reads in one read transaction. Then
-// reads per second with one and with four readers while a writer keeps committing.
+// foreign keys on, the same busy time-out, readers query-only) and the same statements, prepared
+// once: one-row write transactions, and point reads in one read transaction. Then reads per
+// second with one and with four readers while a writer keeps committing, bare and through the
+// layer.
 #include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
 #include "Platform/SQL/SQLPool.hpp"
@@ -51,11 +53,19 @@ sqlite3* openBare(const fs::path& file) {
                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                           nullptr),
           db);
+    sqlite3_busy_timeout(db, 10'000);
     check(sqlite3_exec(db,
                        "PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; "
                        "PRAGMA synchronous = NORMAL",
                        nullptr, nullptr, nullptr),
           db);
+    return db;
+}
+
+// The same settings the layer's readers use.
+sqlite3* openBareReader(const fs::path& file) {
+    sqlite3* db = openBare(file);
+    check(sqlite3_exec(db, "PRAGMA query_only = ON", nullptr, nullptr, nullptr), db);
     return db;
 }
 
@@ -124,7 +134,7 @@ void BM_PointReadsBare(benchmark::State& state) {
         SQLPool pool(folder.file(), {.label = "bench"}, work.executor());
         fill(pool, work.executor());
     }
-    sqlite3* db = openBare(folder.file());
+    sqlite3* db = openBareReader(folder.file());
     sqlite3_stmt* select = prepare(db, "SELECT v FROM t WHERE id = ?");
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
     std::int64_t id = 0;
@@ -163,9 +173,90 @@ void BM_PointReadsLayer(benchmark::State& state) {
 }
 BENCHMARK(BM_PointReadsLayer)->Iterations(1'000'000)->UseRealTime();
 
+constexpr int transactionsPerCaller = 400;
+constexpr int readsPerTransaction = 100;
+
+// The same work as the layer's run below, each thread on its own bare connection: the ceiling
+// that SQLite and this machine set for the layer.
+void BM_ReadersBesideAWriterBare(benchmark::State& state) {
+    const auto readerCount = static_cast<int>(state.range(0));
+    ScratchFolder folder;
+    {
+        WorkPool work(1);
+        SQLPool pool(folder.file(), {.label = "bench"}, work.executor());
+        fill(pool, work.executor());
+    }
+    std::atomic<bool> writing = true;
+    std::atomic<std::int64_t> commits = 0;
+    std::thread writer([&] {
+        sqlite3* db = openBare(folder.file());
+        sqlite3_stmt* begin = prepare(db, "BEGIN IMMEDIATE");
+        sqlite3_stmt* update = prepare(db, "UPDATE t SET v = v WHERE id = ?");
+        sqlite3_stmt* commit = prepare(db, "COMMIT");
+        while (writing) {
+            check(sqlite3_step(begin), db);
+            sqlite3_reset(begin);
+            sqlite3_bind_int64(update, 1, 1);
+            check(sqlite3_step(update), db);
+            sqlite3_reset(update);
+            check(sqlite3_step(commit), db);
+            sqlite3_reset(commit);
+            ++commits;
+        }
+        sqlite3_finalize(begin);
+        sqlite3_finalize(update);
+        sqlite3_finalize(commit);
+        sqlite3_close_v2(db);
+    });
+    std::vector<sqlite3*> connections;
+    for (int r = 0; r < readerCount; ++r) connections.push_back(openBareReader(folder.file()));
+    for (auto _ : state) {
+        std::vector<std::thread> callers;
+        for (int r = 0; r < readerCount; ++r)
+            callers.emplace_back([&, r] {
+                sqlite3* db = connections[static_cast<std::size_t>(r)];
+                sqlite3_stmt* begin = prepare(db, "BEGIN DEFERRED");
+                sqlite3_stmt* select = prepare(db, "SELECT v FROM t WHERE id = ?");
+                sqlite3_stmt* commit = prepare(db, "COMMIT");
+                for (int i = 0; i < transactionsPerCaller; ++i) {
+                    check(sqlite3_step(begin), db);
+                    sqlite3_reset(begin);
+                    for (int k = 0; k < readsPerTransaction; ++k) {
+                        sqlite3_bind_int64(select, 1, (r * 7919 + i * 101 + k) % rowCount + 1);
+                        if (sqlite3_step(select) != SQLITE_ROW) throw std::runtime_error("no row");
+                        benchmark::DoNotOptimize(std::string(
+                            reinterpret_cast<const char*>(sqlite3_column_text(select, 0)),
+                            static_cast<std::size_t>(sqlite3_column_bytes(select, 0))));
+                        sqlite3_reset(select);
+                    }
+                    check(sqlite3_step(commit), db);
+                    sqlite3_reset(commit);
+                }
+                sqlite3_finalize(begin);
+                sqlite3_finalize(select);
+                sqlite3_finalize(commit);
+            });
+        for (auto& caller : callers) caller.join();
+    }
+    writing = false;
+    writer.join();
+    for (sqlite3* db : connections) sqlite3_close_v2(db);
+    state.SetItemsProcessed(state.iterations() * readerCount * transactionsPerCaller *
+                            readsPerTransaction);
+    state.counters["commits"] = static_cast<double>(commits.load());
+}
+BENCHMARK(BM_ReadersBesideAWriterBare)
+    ->Arg(1)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Each caller runs read transactions of 100 point reads while one writer commits one-row
-// transactions without pause. Items are point reads.
-void BM_ReadersBesideAWriter(benchmark::State& state) {
+// transactions without pause. Items are point reads. With `fromThreads` every transaction is
+// awaited from a thread of its own through blockingWait, so two thread hand-offs per transaction
+// come on top; otherwise callers and writer are coroutines on the work pool, as the store's
+// tasks are.
+void readersBesideAWriter(benchmark::State& state, bool fromThreads) {
     const auto readerCount = static_cast<int>(state.range(0));
     ScratchFolder folder;
     WorkPool work(8);
@@ -173,27 +264,40 @@ void BM_ReadersBesideAWriter(benchmark::State& state) {
     fill(pool, work.executor());
     std::atomic<bool> writing = true;
     std::atomic<std::int64_t> commits = 0;
-    std::thread writer([&] {
+    const auto commit = [&pool]() -> asio::awaitable<void> {
+        co_await pool.write(
+            [](SQLConnection& db) { db.execute("UPDATE t SET v = v WHERE id = ?", 1); });
+    };
+    const auto writeAll = [&]() -> asio::awaitable<void> {
         while (writing) {
-            blockingWait(work.executor(), pool.write([](SQLConnection& db) {
-                db.execute("UPDATE t SET v = v WHERE id = ?", 1);
-            }));
+            co_await commit();
+            ++commits;
+        }
+    };
+    std::thread writer([&] {
+        if (!fromThreads) return blockingWait(work.executor(), writeAll());
+        while (writing) {
+            blockingWait(work.executor(), commit());
             ++commits;
         }
     });
-    constexpr int transactionsPerCaller = 400;
-    constexpr int readsPerTransaction = 100;
+    const auto readOnce = [&pool](int r, int i) {
+        return pool.read([r, i](SQLConnection& db) {
+            for (int k = 0; k < readsPerTransaction; ++k)
+                benchmark::DoNotOptimize(db.fetchOne<std::string>(
+                    "SELECT v FROM t WHERE id = ?", (r * 7919 + i * 101 + k) % rowCount + 1));
+        });
+    };
+    const auto readAll = [&](int r) -> asio::awaitable<void> {
+        for (int i = 0; i < transactionsPerCaller; ++i) co_await readOnce(r, i);
+    };
     for (auto _ : state) {
         std::vector<std::thread> callers;
         for (int r = 0; r < readerCount; ++r)
             callers.emplace_back([&, r] {
+                if (!fromThreads) return blockingWait(work.executor(), readAll(r));
                 for (int i = 0; i < transactionsPerCaller; ++i)
-                    blockingWait(work.executor(), pool.read([&](SQLConnection& db) {
-                        for (int k = 0; k < readsPerTransaction; ++k)
-                            benchmark::DoNotOptimize(
-                                db.fetchOne<std::string>("SELECT v FROM t WHERE id = ?",
-                                                         (r * 7919 + i * 101 + k) % rowCount + 1));
-                    }));
+                    blockingWait(work.executor(), readOnce(r, i));
             });
         for (auto& caller : callers) caller.join();
     }
@@ -203,6 +307,17 @@ void BM_ReadersBesideAWriter(benchmark::State& state) {
                             readsPerTransaction);
     state.counters["commits"] = static_cast<double>(commits.load());
 }
+
+void BM_ReadersBesideAWriter(benchmark::State& state) { readersBesideAWriter(state, false); }
 BENCHMARK(BM_ReadersBesideAWriter)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ReadersBesideAWriterFromThreads(benchmark::State& state) {
+    readersBesideAWriter(state, true);
+}
+BENCHMARK(BM_ReadersBesideAWriterFromThreads)
+    ->Arg(1)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "VornLibrary/LibraryTextRedactor.hpp"
 
+#include "VornVision/Sensitive/RedactionRules.hpp"
 #include "VornVision/Sensitive/SensitiveDataDetector.hpp"
 #include "VornVision/Text/GraphemeClusters.hpp"
 
@@ -11,20 +12,12 @@ namespace vorn::LibraryTextRedactor {
 namespace {
 
 const SensitiveDataDetector& everyKindDetector() {
-    static const SensitiveDataDetector detector([] {
-        SensitiveDataDetector::Options options;
-        options.kinds = SensitiveKindSet(allSensitiveKinds().begin(), allSensitiveKinds().end());
-        options.minimumConfidence = 0.5;
-        return options;
-    }());
+    static const SensitiveDataDetector detector = RedactionRules::all().detector();
     return detector;
 }
 
-} // namespace
-
-std::string mask(std::string_view text) {
-    if (text.empty()) return std::string(text);
-    const auto matches = everyKindDetector().detectInString(text);
+std::string maskWith(std::string_view text, const SensitiveDataDetector& detector) {
+    const auto matches = detector.detectInString(text);
     if (matches.empty()) return std::string(text);
     // Only text with a finding pays for the split into characters.
     const auto characters = graphemeClusters(text);
@@ -46,9 +39,26 @@ std::string mask(std::string_view text) {
     return result;
 }
 
+} // namespace
+
+std::string mask(std::string_view text) {
+    if (text.empty()) return std::string(text);
+    return maskWith(text, everyKindDetector());
+}
+
 std::optional<std::string> mask(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     return mask(std::string_view(*text));
+}
+
+std::string mask(std::string_view text, const SensitiveKindSet& kinds) {
+    if (text.empty() || kinds.empty()) return std::string(text);
+    return maskWith(text, RedactionRules{.kinds = kinds, .neverRedact = {}}.detector());
+}
+
+std::string mask(std::string_view text, const RedactionRules& rules) {
+    if (text.empty() || rules.kinds.empty()) return std::string(text);
+    return maskWith(text, rules.detector());
 }
 
 } // namespace vorn::LibraryTextRedactor

@@ -78,6 +78,7 @@ SQLConnection::SQLConnection(const std::filesystem::path& file, const SQLConnect
 }
 
 SQLConnection::~SQLConnection() {
+    m_last = nullptr;
     m_cache.clear();
     m_db.reset();
 }
@@ -98,10 +99,16 @@ std::unique_ptr<SQLStatement> SQLConnection::compile(std::string_view sql) {
 }
 
 SQLCursor SQLConnection::prepare(std::string_view sql) {
-    auto found = m_cache.find(std::string(sql));
-    if (found == m_cache.end())
-        found = m_cache.emplace(std::string(sql), CachedStatement{compile(sql), false}).first;
-    CachedStatement& cached = found->second;
+    // A loop runs one statement many times over: comparing with the last text costs less than
+    // hashing it.
+    if (m_last == nullptr || m_lastText != sql) {
+        auto found = m_cache.find(sql);
+        if (found == m_cache.end())
+            found = m_cache.emplace(std::string(sql), CachedStatement{compile(sql), false}).first;
+        m_last = &found->second;
+        m_lastText = found->first;
+    }
+    CachedStatement& cached = *m_last;
     if (cached.inUse) {
         auto fresh = compile(sql);
         SQLStatement& statement = *fresh;

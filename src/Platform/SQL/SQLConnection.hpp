@@ -72,7 +72,8 @@ public:
     template <class... Arguments>
     void execute(std::string_view sql, const Arguments&... arguments) {
         auto cursor = prepare(sql);
-        cursor.statement().bind(arguments...);
+        // The statement runs to its end and is reset before the arguments go.
+        cursor.statement().bindBorrowed(arguments...);
         while (cursor.next()) {
         }
     }
@@ -87,7 +88,9 @@ public:
     // The first column of the first row; none when there is no row.
     template <class T, class... Arguments>
     std::optional<T> fetchOne(std::string_view sql, const Arguments&... arguments) {
-        auto cursor = query(sql, arguments...);
+        auto cursor = prepare(sql);
+        // The cursor, and with it the statement's use of the arguments, ends here.
+        cursor.statement().bindBorrowed(arguments...);
         if (!cursor.next()) return std::nullopt;
         return cursor.row().template get<T>(0);
     }
@@ -116,11 +119,22 @@ private:
 
     std::unique_ptr<SQLStatement> compile(std::string_view sql);
 
+    // Looks statements up by a view of their text, so that a hit allocates nothing.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+
     std::unique_ptr<sqlite3, Close> m_db;
     std::string m_label;
     bool m_foreignKeys;
     // Declared after m_db: statements are finalised before the connection closes.
-    std::unordered_map<std::string, CachedStatement> m_cache;
+    std::unordered_map<std::string, CachedStatement, TextHash, std::equal_to<>> m_cache;
+    // The entry prepare() found last, and its key; entries are never removed, so both stay valid.
+    CachedStatement* m_last = nullptr;
+    std::string_view m_lastText;
 };
 
 // SQLite's error for the connection's last failed call.

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 namespace vorn::platform {
@@ -20,11 +21,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One connection, used by whoever holds its lease: one caller at a time, in the order they
+// asked for it.
 struct Slot {
-    explicit Slot(const asio::any_io_executor& executor) : strand(makeStrand(executor)) {}
+    Slot(const asio::any_io_executor& executor, std::size_t n)
+        : strand(makeStrand(executor)), number(n) {}
 
-    Strand strand;                             // the connection is used on this strand only
-    std::unique_ptr<SQLConnection> connection; // opened on the strand when first needed
+    Strand strand;      // runs the work of a caller that is not on the pool itself
+    std::size_t number; // a reader's number in its label
+    std::unique_ptr<SQLConnection> connection; // opened by the first lease holder that needs it
+};
+
+// Connections of one kind and the callers waiting for one. A free connection is taken at once,
+// without a hop; a caller only queues when all are leased.
+struct Slots {
+    explicit Slots(std::size_t c) : capacity(c) {}
+
+    // A free or newly made slot, or null when all `capacity` are leased.
+    Slot* take(const asio::any_io_executor& executor) {
+        if (!free.empty()) {
+            Slot* slot = free.back();
+            free.pop_back();
+            return slot;
+        }
+        if (all.size() >= capacity) return nullptr;
+        all.push_back(std::make_unique<Slot>(executor, all.size() + 1));
+        return all.back().get();
+    }
+
+    // Hands the slot to the first caller still waiting, else back to the free list.
+    void give(Slot* slot) {
+        std::lock_guard lock(mutex);
+        while (!waiters.empty()) {
+            auto waiter = std::move(waiters.front());
+            waiters.pop_front();
+            if (waiter.resume(slot)) return; // false: that caller was cancelled meanwhile
+        }
+        free.push_back(slot);
+    }
+
+    const std::size_t capacity;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Slot>> all;  // guarded by mutex; never shrinks
+    std::vector<Slot*> free;                 // guarded by mutex; empty while anyone waits
+    std::deque<Continuation<Slot*>> waiters; // guarded by mutex
 };
 
 // Creates the folder and its missing parents with 0700, oldest first; returns those it made.
@@ -69,8 +109,8 @@ void rollbackQuietly(SQLConnection& db) {
 
 struct SQLPool::State {
     State(fs::path p, SQLConfiguration c, asio::any_io_executor e)
-        : path(std::move(p)), configuration(std::move(c)), executor(std::move(e)),
-          writer(executor) {}
+        : path(std::move(p)), configuration(std::move(c)), executor(std::move(e)), writers(1),
+          readers(configuration.maximumReaderCount) {}
 
     SQLConnectionOptions readerOptions(std::size_t number) const {
         return {.label = configuration.label + ".reader." + std::to_string(number),
@@ -102,14 +142,10 @@ struct SQLPool::State {
     const SQLConfiguration configuration;
     const asio::any_io_executor executor;
 
-    Slot writer;
-    std::vector<SQLChange> pending; // on the writer's strand only
-    bool collecting = false;        // on the writer's strand only
-
-    std::mutex readersMutex;
-    std::vector<std::unique_ptr<Slot>> readers;    // guarded by readersMutex; never shrinks
-    std::vector<Slot*> freeReaders;                // guarded by readersMutex
-    std::deque<Continuation<Slot*>> readerWaiters; // guarded by readersMutex
+    Slots writers;                  // the one writer
+    std::vector<SQLChange> pending; // by the writer's lease holder only
+    bool collecting = false;        // by the writer's lease holder only
+    Slots readers;
 
     std::mutex observersMutex;
     std::vector<std::weak_ptr<CommitObserver>> observers; // guarded by observersMutex
@@ -127,19 +163,19 @@ void recordChange(void* context, int operation, const char* database, const char
     state.pending.push_back({kind, table, rowID});
 }
 
-asio::awaitable<void> onWriter(std::shared_ptr<SQLPool::State> state,
-                               std::function<void(SQLConnection&)> work, bool transaction) {
-    SQLConnection& db = *state->writer.connection;
+void onWriter(SQLPool::State& state, Slot& slot, const std::function<void(SQLConnection&)>& work,
+              bool transaction) {
+    SQLConnection& db = *slot.connection;
     if (!transaction) {
         work(db);
         if (db.isInTransaction()) {
             rollbackQuietly(db);
             throw SQLError(SQLITE_MISUSE, "The work on the writer left a transaction open");
         }
-        co_return;
+        return;
     }
-    state->pending.clear();
-    state->collecting = state->hasObservers();
+    state.pending.clear();
+    state.collecting = state.hasObservers();
     // IMMEDIATE takes the write lock now, so a busy file fails here, before the body has run.
     db.execute("BEGIN IMMEDIATE");
     try {
@@ -147,23 +183,22 @@ asio::awaitable<void> onWriter(std::shared_ptr<SQLPool::State> state,
         db.execute("COMMIT");
     } catch (...) {
         rollbackQuietly(db);
-        state->pending.clear();
-        state->collecting = false;
+        state.pending.clear();
+        state.collecting = false;
         throw;
     }
-    state->collecting = false;
-    if (state->pending.empty()) co_return;
-    const auto changes = std::move(state->pending);
-    state->pending.clear();
-    state->notify(changes);
+    state.collecting = false;
+    if (state.pending.empty()) return;
+    const auto changes = std::move(state.pending);
+    state.pending.clear();
+    state.notify(changes);
 }
 
-asio::awaitable<void> onReader(std::shared_ptr<SQLPool::State> state, Slot* slot,
-                               std::size_t number, std::function<void(SQLConnection&)> work) {
-    if (!slot->connection)
-        slot->connection =
-            std::make_unique<SQLConnection>(state->path, state->readerOptions(number));
-    SQLConnection& db = *slot->connection;
+void onReader(SQLPool::State& state, Slot& slot, const std::function<void(SQLConnection&)>& work) {
+    if (!slot.connection)
+        slot.connection =
+            std::make_unique<SQLConnection>(state.path, state.readerOptions(slot.number));
+    SQLConnection& db = *slot.connection;
     db.execute("BEGIN DEFERRED");
     try {
         work(db);
@@ -172,35 +207,39 @@ asio::awaitable<void> onReader(std::shared_ptr<SQLPool::State> state, Slot* slot
         rollbackQuietly(db);
         throw;
     }
+}
+
+asio::awaitable<void> onStrand(std::function<void()> body) {
+    body();
     co_return;
 }
 
-// Hands the reader back: to the first caller still waiting, else to the free list.
-void releaseReader(SQLPool::State& state, Slot* slot) {
-    std::lock_guard lock(state.readersMutex);
-    while (!state.readerWaiters.empty()) {
-        auto waiter = std::move(state.readerWaiters.front());
-        state.readerWaiters.pop_front();
-        if (waiter.resume(slot)) return; // false: that caller was cancelled meanwhile
+// Waits for a connection of the kind; the lease handed out is the caller's alone.
+asio::awaitable<Slot*> lease(std::shared_ptr<SQLPool::State> state, Slots& slots) {
+    {
+        std::lock_guard lock(slots.mutex);
+        if (Slot* slot = slots.take(state->executor)) co_return slot;
     }
-    state.freeReaders.push_back(slot);
+    // Every connection is leased: queue, unless one came free since the look above.
+    auto start = [state, &slots](Continuation<Slot*> continuation) {
+        std::lock_guard lock(slots.mutex);
+        if (Slot* slot = slots.take(state->executor))
+            continuation.resume(slot);
+        else
+            slots.waiters.push_back(std::move(continuation));
+    };
+    co_return co_await withContinuation<Slot*>(std::move(start));
 }
 
-struct ReaderLease {
-    ReaderLease(std::shared_ptr<SQLPool::State> s, Slot* r) : state(std::move(s)), slot(r) {}
-    ReaderLease(const ReaderLease&) = delete;
-    ReaderLease& operator=(const ReaderLease&) = delete;
-    ~ReaderLease() { releaseReader(*state, slot); }
+struct Lease {
+    Lease(Slots& s, Slot* l) : slots(s), slot(l) {}
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    ~Lease() { slots.give(slot); }
 
-    std::shared_ptr<SQLPool::State> state;
+    Slots& slots;
     Slot* slot;
 };
-
-std::size_t readerNumber(const SQLPool::State& state, const Slot* slot) {
-    for (std::size_t i = 0; i < state.readers.size(); ++i)
-        if (state.readers[i].get() == slot) return i + 1;
-    return 0;
-}
 
 } // namespace
 
@@ -214,8 +253,9 @@ SQLPool::SQLPool(fs::path file, SQLConfiguration configuration, asio::any_io_exe
                                     ? createMissingFolders(m_path.parent_path())
                                     : std::vector<fs::path>{};
     m_state = std::make_shared<State>(m_path, m_configuration, std::move(executor));
+    Slot* writer = m_state->writers.take(m_state->executor);
     try {
-        m_state->writer.connection = std::make_unique<SQLConnection>(
+        writer->connection = std::make_unique<SQLConnection>(
             m_path, SQLConnectionOptions{.label = m_configuration.label + ".writer",
                                          .foreignKeys = m_configuration.foreignKeys,
                                          .busyTimeout = m_configuration.busyTimeout,
@@ -233,7 +273,8 @@ SQLPool::SQLPool(fs::path file, SQLConfiguration configuration, asio::any_io_exe
             fs::remove(*folder, ignored);
         throw;
     }
-    sqlite3_update_hook(m_state->writer.connection->handle(), recordChange, m_state.get());
+    sqlite3_update_hook(writer->connection->handle(), recordChange, m_state.get());
+    m_state->writers.free.push_back(writer);
 }
 
 SQLPool::~SQLPool() = default;
@@ -247,32 +288,33 @@ std::shared_ptr<void> SQLPool::observeCommits(CommitObserver observer) {
 
 asio::awaitable<void> SQLPool::run(std::function<void(SQLConnection&)> work, Access access) {
     auto state = m_state;
-    if (access != Access::readTransaction) {
-        co_await runOn(state->writer.strand,
-                       onWriter(state, std::move(work), access == Access::writeTransaction));
-        co_return;
-    }
-    auto start = [state](Continuation<Slot*> continuation) {
-        std::lock_guard lock(state->readersMutex);
-        if (!state->freeReaders.empty()) {
-            Slot* slot = state->freeReaders.back();
-            state->freeReaders.pop_back();
-            continuation.resume(slot);
-        } else if (state->readers.size() < state->configuration.maximumReaderCount) {
-            state->readers.push_back(std::make_unique<Slot>(state->executor));
-            continuation.resume(state->readers.back().get());
-        } else {
-            state->readerWaiters.push_back(std::move(continuation));
-        }
+    const bool reading = access == Access::readTransaction;
+    Slots& slots = reading ? state->readers : state->writers;
+    Slot* slot = co_await lease(state, slots);
+    std::optional<Lease> held(std::in_place, slots, slot);
+    std::function<void()> body = [&] {
+        // The next caller gets the connection as soon as the work ends, not once this caller has
+        // resumed, which on a busy executor may be much later.
+        const struct Release {
+            std::optional<Lease>& held;
+            ~Release() { held.reset(); }
+        } release{held};
+        if (reading)
+            onReader(*state, *slot, work);
+        else
+            onWriter(*state, *slot, work, access == Access::writeTransaction);
     };
-    Slot* slot = co_await withContinuation<Slot*>(std::move(start));
-    ReaderLease lease(state, slot);
-    std::size_t number = 0;
-    {
-        std::lock_guard lock(state->readersMutex);
-        number = readerNumber(*state, slot);
+    // A caller already on the pool runs the blocking calls itself: hopping to another of the
+    // pool's threads and back would block one of them all the same, and two thread wake-ups
+    // cost more than a short transaction. Anyone else (the main executor, a strand) hands them
+    // to the pool.
+    const auto here = co_await asio::this_coro::executor;
+    if (here == state->executor) {
+        checkCancellation(co_await asio::this_coro::cancellation_state);
+        body();
+    } else {
+        co_await runOn(slot->strand, onStrand(std::move(body)));
     }
-    co_await runOn(slot->strand, onReader(state, slot, number, std::move(work)));
 }
 
 } // namespace vorn::platform

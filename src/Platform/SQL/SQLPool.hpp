@@ -43,8 +43,9 @@ struct SQLChange {
 // The connections to one database file in write-ahead-log mode: one writer, and up to
 // `maximumReaderCount` readers opened on demand, which read the last committed state while a
 // write goes on. Transactions are awaited from any executor; their bodies run on `executor`
-// (the work pool), never on the caller's, because SQLite's calls block. Writes run one at a
-// time in the order they arrive. The pool must outlive every transaction it has started.
+// (the work pool) because SQLite's calls block: on the caller's own thread when the caller runs
+// on that executor itself, else on one of its threads, never on another executor's. Writes run
+// one at a time in the order they arrive. The pool must outlive every transaction it has started.
 // Throws SQLError for SQLite's failures and std::filesystem::filesystem_error for the folder.
 class SQLPool {
 public:

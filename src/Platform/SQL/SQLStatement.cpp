@@ -123,17 +123,29 @@ void SQLStatement::bindReal(int index, double value) {
         fail(result);
 }
 
-void SQLStatement::bindText(int index, std::string_view value) {
-    const int result = sqlite3_bind_text64(m_statement, index, value.data(), value.size(),
-                                           SQLITE_TRANSIENT, SQLITE_UTF8);
+namespace {
+
+sqlite3_destructor_type destructorFor(bool borrowed) {
+    return borrowed ? SQLITE_STATIC : SQLITE_TRANSIENT;
+}
+
+} // namespace
+
+void SQLStatement::bindText(int index, std::string_view value, Lifetime lifetime) {
+    // A null pointer would bind NULL; an empty text is still text.
+    const char* bytes = value.data() == nullptr ? "" : value.data();
+    const int result =
+        sqlite3_bind_text64(m_statement, index, bytes, value.size(),
+                            destructorFor(lifetime == Lifetime::borrowed), SQLITE_UTF8);
     if (result != SQLITE_OK) fail(result);
 }
 
-void SQLStatement::bindBlob(int index, std::span<const std::uint8_t> value) {
+void SQLStatement::bindBlob(int index, std::span<const std::uint8_t> value, Lifetime lifetime) {
     // A null pointer would bind NULL; an empty blob is still a blob.
     static const std::uint8_t empty = 0;
-    const int result = sqlite3_bind_blob64(
-        m_statement, index, value.empty() ? &empty : value.data(), value.size(), SQLITE_TRANSIENT);
+    const int result =
+        sqlite3_bind_blob64(m_statement, index, value.empty() ? &empty : value.data(), value.size(),
+                            destructorFor(lifetime == Lifetime::borrowed));
     if (result != SQLITE_OK) fail(result);
 }
 

@@ -88,7 +88,16 @@ public:
     template <class... Arguments>
     void bind(const Arguments&... arguments) {
         int index = 1;
-        (bindOne(index++, arguments), ...);
+        (bindOne(index++, arguments, Lifetime::copied), ...);
+        checkArgumentCount(static_cast<int>(sizeof...(Arguments)));
+    }
+
+    // As bind, without copying text and blobs: for a caller that runs the statement to its end
+    // and resets it while the arguments still live.
+    template <class... Arguments>
+    void bindBorrowed(const Arguments&... arguments) {
+        int index = 1;
+        (bindOne(index++, arguments, Lifetime::borrowed), ...);
         checkArgumentCount(static_cast<int>(sizeof...(Arguments)));
     }
 
@@ -110,11 +119,13 @@ public:
     std::string_view sql() const;
 
 private:
+    enum class Lifetime { copied, borrowed };
+
     template <class T>
-    void bindOne(int index, const T& value) {
+    void bindOne(int index, const T& value, Lifetime lifetime) {
         if constexpr (detail::IsOptional<T>::value) {
             if (value)
-                bindOne(index, *value);
+                bindOne(index, *value, lifetime);
             else
                 bindNull(index);
         } else if constexpr (std::is_same_v<T, std::nullopt_t> ||
@@ -125,19 +136,19 @@ private:
         } else if constexpr (std::is_floating_point_v<T>) {
             bindReal(index, static_cast<double>(value));
         } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
-            bindText(index, std::string_view(value));
+            bindText(index, std::string_view(value), lifetime);
         } else {
             static_assert(std::is_convertible_v<const T&, std::span<const std::uint8_t>>,
                           "no SQL binding for this type");
-            bindBlob(index, std::span<const std::uint8_t>(value));
+            bindBlob(index, std::span<const std::uint8_t>(value), lifetime);
         }
     }
 
     void bindNull(int index);
     void bindInteger(int index, std::int64_t value);
     void bindReal(int index, double value);
-    void bindText(int index, std::string_view value);
-    void bindBlob(int index, std::span<const std::uint8_t> value);
+    void bindText(int index, std::string_view value, Lifetime lifetime);
+    void bindBlob(int index, std::span<const std::uint8_t> value, Lifetime lifetime);
     void checkArgumentCount(int given) const;
     [[noreturn]] void fail(int resultCode) const;
 

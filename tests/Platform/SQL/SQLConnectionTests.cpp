@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn::platform {
@@ -134,6 +135,43 @@ TEST_F(SQLConnectionTest, ReusesCachedStatementsAndPreparesANestedRunAfresh) {
         while (inner.next()) pairs.push_back(id * 100 + inner.row().integer(0));
     }
     EXPECT_EQ(pairs, (std::vector<std::int64_t>{1818, 1819, 1919}));
+}
+
+TEST_F(SQLConnectionTest, FindsEachStatementByItsTextNotWhereTheTextLives) {
+    // One buffer holding one text after another, as a reused string would.
+    std::string sql = "SELECT 1";
+    EXPECT_EQ(db.fetchOne<std::int64_t>(sql), 1);
+    sql.back() = '2';
+    EXPECT_EQ(db.fetchOne<std::int64_t>(sql), 2);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(db.fetchOne<std::int64_t>("SELECT 1"), 1);
+        EXPECT_EQ(db.fetchOne<std::int64_t>("SELECT 2"), 2);
+    }
+    EXPECT_THROW(db.execute(""), SQLError);
+}
+
+TEST_F(SQLConnectionTest, KeepsTextArgumentsForAsLongAsTheStatementNeedsThem) {
+    // A query's cursor outlives its arguments; the text must have been copied.
+    auto cursor = db.query("SELECT ? || ?", std::string(64, 'a'), std::string(64, 'b'));
+    const std::vector<std::string> noise(16, std::string(64, 'z'));
+    ASSERT_TRUE(cursor.next());
+    EXPECT_EQ(cursor.row().get<std::string>(0), std::string(64, 'a') + std::string(64, 'b'));
+
+    // An empty view is empty text, not NULL.
+    EXPECT_EQ(db.fetchOne<std::string>("SELECT ?", std::string_view()), "");
+    db.execute("INSERT INTO t (id, s) VALUES (?, ?)", 5, std::string_view());
+    EXPECT_EQ(db.fetchOne<std::string>("SELECT s FROM t WHERE id = ?", 5), "");
+
+    // A finished run leaves no argument behind for the next one.
+    db.execute("INSERT INTO t (id, s) VALUES (?, ?)", 6, std::string("six"));
+    {
+        auto unbound = db.prepare("INSERT INTO t (id, s) VALUES (?, ?)");
+        EXPECT_FALSE(unbound.next());
+    }
+    EXPECT_NE(db.lastInsertRowID(), 6);
+    EXPECT_EQ(db.fetchOne<std::optional<std::string>>("SELECT s FROM t WHERE id = ?",
+                                                      db.lastInsertRowID()),
+              std::optional<std::optional<std::string>>(std::in_place, std::nullopt));
 }
 
 TEST_F(SQLConnectionTest, RefusesSeveralStatementsOutsideAScript) {

@@ -1,11 +1,13 @@
 #include "Platform/SQL/SQLPool.hpp"
 
 #include "Platform/Concurrency/ManualExecutor.hpp"
+#include "Platform/Concurrency/Strand.hpp"
 #include "SQLTestSupport.hpp"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -73,6 +75,55 @@ TEST_F(SQLPoolTest, RunsTheBlockingCallsOnThePoolNotOnTheCallersExecutor) {
               here);
     EXPECT_NE(caller.run(pool->read([](SQLConnection&) { return std::this_thread::get_id(); })),
               here);
+    // The pool's thread may still be inside its post to `caller` (waking the waiting thread
+    // comes after the hand-over): let it finish before `caller` is destroyed.
+    work.join();
+}
+
+TEST_F(SQLPoolTest, ACallerOnThePoolRunsTheBodyItselfWithoutAHop) {
+    auto pool = open();
+    const auto onPool = [&]() -> asio::awaitable<std::vector<bool>> {
+        std::vector<bool> sameThread;
+        for (int i = 0; i < 3; ++i) {
+            const auto caller = std::this_thread::get_id();
+            sameThread.push_back(co_await pool->write(
+                [&](SQLConnection&) { return std::this_thread::get_id() == caller; }));
+            const auto reader = std::this_thread::get_id();
+            sameThread.push_back(co_await pool->read(
+                [&](SQLConnection&) { return std::this_thread::get_id() == reader; }));
+        }
+        co_return sameThread;
+    };
+    EXPECT_EQ(wait(onPool()), std::vector<bool>(6, true));
+}
+
+TEST_F(SQLPoolTest, RunsWritesOneAtATimeFromThePoolAndFromElsewhere) {
+    auto pool = open();
+    createTable(*pool);
+    std::atomic<int> inside = 0;
+    std::atomic<int> mostInside = 0;
+    const auto insert = [&]() -> asio::awaitable<void> {
+        co_await pool->write([&](SQLConnection& db) {
+            const int now = ++inside;
+            int most = mostInside.load();
+            while (now > most && !mostInside.compare_exchange_weak(most, now)) {
+            }
+            db.execute("INSERT INTO parent DEFAULT VALUES");
+            std::this_thread::yield();
+            --inside;
+        });
+    };
+    // Half the callers are coroutines on the pool, half wait on strands of their own.
+    std::vector<std::future<void>> callers;
+    for (int i = 0; i < 16; ++i)
+        callers.push_back(std::async(std::launch::async, [&, i] {
+            const asio::any_io_executor executor =
+                i % 2 == 0 ? work.executor() : asio::any_io_executor(makeStrand(work.executor()));
+            for (int k = 0; k < 10; ++k) blockingWait(executor, insert());
+        }));
+    for (auto& caller : callers) caller.get();
+    EXPECT_EQ(mostInside, 1);
+    EXPECT_EQ(count(*pool, "parent"), 160);
 }
 
 TEST_F(SQLPoolTest, ReadersSeeTheLastCommitWhileAWriteIsOpen) {
