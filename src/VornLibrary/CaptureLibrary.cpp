@@ -53,6 +53,12 @@ fs::path standardised(const fs::path& directory) {
 
 } // namespace
 
+LibraryThumbnailMaker libraryThumbnails() {
+    return [](const platform::Image& image) {
+        return LibraryThumbnailer::thumbnail(image, LibraryThumbnailer::defaultMaxDimension);
+    };
+}
+
 CaptureLibrary::CaptureLibrary(const fs::path& directory, asio::any_io_executor executor,
                                LibraryThumbnailMaker thumbnails)
     : m_executor(std::move(executor)), m_thumbnails(std::move(thumbnails)),

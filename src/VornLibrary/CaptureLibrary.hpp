@@ -10,6 +10,7 @@
 #include "VornLibrary/LibraryImport.hpp"
 #include "VornLibrary/LibraryItem.hpp"
 #include "VornLibrary/LibraryProvenanceExpectation.hpp"
+#include "VornLibrary/LibraryThumbnailer.hpp"
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
@@ -38,15 +39,13 @@ namespace platform {
 class UserFolders;
 }
 
-// The encoded preview of an item and the format it was encoded in (png or jpeg).
-struct LibraryThumbnail {
-    std::vector<std::uint8_t> data;
-    ImageFormat format = ImageFormat::jpeg;
-};
-
 // Makes the thumbnail of an image at the Library's size; throws on failure (the store logs it
-// and keeps the item without a thumbnail). Given to the store at construction.
-using LibraryThumbnailMaker = std::function<LibraryThumbnail(const platform::Image&)>;
+// and keeps the item without a thumbnail). Given to the store at construction; tests give a fake
+// or none.
+using LibraryThumbnailMaker = std::function<LibraryThumbnailer::Thumbnail(const platform::Image&)>;
+
+// The Library's own thumbnails: LibraryThumbnailer at its default size.
+LibraryThumbnailMaker libraryThumbnails();
 
 // What is left of a deleted row for removing its files once the deletion has committed.
 struct RemovedRow {
@@ -78,9 +77,9 @@ public:
     // Creates the folder (0700, with missing parents) and the database as needed, registers
     // the Library tokenizer on every connection and applies the schema's missing steps. Throws
     // io_error "Could not open the capture library at <path>: …" quoting the path as given.
-    // Without a thumbnail maker, items are stored without thumbnails.
+    // Given an empty thumbnail maker, items are stored without thumbnails.
     CaptureLibrary(const std::filesystem::path& directory, asio::any_io_executor executor,
-                   LibraryThumbnailMaker thumbnails = {});
+                   LibraryThumbnailMaker thumbnails = libraryThumbnails());
     ~CaptureLibrary();
     CaptureLibrary(const CaptureLibrary&) = delete;
     CaptureLibrary& operator=(const CaptureLibrary&) = delete;

@@ -3,6 +3,7 @@
 #include "LibraryStoreFixture.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/Capture/CaptureMetadata.hpp"
+#include "VornCore/Image/ImageCodec.hpp"
 #include "VornLibrary/ItemRow.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 using test::LibraryStoreFixture;
 namespace fs = std::filesystem;
 
-LibraryThumbnail fakeThumbnail(const platform::Image& image) {
+LibraryThumbnailer::Thumbnail fakeThumbnail(const platform::Image& image) {
     return {{'t', 'h'}, image.width() > 100 ? ImageFormat::png : ImageFormat::jpeg};
 }
 
@@ -60,6 +61,19 @@ TEST_F(CaptureLibraryAddingTest, StoresTheFileThumbnailAndRowAndAnnouncesThem) {
     EXPECT_EQ(test::permissionsOf(item.fileURL.parent_path()), 0700U);
     EXPECT_EQ(wait(changes.next()), LibraryChange::added({id}));
     EXPECT_TRUE(opened.inFlightPaths().empty());
+}
+
+TEST_F(CaptureLibraryAddingTest, MakesARealJPEGThumbnailOfAnOpaqueCaptureByDefault) {
+    library = std::make_unique<CaptureLibrary>(libraryFolder(), work.executor());
+    auto import = screenshot();
+    import.thumbnailSource = platform::Image(2000, 1000, platform::PixelFormat::rgb24);
+    const auto item = wait(library->add(import));
+
+    ASSERT_TRUE(item.thumbnailURL);
+    EXPECT_EQ(item.thumbnailURL->extension(), ".jpg");
+    const auto thumbnail = ImageCodec::decode(*item.thumbnailURL, false);
+    EXPECT_EQ(thumbnail.width(), LibraryThumbnailer::defaultMaxDimension);
+    EXPECT_EQ(thumbnail.height(), LibraryThumbnailer::defaultMaxDimension / 2);
 }
 
 TEST_F(CaptureLibraryAddingTest, FillsNamesFromTheMetadataAndTrimsThem) {
@@ -220,7 +234,7 @@ TEST_F(CaptureLibraryAddingTest, PutsAMovedFileInRecoveredWhenItsFolderIsGone) {
 }
 
 TEST_F(CaptureLibraryAddingTest, KeepsTheItemWithoutAThumbnailThatFails) {
-    auto& opened = open([](const platform::Image&) -> LibraryThumbnail {
+    auto& opened = open([](const platform::Image&) -> LibraryThumbnailer::Thumbnail {
         throw VornError::imageEncodeFailed("no encoder");
     });
     auto import = screenshot();

@@ -11,7 +11,9 @@ namespace {
 using test::LibraryStoreFixture;
 namespace fs = std::filesystem;
 
-LibraryThumbnail fakeThumbnail(const platform::Image&) { return {{'t'}, ImageFormat::jpeg}; }
+LibraryThumbnailer::Thumbnail fakeThumbnail(const platform::Image&) {
+    return {{'t'}, ImageFormat::jpeg};
+}
 
 class CaptureLibraryDeletingTest : public LibraryStoreFixture {
 protected:

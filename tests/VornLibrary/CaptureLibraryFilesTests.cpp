@@ -93,9 +93,9 @@ TEST_F(CaptureLibraryStoringTest, MeasuresFilesAndPackageTrees) {
 
 TEST_F(CaptureLibraryStoringTest, NamesTheThumbnailAfterItsFormat) {
     auto& opened = open([](const platform::Image& image) {
-        return LibraryThumbnail{{'t'},
-                                image.format() == platform::PixelFormat::rgb24 ? ImageFormat::jpeg
-                                                                               : ImageFormat::png};
+        return LibraryThumbnailer::Thumbnail{
+            {'t'},
+            image.format() == platform::PixelFormat::rgb24 ? ImageFormat::jpeg : ImageFormat::png};
     });
     EXPECT_EQ(opened.writeThumbnail(platform::Image(3, 2, platform::PixelFormat::rgb24), "s"),
               "Thumbnails/s.jpg");

@@ -106,7 +106,7 @@ public:
     template <class T>
     void bindList(const std::vector<T>& values) {
         int index = 1;
-        for (const auto& value : values) bindOne(index++, value);
+        for (const auto& value : values) bindOne(index++, value, Lifetime::copied);
         checkArgumentCount(static_cast<int>(values.size()));
     }
 
