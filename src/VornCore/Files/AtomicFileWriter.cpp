@@ -1,5 +1,6 @@
 #include "VornCore/Files/AtomicFileWriter.hpp"
 
+#include "Platform/Folders/FileCalls.hpp"
 #include "VornCore/SecureRandom.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
@@ -62,25 +63,6 @@ void closeQuietly(int descriptor) { ::close(descriptor); }
 
 void removeQuietly(const std::string& path) { ::unlink(path.c_str()); }
 
-// Creates the folder and every missing one above it, each with exactly `mode`. Returns 0 or
-// the error number of the step that failed.
-int createDirectories(const fs::path& folder, mode_t mode) {
-    fs::path prefix;
-    for (const auto& component : folder) {
-        prefix /= component;
-        if (::mkdir(prefix.c_str(), mode) == 0) {
-            // mkdir narrows the mode by the umask; the caller asked for these bits exactly.
-            if (::chmod(prefix.c_str(), mode) != 0) return errno;
-            continue;
-        }
-        if (errno != EEXIST) return errno;
-        struct stat info {};
-        if (::stat(prefix.c_str(), &info) != 0) return errno;
-        if (!S_ISDIR(info.st_mode)) return ENOTDIR;
-    }
-    return 0;
-}
-
 // Returns 0 or the error number; a short write just goes on from where it stopped.
 int writeAll(int descriptor, std::span<const std::byte> data) {
     std::size_t written = 0;
@@ -92,16 +74,6 @@ int writeAll(int descriptor, std::span<const std::byte> data) {
         }
         written += static_cast<std::size_t>(result);
     }
-    return 0;
-}
-
-// Moves the temporary onto the target only if no file has that name. A file system without
-// RENAME_NOREPLACE gets link-then-unlink, which refuses an existing name just as atomically.
-int renameExclusive(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (::link(from.c_str(), to.c_str()) != 0) return errno;
-    removeQuietly(from);
     return 0;
 }
 
@@ -139,7 +111,8 @@ void AtomicFileWriter::write(std::span<const std::byte> data, const std::filesys
     const std::string targetPath = standardised.string();
 
     if (options.createParentDirectories && !folder.empty()) {
-        if (const int error = createDirectories(folder, options.directoryPermissions))
+        if (const int error = platform::FileCalls::createDirectories(folder.string(),
+                                                                     options.directoryPermissions))
             throw VornError::io(fmt::format("Could not create directory {}: {}", folderPath,
                                             ::strerrordesc_np(error)));
     }
@@ -165,7 +138,7 @@ void AtomicFileWriter::write(std::span<const std::byte> data, const std::filesys
     if (options.overwrite) {
         if (::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) renameError = errno;
     } else {
-        renameError = renameExclusive(temporaryPath, targetPath);
+        renameError = platform::FileCalls::renameNoReplace(temporaryPath, targetPath);
     }
     if (renameError != 0) {
         removeQuietly(temporaryPath);
