@@ -90,6 +90,35 @@ TEST(TextRecognizerTest, ReadsRenderedTextBackInRenderedOrder) {
     }
 }
 
+TEST(TextRecognizerTest, ReadsAPageOfManyBlocksAlikeEveryTime) {
+    // Enough lines in separate blocks that the reading is spread over several engines, which
+    // finish in a different order each time.
+    std::vector<Band> bands;
+    for (int band = 0; band < 4; ++band) {
+        std::vector<std::string> lines;
+        for (int line = 1; line <= 6; ++line)
+            lines.push_back("Section " + std::to_string(band + 1) + " paragraph " +
+                            std::to_string(line) + " keeps its place in the order");
+        bands.push_back(
+            {band % 2 == 0 ? Color::grey(1) : Color::grey(0.9), Color::grey(0.1), 14, lines});
+    }
+    const auto image = testing::renderBands(720, bands);
+    static platform::WorkPool pool(3);
+    auto recognizer = std::make_shared<TextRecognizer>(VisionCall::defaultTimeout, 2000);
+    std::vector<std::vector<RecognizedText>> readings(3);
+    // The three readings run at once, so they also compete for the pool's engines.
+    std::vector<std::thread> readers;
+    for (auto& reading : readings)
+        readers.emplace_back([&] {
+            reading = platform::blockingWait(pool.executor(), recognizer->recognize(image, {}));
+        });
+    for (auto& reader : readers) reader.join();
+    const auto text = TextLayout::fullText(readings[0]);
+    EXPECT_LE(testing::characterErrorRate(testing::joinedLines(bands), text), 0.02) << text;
+    EXPECT_EQ(readings[1], readings[0]);
+    EXPECT_EQ(readings[2], readings[0]);
+}
+
 TEST(TextRecognizerTest, AnImageWithoutTextHasNoLinesAndTheProbeWorks) {
     const auto blank = testing::renderBands(200, {{Color::grey(1), Color::grey(0), 12, {}}}, 120);
     EXPECT_TRUE(recognized(blank).empty());
