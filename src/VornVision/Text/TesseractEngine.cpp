@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace vorn::TesseractEngine {
@@ -227,18 +228,18 @@ double enlargement(const std::vector<std::vector<Box>>& blocks) {
 // Runs of a few lines of each block, each padded into the gaps around it so that no glyph is
 // cut, yet no neighbouring line shows. Many small pieces keep every engine busy to the end; the
 // cut depends on the picture alone, so a picture always reads the same.
-std::vector<Box> blockPieces(const std::vector<std::vector<Box>>& blocks, int width, int height) {
+std::vector<Box> blockPieces(const std::vector<std::vector<Box>>& blocks, const Box& bounds) {
     constexpr std::size_t linesPerPiece = 4;
     std::vector<Box> pieces;
     for (const auto& lines : blocks) {
-        int left = width, right = 0;
+        int left = bounds.right, right = bounds.left;
         for (const auto& line : lines) {
             left = std::min(left, line.left);
             right = std::max(right, line.right);
         }
         for (std::size_t first = 0; first < lines.size(); first += linesPerPiece) {
             const std::size_t last = std::min(lines.size(), first + linesPerPiece) - 1;
-            int top = height, bottom = 0, tallest = 0;
+            int top = bounds.bottom, bottom = bounds.top, tallest = 0;
             for (std::size_t i = first; i <= last; ++i) {
                 top = std::min(top, lines[i].top);
                 bottom = std::max(bottom, lines[i].bottom);
@@ -251,8 +252,8 @@ std::vector<Box> blockPieces(const std::vector<std::vector<Box>>& blocks, int wi
             const int below = last + 1 == lines.size()
                                   ? bottom + margin
                                   : std::min(bottom + margin, (bottom + lines[last + 1].top) / 2);
-            Box piece{std::max(0, left - margin), std::max(0, above),
-                      std::min(width, right + margin), std::min(height, below)};
+            Box piece{std::max(bounds.left, left - margin), std::max(bounds.top, above),
+                      std::min(bounds.right, right + margin), std::min(bounds.bottom, below)};
             if (piece.width() > 0 && piece.height() > 0) pieces.push_back(piece);
         }
     }
@@ -268,60 +269,95 @@ Piece cut(Pix* picture, const Box& box, tesseract::PageSegMode mode) {
     return {checked(crop), box, mode};
 }
 
-// Reads the pieces on engines of the pool, the caller's own first, and returns each piece's
-// lines at its index, so the order in which pieces finish never shows.
-std::vector<std::vector<Line>> readPieces(EnginePool::Lease& lease,
-                                          const Configuration& configuration,
-                                          const std::vector<Piece>& pieces, double scale,
-                                          std::stop_token& stop) {
-    std::vector<std::vector<Line>> results(pieces.size());
+// Runs work(engine, i) for every i in [0, count) on engines of the pool, the caller's own first
+// and helpers while the pool lends them. Callers store each result at its index, so the order in
+// which the jobs finish never shows.
+void onEngines(EnginePool::Lease& lease, const Configuration& configuration, std::size_t count,
+               const std::function<void(tesseract::TessBaseAPI&, std::size_t)>& work,
+               std::stop_token& stop) {
     std::atomic<std::size_t> next{0};
-    const auto readFromQueue = [&](tesseract::TessBaseAPI& api) {
-        for (std::size_t index = next++; index < pieces.size(); index = next++) {
+    const auto takeJobs = [&](tesseract::TessBaseAPI& api) {
+        for (std::size_t index = next++; index < count; index = next++) {
             if (stop.stop_requested()) return;
-            results[index] = readPiece(api, pieces[index], scale, stop);
+            work(api, index);
         }
     };
     auto& pool = EnginePool::shared();
-    const auto engines = static_cast<unsigned>(std::min(pieces.size(), pool.helperLimit()));
+    const auto engines = static_cast<unsigned>(std::min(count, pool.helperLimit()));
     platform::concurrentPerform(
         engines,
         [&](std::size_t engine) {
-            if (engine == 0) return readFromQueue(*lease);
-            // A helper that starts late, or finds every engine busy, leaves the pieces to the
-            // engines already reading.
-            if (next.load() >= pieces.size()) return;
+            if (engine == 0) return takeJobs(*lease);
+            // A helper that starts late, or finds every engine busy, leaves the jobs to the
+            // engines already at work.
+            if (next.load() >= count) return;
             auto helper = pool.tryTake(configuration);
-            if (helper) readFromQueue(**helper);
+            if (helper) takeJobs(**helper);
         },
         engines);
-    return results;
 }
 
-// Whether some part of the picture has a dark background: a 64-pixel block more than half
-// dark. Dark ink on a light background never fills half a block, so plain documents skip the
-// inverted reading, which costs as much as the plain one.
-bool hasDarkBackground(Pix* grey) {
-    constexpr int block = 64;
+// The bounding boxes of the picture's dark backgrounds: groups of touching 32-pixel cells each
+// more than half dark, widened by half a cell so that text on a background whose edge falls
+// inside a cell is still whole. Dark ink on a light background never fills half a cell, so
+// plain documents have none and skip the inverted reading.
+std::vector<Box> darkBoxes(Pix* grey) {
+    constexpr int cell = 32;
     const int width = static_cast<int>(pixGetWidth(grey));
     const int height = static_cast<int>(pixGetHeight(grey));
     const l_uint32* data = pixGetData(grey);
     const int wordsPerLine = pixGetWpl(grey);
-    const int blocksAcross = (width + block - 1) / block;
-    for (int top = 0; top < height; top += block) {
-        std::vector<int> dark(static_cast<std::size_t>(blocksAcross), 0);
-        const int bottom = std::min(height, top + block);
+    const int across = (width + cell - 1) / cell;
+    const int down = (height + cell - 1) / cell;
+    std::vector<char> dark(static_cast<std::size_t>(across) * static_cast<std::size_t>(down), 0);
+    const auto at = [&](int column, int row) -> char& {
+        return dark[static_cast<std::size_t>(row) * static_cast<std::size_t>(across) +
+                    static_cast<std::size_t>(column)];
+    };
+    std::vector<int> count(static_cast<std::size_t>(across));
+    for (int row = 0; row < down; ++row) {
+        std::fill(count.begin(), count.end(), 0);
+        const int top = row * cell;
+        const int bottom = std::min(height, top + cell);
         for (int y = top; y < bottom; ++y) {
             const l_uint32* line = data + static_cast<std::ptrdiff_t>(y) * wordsPerLine;
             for (int x = 0; x < width; ++x)
-                if (GET_DATA_BYTE(line, x) < 128) ++dark[static_cast<std::size_t>(x / block)];
+                if (GET_DATA_BYTE(line, x) < 128) ++count[static_cast<std::size_t>(x / cell)];
         }
-        for (int b = 0; b < blocksAcross; ++b) {
-            const int blockWidth = std::min(block, width - b * block);
-            if (dark[static_cast<std::size_t>(b)] * 2 > blockWidth * (bottom - top)) return true;
+        for (int column = 0; column < across; ++column) {
+            const int cellWidth = std::min(cell, width - column * cell);
+            at(column, row) =
+                count[static_cast<std::size_t>(column)] * 2 > cellWidth * (bottom - top);
         }
     }
-    return false;
+    // Each group of touching cells (sides or corners) becomes one box.
+    std::vector<Box> boxes;
+    std::vector<std::pair<int, int>> stack;
+    for (int row = 0; row < down; ++row)
+        for (int column = 0; column < across; ++column) {
+            if (!at(column, row)) continue;
+            at(column, row) = 0;
+            Box cells{column, row, column + 1, row + 1};
+            stack.emplace_back(column, row);
+            while (!stack.empty()) {
+                const auto [c, r] = stack.back();
+                stack.pop_back();
+                cells = {std::min(cells.left, c), std::min(cells.top, r),
+                         std::max(cells.right, c + 1), std::max(cells.bottom, r + 1)};
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc) {
+                        const int nc = c + dc, nr = r + dr;
+                        if (nc < 0 || nr < 0 || nc >= across || nr >= down || !at(nc, nr)) continue;
+                        at(nc, nr) = 0;
+                        stack.emplace_back(nc, nr);
+                    }
+            }
+            boxes.push_back({std::max(0, cells.left * cell - cell / 2),
+                             std::max(0, cells.top * cell - cell / 2),
+                             std::min(width, cells.right * cell + cell / 2),
+                             std::min(height, cells.bottom * cell + cell / 2)});
+        }
+    return boxes;
 }
 
 struct ReadCounter {
@@ -356,29 +392,69 @@ std::vector<Line> read(const platform::Image& image, const Request& request, std
         return readPiece(*lease, piece, 1, stop);
     }
 
-    // Layout analysis runs once, on the picture as it is; the blocks it finds are then read
-    // enlarged, a few lines at a time, on as many engines as the pool lends.
-    const auto blocks = textBlocks(*lease, grey.get());
-    const double scale = enlargement(blocks);
-    std::vector<Piece> pieces;
-    for (const auto& box : blockPieces(blocks, image.width(), image.height()))
-        pieces.push_back(cut(grey.get(), box, tesseract::PSM_SINGLE_BLOCK));
-    // Text the layout missed, too small or too faint at this size, may still read enlarged.
-    if (pieces.empty())
-        pieces.push_back({checked(pixClone(grey.get())), whole, tesseract::PSM_AUTO});
-    const std::size_t plainCount = pieces.size();
-    if (hasDarkBackground(grey.get()))
-        pieces.push_back({checked(pixInvert(nullptr, grey.get())), whole, tesseract::PSM_AUTO});
+    // Layout analysis runs once for the picture as it is and once for each dark background,
+    // inverted, since it looks for dark ink. The blocks found are then read enlarged, a few
+    // lines at a time, on as many engines as the pool lends.
+    auto inverted = checked(pixInvert(nullptr, grey.get()));
+    const auto darkRegions = darkBoxes(grey.get());
+    std::vector<Piece> layouts;
+    layouts.push_back({checked(pixClone(grey.get())), whole, tesseract::PSM_AUTO});
+    for (const auto& region : darkRegions)
+        layouts.push_back(cut(inverted.get(), region, tesseract::PSM_AUTO));
+    std::vector<std::vector<std::vector<Box>>> blocks(layouts.size());
+    onEngines(
+        lease, configuration, layouts.size(),
+        [&](tesseract::TessBaseAPI& api, std::size_t index) {
+            blocks[index] = textBlocks(api, layouts[index].crop.get());
+            for (auto& lines : blocks[index])
+                for (auto& line : lines)
+                    line = {line.left + layouts[index].box.left, line.top + layouts[index].box.top,
+                            line.right + layouts[index].box.left,
+                            line.bottom + layouts[index].box.top};
+        },
+        stop);
+    if (stop.stop_requested()) return {};
+    layouts.clear();
 
-    auto results = readPieces(lease, configuration, pieces, scale, stop);
+    std::vector<std::vector<Box>> allBlocks;
+    for (const auto& found : blocks) allBlocks.insert(allBlocks.end(), found.begin(), found.end());
+    const double scale = enlargement(allBlocks);
+    std::vector<Piece> pieces;
+    for (const auto& box : blockPieces(blocks[0], whole))
+        pieces.push_back(cut(grey.get(), box, tesseract::PSM_SINGLE_BLOCK));
+    std::size_t plainCount = pieces.size();
+    for (std::size_t region = 0; region < darkRegions.size(); ++region)
+        for (const auto& box : blockPieces(blocks[region + 1], darkRegions[region]))
+            pieces.push_back(cut(inverted.get(), box, tesseract::PSM_SINGLE_BLOCK));
+    // Text the layout missed, too small or too faint at this size, may still read enlarged.
+    if (pieces.empty()) {
+        pieces.push_back({checked(pixClone(grey.get())), whole, tesseract::PSM_AUTO});
+        plainCount = 1;
+    }
+
+    std::vector<std::vector<Line>> results(pieces.size());
+    onEngines(
+        lease, configuration, pieces.size(),
+        [&](tesseract::TessBaseAPI& api, std::size_t index) {
+            results[index] = readPiece(api, pieces[index], scale, stop);
+        },
+        stop);
     if (stop.stop_requested()) return {};
     std::vector<Line> plain;
-    std::vector<Line> inverted;
+    std::vector<Line> light;
     for (std::size_t i = 0; i < results.size(); ++i)
-        for (auto& line : results[i])
-            (i < plainCount ? plain : inverted).push_back(std::move(line));
-    if (plainCount == results.size()) return plain;
-    return merged(std::move(plain), std::move(inverted));
+        for (auto& line : results[i]) (i < plainCount ? plain : light).push_back(std::move(line));
+    if (light.empty()) return plain;
+    return merged(std::move(plain), std::move(light));
+}
+
+std::vector<PixelRect> darkRegions(const platform::Image& image) {
+    if (image.width() <= 0 || image.height() <= 0) return {};
+    std::vector<PixelRect> regions;
+    for (const auto& box : darkBoxes(greyPix(image).get()))
+        regions.push_back({static_cast<double>(box.left), static_cast<double>(box.top),
+                           static_cast<double>(box.width()), static_cast<double>(box.height())});
+    return regions;
 }
 
 std::vector<PixelRect> textRegions(const platform::Image& image, std::stop_token stop) {

@@ -39,6 +39,10 @@ struct Request {
 // the engine's progress monitor; the lines read so far are then thrown away by the caller.
 std::vector<Line> read(const platform::Image& image, const Request& request, std::stop_token stop);
 
+// The boxes of the picture's dark backgrounds, where accurate reading looks again at the
+// inverted picture for light text; none for a picture of dark ink on light backgrounds.
+std::vector<PixelRect> darkRegions(const platform::Image& image);
+
 // Where text lines lie, from layout analysis alone (nothing is read).
 std::vector<PixelRect> textRegions(const platform::Image& image, std::stop_token stop);
 
