@@ -212,7 +212,10 @@ std::vector<std::vector<Box>> textBlocks(tesseract::TessBaseAPI& api, Pix* grey)
 // The factor that brings the text to a height the engine reads well: the median line height
 // decides, and lines already tall enough stay as they are.
 double enlargement(const std::vector<std::vector<Box>>& blocks) {
-    constexpr double wantedLineHeight = 36;
+    // Measured on interface text of 11 to 16 pixels: 28 pixels reads as well as anything taller
+    // (no character lost where 36 lost none), while lower targets start to lose characters; each
+    // pixel less saves reading time with the square of the enlargement.
+    constexpr double wantedLineHeight = 28;
     std::vector<int> heights;
     for (const auto& lines : blocks)
         for (const auto& line : lines) heights.push_back(line.height());
