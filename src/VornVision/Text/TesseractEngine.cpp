@@ -232,7 +232,7 @@ double enlargement(const std::vector<std::vector<Box>>& blocks) {
 // cut, yet no neighbouring line shows. Many small pieces keep every engine busy to the end; the
 // cut depends on the picture alone, so a picture always reads the same.
 std::vector<Box> blockPieces(const std::vector<std::vector<Box>>& blocks, const Box& bounds) {
-    constexpr std::size_t linesPerPiece = 4;
+    constexpr std::size_t linesPerPiece = 2;
     std::vector<Box> pieces;
     for (const auto& lines : blocks) {
         int left = bounds.right, right = bounds.left;
