@@ -282,7 +282,14 @@ void onEngines(EnginePool::Lease& lease, const Configuration& configuration, std
     const auto takeJobs = [&](tesseract::TessBaseAPI& api) {
         for (std::size_t index = next++; index < count; index = next++) {
             if (stop.stop_requested()) return;
-            work(api, index);
+            try {
+                work(api, index);
+            } catch (...) {
+                next = count; // the read fails as a whole: no engine starts another job
+                throw;
+            }
+            // Between jobs an engine holds no picture, whichever thread ends up freeing it.
+            api.Clear();
         }
     };
     auto& pool = EnginePool::shared();
