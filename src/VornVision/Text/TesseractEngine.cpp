@@ -2,6 +2,7 @@
 
 #include "Platform/Concurrency/ConcurrentLoop.hpp"
 #include "VornCore/VornError.hpp"
+#include "VornVision/Text/TesseractEnginePool.hpp"
 
 #include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
@@ -10,14 +11,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
-#include <mutex>
-#include <unistd.h>
 
 namespace vorn::TesseractEngine {
 
@@ -30,140 +27,16 @@ struct PixDeleter {
 };
 using PixPtr = std::unique_ptr<Pix, PixDeleter>;
 
-struct APIDeleter {
-    void operator()(tesseract::TessBaseAPI* api) const {
-        api->End();
-        delete api;
-    }
-};
-using APIPtr = std::unique_ptr<tesseract::TessBaseAPI, APIDeleter>;
-
-// What an engine object is loaded with; objects are only reused for the same configuration.
-struct Configuration {
-    std::string languages;
-    bool usesLanguageCorrection = true;
-    std::vector<std::string> customWords;
-
-    std::string key() const {
-        std::string out = languages + (usesLanguageCorrection ? "|c|" : "|n|");
-        for (const auto& word : customWords) out += word + '\n';
-        return out;
-    }
-};
-
-// The engine reads its thread limit for OpenMP when it first runs; one thread per object keeps
-// parallel reads from multiplying threads. Effective when nothing has started OpenMP before.
-void limitEngineThreads() {
-    static std::once_flag once;
-    std::call_once(once, [] { ::setenv("OMP_THREAD_LIMIT", "1", 0); });
+PixPtr checked(Pix* pix) {
+    if (pix == nullptr) throw VornError::internalError("out of memory for the text engine's image");
+    return PixPtr(pix);
 }
-
-APIPtr makeAPI(const Configuration& configuration) {
-    limitEngineThreads();
-    std::vector<std::string> names{"debug_file"};
-    std::vector<std::string> values{"/dev/null"};
-    if (!configuration.usesLanguageCorrection) {
-        names.insert(names.end(), {"load_system_dawg", "load_freq_dawg"});
-        values.insert(values.end(), {"0", "0"});
-    }
-    std::string wordsFile;
-    if (!configuration.customWords.empty()) {
-        char path[] = "/tmp/kivvo-ocr-words-XXXXXX";
-        const int fd = ::mkstemp(path);
-        if (fd < 0) throw VornError::internalError("could not write the custom words");
-        wordsFile = path;
-        std::string content;
-        for (const auto& word : configuration.customWords) content += word + '\n';
-        const bool written =
-            ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-        ::close(fd);
-        if (!written) {
-            std::filesystem::remove(wordsFile);
-            throw VornError::internalError("could not write the custom words");
-        }
-        names.emplace_back("user_words_file");
-        values.push_back(wordsFile);
-    }
-    APIPtr api(new tesseract::TessBaseAPI());
-    const int status = api->Init(nullptr, configuration.languages.c_str(), tesseract::OEM_LSTM_ONLY,
-                                 nullptr, 0, &names, &values, false);
-    if (!wordsFile.empty()) std::filesystem::remove(wordsFile); // read during Init
-    if (status != 0) throw VornError::internalError("the text engine could not load its models");
-    return api;
-}
-
-// Idle engine objects by configuration. Never destroyed: a read abandoned at its time-out may
-// still hand its object back while the process exits.
-class Pool {
-public:
-    class Lease {
-    public:
-        Lease(Pool& pool, std::string key, APIPtr api)
-            : m_pool(pool), m_key(std::move(key)), m_api(std::move(api)) {}
-        Lease(const Lease&) = delete;
-        Lease& operator=(const Lease&) = delete;
-        ~Lease() { m_pool.giveBack(m_key, std::move(m_api)); }
-        tesseract::TessBaseAPI& operator*() const { return *m_api; }
-
-    private:
-        Pool& m_pool;
-        std::string m_key;
-        APIPtr m_api;
-    };
-
-    static Pool& shared() {
-        static Pool* pool = new Pool();
-        return *pool;
-    }
-
-    Lease take(const Configuration& configuration) {
-        auto key = configuration.key();
-        {
-            std::lock_guard lock(m_mutex);
-            auto& idle = m_idle[key];
-            if (!idle.empty()) {
-                auto api = std::move(idle.back());
-                idle.pop_back();
-                return Lease(*this, std::move(key), std::move(api));
-            }
-        }
-        // Loading the models takes a while: never under the lock.
-        auto api = makeAPI(configuration);
-        // The engine's own caches are statics made during the first load, and their destructors
-        // report objects still in use through other statics that may already be gone. Ending
-        // the idle objects first, at exit, leaves nothing in use; registering after that first
-        // load makes this run before those statics are destroyed.
-        static std::once_flag endAtExit;
-        std::call_once(endAtExit, [] { std::atexit([] { shared().endIdle(); }); });
-        return Lease(*this, std::move(key), std::move(api));
-    }
-
-    void endIdle() {
-        std::map<std::string, std::vector<APIPtr>> ending;
-        {
-            std::lock_guard lock(m_mutex);
-            ending.swap(m_idle);
-        }
-    }
-
-private:
-    void giveBack(const std::string& key, APIPtr api) {
-        if (!api) return;
-        api->Clear();
-        std::lock_guard lock(m_mutex);
-        m_idle[key].push_back(std::move(api));
-    }
-
-    std::mutex m_mutex;
-    std::map<std::string, std::vector<APIPtr>> m_idle;
-};
 
 // The picture as grey levels, composited over white, in the engine's own image type.
 PixPtr greyPix(const platform::Image& image) {
     const int width = image.width();
     const int height = image.height();
-    PixPtr pix(pixCreate(width, height, 8));
-    if (!pix) throw VornError::internalError("out of memory for the text engine's image");
+    auto pix = checked(pixCreate(width, height, 8));
     l_uint32* data = pixGetData(pix.get());
     const int wordsPerLine = pixGetWpl(pix.get());
     for (int y = 0; y < height; ++y) {
@@ -211,21 +84,40 @@ bool stopRequested(void* stop, int) {
     return static_cast<std::stop_token*>(stop)->stop_requested();
 }
 
-PixelRect scaledBack(int left, int top, int right, int bottom, double scale) {
-    return {left / scale, top / scale, (right - left) / scale, (bottom - top) / scale};
-}
-
 std::string takeText(char* text) {
     std::string out = text != nullptr ? text : "";
     delete[] text;
     return out;
 }
 
-// One reading of a prepared picture; boxes are divided by `scale` back to the caller's pixels.
-std::vector<Line> readPix(tesseract::TessBaseAPI& api, Pix* pix, double scale,
-                          std::stop_token& stop) {
-    api.SetPageSegMode(tesseract::PSM_AUTO);
-    api.SetImage(pix);
+// Integer pixel edges, right and bottom exclusive, as the engine reports boxes.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+// A part of the picture read on its own, cut out before reading starts so that the threads
+// reading in parallel share no engine image.
+struct Piece {
+    PixPtr crop;
+    Box box;                     // where the crop lies in the picture
+    tesseract::PageSegMode mode; // a whole layout, or one block of text already found
+};
+
+// One reading of a piece enlarged by `scale`; boxes come back in the picture's pixels.
+std::vector<Line> readPiece(tesseract::TessBaseAPI& api, const Piece& piece, double scale,
+                            std::stop_token& stop) {
+    PixPtr enlarged = scale == 1
+                          ? checked(pixClone(piece.crop.get()))
+                          : checked(pixScaleGrayLI(piece.crop.get(), static_cast<float>(scale),
+                                                   static_cast<float>(scale)));
+    api.SetPageSegMode(piece.mode);
+    api.SetImage(enlarged.get());
     // Screens are about 96 dots per inch; the engine's size rules expect the real figure.
     api.SetSourceResolution(static_cast<int>(96 * scale));
     tesseract::ETEXT_DESC monitor;
@@ -234,6 +126,10 @@ std::vector<Line> readPix(tesseract::TessBaseAPI& api, Pix* pix, double scale,
     const int status = api.Recognize(&monitor);
     if (stop.stop_requested()) return {};
     if (status != 0) throw VornError::internalError("the text engine could not read the image");
+    const auto placed = [&](int left, int top, int right, int bottom) {
+        return PixelRect{piece.box.left + left / scale, piece.box.top + top / scale,
+                         (right - left) / scale, (bottom - top) / scale};
+    };
     std::vector<Line> lines;
     std::unique_ptr<tesseract::ResultIterator> iterator(api.GetIterator());
     if (!iterator || iterator->Empty(tesseract::RIL_WORD)) return lines;
@@ -242,7 +138,7 @@ std::vector<Line> readPix(tesseract::TessBaseAPI& api, Pix* pix, double scale,
         if (iterator->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
             Line line;
             if (iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                line.box = scaledBack(left, top, right, bottom, scale);
+                line.box = placed(left, top, right, bottom);
             line.confidence =
                 std::clamp(iterator->Confidence(tesseract::RIL_TEXTLINE) / 100.0, 0.0, 1.0);
             lines.push_back(std::move(line));
@@ -252,7 +148,7 @@ std::vector<Line> readPix(tesseract::TessBaseAPI& api, Pix* pix, double scale,
         if (text.find_first_not_of(" \t\n") == std::string::npos) continue;
         Word word{.text = std::move(text), .box = {}};
         if (iterator->BoundingBox(tesseract::RIL_WORD, &left, &top, &right, &bottom))
-            word.box = scaledBack(left, top, right, bottom, scale);
+            word.box = placed(left, top, right, bottom);
         lines.back().words.push_back(std::move(word));
     } while (iterator->Next(tesseract::RIL_WORD));
     std::erase_if(lines, [](const Line& line) { return line.words.empty(); });
@@ -290,19 +186,39 @@ std::vector<Line> merged(std::vector<Line> plain, std::vector<Line> inverted) {
     return plain;
 }
 
-// The factor that brings the text to a height the engine reads well, from layout analysis.
-double enlargement(tesseract::TessBaseAPI& api, Pix* grey) {
-    constexpr double wantedLineHeight = 36;
+// The text blocks of a picture, each as its lines' boxes in the engine's order, from layout
+// analysis alone.
+std::vector<std::vector<Box>> textBlocks(tesseract::TessBaseAPI& api, Pix* grey) {
     api.SetPageSegMode(tesseract::PSM_AUTO);
     api.SetImage(grey);
-    std::vector<int> heights;
+    std::vector<std::vector<Box>> blocks;
     std::unique_ptr<tesseract::PageIterator> iterator(api.AnalyseLayout());
+    bool inText = false;
     if (iterator && !iterator->Empty(tesseract::RIL_TEXTLINE)) do {
-            int left = 0, top = 0, right = 0, bottom = 0;
-            if (iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
-                heights.push_back(bottom - top);
+            if (iterator->IsAtBeginningOf(tesseract::RIL_BLOCK)) {
+                inText = PTIsTextType(iterator->BlockType());
+                if (inText) blocks.emplace_back();
+            }
+            Box line;
+            if (inText && iterator->BoundingBox(tesseract::RIL_TEXTLINE, &line.left, &line.top,
+                                                &line.right, &line.bottom))
+                blocks.back().push_back(line);
         } while (iterator->Next(tesseract::RIL_TEXTLINE));
     api.Clear();
+    std::erase_if(blocks, [](const auto& lines) { return lines.empty(); });
+    return blocks;
+}
+
+// The factor that brings the text to a height the engine reads well: the median line height
+// decides, and lines already tall enough stay as they are.
+double enlargement(const std::vector<std::vector<Box>>& blocks) {
+    // Measured on interface text of 11 to 16 pixels: 28 pixels reads as well as anything taller
+    // (no character lost where 36 lost none), while lower targets start to lose characters; each
+    // pixel less saves reading time with the square of the enlargement.
+    constexpr double wantedLineHeight = 28;
+    std::vector<int> heights;
+    for (const auto& lines : blocks)
+        for (const auto& line : lines) heights.push_back(line.height());
     if (heights.empty()) return 2;
     std::nth_element(heights.begin(),
                      heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2),
@@ -312,30 +228,146 @@ double enlargement(tesseract::TessBaseAPI& api, Pix* grey) {
     return std::min(4.0, wantedLineHeight / typical);
 }
 
-// Whether some part of the picture has a dark background: a 64-pixel block more than half
-// dark. Dark ink on a light background never fills half a block, so plain documents skip the
-// inverted reading, which costs as much as the plain one.
-bool hasDarkBackground(Pix* grey) {
-    constexpr int block = 64;
+// Runs of a few lines of each block, each padded into the gaps around it so that no glyph is
+// cut, yet no neighbouring line shows. Many small pieces keep every engine busy to the end; the
+// cut depends on the picture alone, so a picture always reads the same.
+std::vector<Box> blockPieces(const std::vector<std::vector<Box>>& blocks, const Box& bounds) {
+    constexpr std::size_t linesPerPiece = 2;
+    std::vector<Box> pieces;
+    for (const auto& lines : blocks) {
+        int left = bounds.right, right = bounds.left;
+        for (const auto& line : lines) {
+            left = std::min(left, line.left);
+            right = std::max(right, line.right);
+        }
+        for (std::size_t first = 0; first < lines.size(); first += linesPerPiece) {
+            const std::size_t last = std::min(lines.size(), first + linesPerPiece) - 1;
+            int top = bounds.bottom, bottom = bounds.top, tallest = 0;
+            for (std::size_t i = first; i <= last; ++i) {
+                top = std::min(top, lines[i].top);
+                bottom = std::max(bottom, lines[i].bottom);
+                tallest = std::max(tallest, lines[i].height());
+            }
+            const int margin = std::max(4, tallest / 2);
+            const int above = first == 0
+                                  ? top - margin
+                                  : std::max(top - margin, (lines[first - 1].bottom + top) / 2);
+            const int below = last + 1 == lines.size()
+                                  ? bottom + margin
+                                  : std::min(bottom + margin, (bottom + lines[last + 1].top) / 2);
+            Box piece{std::max(bounds.left, left - margin), std::max(bounds.top, above),
+                      std::min(bounds.right, right + margin), std::min(bounds.bottom, below)};
+            if (piece.width() > 0 && piece.height() > 0) pieces.push_back(piece);
+        }
+    }
+    return pieces;
+}
+
+Piece cut(Pix* picture, const Box& box, tesseract::PageSegMode mode) {
+    BOX* region = boxCreate(box.left, box.top, box.width(), box.height());
+    if (region == nullptr)
+        throw VornError::internalError("out of memory for the text engine's image");
+    Pix* crop = pixClipRectangle(picture, region, nullptr);
+    boxDestroy(&region);
+    return {checked(crop), box, mode};
+}
+
+// Runs work(engine, i) for every i in [0, count) on engines of the pool, the caller's own first
+// and helpers while the pool lends them. Callers store each result at its index, so the order in
+// which the jobs finish never shows.
+void onEngines(EnginePool::Lease& lease, const Configuration& configuration, std::size_t count,
+               const std::function<void(tesseract::TessBaseAPI&, std::size_t)>& work,
+               std::stop_token& stop) {
+    std::atomic<std::size_t> next{0};
+    const auto takeJobs = [&](tesseract::TessBaseAPI& api) {
+        for (std::size_t index = next++; index < count; index = next++) {
+            if (stop.stop_requested()) return;
+            try {
+                work(api, index);
+            } catch (...) {
+                next = count; // the read fails as a whole: no engine starts another job
+                throw;
+            }
+            // Between jobs an engine holds no picture, whichever thread ends up freeing it.
+            api.Clear();
+        }
+    };
+    auto& pool = EnginePool::shared();
+    const auto engines = static_cast<unsigned>(std::min(count, pool.helperLimit()));
+    platform::concurrentPerform(
+        engines,
+        [&](std::size_t engine) {
+            if (engine == 0) return takeJobs(*lease);
+            // A helper that starts late, or finds every engine busy, leaves the jobs to the
+            // engines already at work.
+            if (next.load() >= count) return;
+            auto helper = pool.tryTake(configuration);
+            if (helper) takeJobs(**helper);
+        },
+        engines);
+}
+
+// The bounding boxes of the picture's dark backgrounds: groups of touching 32-pixel cells each
+// more than half dark, widened by half a cell so that text on a background whose edge falls
+// inside a cell is still whole. Dark ink on a light background never fills half a cell, so
+// plain documents have none and skip the inverted reading.
+std::vector<Box> darkBoxes(Pix* grey) {
+    constexpr int cell = 32;
     const int width = static_cast<int>(pixGetWidth(grey));
     const int height = static_cast<int>(pixGetHeight(grey));
     const l_uint32* data = pixGetData(grey);
     const int wordsPerLine = pixGetWpl(grey);
-    const int blocksAcross = (width + block - 1) / block;
-    for (int top = 0; top < height; top += block) {
-        std::vector<int> dark(static_cast<std::size_t>(blocksAcross), 0);
-        const int bottom = std::min(height, top + block);
+    const int across = (width + cell - 1) / cell;
+    const int down = (height + cell - 1) / cell;
+    std::vector<char> dark(static_cast<std::size_t>(across) * static_cast<std::size_t>(down), 0);
+    const auto at = [&](int column, int row) -> char& {
+        return dark[static_cast<std::size_t>(row) * static_cast<std::size_t>(across) +
+                    static_cast<std::size_t>(column)];
+    };
+    std::vector<int> count(static_cast<std::size_t>(across));
+    for (int row = 0; row < down; ++row) {
+        std::fill(count.begin(), count.end(), 0);
+        const int top = row * cell;
+        const int bottom = std::min(height, top + cell);
         for (int y = top; y < bottom; ++y) {
             const l_uint32* line = data + static_cast<std::ptrdiff_t>(y) * wordsPerLine;
             for (int x = 0; x < width; ++x)
-                if (GET_DATA_BYTE(line, x) < 128) ++dark[static_cast<std::size_t>(x / block)];
+                if (GET_DATA_BYTE(line, x) < 128) ++count[static_cast<std::size_t>(x / cell)];
         }
-        for (int b = 0; b < blocksAcross; ++b) {
-            const int blockWidth = std::min(block, width - b * block);
-            if (dark[static_cast<std::size_t>(b)] * 2 > blockWidth * (bottom - top)) return true;
+        for (int column = 0; column < across; ++column) {
+            const int cellWidth = std::min(cell, width - column * cell);
+            at(column, row) =
+                count[static_cast<std::size_t>(column)] * 2 > cellWidth * (bottom - top);
         }
     }
-    return false;
+    // Each group of touching cells (sides or corners) becomes one box.
+    std::vector<Box> boxes;
+    std::vector<std::pair<int, int>> stack;
+    for (int row = 0; row < down; ++row)
+        for (int column = 0; column < across; ++column) {
+            if (!at(column, row)) continue;
+            at(column, row) = 0;
+            Box cells{column, row, column + 1, row + 1};
+            stack.emplace_back(column, row);
+            while (!stack.empty()) {
+                const auto [c, r] = stack.back();
+                stack.pop_back();
+                cells = {std::min(cells.left, c), std::min(cells.top, r),
+                         std::max(cells.right, c + 1), std::max(cells.bottom, r + 1)};
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc) {
+                        const int nc = c + dc, nr = r + dr;
+                        if (nc < 0 || nr < 0 || nc >= across || nr >= down || !at(nc, nr)) continue;
+                        at(nc, nr) = 0;
+                        stack.emplace_back(nc, nr);
+                    }
+            }
+            boxes.push_back({std::max(0, cells.left * cell - cell / 2),
+                             std::max(0, cells.top * cell - cell / 2),
+                             std::min(width, cells.right * cell + cell / 2),
+                             std::min(height, cells.bottom * cell + cell / 2)});
+        }
+    return boxes;
 }
 
 struct ReadCounter {
@@ -363,40 +395,84 @@ std::vector<Line> read(const platform::Image& image, const Request& request, std
     const Configuration configuration{languageList(request.languages),
                                       request.usesLanguageCorrection, request.customWords};
     auto grey = greyPix(image);
-    auto lease = Pool::shared().take(configuration);
-    if (!request.accurate) return readPix(*lease, grey.get(), 1, stop);
-    const bool readsInverted = hasDarkBackground(grey.get());
+    const Box whole{0, 0, image.width(), image.height()};
+    auto lease = EnginePool::shared().take(configuration);
+    if (!request.accurate) {
+        const Piece piece{checked(pixClone(grey.get())), whole, tesseract::PSM_AUTO};
+        return readPiece(*lease, piece, 1, stop);
+    }
 
-    const double scale = enlargement(*lease, grey.get());
-    PixPtr prepared(scale == 1 ? pixClone(grey.get())
-                               : pixScaleGrayLI(grey.get(), static_cast<float>(scale),
-                                                static_cast<float>(scale)));
-    if (!prepared) throw VornError::internalError("out of memory for the text engine's image");
-    if (!readsInverted) return readPix(*lease, prepared.get(), scale, stop);
-    PixPtr invertedPix(pixInvert(nullptr, prepared.get()));
-    if (!invertedPix) throw VornError::internalError("out of memory for the text engine's image");
-    // The inverted picture is read beside the plain one, on an engine object of its own.
-    std::vector<Line> plain;
-    std::vector<Line> inverted;
-    platform::concurrentPerform(2, [&](std::size_t reading) {
-        if (reading == 0) {
-            plain = readPix(*lease, prepared.get(), scale, stop);
-            return;
-        }
-        auto second = Pool::shared().take(configuration);
-        inverted = readPix(*second, invertedPix.get(), scale, stop);
-    });
+    // Layout analysis runs once for the picture as it is and once for each dark background,
+    // inverted, since it looks for dark ink. The blocks found are then read enlarged, a few
+    // lines at a time, on as many engines as the pool lends.
+    auto inverted = checked(pixInvert(nullptr, grey.get()));
+    const auto darkRegions = darkBoxes(grey.get());
+    std::vector<Piece> layouts;
+    layouts.push_back({checked(pixClone(grey.get())), whole, tesseract::PSM_AUTO});
+    for (const auto& region : darkRegions)
+        layouts.push_back(cut(inverted.get(), region, tesseract::PSM_AUTO));
+    std::vector<std::vector<std::vector<Box>>> blocks(layouts.size());
+    onEngines(
+        lease, configuration, layouts.size(),
+        [&](tesseract::TessBaseAPI& api, std::size_t index) {
+            blocks[index] = textBlocks(api, layouts[index].crop.get());
+            for (auto& lines : blocks[index])
+                for (auto& line : lines)
+                    line = {line.left + layouts[index].box.left, line.top + layouts[index].box.top,
+                            line.right + layouts[index].box.left,
+                            line.bottom + layouts[index].box.top};
+        },
+        stop);
     if (stop.stop_requested()) return {};
-    return merged(std::move(plain), std::move(inverted));
+    layouts.clear();
+
+    std::vector<std::vector<Box>> allBlocks;
+    for (const auto& found : blocks) allBlocks.insert(allBlocks.end(), found.begin(), found.end());
+    const double scale = enlargement(allBlocks);
+    std::vector<Piece> pieces;
+    for (const auto& box : blockPieces(blocks[0], whole))
+        pieces.push_back(cut(grey.get(), box, tesseract::PSM_SINGLE_BLOCK));
+    std::size_t plainCount = pieces.size();
+    for (std::size_t region = 0; region < darkRegions.size(); ++region)
+        for (const auto& box : blockPieces(blocks[region + 1], darkRegions[region]))
+            pieces.push_back(cut(inverted.get(), box, tesseract::PSM_SINGLE_BLOCK));
+    // Text the layout missed, too small or too faint at this size, may still read enlarged.
+    if (pieces.empty()) {
+        pieces.push_back({checked(pixClone(grey.get())), whole, tesseract::PSM_AUTO});
+        plainCount = 1;
+    }
+
+    std::vector<std::vector<Line>> results(pieces.size());
+    onEngines(
+        lease, configuration, pieces.size(),
+        [&](tesseract::TessBaseAPI& api, std::size_t index) {
+            results[index] = readPiece(api, pieces[index], scale, stop);
+        },
+        stop);
+    if (stop.stop_requested()) return {};
+    std::vector<Line> plain;
+    std::vector<Line> light;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        for (auto& line : results[i]) (i < plainCount ? plain : light).push_back(std::move(line));
+    if (light.empty()) return plain;
+    return merged(std::move(plain), std::move(light));
+}
+
+std::vector<PixelRect> darkRegions(const platform::Image& image) {
+    if (image.width() <= 0 || image.height() <= 0) return {};
+    std::vector<PixelRect> regions;
+    for (const auto& box : darkBoxes(greyPix(image).get()))
+        regions.push_back({static_cast<double>(box.left), static_cast<double>(box.top),
+                           static_cast<double>(box.width()), static_cast<double>(box.height())});
+    return regions;
 }
 
 std::vector<PixelRect> textRegions(const platform::Image& image, std::stop_token stop) {
     ReadCounter counting;
     if (image.width() <= 0 || image.height() <= 0) return {};
     auto grey = greyPix(image);
-    auto lease = Pool::shared().take(Configuration{"eng", true, {}});
-    PixPtr inverted(pixInvert(nullptr, grey.get()));
-    if (!inverted) throw VornError::internalError("out of memory for the text engine's image");
+    auto lease = EnginePool::shared().take(Configuration{"eng", true, {}});
+    auto inverted = checked(pixInvert(nullptr, grey.get()));
     // Layout analysis looks for dark ink; the inverted picture shows it light text on dark.
     std::vector<PixelRect> regions;
     for (Pix* pix : {grey.get(), inverted.get()}) {
@@ -408,7 +484,9 @@ std::vector<PixelRect> textRegions(const platform::Image& image, std::stop_token
                 int left = 0, top = 0, right = 0, bottom = 0;
                 if (!iterator->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
                     continue;
-                const auto region = scaledBack(left, top, right, bottom, 1);
+                const PixelRect region{static_cast<double>(left), static_cast<double>(top),
+                                       static_cast<double>(right - left),
+                                       static_cast<double>(bottom - top)};
                 if (std::none_of(regions.begin(), regions.end(), [&](const PixelRect& known) {
                         return overlapOfSmaller(known, region) > 0.4;
                     }))
@@ -421,7 +499,7 @@ std::vector<PixelRect> textRegions(const platform::Image& image, std::stop_token
 
 std::vector<std::string> installedLanguages() {
     static const std::vector<std::string> languages = [] {
-        auto lease = Pool::shared().take(Configuration{"eng", true, {}});
+        auto lease = EnginePool::shared().take(Configuration{"eng", true, {}});
         std::vector<std::string> found;
         (*lease).GetAvailableLanguagesAsVector(&found);
         std::erase(found, "osd");

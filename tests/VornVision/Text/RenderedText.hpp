@@ -5,6 +5,9 @@
 #include "Platform/Text/TextLayout.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +56,40 @@ inline std::string joinedLines(const std::vector<Band>& bands) {
     return out;
 }
 
+// A rectangle of a rendered screen with its own background and lines, for layouts of several
+// columns such as a sidebar beside a document.
+struct Panel {
+    platform::Rect frame;
+    Band band;
+};
+
+// Draws the panels in order onto a white width × height picture, each band's text starting 24
+// pixels inside its panel.
+inline platform::Image renderPanels(int width, int height, const std::vector<Panel>& panels) {
+    platform::GraphicsContext context(width, height);
+    context.setFillColor(platform::Color::grey(1));
+    context.fillRect({0, 0, static_cast<double>(width), static_cast<double>(height)});
+    for (const auto& panel : panels) {
+        context.setFillColor(panel.band.background);
+        context.fillRect(panel.frame);
+        double lineY = panel.frame.y + 24;
+        for (const auto& text : panel.band.lines) {
+            platform::ParagraphStyle style;
+            style.font.size = panel.band.fontSize;
+            platform::TextLayout(text, style)
+                .draw(context, {panel.frame.x + 24, lineY}, panel.band.ink);
+            lineY += panel.band.fontSize * 1.6;
+        }
+    }
+    return context.makeImage();
+}
+
+inline std::string joinedLines(const std::vector<Panel>& panels) {
+    std::vector<Band> bands;
+    for (const auto& panel : panels) bands.push_back(panel.band);
+    return joinedLines(bands);
+}
+
 // Whitespace runs become one space, so only the characters count.
 inline std::string squeezed(const std::string& text) {
     std::istringstream words(text);
@@ -78,6 +115,26 @@ inline double characterErrorRate(const std::string& expectedText,
     return expected.empty()
                ? 0
                : static_cast<double>(previous[got.size()]) / static_cast<double>(expected.size());
+}
+
+// Errors of the recognised characters counted without regard to order, so that columns read in
+// another order than written cost nothing: each character missing or in excess counts, a wrong
+// character once (as missing and excess together), divided by the expected count. Whitespace
+// is left out.
+inline double orderFreeCharacterError(const std::string& expectedText,
+                                      const std::string& recognizedText) {
+    std::map<char, long> balance;
+    long expected = 0;
+    for (const char c : expectedText)
+        if (!std::isspace(static_cast<unsigned char>(c))) {
+            ++balance[c];
+            ++expected;
+        }
+    for (const char c : recognizedText)
+        if (!std::isspace(static_cast<unsigned char>(c))) --balance[c];
+    long missing = 0, excess = 0;
+    for (const auto& [c, count] : balance) (count > 0 ? missing : excess) += std::labs(count);
+    return expected == 0 ? 0 : static_cast<double>(std::max(missing, excess)) / expected;
 }
 
 } // namespace vorn::testing

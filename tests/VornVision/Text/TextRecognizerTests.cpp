@@ -62,6 +62,12 @@ TEST(TextRecognizerTest, ReadsRenderedTextBackInRenderedOrder) {
           {Color::sRGB8(250, 220, 90), Color::grey(0.15), 16, {"Export Selected Items"}},
           {Color::sRGB8(200, 40, 50), Color::grey(1), 16, {"Delete account permanently"}}},
          0.08},
+        {"a dark bar between light pages",
+         640,
+         {{Color::grey(1), Color::grey(0.1), 14, {"Messages from the team", "Pinned at the top"}},
+          {Color::grey(0.2), Color::grey(0.9), 14, {"Unread replies waiting"}},
+          {Color::grey(1), Color::grey(0.1), 14, {"Older threads are archived"}}},
+         0.05},
         {"small interface text",
          480,
          {{Color::grey(0.97),
@@ -88,6 +94,35 @@ TEST(TextRecognizerTest, ReadsRenderedTextBackInRenderedOrder) {
         }
         EXPECT_EQ(TextLayout::readingOrder(lines), lines);
     }
+}
+
+TEST(TextRecognizerTest, ReadsAPageOfManyBlocksAlikeEveryTime) {
+    // Enough lines in separate blocks that the reading is spread over several engines, which
+    // finish in a different order each time.
+    std::vector<Band> bands;
+    for (int band = 0; band < 4; ++band) {
+        std::vector<std::string> lines;
+        for (int line = 1; line <= 6; ++line)
+            lines.push_back("Section " + std::to_string(band + 1) + " paragraph " +
+                            std::to_string(line) + " keeps its place in the order");
+        bands.push_back(
+            {band % 2 == 0 ? Color::grey(1) : Color::grey(0.9), Color::grey(0.1), 14, lines});
+    }
+    const auto image = testing::renderBands(720, bands);
+    static platform::WorkPool pool(3);
+    auto recognizer = std::make_shared<TextRecognizer>(VisionCall::defaultTimeout, 2000);
+    std::vector<std::vector<RecognizedText>> readings(3);
+    // The three readings run at once, so they also compete for the pool's engines.
+    std::vector<std::thread> readers;
+    for (auto& reading : readings)
+        readers.emplace_back([&] {
+            reading = platform::blockingWait(pool.executor(), recognizer->recognize(image, {}));
+        });
+    for (auto& reader : readers) reader.join();
+    const auto text = TextLayout::fullText(readings[0]);
+    EXPECT_LE(testing::characterErrorRate(testing::joinedLines(bands), text), 0.02) << text;
+    EXPECT_EQ(readings[1], readings[0]);
+    EXPECT_EQ(readings[2], readings[0]);
 }
 
 TEST(TextRecognizerTest, AnImageWithoutTextHasNoLinesAndTheProbeWorks) {
