@@ -95,6 +95,29 @@ TEST(GaussianBlurTest, BlursEveryRowOfAnImageLargeEnoughToSplitAmongThreads) {
     }
 }
 
+TEST(GaussianBlurTest, BlursTheColoursOfAnRGB24ImageAndKeepsItsUnusedByte) {
+    // Wide enough that whole vectors and a remainder of lanes are both filtered.
+    Image source(41, 6, PixelFormat::rgb24);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            std::uint8_t* p = source.mutableRow(y) + x * 4;
+            p[0] = static_cast<std::uint8_t>(x * 6);
+            p[1] = static_cast<std::uint8_t>(y * 40);
+            p[2] = static_cast<std::uint8_t>((x * 17 + y * 29) % 256);
+            p[3] = static_cast<std::uint8_t>(x * 5 + y); // unused, and must survive as it is
+        }
+    const Image blurred = gaussianBlur(source, 2, FilterEdges::clamp);
+    ASSERT_EQ(blurred.format(), PixelFormat::rgb24);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(blurred.row(y)[x * 4 + ch], referenceBlur(source, x, y, ch, 2, true),
+                            0.5 + 1e-4)
+                    << "at " << x << "," << y << " channel " << ch;
+            EXPECT_EQ(blurred.row(y)[x * 4 + 3], source.row(y)[x * 4 + 3]);
+        }
+}
+
 TEST(GaussianBlurTest, KeepsUniformImagesAndIgnoresNonPositiveSigmas) {
     Image flat(20, 20, PixelFormat::argb32Premultiplied);
     for (int y = 0; y < 20; ++y)
