@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace vorn::platform {
 
@@ -163,51 +164,76 @@ std::vector<double> gaussianKernel(double sigma) {
 }
 
 Image gaussianBlur(const Image& image, double sigma, FilterEdges edges) {
-    const int channels = channelsOf(image.format());
+    channelsOf(image.format()); // refuses what no filter takes, whatever the sigma
     if (!(sigma > 0) || !std::isfinite(sigma) || image.isNull() || image.width() == 0 ||
         image.height() == 0)
         return image;
+    return *gaussianBlur(image, sigma, edges, 0, 0, image.width(), image.height());
+}
+
+std::optional<Image> gaussianBlur(const Image& image, double sigma, FilterEdges edges, int areaX,
+                                  int areaY, int areaWidth, int areaHeight) {
+    const int channels = channelsOf(image.format());
+    const int width = image.width(), height = image.height();
+    if (image.isNull() || areaWidth < 1 || areaHeight < 1 || areaX < 0 || areaY < 0 ||
+        areaX > width - areaWidth || areaY > height - areaHeight)
+        return std::nullopt;
+    if (!(sigma > 0) || !std::isfinite(sigma))
+        return crop(image, areaX, areaY, areaWidth, areaHeight);
     const std::vector<double> kernel = gaussianKernel(sigma);
     const int radius = static_cast<int>(kernel.size() / 2);
     const std::vector<float> half = halfKernel(kernel);
-    const int width = image.width(), height = image.height();
     // Every byte of a pixel is filtered, so each pass runs over one plain array of lanes; the
     // unused byte of rgb24 is filtered too but never written back.
     const int step = bytesPerPixel(image.format());
-    const std::size_t lanes = static_cast<std::size_t>(width) * step;
+    const std::size_t lanes = static_cast<std::size_t>(areaWidth) * step;
     const bool clamp = edges == FilterEdges::clamp;
     const double workPerRow = double(lanes) * (radius + 1);
 
-    // The horizontal pass keeps full float precision; only the final values are rounded, so the
-    // result equals the two-dimensional Gaussian up to that one rounding.
-    std::vector<float> across(lanes * static_cast<std::size_t>(height));
-    forEachRowBlock(height, workPerRow, [&](int from, int to) {
-        // One row with `radius` pixels of edge on either side: the kernel then reads no index
-        // twice and tests none.
+    // The horizontal pass covers the area's columns on every row the vertical pass reads: the
+    // area's rows and the kernel's reach above and below, within the image. It keeps full float
+    // precision; only the final values are rounded, so the result equals the two-dimensional
+    // Gaussian up to that one rounding.
+    const int firstRow = std::max(0, areaY - radius);
+    const int endRow = std::min(height, areaY + areaHeight + radius);
+    // Left unfilled: every lane is written before it is read.
+    const std::unique_ptr<float[]> across(
+        new float[lanes * static_cast<std::size_t>(endRow - firstRow)]);
+    forEachRowBlock(endRow - firstRow, workPerRow, [&](int from, int to) {
+        // One row of the area with `radius` pixels of reach on either side, read from the image
+        // or, past its edges, as the edges say: the kernel then reads no index twice and tests
+        // none.
         const std::size_t padding = static_cast<std::size_t>(radius) * step;
         std::vector<float> padded(lanes + 2 * padding);
-        for (int y = from; y < to; ++y) {
+        for (int y = firstRow + from; y < firstRow + to; ++y) {
             const std::uint8_t* row = image.row(y);
-            for (std::size_t i = 0; i < lanes; ++i) padded[padding + i] = row[i];
-            for (std::size_t i = 0; i < padding; ++i) {
-                const std::size_t lane = i % static_cast<std::size_t>(step);
-                padded[i] = clamp ? float(row[lane]) : 0.0f;
-                padded[padding + lanes + i] = clamp ? float(row[lanes - step + lane]) : 0.0f;
+            float* out = padded.data();
+            for (int x = areaX - radius; x < areaX + areaWidth + radius; ++x, out += step) {
+                if (x >= 0 && x < width) {
+                    const std::uint8_t* p = row + static_cast<std::size_t>(x) * step;
+                    for (int ch = 0; ch < step; ++ch) out[ch] = p[ch];
+                } else if (clamp) {
+                    const std::uint8_t* p =
+                        row + static_cast<std::size_t>(x < 0 ? 0 : width - 1) * step;
+                    for (int ch = 0; ch < step; ++ch) out[ch] = p[ch];
+                } else {
+                    for (int ch = 0; ch < step; ++ch) out[ch] = 0;
+                }
             }
             blurRow(padded.data() + padding, static_cast<std::size_t>(step), half.data(), radius,
-                    lanes, across.data() + lanes * static_cast<std::size_t>(y));
+                    lanes, across.get() + lanes * static_cast<std::size_t>(y - firstRow));
         }
     });
 
     // Every byte is written below (the unused byte of rgb24 copied), so the result need not be
     // filled first. Its pixels are taken here, once, outside the row workers.
-    Image result = Image::forOverwrite(width, height, image.format(), image.colorSpace());
+    Image result = Image::forOverwrite(areaWidth, areaHeight, image.format(), image.colorSpace());
     std::uint8_t* const resultPixels = result.mutablePixels();
     const std::vector<float> zeros(clamp ? 0 : lanes);
-    forEachRowBlock(height, workPerRow, [&](int from, int to) {
+    forEachRowBlock(areaHeight, workPerRow, [&](int from, int to) {
         std::vector<const float*> rows(static_cast<std::size_t>(2 * radius + 1));
         std::vector<float> sums(lanes);
-        for (int y = from; y < to; ++y) {
+        for (int y = areaY + from; y < areaY + to; ++y) {
             for (int k = -radius; k <= radius; ++k) {
                 int sy = y + k;
                 const float* in = nullptr;
@@ -217,19 +243,20 @@ Image gaussianBlur(const Image& image, double sigma, FilterEdges edges) {
                     else
                         in = zeros.data();
                 }
-                if (!in) in = across.data() + lanes * static_cast<std::size_t>(sy);
+                if (!in) in = across.get() + lanes * static_cast<std::size_t>(sy - firstRow);
                 rows[static_cast<std::size_t>(k + radius)] = in;
             }
             blurColumn(rows.data(), half.data(), radius, lanes, sums.data());
-            std::uint8_t* out = resultPixels + result.stride() * static_cast<std::size_t>(y);
+            std::uint8_t* out =
+                resultPixels + result.stride() * static_cast<std::size_t>(y - areaY);
             if (channels == step) {
                 roundToBytes(sums.data(), lanes, out);
             } else {
-                for (int x = 0; x < width; ++x)
+                for (int x = 0; x < areaWidth; ++x)
                     for (int ch = 0; ch < channels; ++ch)
                         out[x * step + ch] = toByte(sums[static_cast<std::size_t>(x * step + ch)]);
-                const std::uint8_t* in = image.row(y);
-                for (int x = 0; x < width; ++x) out[x * step + 3] = in[x * step + 3];
+                const std::uint8_t* in = image.row(y) + static_cast<std::size_t>(areaX) * step;
+                for (int x = 0; x < areaWidth; ++x) out[x * step + 3] = in[x * step + 3];
             }
         }
     });
