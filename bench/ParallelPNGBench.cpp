@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -114,13 +115,17 @@ void parallelEncoder(benchmark::State& state) {
     const int threads = state.range(2) > 0 ? static_cast<int>(state.range(2))
                                            : static_cast<int>(std::thread::hardware_concurrency());
     std::size_t bytes = 0;
+    uLong checksum = 0;
     for (auto _ : state) {
         const auto file = vorn::ParallelPNGEncoder::encode(image, 144, threads, level, 2'097'152);
         if (!file) throw std::runtime_error("the encoder gave nothing");
         bytes = file->size();
+        checksum = crc32(0, file->data(), static_cast<uInt>(file->size()));
         benchmark::DoNotOptimize(file->data());
     }
     report(state, bytes);
+    // The file's CRC-32: a change that is meant to keep the bytes must keep this figure.
+    state.counters["crc32"] = static_cast<double>(checksum);
 }
 
 void plainLibpng(benchmark::State& state) {

@@ -120,20 +120,12 @@ ItemGeometry drawBlur(const ItemDrawing& d) {
             source, area, std::max(radius, 1.0), WorkingColorSpace::tag(session.workingSpace),
             Effects::seed(session.geometry().currentItemID().value_or(""), effect));
     } else {
-        // Only the area and the reach of the kernel are read; beyond the picture the edge
-        // pixels repeat.
+        // Only the area and the reach of the kernel are read and only the area is worked out;
+        // beyond the picture the edge pixels repeat.
         ShadowCompositing::withoutHold([&] {
-            const double sigma = std::min(radius, 4096.0);
-            const int margin = int(std::ceil(3 * sigma)) + 1;
-            const int left = std::max(0, int(area.x) - margin),
-                      top = std::max(0, int(area.y) - margin);
-            const int right = std::min(source.width(), int(area.maxX()) + margin);
-            const int bottom = std::min(source.height(), int(area.maxY()) + margin);
-            const auto around = platform::crop(source, left, top, right - left, bottom - top);
-            if (!around) return;
-            const platform::Image result = platform::gaussianBlur(*around, sigma);
-            blurred = platform::crop(result, int(area.x) - left, int(area.y) - top, int(area.width),
-                                     int(area.height));
+            blurred = platform::gaussianBlur(source, std::min(radius, 4096.0),
+                                             platform::FilterEdges::clamp, int(area.x), int(area.y),
+                                             int(area.width), int(area.height));
         });
     }
     if (!blurred) {

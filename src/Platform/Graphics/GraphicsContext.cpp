@@ -380,7 +380,7 @@ void GraphicsContext::Impl::drawShadow(const Drawing& draw) {
         checkCairo(cairo_status(shape.get()), "cannot draw the shadow");
     }
     cairo_surface_flush(coverage.get());
-    Image alpha(w, h, PixelFormat::a8);
+    Image alpha = Image::forOverwrite(w, h, PixelFormat::a8); // every row copied below
     const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(coverage.get()));
     for (int y = 0; y < h; ++y)
         std::memcpy(alpha.mutableRow(y),

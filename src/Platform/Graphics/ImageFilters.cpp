@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 namespace vorn::platform {
 
@@ -52,6 +54,99 @@ std::uint8_t toByte(double v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 
+// The kernel's centre and one side, as floats: the passes add the two mirrored taps first and
+// multiply once.
+std::vector<float> halfKernel(const std::vector<double>& kernel) {
+    const std::size_t radius = kernel.size() / 2;
+    return {kernel.begin() + static_cast<std::ptrdiff_t>(radius), kernel.end()};
+}
+
+// Eight lanes at a time through the compiler's vector types, which need no auto-vectoriser: the
+// default build splits them into SSE pairs and the AVX2 version runs them whole.
+// Multiversioned: the choice is made by a resolver that the dynamic loader runs before a
+// sanitizer's runtime is up, where its instrumented code crashes, so sanitized builds keep the
+// one default version.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define KIVVO_BLUR_CLONES
+#else
+#define KIVVO_BLUR_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
+// The vector helpers are internal and always inlined, so no call passes a vector across an ABI.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Floats8 = float __attribute__((vector_size(32)));
+constexpr std::size_t floats8 = 8;
+
+[[gnu::always_inline]] inline Floats8 load8(const float* p) {
+    Floats8 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+[[gnu::always_inline]] inline void store8(float* p, Floats8 v) { std::memcpy(p, &v, sizeof v); }
+
+// out[i] = Σ weights × in[i ± k × step] for i in [0, count); `in` is readable `radius` pixels
+// before and after.
+KIVVO_BLUR_CLONES void blurRow(const float* __restrict in, std::size_t step,
+                               const float* __restrict half, int radius, std::size_t count,
+                               float* __restrict out) {
+    std::size_t i = 0;
+    for (; i + floats8 <= count; i += floats8) {
+        Floats8 sum = half[0] * load8(in + i);
+        for (int k = 1; k <= radius; ++k) {
+            const std::size_t offset = static_cast<std::size_t>(k) * step;
+            sum += half[k] * (load8(in + i - offset) + load8(in + i + offset));
+        }
+        store8(out + i, sum);
+    }
+    for (; i < count; ++i) {
+        float sum = half[0] * in[i];
+        for (int k = 1; k <= radius; ++k) {
+            const std::size_t offset = static_cast<std::size_t>(k) * step;
+            sum += half[k] * (in[i - offset] + in[i + offset]);
+        }
+        out[i] = sum;
+    }
+}
+
+// out[i] = Σ weights × rows[k][i], rows[radius] being the centre row. Works down strips of
+// lanes so that the sums stay in registers while the rows stream past.
+KIVVO_BLUR_CLONES void blurColumn(const float* const* rows, const float* __restrict half,
+                                  int radius, std::size_t count, float* __restrict out) {
+    constexpr std::size_t strip = 4 * floats8;
+    std::size_t i = 0;
+    for (; i + strip <= count; i += strip) {
+        const float* centre = rows[radius] + i;
+        Floats8 a = half[0] * load8(centre), b = half[0] * load8(centre + 8),
+                c = half[0] * load8(centre + 16), d = half[0] * load8(centre + 24);
+        for (int k = 1; k <= radius; ++k) {
+            const float* above = rows[radius - k] + i;
+            const float* below = rows[radius + k] + i;
+            const float w = half[k];
+            a += w * (load8(above) + load8(below));
+            b += w * (load8(above + 8) + load8(below + 8));
+            c += w * (load8(above + 16) + load8(below + 16));
+            d += w * (load8(above + 24) + load8(below + 24));
+        }
+        store8(out + i, a);
+        store8(out + i + 8, b);
+        store8(out + i + 16, c);
+        store8(out + i + 24, d);
+    }
+    for (; i < count; ++i) {
+        float sum = half[0] * rows[radius][i];
+        for (int k = 1; k <= radius; ++k)
+            sum += half[k] * (rows[radius - k][i] + rows[radius + k][i]);
+        out[i] = sum;
+    }
+}
+
+// Rounds halves up, as lround does for the non-negative sums a blur of bytes gives.
+void roundToBytes(const float* __restrict in, std::size_t count, std::uint8_t* __restrict out) {
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::uint8_t>(std::clamp(in[i] + 0.5f, 0.0f, 255.0f));
+}
+
 } // namespace
 
 std::vector<double> gaussianKernel(double sigma) {
@@ -69,62 +164,100 @@ std::vector<double> gaussianKernel(double sigma) {
 }
 
 Image gaussianBlur(const Image& image, double sigma, FilterEdges edges) {
-    const int channels = channelsOf(image.format());
+    channelsOf(image.format()); // refuses what no filter takes, whatever the sigma
     if (!(sigma > 0) || !std::isfinite(sigma) || image.isNull() || image.width() == 0 ||
         image.height() == 0)
         return image;
+    return *gaussianBlur(image, sigma, edges, 0, 0, image.width(), image.height());
+}
+
+std::optional<Image> gaussianBlur(const Image& image, double sigma, FilterEdges edges, int areaX,
+                                  int areaY, int areaWidth, int areaHeight) {
+    const int channels = channelsOf(image.format());
+    const int width = image.width(), height = image.height();
+    if (image.isNull() || areaWidth < 1 || areaHeight < 1 || areaX < 0 || areaY < 0 ||
+        areaX > width - areaWidth || areaY > height - areaHeight)
+        return std::nullopt;
+    if (!(sigma > 0) || !std::isfinite(sigma))
+        return crop(image, areaX, areaY, areaWidth, areaHeight);
     const std::vector<double> kernel = gaussianKernel(sigma);
     const int radius = static_cast<int>(kernel.size() / 2);
-    const int width = image.width(), height = image.height();
+    const std::vector<float> half = halfKernel(kernel);
+    // Every byte of a pixel is filtered, so each pass runs over one plain array of lanes; the
+    // unused byte of rgb24 is filtered too but never written back.
     const int step = bytesPerPixel(image.format());
+    const std::size_t lanes = static_cast<std::size_t>(areaWidth) * step;
     const bool clamp = edges == FilterEdges::clamp;
+    const double workPerRow = double(lanes) * (radius + 1);
 
-    // The horizontal pass keeps full precision; only the final values are rounded, so the
-    // result equals the two-dimensional Gaussian up to that one rounding.
-    std::vector<float> across(static_cast<std::size_t>(width) * height * channels);
-    forEachRowBlock(height, double(width) * kernel.size() * channels, [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
+    // The horizontal pass covers the area's columns on every row the vertical pass reads: the
+    // area's rows and the kernel's reach above and below, within the image. It keeps full float
+    // precision; only the final values are rounded, so the result equals the two-dimensional
+    // Gaussian up to that one rounding.
+    const int firstRow = std::max(0, areaY - radius);
+    const int endRow = std::min(height, areaY + areaHeight + radius);
+    // Left unfilled: every lane is written before it is read.
+    const std::unique_ptr<float[]> across(
+        new float[lanes * static_cast<std::size_t>(endRow - firstRow)]);
+    forEachRowBlock(endRow - firstRow, workPerRow, [&](int from, int to) {
+        // One row of the area with `radius` pixels of reach on either side, read from the image
+        // or, past its edges, as the edges say: the kernel then reads no index twice and tests
+        // none.
+        const std::size_t padding = static_cast<std::size_t>(radius) * step;
+        std::vector<float> padded(lanes + 2 * padding);
+        for (int y = firstRow + from; y < firstRow + to; ++y) {
             const std::uint8_t* row = image.row(y);
-            float* out = across.data() + static_cast<std::size_t>(y) * width * channels;
-            for (int x = 0; x < width; ++x) {
-                for (int ch = 0; ch < channels; ++ch) {
-                    double sum = 0;
-                    for (int k = -radius; k <= radius; ++k) {
-                        int sx = x + k;
-                        if (sx < 0 || sx >= width) {
-                            if (!clamp) continue;
-                            sx = std::clamp(sx, 0, width - 1);
-                        }
-                        sum += kernel[static_cast<std::size_t>(k + radius)] * row[sx * step + ch];
-                    }
-                    out[x * channels + ch] = static_cast<float>(sum);
+            float* out = padded.data();
+            for (int x = areaX - radius; x < areaX + areaWidth + radius; ++x, out += step) {
+                if (x >= 0 && x < width) {
+                    const std::uint8_t* p = row + static_cast<std::size_t>(x) * step;
+                    for (int ch = 0; ch < step; ++ch) out[ch] = p[ch];
+                } else if (clamp) {
+                    const std::uint8_t* p =
+                        row + static_cast<std::size_t>(x < 0 ? 0 : width - 1) * step;
+                    for (int ch = 0; ch < step; ++ch) out[ch] = p[ch];
+                } else {
+                    for (int ch = 0; ch < step; ++ch) out[ch] = 0;
                 }
             }
+            blurRow(padded.data() + padding, static_cast<std::size_t>(step), half.data(), radius,
+                    lanes, across.get() + lanes * static_cast<std::size_t>(y - firstRow));
         }
     });
 
-    // A copy keeps format, tag and any unused byte. Its pixels are unshared here, once: left
-    // to the row workers, each would make a copy of its own and the others' rows would be lost.
-    Image result = image;
+    // Every byte is written below (the unused byte of rgb24 copied), so the result need not be
+    // filled first. Its pixels are taken here, once, outside the row workers.
+    Image result = Image::forOverwrite(areaWidth, areaHeight, image.format(), image.colorSpace());
     std::uint8_t* const resultPixels = result.mutablePixels();
-    forEachRowBlock(height, double(width) * kernel.size() * channels, [&](int from, int to) {
-        std::vector<double> sums(static_cast<std::size_t>(width) * channels);
-        for (int y = from; y < to; ++y) {
-            std::fill(sums.begin(), sums.end(), 0.0);
+    const std::vector<float> zeros(clamp ? 0 : lanes);
+    forEachRowBlock(areaHeight, workPerRow, [&](int from, int to) {
+        std::vector<const float*> rows(static_cast<std::size_t>(2 * radius + 1));
+        std::vector<float> sums(lanes);
+        for (int y = areaY + from; y < areaY + to; ++y) {
             for (int k = -radius; k <= radius; ++k) {
                 int sy = y + k;
+                const float* in = nullptr;
                 if (sy < 0 || sy >= height) {
-                    if (!clamp) continue;
-                    sy = std::clamp(sy, 0, height - 1);
+                    if (clamp)
+                        sy = std::clamp(sy, 0, height - 1);
+                    else
+                        in = zeros.data();
                 }
-                const double w = kernel[static_cast<std::size_t>(k + radius)];
-                const float* in = across.data() + static_cast<std::size_t>(sy) * width * channels;
-                for (std::size_t i = 0; i < sums.size(); ++i) sums[i] += w * in[i];
+                if (!in) in = across.get() + lanes * static_cast<std::size_t>(sy - firstRow);
+                rows[static_cast<std::size_t>(k + radius)] = in;
             }
-            std::uint8_t* out = resultPixels + result.stride() * static_cast<std::size_t>(y);
-            for (int x = 0; x < width; ++x)
-                for (int ch = 0; ch < channels; ++ch)
-                    out[x * step + ch] = toByte(sums[static_cast<std::size_t>(x * channels + ch)]);
+            blurColumn(rows.data(), half.data(), radius, lanes, sums.data());
+            std::uint8_t* out =
+                resultPixels + result.stride() * static_cast<std::size_t>(y - areaY);
+            if (channels == step) {
+                roundToBytes(sums.data(), lanes, out);
+            } else {
+                for (int x = 0; x < areaWidth; ++x)
+                    for (int ch = 0; ch < channels; ++ch)
+                        out[x * step + ch] = toByte(sums[static_cast<std::size_t>(x * step + ch)]);
+                const std::uint8_t* in = image.row(y) + static_cast<std::size_t>(areaX) * step;
+                for (int x = 0; x < areaWidth; ++x) out[x * step + 3] = in[x * step + 3];
+            }
         }
     });
     return result;

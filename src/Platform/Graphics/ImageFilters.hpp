@@ -3,6 +3,7 @@
 #include "Platform/Image/Image.hpp"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vorn::platform {
@@ -20,6 +21,12 @@ std::vector<double> gaussianKernel(double sigma);
 // space. argb32Premultiplied, rgb24 and a8 images; others throw ImageError. Sigma ≤ 0 or not
 // finite returns the image unchanged. Sigmas larger than the image work (clamped reads).
 Image gaussianBlur(const Image& image, double sigma, FilterEdges edges = FilterEdges::clamp);
+
+// The area (x, y, width, height) of `image` as gaussianBlur gives it, reading the kernel's
+// reach around the area from the image (beyond the image's edges as `edges` says), with only
+// the area's work done. None when the area is empty or not inside the image.
+std::optional<Image> gaussianBlur(const Image& image, double sigma, FilterEdges edges, int x, int y,
+                                  int width, int height);
 
 // A 4 × 5 matrix acting on straight (not premultiplied) components from 0 to 1:
 // r' = m[0] r + m[1] g + m[2] b + m[3] a + m[4], and likewise g' (m[5…9]), b' (m[10…14]) and

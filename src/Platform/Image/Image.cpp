@@ -51,7 +51,20 @@ Image Image::forOverwrite(int width, int height, PixelFormat format, ColorSpace 
     return image;
 }
 
+Image Image::adopting(std::shared_ptr<std::uint8_t[]> pixels, int width, int height,
+                      PixelFormat format, ColorSpace colorSpace) {
+    if (!pixels) throw std::invalid_argument("an image cannot adopt null pixels");
+    Image image(width, height, format, std::move(colorSpace), Unallocated{});
+    image.m_pixels = std::move(pixels);
+    return image;
+}
+
 Image::Image(int width, int height, PixelFormat format, ColorSpace colorSpace, Uninitialized)
+    : Image(width, height, format, std::move(colorSpace), Unallocated{}) {
+    m_pixels = PixelBufferPool::acquire(m_stride * static_cast<std::size_t>(height));
+}
+
+Image::Image(int width, int height, PixelFormat format, ColorSpace colorSpace, Unallocated)
     : m_width(width), m_height(height), m_format(format), m_colorSpace(std::move(colorSpace)) {
     if (width < 0 || height < 0)
         throw std::length_error("image size " + std::to_string(width) + "x" +
@@ -64,7 +77,6 @@ Image::Image(int width, int height, PixelFormat format, ColorSpace colorSpace, U
     if (height > 0 && m_stride > std::numeric_limits<std::size_t>::max() / height)
         throw std::length_error("image of " + std::to_string(width) + "x" + std::to_string(height) +
                                 " pixels is too large");
-    m_pixels = PixelBufferPool::acquire(m_stride * static_cast<std::size_t>(height));
 }
 
 std::uint8_t* Image::mutablePixels() {

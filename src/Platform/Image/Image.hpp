@@ -54,6 +54,14 @@ public:
     static Image forOverwrite(int width, int height, PixelFormat format,
                               ColorSpace colorSpace = ColorSpace::sRGB());
 
+    // An image over pixels that already exist, laid out at strideFor(width, format) and at least
+    // that times `height` bytes long, which nothing else writes while an image holds them; for
+    // a caller that would otherwise copy a whole frame out of a buffer it owns. Writing through
+    // mutablePixels() copies them first unless this image is their only holder. Throws as the
+    // constructor does, and std::invalid_argument for null pixels.
+    static Image adopting(std::shared_ptr<std::uint8_t[]> pixels, int width, int height,
+                          PixelFormat format, ColorSpace colorSpace = ColorSpace::sRGB());
+
     bool isNull() const { return m_pixels == nullptr; }
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -81,13 +89,15 @@ public:
 private:
     struct Uninitialized {};
     Image(int width, int height, PixelFormat format, ColorSpace colorSpace, Uninitialized);
+    struct Unallocated {};
+    Image(int width, int height, PixelFormat format, ColorSpace colorSpace, Unallocated);
 
     int m_width = 0;
     int m_height = 0;
     PixelFormat m_format = PixelFormat::argb32Premultiplied;
     std::size_t m_stride = 0;
     ColorSpace m_colorSpace;
-    std::shared_ptr<std::uint8_t[]> m_pixels; // from PixelBufferPool
+    std::shared_ptr<std::uint8_t[]> m_pixels; // from PixelBufferPool, or adopted
 };
 
 // Reads and writes single pixels of 32-bit images as straight (not premultiplied) 8-bit

@@ -10,6 +10,7 @@
 #include <xcb/xcb.h>
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -20,7 +21,8 @@ namespace vorn::platform {
 using detail::XReply;
 
 struct ScreenGrabber::SharedSegment {
-    xcb_connection_t* connection = nullptr;
+    // Kept open while a picture outlives the grabber, so that the segment can still be detached.
+    std::shared_ptr<XConnection> connection;
     xcb_shm_seg_t segment = 0;
     void* address = nullptr;
     std::size_t size = 0;
@@ -28,8 +30,8 @@ struct ScreenGrabber::SharedSegment {
 
     ~SharedSegment() {
         if (attached) {
-            xcb_shm_detach(connection, segment);
-            xcb_flush(connection);
+            xcb_shm_detach(connection->get(), segment);
+            xcb_flush(connection->get());
         }
         if (address != nullptr) shmdt(address);
     }
@@ -41,8 +43,8 @@ namespace {
 // clients repaint into the new pixmaps; a window picture taken at once could show stale pixels.
 constexpr auto firstRedirectSettle = std::chrono::milliseconds(150);
 
-std::unique_ptr<ScreenGrabber::SharedSegment> attachSegment(xcb_connection_t* connection,
-                                                            std::size_t size);
+std::shared_ptr<ScreenGrabber::SharedSegment>
+attachSegment(const std::shared_ptr<XConnection>& connection, std::size_t size);
 
 } // namespace
 
@@ -186,9 +188,10 @@ bool ScreenGrabber::grabShared(XID drawable, const PixelBox& box, int depth, std
          32) *
         4;
     const std::size_t size = stride * static_cast<std::size_t>(box.height);
-    if (!m_segment || m_segment->size < size) {
+    // A segment that the last picture still holds is left to it; the picture frees it.
+    if (!m_segment || m_segment->size < size || m_segment.use_count() > 1) {
         m_segment.reset();
-        m_segment = attachSegment(connection, size);
+        m_segment = attachSegment(m_connection, size);
         if (!m_segment) {
             // A remote server, or one that cannot see our memory: plain requests from now on.
             m_sharedMemoryFailed = true;
@@ -210,15 +213,27 @@ bool ScreenGrabber::grabShared(XID drawable, const PixelBox& box, int depth, std
             throw ScreenError(ScreenError::Kind::notFound, "the window is no longer on screen");
         return false; // let plain GetImage try, and report its answer
     }
-    image = detail::imageFromZPixmap(static_cast<const std::uint8_t*>(m_segment->address), stride,
-                                     box.width, box.height, layout);
+    auto* const pixels = static_cast<std::uint8_t*>(m_segment->address);
+#ifdef MADV_POPULATE_WRITE
+    // The server has filled the pages; mapping them into this process in one call is much
+    // cheaper than a fault per page on the first pass over a fresh segment. Only a hint.
+    madvise(pixels, size, MADV_POPULATE_WRITE);
+#endif
+    // The picture stays in the segment, which it holds, rather than being copied out of it.
+    if (auto over = detail::imageOverZPixmap(std::shared_ptr<std::uint8_t[]>(m_segment, pixels),
+                                             stride, box.width, box.height, layout)) {
+        image = std::move(*over);
+        return true;
+    }
+    image = detail::imageFromZPixmap(pixels, stride, box.width, box.height, layout);
     return true;
 }
 
 namespace {
 
-std::unique_ptr<ScreenGrabber::SharedSegment> attachSegment(xcb_connection_t* connection,
-                                                            std::size_t size) {
+std::shared_ptr<ScreenGrabber::SharedSegment>
+attachSegment(const std::shared_ptr<XConnection>& owner, std::size_t size) {
+    xcb_connection_t* connection = owner->get();
     // Round up so that a slightly larger next picture reuses the segment.
     const std::size_t rounded = (size + (1u << 20) - 1) & ~std::size_t{(1u << 20) - 1};
     const int id = shmget(IPC_PRIVATE, rounded, IPC_CREAT | 0600);
@@ -228,8 +243,8 @@ std::unique_ptr<ScreenGrabber::SharedSegment> attachSegment(xcb_connection_t* co
         shmctl(id, IPC_RMID, nullptr);
         return nullptr;
     }
-    auto segment = std::make_unique<ScreenGrabber::SharedSegment>();
-    segment->connection = connection;
+    auto segment = std::make_shared<ScreenGrabber::SharedSegment>();
+    segment->connection = owner;
     segment->segment = xcb_generate_id(connection);
     segment->address = address;
     segment->size = rounded;

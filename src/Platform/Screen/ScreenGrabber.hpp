@@ -46,7 +46,8 @@ public:
     // Whether pictures go through shared memory (false after the server refused it once).
     bool usesSharedMemory() const;
 
-    // One MIT-SHM segment attached to the server; internal.
+    // One MIT-SHM segment attached to the server; internal. The last picture taken through it
+    // holds it too, so a picture is never overwritten while it lives.
     struct SharedSegment;
 
 private:
@@ -57,7 +58,7 @@ private:
 
     std::shared_ptr<XConnection> m_connection;
     mutable std::mutex m_mutex;
-    std::unique_ptr<SharedSegment> m_segment; // guarded by m_mutex
+    std::shared_ptr<SharedSegment> m_segment; // guarded by m_mutex
     bool m_sharedMemoryFailed = false;        // guarded by m_mutex
     // When window contents were first redirected; guarded by m_mutex.
     std::optional<std::chrono::steady_clock::time_point> m_redirectedAt;

@@ -19,6 +19,7 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <span>
 
 namespace vorn {
 
@@ -44,12 +45,40 @@ const std::vector<std::uint8_t>& unpremultiplyTable() {
     return table;
 }
 
+// Cairo's opaque words (bytes B, G, R and an unused one on little-endian machines) as R, G, B:
+// each word byte-swapped and shifted holds R, G, B in its three low bytes, and four such
+// pixels pack into three words.
+void convertCairoOpaqueRow(const std::uint8_t* source, std::uint8_t* out, int width) {
+    static_assert(std::endian::native == std::endian::little, "Cairo words are read as B, G, R");
+    const auto rgb = [source](int x) {
+        std::uint32_t word;
+        std::memcpy(&word, source + std::size_t(x) * 4, 4);
+        return __builtin_bswap32(word) >> 8; // 0x00BBGGRR: bytes R, G, B, 0
+    };
+    int x = 0;
+    for (; x + 4 <= width; x += 4, out += 12) {
+        const std::uint32_t p0 = rgb(x), p1 = rgb(x + 1), p2 = rgb(x + 2), p3 = rgb(x + 3);
+        const std::uint32_t words[3] = {p0 | p1 << 24, p1 >> 8 | p2 << 16, p2 >> 16 | p3 << 8};
+        std::memcpy(out, words, 12);
+    }
+    for (; x < width; ++x, out += 3) {
+        const std::uint32_t p = rgb(x);
+        out[0] = static_cast<std::uint8_t>(p);
+        out[1] = static_cast<std::uint8_t>(p >> 8);
+        out[2] = static_cast<std::uint8_t>(p >> 16);
+    }
+}
+
 void convertRow(const std::uint8_t* source, std::uint8_t* out, int width, const Layout& layout,
                 const std::uint8_t* table) {
     const auto r = static_cast<std::size_t>(layout.redIndex);
     const auto g = static_cast<std::size_t>(layout.greenIndex);
     const auto b = static_cast<std::size_t>(layout.blueIndex);
     const auto step = static_cast<std::size_t>(layout.bytesPerPixel);
+    if (layout.isOpaque && step == 4 && r == 2 && g == 1 && b == 0) {
+        convertCairoOpaqueRow(source, out, width);
+        return;
+    }
     if (layout.isOpaque) {
         for (int x = 0; x < width; ++x, source += step, out += 3) {
             out[0] = source[r];
@@ -244,9 +273,60 @@ void filterRow(const std::uint8_t* __restrict current, const std::uint8_t* __res
 }
 
 struct Job {
-    std::vector<std::uint8_t> output;
+    // Room for the worst case, of which deflate fills a fraction: left unfilled, so that the
+    // pages it never writes are never touched.
+    std::unique_ptr<std::uint8_t[]> buffer;
+    std::size_t size = 0;
     uLong adler = 1;
+
+    std::span<const std::uint8_t> output() const { return {buffer.get(), size}; }
 };
+
+#if KIVVO_PNG_SSE2
+// zlib's adler32, sixteen bytes at a time: psadbw sums the bytes, pmaddwd the bytes weighted
+// by their distance from the end of the block. The same value as zlib's for any input.
+uLong adler32Of(uLong adler, const std::uint8_t* data, std::size_t length) {
+    constexpr std::uint32_t base = 65521;
+    // The most 16-byte blocks whose sums cannot overflow before they are reduced.
+    constexpr std::size_t blocksPerReduction = 5552 / 16;
+    std::uint64_t s1 = adler & 0xffff, s2 = (adler >> 16) & 0xffff;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    const auto lanes = [](__m128i v) {
+        std::uint32_t parts[4];
+        std::memcpy(parts, &v, sizeof parts);
+        return std::uint64_t{parts[0]} + parts[1] + parts[2] + parts[3];
+    };
+    while (length >= 16) {
+        const std::size_t blocks = std::min(length / 16, blocksPerReduction);
+        __m128i byteSums = zero, sumsBefore = zero, weighted = zero;
+        for (std::size_t i = 0; i < blocks; ++i, data += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+            sumsBefore = _mm_add_epi32(sumsBefore, byteSums);
+            byteSums = _mm_add_epi32(byteSums, _mm_sad_epu8(v, zero));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights));
+            weighted =
+                _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights));
+        }
+        s2 += 16 * (s1 * blocks + lanes(sumsBefore)) + lanes(weighted);
+        s1 += lanes(byteSums);
+        s1 %= base;
+        s2 %= base;
+        length -= blocks * 16;
+    }
+    for (; length > 0; --length, ++data) {
+        s1 += *data;
+        s2 += s1;
+    }
+    return static_cast<uLong>((s2 % base) << 16 | (s1 % base));
+}
+#else
+uLong adler32Of(uLong adler, const std::uint8_t* data, std::size_t length) {
+    return adler32_z(adler, data, length);
+}
+#endif
 
 // Deflates filtered[start, end) as a piece of one raw deflate stream: the 32 KiB before it
 // serve as dictionary, and every piece but the last ends on a byte boundary with a sync flush
@@ -265,18 +345,19 @@ bool compressJob(const std::uint8_t* filtered, std::size_t start, std::size_t en
             return finish(false);
     }
     const std::size_t length = end - start;
-    job.output.resize(deflateBound(&stream, length) + 64);
+    const std::size_t room = deflateBound(&stream, length) + 64;
+    job.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(room);
     stream.next_in = const_cast<Bytef*>(filtered + start); // zlib never writes through next_in
     stream.avail_in = static_cast<uInt>(length);
-    stream.next_out = job.output.data();
-    stream.avail_out = static_cast<uInt>(job.output.size());
+    stream.next_out = job.buffer.get();
+    stream.avail_out = static_cast<uInt>(room);
     const int result = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
     // A sync flush that filled the whole buffer may still hold output back, so it only counts
     // as complete when room was left over.
     const bool ok = stream.avail_in == 0 &&
                     (last ? result == Z_STREAM_END : result == Z_OK && stream.avail_out > 0);
-    job.output.resize(stream.total_out);
-    job.adler = adler32(adler32(0, nullptr, 0), filtered + start, static_cast<uInt>(length));
+    job.size = stream.total_out;
+    job.adler = adler32Of(1, filtered + start, length);
     return finish(ok);
 }
 
@@ -373,7 +454,7 @@ std::optional<std::vector<std::uint8_t>> encodeOrThrow(const platform::Image& im
     // The file, in one buffer reserved at its final size.
     const auto iccProfile = ParallelPNGEncoder::zlibCompress(*space.iccData);
     std::size_t streamBytes = 2 + 4;
-    for (const Job& job : jobs) streamBytes += job.output.size();
+    for (const Job& job : jobs) streamBytes += job.size;
     const std::size_t idatCount = (streamBytes + idatChunkBytes - 1) / idatChunkBytes;
     std::vector<std::uint8_t> file;
     file.reserve(sizeof signature + 25 + (iccProfile ? iccProfile->size() + 25 : 0) + 21 +
@@ -407,7 +488,7 @@ std::optional<std::vector<std::uint8_t>> encodeOrThrow(const platform::Image& im
     for (int i = 0; i < 4; ++i) trailer[i] = static_cast<std::uint8_t>(adler >> (24 - 8 * i));
     constexpr std::uint8_t zlibHeader[] = {0x78, 0x9C};
     std::vector<std::span<const std::uint8_t>> pieces{zlibHeader};
-    for (const Job& job : jobs) pieces.emplace_back(job.output);
+    for (const Job& job : jobs) pieces.emplace_back(job.output());
     pieces.emplace_back(trailer);
     std::size_t piece = 0, offset = 0;
     for (std::size_t left = streamBytes; left > 0;) {

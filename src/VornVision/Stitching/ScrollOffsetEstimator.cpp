@@ -12,6 +12,8 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 
@@ -143,6 +145,13 @@ constexpr int registrationBins = 128;
 
 cv::Mat band(const LumaPlane& plane, int firstRow, int rows, PixelRange columns, int bins) {
     const auto width = columns.count();
+    // The bins' bounds are the same on every row: worked out once, not with two divisions per
+    // bin and row.
+    std::vector<std::pair<std::int64_t, std::int64_t>> bounds(static_cast<std::size_t>(bins));
+    for (int b = 0; b < bins; ++b) {
+        const auto start = width * b / bins;
+        bounds[std::size_t(b)] = {start, std::max(width * (b + 1) / bins, start + 1)};
+    }
     cv::Mat out(rows, bins, CV_32F);
     for (int r = 0; r < rows; ++r) {
         const std::uint8_t* row = plane.pixels().data() +
@@ -150,8 +159,7 @@ cv::Mat band(const LumaPlane& plane, int firstRow, int rows, PixelRange columns,
                                   columns.lowerBound;
         auto* target = out.ptr<float>(r);
         for (int b = 0; b < bins; ++b) {
-            const auto start = width * b / bins;
-            const auto end = std::max(width * (b + 1) / bins, start + 1);
+            const auto [start, end] = bounds[std::size_t(b)];
             int sum = 0;
             for (auto x = start; x < end; ++x) sum += row[x];
             target[b] = float(sum) / float(end - start);

@@ -87,23 +87,30 @@ ScrollChromeVerdicts staticColumns(const LumaPlane& previous, const LumaPlane& c
     const std::size_t stride = changed.size() >= 400 ? changed.size() / 400 : 1;
     std::vector<int> kept;
     for (std::size_t i = 0; i < changed.size(); i += stride) kept.push_back(changed[i]);
-    // Row by row over the judged columns (the same as judging column by column, in the order
-    // the bytes lie in memory).
-    std::vector<int> judged;
-    fromBothEnds(width, perSide, [&](int x) { judged.push_back(x); });
+    // Row by row over the judged columns, which are the first and last perSide columns (the
+    // same as judging column by column, in the order the bytes lie in memory, where the counts
+    // run without branches).
     std::vector<int> texturedCount(std::size_t(width), 0), sameCount(std::size_t(width), 0);
-    for (const int r : kept) {
-        const int below = std::min(r + 1, upper - 1);
-        for (const int x : judged) {
-            const int c = current.pixel(x, r);
-            if (std::abs(c - current.pixel(x, below)) < textured) continue;
-            ++texturedCount[std::size_t(x)];
-            if (same(c, previous.pixel(x, r))) ++sameCount[std::size_t(x)];
+    const auto tally = [&](int from, int to) {
+        for (const int r : kept) {
+            const int below = std::min(r + 1, upper - 1);
+            const std::uint8_t* here = current.pixels().data() + std::size_t(r) * width;
+            const std::uint8_t* next = current.pixels().data() + std::size_t(below) * width;
+            const std::uint8_t* before = previous.pixels().data() + std::size_t(r) * width;
+            for (int x = from; x < to; ++x) {
+                const int c = here[x];
+                const int isTextured = std::abs(c - next[x]) >= textured;
+                texturedCount[std::size_t(x)] += isTextured;
+                sameCount[std::size_t(x)] += isTextured & int(same(c, before[x]));
+            }
         }
-    }
-    for (const int x : judged)
+    };
+    tally(0, perSide);
+    tally(std::max(perSide, width - perSide), width);
+    fromBothEnds(width, perSide, [&](int x) {
         if (texturedCount[std::size_t(x)] > 5)
             out[x] = double(sameCount[std::size_t(x)]) / texturedCount[std::size_t(x)] >= 0.6;
+    });
     return out;
 }
 

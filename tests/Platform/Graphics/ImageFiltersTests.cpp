@@ -95,6 +95,58 @@ TEST(GaussianBlurTest, BlursEveryRowOfAnImageLargeEnoughToSplitAmongThreads) {
     }
 }
 
+TEST(GaussianBlurTest, BlursTheColoursOfAnRGB24ImageAndKeepsItsUnusedByte) {
+    // Wide enough that whole vectors and a remainder of lanes are both filtered.
+    Image source(41, 6, PixelFormat::rgb24);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            std::uint8_t* p = source.mutableRow(y) + x * 4;
+            p[0] = static_cast<std::uint8_t>(x * 6);
+            p[1] = static_cast<std::uint8_t>(y * 40);
+            p[2] = static_cast<std::uint8_t>((x * 17 + y * 29) % 256);
+            p[3] = static_cast<std::uint8_t>(x * 5 + y); // unused, and must survive as it is
+        }
+    const Image blurred = gaussianBlur(source, 2, FilterEdges::clamp);
+    ASSERT_EQ(blurred.format(), PixelFormat::rgb24);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) {
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR(blurred.row(y)[x * 4 + ch], referenceBlur(source, x, y, ch, 2, true),
+                            0.5 + 1e-4)
+                    << "at " << x << "," << y << " channel " << ch;
+            EXPECT_EQ(blurred.row(y)[x * 4 + 3], source.row(y)[x * 4 + 3]);
+        }
+}
+
+TEST(GaussianBlurTest, AnAreaComesOutAsInTheWholeBlurredImage) {
+    // The kernel's reach runs past the image's edges on some sides of these areas and stays
+    // inside on others; either way the area must match the whole image's blur exactly.
+    struct Case {
+        PixelFormat format;
+        FilterEdges edges;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {PixelFormat::argb32Premultiplied, FilterEdges::clamp, 3, 2, 7, 5},
+        {PixelFormat::argb32Premultiplied, FilterEdges::transparent, 0, 0, 13, 9},
+        {PixelFormat::a8, FilterEdges::clamp, 9, 4, 4, 5},
+        {PixelFormat::a8, FilterEdges::transparent, 5, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.x << "," << c.y << " " << c.width << "x" << c.height);
+        const Image source = pattern(c.format);
+        const auto whole = crop(gaussianBlur(source, 1.5, c.edges), c.x, c.y, c.width, c.height);
+        const auto area = gaussianBlur(source, 1.5, c.edges, c.x, c.y, c.width, c.height);
+        ASSERT_TRUE(area && whole);
+        EXPECT_TRUE(area->samePixels(*whole));
+    }
+    const Image source = pattern(PixelFormat::a8);
+    EXPECT_FALSE(gaussianBlur(source, 1.5, FilterEdges::clamp, 10, 0, 4, 2)); // past the right
+    EXPECT_FALSE(gaussianBlur(source, 1.5, FilterEdges::clamp, -1, 0, 4, 2));
+    EXPECT_FALSE(gaussianBlur(source, 1.5, FilterEdges::clamp, 0, 0, 0, 2));
+}
+
 TEST(GaussianBlurTest, KeepsUniformImagesAndIgnoresNonPositiveSigmas) {
     Image flat(20, 20, PixelFormat::argb32Premultiplied);
     for (int y = 0; y < 20; ++y)

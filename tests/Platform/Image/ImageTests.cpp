@@ -37,6 +37,21 @@ TEST(ImageTest, CopiesShareUntilOneIsWritten) {
     EXPECT_EQ(pixelAt(copy, 1, 1), (RGBA8{0, 0, 255, 255}));
 }
 
+TEST(ImageTest, AdoptedPixelsAreSharedUntilWrittenAndNeverNull) {
+    std::shared_ptr<std::uint8_t[]> pixels(new std::uint8_t[16]());
+    pixels[2] = 0xff; // red of the first pixel
+    pixels[3] = 0xff;
+    Image image = Image::adopting(pixels, 2, 2, PixelFormat::argb32Premultiplied);
+    EXPECT_EQ(image.pixels(), pixels.get());
+    EXPECT_EQ(image.stride(), 8u);
+    EXPECT_EQ(pixelAt(image, 0, 0), (RGBA8{255, 0, 0, 255}));
+    // The buffer's owner still holds it, so a write goes to a copy.
+    setPixel(image, 0, 0, {0, 0, 255, 255});
+    EXPECT_NE(image.pixels(), pixels.get());
+    EXPECT_EQ(pixels[2], 0xff);
+    EXPECT_THROW(Image::adopting(nullptr, 2, 2, PixelFormat::a8), std::invalid_argument);
+}
+
 TEST(ImageTest, PixelsRoundTripThroughPremultipliedStorage) {
     for (const auto format : {PixelFormat::argb32Premultiplied, PixelFormat::rgba64Premultiplied}) {
         Image image(1, 1, format);

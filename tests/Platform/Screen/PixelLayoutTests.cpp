@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace vorn::platform::detail {
@@ -64,6 +65,44 @@ TEST(PixelLayoutTest, ScreenPixelsComeOutOpaqueAndWindowAlphaIsKept) {
             std::memcpy(&word, image.row(i / 2) + (i % 2) * 4, 4);
             EXPECT_EQ(word, c.words[i]) << i;
         }
+    }
+}
+
+TEST(PixelLayoutTest, NativeWordsAtAnImageStrideBecomeTheImageWithoutACopy) {
+    PixelLayout argb;
+    argb.depth = 32;
+    PixelLayout swapped;
+    swapped.redMask = 0x0000ff;
+    swapped.blueMask = 0xff0000;
+    struct Case {
+        const char* name;
+        PixelLayout layout;
+        std::size_t stride;
+        bool adopted;
+        PixelFormat format;
+        std::uint32_t firstWord; // what the image holds, 0xAARRGGBB
+    };
+    const Case cases[] = {
+        {"depth 24", PixelLayout{}, 8, true, PixelFormat::rgb24, 0xff112233},
+        {"depth 32", argb, 8, true, PixelFormat::argb32Premultiplied, 0x00112233},
+        {"padded rows", PixelLayout{}, 12, false, PixelFormat::rgb24, 0},
+        {"other channel order", swapped, 8, false, PixelFormat::rgb24, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bytes = zpixmap({0x00112233, 0x7f445566, 0xff000000, 0x00ffffff}, 4, c.stride);
+        std::shared_ptr<std::uint8_t[]> data(new std::uint8_t[bytes.size()]);
+        std::memcpy(data.get(), bytes.data(), bytes.size());
+        const auto image = imageOverZPixmap(data, c.stride, 2, 2, c.layout);
+        ASSERT_EQ(image.has_value(), c.adopted);
+        if (!image) continue;
+        EXPECT_EQ(image->format(), c.format);
+        EXPECT_EQ(image->pixels(), data.get());
+        std::uint32_t word = 0;
+        std::memcpy(&word, image->row(0), 4);
+        EXPECT_EQ(word, c.firstWord);
+        std::memcpy(&word, image->row(1) + 4, 4);
+        EXPECT_EQ(word, c.format == PixelFormat::rgb24 ? 0xffffffffu : 0x00ffffffu);
     }
 }
 

@@ -66,6 +66,23 @@ TEST_F(ScreenGrabberTest, GrabsTheWholeRootWithOpaquePixels) {
     EXPECT_EQ(pixelAt(image, 0, 0).a, 255);
 }
 
+TEST_F(ScreenGrabberTest, APictureStaysAsTakenWhileLaterOnesAreTakenAndAfterTheGrabber) {
+    // Pictures may live in the grabber's shared segment: the next picture must not land in a
+    // picture that is still held, nor may the picture go when the grabber does.
+    const Image first = grabber->grabScreen({900, 500, 120, 80});
+    Image written = first;
+    setPixel(written, 10, 10, red); // a copy written to is its own
+    const Image second = grabber->grabScreen({400, 100, 120, 80});
+    const Image third = grabber->grabScreen({600, 260, 120, 80});
+    grabber.reset();
+    EXPECT_EQ(pixelAt(first, 0, 0), white);
+    EXPECT_EQ(pixelAt(first, 10, 10), blue);
+    EXPECT_EQ(pixelAt(first, 119, 79), blue);
+    EXPECT_EQ(pixelAt(written, 10, 10), red);
+    EXPECT_EQ(pixelAt(second, 50, 50), green);
+    EXPECT_EQ(pixelAt(third, 50, 40), red);
+}
+
 TEST_F(ScreenGrabberTest, RefusesEmptyAndOffScreenAreas) {
     const PixelBox root = connection->rootBox();
     const PixelBox boxes[] = {

@@ -28,6 +28,17 @@ std::uint32_t readPixel(const std::uint8_t* p, int bytes, bool lsbFirst) {
     return value;
 }
 
+// Whether the server's words are already Cairo's 0xAARRGGBB in this host's byte order.
+bool hasNativeWords(const PixelLayout& layout) {
+    const bool hostIsLittle = std::endian::native == std::endian::little;
+    return layout.bitsPerPixel == 32 && layout.leastSignificantByteFirst == hostIsLittle &&
+           layout.redMask == 0xff0000 && layout.greenMask == 0x00ff00 &&
+           layout.blueMask == 0x0000ff;
+}
+
+// The unused top byte of an opaque pixel is set all the same, as QImage's RGB32 expects.
+constexpr std::uint32_t opaqueBits = 0xff000000u;
+
 } // namespace
 
 PixelLayout PixelLayout::of(xcb_connection_t* connection, int depth, std::uint32_t visual) {
@@ -59,12 +70,8 @@ Image imageFromZPixmap(const std::uint8_t* data, std::size_t stride, int width, 
     // Every pixel is written below, so the image skips its zero fill.
     Image image = Image::forOverwrite(
         width, height, keepAlpha ? PixelFormat::argb32Premultiplied : PixelFormat::rgb24);
-    const bool hostIsLittle = std::endian::native == std::endian::little;
-    const bool nativeWords =
-        layout.bitsPerPixel == 32 && layout.leastSignificantByteFirst == hostIsLittle &&
-        layout.redMask == 0xff0000 && layout.greenMask == 0x00ff00 && layout.blueMask == 0x0000ff;
-    // The unused top byte of an opaque pixel is set all the same, as QImage's RGB32 expects.
-    const std::uint32_t opaqueBits = keepAlpha ? 0 : 0xff000000u;
+    const bool nativeWords = hasNativeWords(layout);
+    const std::uint32_t setBits = keepAlpha ? 0 : opaqueBits;
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* source = data + stride * static_cast<std::size_t>(y);
         std::uint8_t* target = image.mutableRow(y);
@@ -74,7 +81,7 @@ Image imageFromZPixmap(const std::uint8_t* data, std::size_t stride, int width, 
             for (int x = 0; x < width; ++x) {
                 std::uint32_t word;
                 std::memcpy(&word, source + std::size_t(x) * 4, 4);
-                word |= opaqueBits;
+                word |= setBits;
                 std::memcpy(target + std::size_t(x) * 4, &word, 4);
             }
             continue;
@@ -94,6 +101,25 @@ Image imageFromZPixmap(const std::uint8_t* data, std::size_t stride, int width, 
         }
     }
     return image;
+}
+
+std::optional<Image> imageOverZPixmap(std::shared_ptr<std::uint8_t[]> data, std::size_t stride,
+                                      int width, int height, const PixelLayout& layout) {
+    const bool keepAlpha = layout.depth == 32;
+    const PixelFormat format = keepAlpha ? PixelFormat::argb32Premultiplied : PixelFormat::rgb24;
+    if (!data || !hasNativeWords(layout) || stride != Image::strideFor(width, format))
+        return std::nullopt;
+    if (!keepAlpha) {
+        std::uint8_t* bytes = data.get();
+        const std::size_t words = stride / 4 * static_cast<std::size_t>(height);
+        for (std::size_t i = 0; i < words; ++i) {
+            std::uint32_t word;
+            std::memcpy(&word, bytes + i * 4, 4);
+            word |= opaqueBits;
+            std::memcpy(bytes + i * 4, &word, 4);
+        }
+    }
+    return Image::adopting(std::move(data), width, height, format);
 }
 
 } // namespace vorn::platform::detail

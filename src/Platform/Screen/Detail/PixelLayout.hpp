@@ -2,7 +2,10 @@
 
 #include "Platform/Image/Image.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 struct xcb_connection_t;
 
@@ -27,5 +30,12 @@ struct PixelLayout {
 // opaque and comes out rgb24, so every consumer and encoder knows it carries no alpha.
 Image imageFromZPixmap(const std::uint8_t* data, std::size_t stride, int width, int height,
                        const PixelLayout& layout);
+
+// The same image laid over the ZPixmap bytes themselves, with no copy, when they already are
+// Cairo's words at an image's stride; an opaque picture's unused top bytes are set in place.
+// None for any other layout. The bytes must stay unwritten by anyone else while the image or a
+// copy of it lives.
+std::optional<Image> imageOverZPixmap(std::shared_ptr<std::uint8_t[]> data, std::size_t stride,
+                                      int width, int height, const PixelLayout& layout);
 
 } // namespace vorn::platform::detail
