@@ -3,6 +3,7 @@
 #include "Platform/Concurrency/ConcurrentLoop.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
 #include "Platform/Image/ImageOperations.hpp"
+#include "Platform/Image/VectorClones.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -63,14 +64,6 @@ std::vector<float> halfKernel(const std::vector<double>& kernel) {
 
 // Eight lanes at a time through the compiler's vector types, which need no auto-vectoriser: the
 // default build splits them into SSE pairs and the AVX2 version runs them whole.
-// Multiversioned: the choice is made by a resolver that the dynamic loader runs before a
-// sanitizer's runtime is up, where its instrumented code crashes, so sanitized builds keep the
-// one default version.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define KIVVO_BLUR_CLONES
-#else
-#define KIVVO_BLUR_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
 
 // The vector helpers are internal and always inlined, so no call passes a vector across an ABI.
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -87,7 +80,7 @@ constexpr std::size_t floats8 = 8;
 
 // out[i] = Σ weights × in[i ± k × step] for i in [0, count); `in` is readable `radius` pixels
 // before and after.
-KIVVO_BLUR_CLONES void blurRow(const float* __restrict in, std::size_t step,
+KIVVO_AVX2_CLONES void blurRow(const float* __restrict in, std::size_t step,
                                const float* __restrict half, int radius, std::size_t count,
                                float* __restrict out) {
     std::size_t i = 0;
@@ -111,7 +104,7 @@ KIVVO_BLUR_CLONES void blurRow(const float* __restrict in, std::size_t step,
 
 // out[i] = Σ weights × rows[k][i], rows[radius] being the centre row. Works down strips of
 // lanes so that the sums stay in registers while the rows stream past.
-KIVVO_BLUR_CLONES void blurColumn(const float* const* rows, const float* __restrict half,
+KIVVO_AVX2_CLONES void blurColumn(const float* const* rows, const float* __restrict half,
                                   int radius, std::size_t count, float* __restrict out) {
     constexpr std::size_t strip = 4 * floats8;
     std::size_t i = 0;

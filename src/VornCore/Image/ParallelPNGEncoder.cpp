@@ -1,6 +1,7 @@
 #include "VornCore/Image/ParallelPNGEncoder.hpp"
 
 #include "Platform/Concurrency/ConcurrentLoop.hpp"
+#include "Platform/Image/VectorClones.hpp"
 
 #include <zlib.h>
 
@@ -8,7 +9,7 @@
 #include <emmintrin.h>
 #define KIVVO_PNG_SSE2 1
 #else
-#define KIVVO_PNG_SSE2 1
+#define KIVVO_PNG_SSE2 0
 #endif
 
 #include <algorithm>
@@ -158,20 +159,12 @@ inline __m128i select(__m128i mask, __m128i yes, __m128i no) {
 
 // The four candidates of bytes [from, end) sixteen at a time: bytes as 16-bit lanes for the
 // Paeth choice, psadbw for the costs. Gives exactly the plain loop's bytes and sums.
-// Multiversioned: on machines with AVX2 the same code runs with its shorter encodings. The choice
-// is made by a resolver that the dynamic loader runs before ThreadSanitizer's runtime is up, where
-// its instrumented code crashes, so sanitized builds keep the one default version.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-#define KIVVO_PNG_FILTER_CLONES
-#else
-#define KIVVO_PNG_FILTER_CLONES __attribute__((target_clones("avx2", "default")))
-#endif
-KIVVO_PNG_FILTER_CLONES FilterCosts filterSpan(const std::uint8_t* __restrict current,
-                                               const std::uint8_t* __restrict previous,
-                                               std::size_t from, std::size_t rowBytes,
-                                               std::size_t bpp, std::uint8_t* __restrict sub,
-                                               std::uint8_t* __restrict up,
-                                               std::uint8_t* __restrict pae) {
+// On machines with AVX2 the same code runs with its shorter encodings.
+KIVVO_AVX2_CLONES FilterCosts filterSpan(const std::uint8_t* __restrict current,
+                                         const std::uint8_t* __restrict previous, std::size_t from,
+                                         std::size_t rowBytes, std::size_t bpp,
+                                         std::uint8_t* __restrict sub, std::uint8_t* __restrict up,
+                                         std::uint8_t* __restrict pae) {
     const __m128i zero = _mm_setzero_si128();
     __m128i none = zero, left = zero, above = zero, paeth = zero;
     std::size_t i = from;
