@@ -1,0 +1,155 @@
+#include "WireMessageSamples.hpp"
+
+#include "VornAutomation/WireCoding.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include <stdlib.h>
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path goldenFolder = fs::path(KIVVO_FIXTURES_DIR) / "wire";
+
+// One golden file: the bytes a value encodes to, and that decoding those bytes gives the value.
+struct Golden {
+    std::string name;
+    std::function<std::string()> encode;
+    std::function<bool(std::string_view)> decodesToValue;
+};
+
+template <class T>
+Golden golden(std::string name, T value) {
+    return {std::move(name), [value] { return WireCoding::encode(value); },
+            [value](std::string_view bytes) { return WireCoding::decode<T>(bytes) == value; }};
+}
+
+std::vector<Golden> goldens() {
+    using namespace samples;
+    CaptureResult minimalResult(minimalImage());
+    return {
+        golden("ActorSummary.full", agent()),
+        golden("ActorSummary.minimal", ActorSummary{.kind = "user", .name = "user"}),
+        golden("AnnotationWarning.full",
+               AnnotationWarning{.code = "low_contrast",
+                                 .itemID = "arrow-1",
+                                 .message = "The arrow is hard to see on this background.",
+                                 .ratio = 1.5,
+                                 .suggest = "#FF2D55"}),
+        golden("AnnotationWarning.minimal",
+               AnnotationWarning{.code = "font_fallback", .message = "Inter is used instead."}),
+        golden("AppDeviceState.full", AppDeviceState{.cabled = 2, .visible = 1, .optInOn = true}),
+        golden("AppInfo.full", *fullContext().frontmostApp),
+        golden("AppInfo.minimal", AppInfo{.processID = 1}),
+        golden("CaptureParams.full", fullCaptureParams()),
+        golden("CaptureParams.minimal", CaptureParams{.target = CaptureTargetKind::display}),
+        golden("CaptureResult.full", fullCaptureResult()),
+        golden("CaptureResult.minimal", minimalResult),
+        golden("CollectionEntryInfo.full", fullEntry()),
+        golden("CollectionEntryInfo.minimal",
+               CollectionEntryInfo{.id = "E1",
+                                   .itemID = "I1",
+                                   .position = 0,
+                                   .addedAt = capturedAt(),
+                                   .addedBy = ActorSummary{.kind = "user", .name = "user"}}),
+        golden("ContextIssue.full", ContextIssue("timeout", "The tree took too long.")),
+        golden("ContextPacket.full", fullContext()),
+        golden("ContextPacket.minimal", ContextPacket{}),
+        golden("DeviceCaptureInfo.full", *fullCaptureResult().device),
+        golden("ImageResult.full", fullImage()),
+        golden("ImageResult.minimal", minimalImage()),
+        golden("ImageSource.capture", ImageSource::fromCapture(fullCaptureParams())),
+        golden("ImageSource.minimal", ImageSource{}),
+        golden("LibraryItemSummary.full", fullItem()),
+        golden("LibraryItemSummary.minimal",
+               LibraryItemSummary{.id = "X", .capturedAt = capturedAt()}),
+        golden("OCRBox.full", (*fullContext().ocr)[0]),
+        golden("OCRBox.minimal", OCRBox{.text = "", .confidence = 1, .rect = {0, 0, 1, 1}}),
+        golden("PhotosSaveInfo.full", *fullCaptureResult().photos),
+        golden("PhotosSaveInfo.minimal", PhotosSaveInfo{.saved = false}),
+        golden("Redaction.full",
+               Redaction{.rect = {1, 2, 3, 4}, .kind = "email", .source = "text"}),
+        golden("Redaction.minimal", Redaction{.rect = {0.5, 0, 10, 10}, .kind = "manual"}),
+        golden("SaveCopyRequest.full", *fullCaptureParams().saveTo),
+        golden("SaveCopyRequest.minimal", SaveCopyRequest{.path = "/tmp/out.png"}),
+        golden("SavedCopy.full", SavedCopy{.path = "/tmp/a.png",
+                                           .folder = "/tmp",
+                                           .overwritten = true,
+                                           .skippedReason = "none",
+                                           .errorCode = "io_error",
+                                           .errorMessage = "Disk full"}),
+        golden("SavedCopy.minimal", SavedCopy{.folder = "/tmp", .skippedReason = "no file"}),
+        golden("SnippetHighlight.full", SnippetHighlight{.start = 4, .length = 9}),
+    };
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    auto text = buffer.str();
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// KIVVO_WRITE_GOLDENS=1 rewrites the files from the current encoding, for a deliberate format
+// change; the diff is then what a reviewer reads.
+bool writingGoldens() { return std::getenv("KIVVO_WRITE_GOLDENS") != nullptr; }
+
+TEST(WireGoldenTest, EncodingGivesTheGoldenBytesAndDecodingGivesTheValueBack) {
+    for (const auto& g : goldens()) {
+        SCOPED_TRACE(g.name);
+        const auto file = goldenFolder / (g.name + ".json");
+        const auto encoded = g.encode();
+        if (writingGoldens()) std::ofstream(file, std::ios::binary) << encoded << '\n';
+        ASSERT_TRUE(fs::exists(file));
+        const auto bytes = readFile(file);
+        EXPECT_EQ(encoded, bytes);
+        EXPECT_TRUE(g.decodesToValue(bytes));
+    }
+}
+
+TEST(WireGoldenTest, EveryGoldenFileHasItsValue) {
+    std::set<std::string> named;
+    for (const auto& g : goldens()) named.insert(g.name + ".json");
+    for (const auto& entry : fs::directory_iterator(goldenFolder))
+        EXPECT_TRUE(named.contains(entry.path().filename().string())) << entry.path();
+}
+
+// Another JSON reader must see the same values we do: python3's json module compares each golden
+// file with what we encode now, as JSON values rather than bytes.
+TEST(WireGoldenTest, PythonReadsEveryGoldenAsTheValueWeEncode) {
+    if (std::system("python3 -c 'import json' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3 is not installed; the interoperability check needs it";
+    std::string pattern = (fs::temp_directory_path() / "kivvo-wire-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    for (const auto& g : goldens())
+        std::ofstream(folder / (g.name + ".json"), std::ios::binary) << g.encode();
+    const auto script = "import json,os,sys\n"
+                        "g,e=sys.argv[1],sys.argv[2]\n"
+                        "names=sorted(n for n in os.listdir(e) if n.endswith('.json'))\n"
+                        "bad=[n for n in names if json.load(open(os.path.join(g,n)))!="
+                        "json.load(open(os.path.join(e,n)))]\n"
+                        "print(len(names),'compared');print('\\n'.join(bad))\n"
+                        "sys.exit(1 if bad or not names else 0)\n";
+    const auto scriptPath = folder / "compare.py";
+    std::ofstream(scriptPath) << script;
+    const auto command = "python3 '" + scriptPath.string() + "' '" + goldenFolder.string() + "' '" +
+                         folder.string() + "'";
+    const int status = std::system(command.c_str());
+    fs::remove_all(folder);
+    EXPECT_EQ(status, 0);
+}
+
+} // namespace
+} // namespace vorn

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "VornAutomation/CaptureResult.hpp"
+#include "VornAutomation/ImageSource.hpp"
+
+#include <chrono>
+
+// Sample message records with every field set or with the required ones alone, shared by the
+// golden files and the other message tests.
+namespace vorn::samples {
+
+inline Date date(std::int64_t milliseconds) {
+    return Date(std::chrono::milliseconds(milliseconds));
+}
+
+// 2026-12-16T16:10:34.123Z
+inline Date capturedAt() { return date(1797437434123); }
+
+inline CaptureMetadata metadata() {
+    return CaptureMetadata(CaptureTarget::window(42), ScreenPoint{100, 50}, 2, PixelSize{640, 400},
+                           capturedAt(), std::string("org.example.Editor"));
+}
+
+inline ActorSummary agent() { return {.kind = "agent", .name = "Claude", .isYou = true}; }
+
+inline LibraryItemSummary fullItem() {
+    return {.id = "0F8E2D5C-7A1B-4C3D-9E8F-112233445566",
+            .title = "Notes — draft",
+            .capturedAt = capturedAt(),
+            .appName = "Editor",
+            .bundleIdentifier = "org.example.Editor",
+            .path = "/home/ada/.local/share/Kivvo/Library/a.png",
+            .thumbnailPath = "/home/ada/.cache/Kivvo/thumbs/a.png",
+            .snippet = "the quarterly report",
+            .highlights = std::vector<SnippetHighlight>{{4, 9}},
+            .kind = "screenshot",
+            .windowTitle = "Notes — draft",
+            .pixelSize = PixelSize{640, 400},
+            .durationSeconds = 1.5,
+            .tags = std::vector<std::string>{},
+            .favorite = false,
+            .metadata = metadata(),
+            .ocrState = "done",
+            .itemID = "0F8E2D5C-7A1B-4C3D-9E8F-112233445566",
+            .revision = 2,
+            .origin = "agent_capture",
+            .createdBy = agent(),
+            .updatedAt = date(1797437500000),
+            .derivedFrom = "11111111-2222-3333-4444-555555555555",
+            .collectionIDs = std::vector<std::string>{"AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"},
+            .note = "Q3 numbers",
+            .noteSnippet = "Q3 numbers",
+            .noteHighlights = std::vector<SnippetHighlight>{}};
+}
+
+inline CollectionEntryInfo fullEntry() {
+    return {.id = "E1",
+            .itemID = "0F8E2D5C-7A1B-4C3D-9E8F-112233445566",
+            .position = 3,
+            .label = "Before",
+            .addedAt = capturedAt(),
+            .addedBy = {.kind = "user", .name = "user", .isYou = false},
+            .collectionID = "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE",
+            .excluded = true,
+            .item = LibraryItemSummary{.id = "0F8E2D5C-7A1B-4C3D-9E8F-112233445566",
+                                       .capturedAt = capturedAt()}};
+}
+
+inline ContextPacket fullContext() {
+    UINode button{.role = "AXButton", .title = "Save"};
+    UINode root{.role = "AXWindow", .title = "Notes", .children = {button}};
+    return {
+        .frontmostApp =
+            AppInfo{.name = "Editor", .bundleIdentifier = "org.example.Editor", .processID = 4242},
+        .windows = std::vector<WindowInfo>{WindowInfo{.id = 42,
+                                                      .title = "Notes",
+                                                      .appName = "Editor",
+                                                      .bundleIdentifier = "org.example.Editor",
+                                                      .processID = 4242,
+                                                      .frame = {100, 50, 320, 200},
+                                                      .layer = 0,
+                                                      .isOnScreen = true}},
+        .ocr = std::vector<OCRBox>{{.text = "Quarterly report",
+                                    .confidence = 0.5,
+                                    .rect = {10, 20, 300, 24},
+                                    .screenRect = ScreenRect{105, 60, 150, 12}}},
+        .axTree = root,
+        .axTreeTruncated = false,
+        .axTreeError = ContextIssue("permission_denied", "Accessibility is off.")};
+}
+
+inline ImageResult minimalImage() {
+    return {.path = "/tmp/kivvo/capture-1.png",
+            .mimeType = "image/png",
+            .pixelSize = {640, 400},
+            .metadata = metadata()};
+}
+
+inline ImageResult fullImage() {
+    auto image = minimalImage();
+    image.base64 = "iVBORw0KGgo=";
+    image.id = "capture-1";
+    image.byteBudget = ImageByteBudget::Report{.maxBytes = 100000,
+                                               .byteCount = 81234,
+                                               .format = ImageFormat::jpeg,
+                                               .quality = 0.75,
+                                               .pixelSize = {640, 400},
+                                               .originalPixelSize = {1280, 800},
+                                               .reencoded = true,
+                                               .attempts = 2};
+    return image;
+}
+
+inline CaptureParams fullCaptureParams() {
+    return {.saveTo = SaveCopyRequest{.path = "/home/ada/Pictures/", .overwrite = true},
+            .target = CaptureTargetKind::region,
+            .id = 7,
+            .rect = ScreenRect{-800, 0, 400, 300},
+            .bundleIdentifier = "org.example.Editor",
+            .maxDimension = 1600,
+            .format = ImageFormat::jpeg,
+            .quality = 0.75,
+            .include = std::vector<ContextInclude>{ContextInclude::ocr, ContextInclude::windows},
+            .inlineImage = true,
+            .collectionID = "AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE",
+            .saveToPhotos = true,
+            .photosAlbum = "Agent shots",
+            .cleanDesk = true,
+            .cleanDeskItems = std::vector<CleanDeskItem>{CleanDeskItem::dock},
+            .deviceID = "iPad",
+            .settleMs = 250};
+}
+
+inline CaptureResult fullCaptureResult() {
+    CaptureResult result(
+        fullImage(), fullContext(),
+        std::vector<Redaction>{{.rect = {1, 2, 3, 4}, .kind = "email", .source = "text"}},
+        "0F8E2D5C-7A1B-4C3D-9E8F-112233445566", fullEntry(),
+        std::vector<CaptureWarning>{CaptureWarning::windowPartlyCovered(0.5)},
+        PhotosSaveInfo{.saved = true,
+                       .album = "Agent shots",
+                       .reason = "album_missing",
+                       .message = "Saved without the album."});
+    result.savedTo = SavedCopy{.path = "/home/ada/Pictures/capture-1.png",
+                               .folder = "/home/ada/Pictures",
+                               .overwritten = true};
+    result.cleanDesk = CleanDeskReport{.applied = {CleanDeskItem::dock},
+                                       .skipped = {{CleanDeskItem::widgets, "not_available"}}};
+    result.device =
+        DeviceCaptureInfo{.id = "00008110-0001", .name = "iPad", .streamSize = {1668, 2388}};
+    result.source = "usb_stream";
+    result.compressed = true;
+    return result;
+}
+
+} // namespace vorn::samples
