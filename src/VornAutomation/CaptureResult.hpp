@@ -1,6 +1,8 @@
 #pragma once
 
 #include "VornAutomation/AuditableResult.hpp"
+#include "VornAutomation/AutomationMethod.hpp"
+#include "VornAutomation/CaptureParams.hpp"
 #include "VornAutomation/CollectionEntryInfo.hpp"
 #include "VornAutomation/ContextPacket.hpp"
 #include "VornAutomation/DeviceCaptureInfo.hpp"
@@ -74,6 +76,14 @@ private:
 };
 
 static_assert(AuditableResult<CaptureResult> && SavableResult<CaptureResult>);
+
+namespace Methods {
+struct Capture {
+    using Params = CaptureParams;
+    using Result = CaptureResult;
+    static constexpr AutomationMethod method = AutomationMethod::capture;
+};
+} // namespace Methods
 
 template <>
 inline constexpr bool isWireMessage<PhotosSaveInfo> = true;

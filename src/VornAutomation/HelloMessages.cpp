@@ -16,8 +16,7 @@ std::string lowerCased(std::string text) {
     return text;
 }
 
-// The setup facts and device state are objects; anything else is refused like any other
-// mistyped member.
+// The setup facts are an object; anything else is refused like any other mistyped member.
 std::optional<JSONValue> optionalObject(const JSONReader& in, std::string_view key) {
     const auto member = in.optionalMember(key);
     if (!member) return std::nullopt;
@@ -109,7 +108,7 @@ HelloResult HelloResult::fromJSON(const JSONReader& in) {
             .screen = in.optional<AppScreenState>("screen"),
             .setup = optionalObject(in, "setup"),
             .saveFolders = in.optional<std::vector<std::string>>("saveFolders"),
-            .devices = optionalObject(in, "devices")};
+            .devices = in.optional<AppDeviceState>("devices")};
 }
 
 } // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "VornAutomation/AutomationMethod.hpp"
 #include "VornAutomation/ClientIdentity.hpp"
+#include "VornAutomation/DeviceCaptureInfo.hpp"
 
 #include "VornCore/JSON/JSONCodingOptions.hpp"
 #include "VornCore/JSON/JSONValue.hpp"
@@ -65,9 +66,8 @@ struct AppPermissionStatus {
     static AppPermissionStatus fromJSON(const JSONReader& in);
 };
 
-// What the app is and what state it is in: the result of "hello". The setup facts and the
-// device state are carried as the JSON objects their owners write, so this record does not
-// depend on those subsystems.
+// What the app is and what state it is in: the result of "hello". The setup facts are carried as
+// the JSON object their owner writes, so this record does not depend on the setup checklist.
 struct HelloResult {
     std::string appName{};
     std::string appVersion{};
@@ -80,7 +80,7 @@ struct HelloResult {
     std::optional<AppScreenState> screen = std::nullopt;
     std::optional<JSONValue> setup = std::nullopt;
     std::optional<std::vector<std::string>> saveFolders = std::nullopt;
-    std::optional<JSONValue> devices = std::nullopt;
+    std::optional<AppDeviceState> devices = std::nullopt;
 
     bool operator==(const HelloResult&) const = default;
     nlohmann::ordered_json toJSON() const;

@@ -2,6 +2,7 @@
 
 #include "VornAutomation/AgentCaptureStore.hpp"
 #include "VornAutomation/ImageSource.hpp"
+#include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include "Support/VornErrorExpectations.hpp"
@@ -110,6 +111,23 @@ TEST(RedactionRecordsTest, StylesReadOnlyTheirExactNames) {
                   R"({"rect":{"x":0,"y":0,"width":1,"height":1},"kind":"odd","source":"odd"})")
                   .source,
               "odd");
+}
+
+TEST(ListMessagesTest, DisplayParamsReadAnythingAndListsAreRequired) {
+    for (const char* json : {"{}", R"({"unrelated":[1]})"})
+        EXPECT_EQ(WireCoding::decode<ListDisplaysParams>(json), ListDisplaysParams{});
+    EXPECT_EQ(RPCNotification("list_displays").decodeParams<ListDisplaysParams>(),
+              ListDisplaysParams{});
+    EXPECT_EQ(WireCoding::decode<ListWindowsParams>(R"({"bundleIdentifier":""})").bundleIdentifier,
+              "");
+    for (const char* json : {"{}", R"({"windows":{}})", R"({"windows":[{}]})"}) {
+        SCOPED_TRACE(json);
+        test::expectVornError([&] { WireCoding::decode<ListWindowsResult>(json); },
+                              VornError::Code::invalidArgument);
+    }
+    test::expectVornError(
+        [] { WireCoding::decode<ListWindowsParams>(R"({"onScreenOnly":"yes"})"); },
+        VornError::Code::invalidArgument);
 }
 
 } // namespace

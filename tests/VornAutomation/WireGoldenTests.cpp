@@ -1,5 +1,7 @@
 #include "WireMessageSamples.hpp"
 
+#include "VornAutomation/HelloMessages.hpp"
+#include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include <gtest/gtest.h>
@@ -65,11 +67,28 @@ std::vector<Golden> goldens() {
         golden("ContextPacket.full", fullContext()),
         golden("ContextPacket.minimal", ContextPacket{}),
         golden("DeviceCaptureInfo.full", *fullCaptureResult().device),
+        golden("HelloParams.full", HelloParams{"kivvo", "1.0.0", 1}),
+        golden("HelloResult.full", fullHello()),
+        golden("HelloResult.minimal", HelloResult{.appName = "Kivvo Studio", .appVersion = "1.0"}),
         golden("ImageResult.full", fullImage()),
         golden("ImageResult.minimal", minimalImage()),
         golden("ImageSource.capture", ImageSource::fromCapture(fullCaptureParams())),
         golden("ImageSource.minimal", ImageSource{}),
         golden("LibraryItemSummary.full", fullItem()),
+        golden("ListDisplaysParams.minimal", ListDisplaysParams{}),
+        golden("ListDisplaysResult.full",
+               ListDisplaysResult{{DisplayInfo{.id = 1,
+                                               .name = "eDP-1",
+                                               .frame = {0, 0, 1440, 900},
+                                               .scale = 2,
+                                               .isPrimary = true}}}),
+        golden("ListDisplaysResult.minimal", ListDisplaysResult{}),
+        golden("ListWindowsParams.full", ListWindowsParams{.onScreenOnly = false,
+                                                           .bundleIdentifier = "org.example.Editor",
+                                                           .includeNonNormalLayers = true}),
+        golden("ListWindowsParams.minimal", ListWindowsParams{}),
+        golden("ListWindowsResult.full", ListWindowsResult{*fullContext().windows}),
+        golden("ListWindowsResult.minimal", ListWindowsResult{}),
         golden("LibraryItemSummary.minimal",
                LibraryItemSummary{.id = "X", .capturedAt = capturedAt()}),
         golden("OCRBox.full", (*fullContext().ocr)[0]),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VornAutomation/CaptureResult.hpp"
+#include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
 
 #include <chrono>
@@ -151,6 +152,27 @@ inline CaptureResult fullCaptureResult() {
     result.source = "usb_stream";
     result.compressed = true;
     return result;
+}
+
+inline HelloResult fullHello() {
+    HelloResult hello{.appName = "Kivvo Studio",
+                      .appVersion = "1.0",
+                      .methods = {"hello", "capture"},
+                      .capabilities = {"inline_images", "context_packet"},
+                      .grantedScopes = {ConsentScope::capture},
+                      .client = ClientIdentity{.pid = 4242, .uid = 1000, .displayName = "kivvo"},
+                      .permissions = std::vector<AppPermissionStatus>{{.name = "screen_recording",
+                                                                       .status = "granted",
+                                                                       .required = true,
+                                                                       .lastGoodAt = capturedAt()}},
+                      .screen = AppScreenState{.available = false,
+                                               .reason = "screen_locked",
+                                               .message = "The screen is locked.",
+                                               .wakesDisplayForAgents = true},
+                      .setup = JSONValue(JSONValue::Object{{"installed", true}}),
+                      .saveFolders = std::vector<std::string>{"/home/ada/Pictures"}};
+    hello.devices = AppDeviceState{.cabled = 1, .visible = 1, .optInOn = false};
+    return hello;
 }
 
 } // namespace vorn::samples
