@@ -1,0 +1,63 @@
+// Feeds arbitrary JSON text to every params decoder of the core methods and to its check, as a
+// request's params would arrive. A decoder may refuse its input only with the protocol's
+// decoding error, a check only with a VornError, and whatever decodes must write and read back
+// to the same bytes.
+#include "VornAutomation/CaptureParams.hpp"
+#include "VornAutomation/HelloMessages.hpp"
+#include "VornAutomation/ImageSource.hpp"
+#include "VornAutomation/ListMessages.hpp"
+#include "VornAutomation/WireCoding.hpp"
+
+#include "VornCore/VornError.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace {
+
+template <class Params>
+void exercise(std::string_view json, const std::function<void(const Params&)>& check) {
+    std::optional<Params> params;
+    try {
+        params = vorn::WireCoding::decode<Params>(json);
+    } catch (const vorn::VornError&) {
+        return; // JSONDecodingError is a VornError
+    }
+    try {
+        check(*params);
+    } catch (const vorn::VornError&) {
+    }
+    const auto bytes = vorn::WireCoding::encode(*params);
+    if (vorn::WireCoding::encode(vorn::WireCoding::decode<Params>(bytes)) != bytes)
+        __builtin_trap();
+}
+
+void none(const auto&) {}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    // The first byte picks the decoder, so one corpus covers them all.
+    const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 5) {
+    case 0:
+        exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
+        break;
+    case 1:
+        exercise<vorn::ImageSource>(json, [](const auto& p) { p.validate(); });
+        break;
+    case 2:
+        exercise<vorn::HelloParams>(json, none<vorn::HelloParams>);
+        break;
+    case 3:
+        exercise<vorn::ListWindowsParams>(json, none<vorn::ListWindowsParams>);
+        break;
+    case 4:
+        exercise<vorn::ListDisplaysParams>(json, none<vorn::ListDisplaysParams>);
+        break;
+    }
+    return 0;
+}
