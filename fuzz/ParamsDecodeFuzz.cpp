@@ -6,6 +6,7 @@
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
 #include "VornAutomation/ListMessages.hpp"
+#include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include "VornCore/VornError.hpp"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 5) {
+    switch (data[0] % 6) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -57,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 4:
         exercise<vorn::ListDisplaysParams>(json, none<vorn::ListDisplaysParams>);
+        break;
+    case 5:
+        exercise<vorn::OCRParams>(json, [](const auto& p) { p.source.validate(); });
         break;
     }
     return 0;

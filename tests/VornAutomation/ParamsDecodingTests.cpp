@@ -1,6 +1,7 @@
 #include "VornAutomation/AutomationErrorMapping.hpp"
 #include "VornAutomation/CaptureParams.hpp"
 #include "VornAutomation/ImageSource.hpp"
+#include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,11 @@ TEST(ParamsDecodingTest, NamesThePathOfTheFault) {
              return paramsFault<ImageSource>(R"({"capture":{"target":"display","rect":{"x":0}}})");
          },
          "Invalid params: missing capture.rect.y"},
+        {[] { return paramsFault<OCRParams>("{}"); }, "Invalid params: missing source"},
+        {[] { return paramsFault<OCRParams>(R"({"source":{"path":"/a"},"level":"Fast"})"); },
+         "Invalid params: level: has an unknown value \"Fast\""},
+        {[] { return paramsFault<OCRParams>(R"({"source":{},"languages":"en"})"); },
+         "Invalid params: wrong type at languages"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

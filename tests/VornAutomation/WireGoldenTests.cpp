@@ -2,6 +2,7 @@
 
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ListMessages.hpp"
+#include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,17 @@ std::vector<Golden> goldens() {
                LibraryItemSummary{.id = "X", .capturedAt = capturedAt()}),
         golden("OCRBox.full", (*fullContext().ocr)[0]),
         golden("OCRBox.minimal", OCRBox{.text = "", .confidence = 1, .rect = {0, 0, 1, 1}}),
+        golden("OCRParams.full", OCRParams{.source = ImageSource::agentCapture("capture-1"),
+                                           .languages = std::vector<std::string>{"en-US", "de-DE"},
+                                           .level = OCRRecognitionLevel::fast}),
+        golden("OCRParams.minimal", OCRParams{.source = ImageSource::file("/tmp/a.png")}),
+        golden("OCRResult.full", OCRResult{.text = "Quarterly report",
+                                           .boxes = *fullContext().ocr,
+                                           .pixelSize = {640, 400},
+                                           .metadata = metadata(),
+                                           .context = ContextPacket{.axTreeError = ContextIssue(
+                                                                        "timeout", "Too slow.")}}),
+        golden("OCRResult.minimal", OCRResult{.text = "", .boxes = {}, .pixelSize = {1, 1}}),
         golden("PhotosSaveInfo.full", *fullCaptureResult().photos),
         golden("PhotosSaveInfo.minimal", PhotosSaveInfo{.saved = false}),
         golden("Redaction.full",
