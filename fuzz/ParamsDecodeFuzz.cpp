@@ -2,6 +2,7 @@
 // request's params would arrive. A decoder may refuse its input only with the protocol's
 // decoding error, a check only with a VornError, and whatever decodes must write and read back
 // to the same bytes.
+#include "VornAutomation/AnnotateParams.hpp"
 #include "VornAutomation/CaptureParams.hpp"
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 6) {
+    switch (data[0] % 7) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -61,6 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 5:
         exercise<vorn::OCRParams>(json, [](const auto& p) { p.source.validate(); });
+        break;
+    case 6:
+        exercise<vorn::AnnotateParams>(json, [](const auto& p) {
+            p.validateOptions();
+            p.source.validate();
+        });
         break;
     }
     return 0;

@@ -60,9 +60,9 @@ std::optional<CaptureTarget> resolvedDeviceTarget(const CaptureParams& params) {
 } // namespace
 
 std::optional<CaptureTarget> CaptureParams::resolvedTarget() const {
-    if (maxDimension && *maxDimension < 16) refuse(strings::captureMaxDimensionTooSmall);
+    if (maxDimension && *maxDimension < 16) refuse(strings::maxDimensionTooSmall);
     // Written so that NaN fails too.
-    if (quality && !(*quality >= 0 && *quality <= 1)) refuse(strings::captureQualityRange);
+    if (quality && !(*quality >= 0 && *quality <= 1)) refuse(strings::qualityRange);
     if (photosAlbum && !saveToPhotos.value_or(false))
         refuse(strings::capturePhotosAlbumNeedsSaveToPhotos);
     if (target == CaptureTargetKind::device) return resolvedDeviceTarget(*this);

@@ -42,6 +42,17 @@ std::vector<Golden> goldens() {
     return {
         golden("ActorSummary.full", agent()),
         golden("ActorSummary.minimal", ActorSummary{.kind = "user", .name = "user"}),
+        golden("AnnotateInsert.full", (*fullAnnotateParams().insert)[0]),
+        golden("AnnotateInsert.minimal", AnnotateInsert{.path = "/tmp/logo.png"}),
+        golden("AnnotateParams.full", fullAnnotateParams()),
+        golden("AnnotateParams.minimal",
+               AnnotateParams{.source = ImageSource{}, .document = JSONValue(JSONValue::Object{})}),
+        golden("AnnotateResult.full", fullAnnotateResult()),
+        golden("AnnotateResult.minimal",
+               AnnotateResult{.image = minimalImage(), .documentPath = "/tmp/a.kivvo"}),
+        golden("AnnotatedItem.full", fullAnnotatedItem()),
+        golden("AnnotatedItem.minimal",
+               AnnotatedItem{.id = "a", .kind = "arrow", .status = "hidden"}),
         golden("AnnotationWarning.full",
                AnnotationWarning{.code = "low_contrast",
                                  .itemID = "arrow-1",
@@ -51,6 +62,7 @@ std::vector<Golden> goldens() {
         golden("AnnotationWarning.minimal",
                AnnotationWarning{.code = "font_fallback", .message = "Inter is used instead."}),
         golden("AppDeviceState.full", AppDeviceState{.cabled = 2, .visible = 1, .optInOn = true}),
+        golden("AppliedMarkupTheme.full", *fullAnnotateResult().theme),
         golden("AppInfo.full", *fullContext().frontmostApp),
         golden("AppInfo.minimal", AppInfo{.processID = 1}),
         golden("CaptureParams.full", fullCaptureParams()),
@@ -119,6 +131,7 @@ std::vector<Golden> goldens() {
                                            .errorCode = "io_error",
                                            .errorMessage = "Disk full"}),
         golden("SavedCopy.minimal", SavedCopy{.folder = "/tmp", .skippedReason = "no file"}),
+        golden("UnresolvedAnchor.full", (*fullAnnotateResult().unresolved)[0]),
         golden("SnippetHighlight.full", SnippetHighlight{.start = 4, .length = 9}),
     };
 }

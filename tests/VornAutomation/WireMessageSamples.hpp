@@ -1,5 +1,6 @@
 #pragma once
 
+#include "VornAutomation/AnnotateResult.hpp"
 #include "VornAutomation/CaptureResult.hpp"
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
@@ -173,6 +174,60 @@ inline HelloResult fullHello() {
                       .saveFolders = std::vector<std::string>{"/home/ada/Pictures"}};
     hello.devices = AppDeviceState{.cabled = 1, .visible = 1, .optInOn = false};
     return hello;
+}
+
+inline AnnotateParams fullAnnotateParams() {
+    AnnotateParams params{
+        .source = ImageSource::agentCapture("capture-1"),
+        .document = JSONValue(JSONValue::Object{
+            {"items", JSONValue::Array{JSONValue(JSONValue::Object{{"kind", "arrow"}})}}}),
+        .format = ImageFormat::png,
+        .inlineImage = false,
+        .maxDimension = 2000,
+        .quality = 0.9,
+        .allowUnappliedRedactions = true,
+        .specPixelSize = PixelSize{1280, 800},
+        .insert = std::vector<AnnotateInsert>{{.path = "/tmp/logo.png",
+                                               .rect = PixelRect{10, 10, 64, 64},
+                                               .opacity = 0.5,
+                                               .rotation = -45}}};
+    params.saveTo = SaveCopyRequest{.path = "/home/ada/Pictures"};
+    return params;
+}
+
+inline AnnotatedItem fullAnnotatedItem() {
+    return {.id = "step-1",
+            .kind = "step",
+            .status = "drawn",
+            .bounds = PixelRect{10, 20, 30, 30},
+            .points = std::map<std::string, PixelPoint>{{"center", {25, 35}}},
+            .rects = std::map<std::string, PixelRect>{{"badge", {10, 20, 30, 30}}},
+            .number = 1,
+            .screenBounds = ScreenRect{105, 60, 15, 15}};
+}
+
+inline AnnotateResult fullAnnotateResult() {
+    return {.savedTo =
+                SavedCopy{.path = "/home/ada/Pictures/a.png", .folder = "/home/ada/Pictures"},
+            .image = fullImage(),
+            .documentPath = "/tmp/kivvo/capture-1.kivvo",
+            .unresolvedAnchors = {"label-2"},
+            .items = std::vector<AnnotatedItem>{fullAnnotatedItem()},
+            .unresolved =
+                std::vector<UnresolvedAnchor>{{.itemID = "label-2",
+                                               .field = "anchor",
+                                               .anchorKind = "ocr",
+                                               .searched = "text \"Save\"",
+                                               .reason = "No text matched. Try a shorter phrase."}},
+            .warnings = std::vector<AnnotationWarning>{},
+            .redactions =
+                std::vector<Redaction>{{.rect = {0, 0, 5, 5}, .kind = "email", .source = "text"}},
+            .context = ContextPacket{.axTreeTruncated = true},
+            .theme = AppliedMarkupTheme{.id = "T1",
+                                        .name = "Ocean",
+                                        .themed = {"step-1"},
+                                        .keptCustom = {},
+                                        .missingFonts = {"Fira Sans"}}};
 }
 
 } // namespace vorn::samples
