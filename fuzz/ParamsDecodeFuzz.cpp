@@ -8,6 +8,7 @@
 #include "VornAutomation/ImageSource.hpp"
 #include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
+#include "VornAutomation/RedactMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include "VornCore/VornError.hpp"
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 7) {
+    switch (data[0] % 8) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -66,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 6:
         exercise<vorn::AnnotateParams>(json, [](const auto& p) {
             p.validateOptions();
+            p.source.validate();
+        });
+        break;
+    case 7:
+        exercise<vorn::RedactParams>(json, [](const auto& p) {
+            p.matchesText();
             p.source.validate();
         });
         break;

@@ -3,6 +3,7 @@
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
+#include "VornAutomation/RedactMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,36 @@ std::vector<Golden> goldens() {
         golden("OCRResult.minimal", OCRResult{.text = "", .boxes = {}, .pixelSize = {1, 1}}),
         golden("PhotosSaveInfo.full", *fullCaptureResult().photos),
         golden("PhotosSaveInfo.minimal", PhotosSaveInfo{.saved = false}),
+        golden("RedactParams.full",
+               RedactParams{.saveTo = SaveCopyRequest{.path = "/tmp/out.png"},
+                            .source = ImageSource::fromCapture(CaptureParams{
+                                .target = CaptureTargetKind::display,
+                                .include = std::vector<ContextInclude>{ContextInclude::ax}}),
+                            .autoDetect = false,
+                            .detectors = std::vector<std::string>{"email", "secrets"},
+                            .rects = std::vector<PixelRect>{{0, 0, 10, 10}},
+                            .style = RedactionStyle::blur,
+                            .format = ImageFormat::webp,
+                            .inlineImage = true,
+                            .match = std::vector<std::string>{"ada@example.com"},
+                            .regex = std::vector<std::string>{"\\d{4}"}}),
+        golden("RedactParams.minimal", RedactParams{.source = ImageSource::file("/tmp/a.png")}),
+        golden("RedactResult.full",
+               RedactResult{
+                   .savedTo = SavedCopy{.folder = "/tmp",
+                                        .errorCode = "io_error",
+                                        .errorMessage = "Disk full"},
+                   .image = fullImage(),
+                   .redactions = {{.rect = {0, 0, 10, 10}, .kind = "manual"},
+                                  {.rect = {5, 5, 80, 12}, .kind = "email", .source = "text"}},
+                   .context =
+                       ContextPacket{.axTree = UINode{.role = "AXWindow"}, .axTreeTruncated = true},
+                   .warnings =
+                       std::vector<AnnotationWarning>{{.code = "detection_downscaled",
+                                                       .message = "Text was read at half size."}},
+                   .ocrScale = 0.5,
+                   .unreadableRegions = std::vector<PixelRect>{{1, 1, 4, 4}}}),
+        golden("RedactResult.minimal", RedactResult{.image = minimalImage()}),
         golden("Redaction.full",
                Redaction{.rect = {1, 2, 3, 4}, .kind = "email", .source = "text"}),
         golden("Redaction.minimal", Redaction{.rect = {0.5, 0, 10, 10}, .kind = "manual"}),
