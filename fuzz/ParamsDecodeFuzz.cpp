@@ -9,6 +9,7 @@
 #include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
+#include "VornAutomation/RequestUserCaptureParams.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include "VornCore/VornError.hpp"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 8) {
+    switch (data[0] % 9) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -75,6 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             p.matchesText();
             p.source.validate();
         });
+        break;
+    case 8:
+        exercise<vorn::RequestUserCaptureParams>(json, [](const auto& p) { p.validate(); });
         break;
     }
     return 0;

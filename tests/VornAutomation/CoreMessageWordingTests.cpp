@@ -22,9 +22,7 @@ const StringKey coreMessageTexts[] = {
     strings::captureDeviceCleanDesk,
     strings::captureDeviceFieldsOnlyForDevice,
     strings::captureDeviceHasNoAXTree,
-    strings::maxDimensionTooSmall,
     strings::capturePhotosAlbumNeedsSaveToPhotos,
-    strings::qualityRange,
     strings::captureRectSize,
     strings::captureRegionNeedsRect,
     strings::captureSettleMsRange,
@@ -32,6 +30,10 @@ const StringKey coreMessageTexts[] = {
     strings::imageSourceNeedsOne,
     strings::imageSourcePathNotAbsolute,
     strings::imageSourceTakesOne,
+    strings::maxDimensionTooSmall,
+    strings::qualityRange,
+    strings::userCapturePromptTooLong,
+    strings::userCaptureTimeoutRange,
 };
 
 TEST(CoreMessageWordingTest, NoTextNamesTheOtherPlatform) {

@@ -4,6 +4,7 @@
 #include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
+#include "VornAutomation/RequestUserCaptureParams.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,17 @@ std::vector<Golden> goldens() {
         golden("Redaction.full",
                Redaction{.rect = {1, 2, 3, 4}, .kind = "email", .source = "text"}),
         golden("Redaction.minimal", Redaction{.rect = {0.5, 0, 10, 10}, .kind = "manual"}),
+        golden("RequestUserCaptureParams.full",
+               RequestUserCaptureParams{.mode = UserCaptureMode::region,
+                                        .prompt = "Select the chart",
+                                        .timeoutSeconds = 90,
+                                        .maxDimension = 1600,
+                                        .format = ImageFormat::png,
+                                        .include = std::vector<ContextInclude>{ContextInclude::ocr},
+                                        .inlineImage = true,
+                                        .cleanDesk = false,
+                                        .cleanDeskItems = std::vector<CleanDeskItem>{}}),
+        golden("RequestUserCaptureParams.minimal", RequestUserCaptureParams{}),
         golden("SaveCopyRequest.full", *fullCaptureParams().saveTo),
         golden("SaveCopyRequest.minimal", SaveCopyRequest{.path = "/tmp/out.png"}),
         golden("SavedCopy.full", SavedCopy{.path = "/tmp/a.png",
