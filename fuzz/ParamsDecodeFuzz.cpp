@@ -6,6 +6,7 @@
 #include "VornAutomation/CaptureParams.hpp"
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
+#include "VornAutomation/LibraryMessages.hpp"
 #include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 9) {
+    switch (data[0] % 11) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -79,6 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 8:
         exercise<vorn::RequestUserCaptureParams>(json, [](const auto& p) { p.validate(); });
+        break;
+    case 9:
+        exercise<vorn::LibrarySearchParams>(json, [](const auto& p) { p.effectiveLimit(); });
+        break;
+    case 10:
+        exercise<vorn::LibraryGetParams>(json, none<vorn::LibraryGetParams>);
         break;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "WireMessageSamples.hpp"
 
 #include "VornAutomation/HelloMessages.hpp"
+#include "VornAutomation/LibraryMessages.hpp"
 #include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
@@ -90,6 +91,37 @@ std::vector<Golden> goldens() {
         golden("ImageSource.capture", ImageSource::fromCapture(fullCaptureParams())),
         golden("ImageSource.minimal", ImageSource{}),
         golden("LibraryItemSummary.full", fullItem()),
+        golden("LibraryGetParams.full",
+               LibraryGetParams{.id = "0f8e2d5c-7a1b-4c3d-9e8f-112233445566",
+                                .maxDimension = 800,
+                                .inlineImage = true}),
+        golden("LibraryGetParams.minimal", LibraryGetParams{.id = "X"}),
+        golden("LibraryGetResult.full",
+               LibraryGetResult{.item = fullItem(),
+                                .image = fullImage(),
+                                .documentPath = "/home/ada/.local/share/Kivvo/Library/d.kivvo",
+                                .ocrText = "Quarterly report"}),
+        golden("LibraryGetResult.minimal",
+               LibraryGetResult{.item = {.id = "X", .capturedAt = capturedAt()},
+                                .image = minimalImage()}),
+        golden("LibrarySearchParams.full",
+               LibrarySearchParams{.query = "quarterly report",
+                                   .bundleIdentifier = "org.example.Editor",
+                                   .since = date(1797000000000),
+                                   .until = capturedAt(),
+                                   .limit = 50,
+                                   .kinds = std::vector<std::string>{"screenshot", "GIF"},
+                                   .tags = std::vector<std::string>{"finance"},
+                                   .favoritesOnly = true,
+                                   .appName = "Editor",
+                                   .sort = "oldest",
+                                   .offset = 100,
+                                   .collectionID = " AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE ",
+                                   .articlesOnly = false}),
+        golden("LibrarySearchParams.minimal", LibrarySearchParams{}),
+        golden("LibrarySearchResult.full",
+               LibrarySearchResult{.items = {fullItem()}, .totalMatches = 12}),
+        golden("LibrarySearchResult.minimal", LibrarySearchResult{}),
         golden("ListDisplaysParams.minimal", ListDisplaysParams{}),
         golden("ListDisplaysResult.full",
                ListDisplaysResult{{DisplayInfo{.id = 1,
