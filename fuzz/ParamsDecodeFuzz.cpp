@@ -11,6 +11,7 @@
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
 #include "VornAutomation/RequestUserCaptureParams.hpp"
+#include "VornAutomation/UITreeMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include "VornCore/VornError.hpp"
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 11) {
+    switch (data[0] % 12) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -86,6 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 10:
         exercise<vorn::LibraryGetParams>(json, none<vorn::LibraryGetParams>);
+        break;
+    case 11:
+        exercise<vorn::UITreeParams>(json, none<vorn::UITreeParams>);
         break;
     }
     return 0;

@@ -2,6 +2,7 @@
 #include "VornAutomation/CaptureParams.hpp"
 #include "VornAutomation/ImageSource.hpp"
 #include "VornAutomation/OCRMessages.hpp"
+#include "VornAutomation/UITreeMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,12 @@ TEST(ParamsDecodingTest, NamesThePathOfTheFault) {
          "Invalid params: level: has an unknown value \"Fast\""},
         {[] { return paramsFault<OCRParams>(R"({"source":{},"languages":"en"})"); },
          "Invalid params: wrong type at languages"},
+        {[] { return paramsFault<UITreeParams>(R"({"windowID":-1})"); },
+         "Invalid params: windowID: must be a whole number between 0 and 4294967295"},
+        {[] { return paramsFault<UITreeParams>(R"({"processID":2147483648})"); },
+         "Invalid params: processID: must be a whole number between -2147483648 and 2147483647"},
+        {[] { return paramsFault<UITreeParams>(R"({"maxDepth":1.5})"); },
+         "Invalid params: maxDepth: must be a whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

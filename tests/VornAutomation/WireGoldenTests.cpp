@@ -6,6 +6,7 @@
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
 #include "VornAutomation/RequestUserCaptureParams.hpp"
+#include "VornAutomation/UITreeMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include <gtest/gtest.h>
@@ -206,6 +207,17 @@ std::vector<Golden> goldens() {
                                            .errorCode = "io_error",
                                            .errorMessage = "Disk full"}),
         golden("SavedCopy.minimal", SavedCopy{.folder = "/tmp", .skippedReason = "no file"}),
+        golden("UITreeParams.full", UITreeParams{.windowID = 4294967295u,
+                                                 .bundleIdentifier = "ORG.example.editor",
+                                                 .processID = 4242,
+                                                 .maxDepth = 64,
+                                                 .includeHidden = true,
+                                                 .maxNodes = 10000}),
+        golden("UITreeParams.minimal", UITreeParams{}),
+        golden("UITreeResult.full", UITreeResult{.window = (*fullContext().windows)[0],
+                                                 .root = *fullContext().axTree,
+                                                 .truncated = true}),
+        golden("UITreeResult.minimal", UITreeResult{.root = UINode{.role = "AXWindow"}}),
         golden("UnresolvedAnchor.full", (*fullAnnotateResult().unresolved)[0]),
         golden("SnippetHighlight.full", SnippetHighlight{.start = 4, .length = 9}),
     };
