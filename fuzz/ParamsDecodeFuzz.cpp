@@ -4,6 +4,7 @@
 // to the same bytes.
 #include "VornAutomation/AnnotateParams.hpp"
 #include "VornAutomation/CaptureParams.hpp"
+#include "VornAutomation/CaptureScrollingParams.hpp"
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
 #include "VornAutomation/LibraryMessages.hpp"
@@ -48,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 12) {
+    switch (data[0] % 13) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -90,6 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 11:
         exercise<vorn::UITreeParams>(json, none<vorn::UITreeParams>);
+        break;
+    case 12:
+        exercise<vorn::CaptureScrollingParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
     }
     return 0;

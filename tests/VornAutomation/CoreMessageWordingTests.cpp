@@ -32,6 +32,13 @@ const StringKey coreMessageTexts[] = {
     strings::imageSourceTakesOne,
     strings::maxDimensionTooSmall,
     strings::qualityRange,
+    strings::scrollingAppTargetUnsupported,
+    strings::scrollingLengthLimitsDiffer,
+    strings::scrollingMaxHeightRange,
+    strings::scrollingMaxLengthRange,
+    strings::scrollingMaxStepsRange,
+    strings::scrollingMaxWidthTooSmall,
+    strings::scrollingTimeoutRange,
     strings::userCapturePromptTooLong,
     strings::userCaptureTimeoutRange,
 };
