@@ -11,6 +11,7 @@
 #include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
+#include "VornAutomation/RequestReviewMessages.hpp"
 #include "VornAutomation/RequestUserCaptureParams.hpp"
 #include "VornAutomation/UITreeMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 13) {
+    switch (data[0] % 14) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -94,6 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 12:
         exercise<vorn::CaptureScrollingParams>(json, [](const auto& p) { p.resolvedTarget(); });
+        break;
+    case 13:
+        exercise<vorn::RequestReviewParams>(json, [](const auto& p) { p.validate(); });
         break;
     }
     return 0;

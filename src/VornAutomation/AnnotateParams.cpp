@@ -53,7 +53,7 @@ void AnnotateParams::validateOptions() const {
     if (maxDimension && *maxDimension < 16) refuse(strings::maxDimensionTooSmall);
     if (quality && !(*quality >= 0 && *quality <= 1)) refuse(strings::qualityRange);
     if (specPixelSize && (specPixelSize->width < 1 || specPixelSize->height < 1))
-        refuse(strings::annotateSpecPixelSizeTooSmall);
+        refuse(strings::specPixelSizeTooSmall);
     if (!insert) return;
     if (insert->size() > AnnotateInsert::maxCount)
         throw VornError::invalidArgument(StringCatalogue::text(

@@ -11,11 +11,11 @@ namespace vorn {
 void RequestUserCaptureParams::validate() const {
     // Written so that NaN fails too.
     if (timeoutSeconds && !(*timeoutSeconds > 0 && *timeoutSeconds <= maximumTimeoutSeconds))
-        throw VornError::invalidArgument(StringCatalogue::text(strings::userCaptureTimeoutRange));
+        throw VornError::invalidArgument(StringCatalogue::text(strings::timeoutSecondsHourRange));
     if (maxDimension && *maxDimension < 16)
         throw VornError::invalidArgument(StringCatalogue::text(strings::maxDimensionTooSmall));
     if (prompt && graphemeCount(*prompt) > maximumPromptLength)
-        throw VornError::invalidArgument(StringCatalogue::text(strings::userCapturePromptTooLong));
+        throw VornError::invalidArgument(StringCatalogue::text(strings::promptTooLong));
 }
 
 nlohmann::ordered_json RequestUserCaptureParams::toJSON() const {

@@ -17,7 +17,7 @@ const StringKey coreMessageTexts[] = {
     strings::annotateInsertRectSize,
     strings::annotateInsertRotationNotANumber,
     strings::annotateInsertTooMany,
-    strings::annotateSpecPixelSizeTooSmall,
+    strings::specPixelSizeTooSmall,
     strings::captureAppNeedsBundleIdentifier,
     strings::captureDeviceCleanDesk,
     strings::captureDeviceFieldsOnlyForDevice,
@@ -32,6 +32,8 @@ const StringKey coreMessageTexts[] = {
     strings::imageSourceTakesOne,
     strings::maxDimensionTooSmall,
     strings::qualityRange,
+    strings::reviewCaptureAsksForAX,
+    strings::reviewSpecMaxDimensionRange,
     strings::scrollingAppTargetUnsupported,
     strings::scrollingLengthLimitsDiffer,
     strings::scrollingMaxHeightRange,
@@ -39,8 +41,8 @@ const StringKey coreMessageTexts[] = {
     strings::scrollingMaxStepsRange,
     strings::scrollingMaxWidthTooSmall,
     strings::scrollingTimeoutRange,
-    strings::userCapturePromptTooLong,
-    strings::userCaptureTimeoutRange,
+    strings::promptTooLong,
+    strings::timeoutSecondsHourRange,
 };
 
 TEST(CoreMessageWordingTest, NoTextNamesTheOtherPlatform) {

@@ -6,6 +6,7 @@
 #include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
+#include "VornAutomation/RequestReviewMessages.hpp"
 #include "VornAutomation/RequestUserCaptureParams.hpp"
 #include "VornAutomation/UITreeMessages.hpp"
 #include "VornAutomation/WireCoding.hpp"
@@ -245,6 +246,40 @@ std::vector<Golden> goldens() {
         golden("Redaction.full",
                Redaction{.rect = {1, 2, 3, 4}, .kind = "email", .source = "text"}),
         golden("Redaction.minimal", Redaction{.rect = {0.5, 0, 10, 10}, .kind = "manual"}),
+        golden("RequestReviewParams.full",
+               RequestReviewParams{.source = ImageSource::agentCapture("capture-1"),
+                                   .prompt = "Circle what looks wrong",
+                                   .document =
+                                       JSONValue(JSONValue::Object{{"items", JSONValue::Array{}}}),
+                                   .timeoutSeconds = 600,
+                                   .inlineImage = true,
+                                   .format = ImageFormat::png,
+                                   .specPixelSize = PixelSize{1280, 800},
+                                   .specMaxDimension = 1600,
+                                   .target = true,
+                                   .targetItems = TargetItems::all}),
+        golden("RequestReviewParams.minimal", RequestReviewParams{.source = ImageSource{}}),
+        golden("RequestReviewResult.full",
+               RequestReviewResult{
+                   .image = fullImage(),
+                   .documentPath = "/tmp/kivvo/capture-1.kivvo",
+                   .document = JSONValue(JSONValue::Object{{"version", 1}}),
+                   .notes = {"Make this \"Save all\""},
+                   .changes =
+                       ReviewChanges{
+                           .added = {ReviewItemChange{.id = "box-1",
+                                                      .kind = "rectangle",
+                                                      .text = "Save all",
+                                                      .bounds = PixelRect{10, 20, 100, 40}}},
+                           .removed = {},
+                           .modified = {ReviewItemChange{.id = "a", .kind = "arrow"}},
+                           .cropChanged = true,
+                           .frameChanged = false,
+                           .summary = "Added 1 rectangle, changed 1 arrow; crop changed."},
+                   .target = fullTarget(),
+                   .targetError = "cancelled"}),
+        golden("RequestReviewResult.minimal",
+               RequestReviewResult{.image = minimalImage(), .documentPath = "/tmp/a.kivvo"}),
         golden("RequestUserCaptureParams.full",
                RequestUserCaptureParams{.mode = UserCaptureMode::region,
                                         .prompt = "Select the chart",
@@ -265,6 +300,12 @@ std::vector<Golden> goldens() {
                                            .errorCode = "io_error",
                                            .errorMessage = "Disk full"}),
         golden("SavedCopy.minimal", SavedCopy{.folder = "/tmp", .skippedReason = "no file"}),
+        golden("TargetIgnore.full", fullTarget().ignore[0]),
+        golden("TargetRegion.full", fullTarget().regions[0]),
+        golden("TargetRegion.minimal",
+               TargetRegion{.index = 2, .kind = "point", .rect = {1, 1, 1, 1}}),
+        golden("TargetSpec.full", fullTarget()),
+        golden("TargetSpec.minimal", TargetSpec{.pixelSize = {640, 400}}),
         golden("UITreeParams.full", UITreeParams{.windowID = 4294967295u,
                                                  .bundleIdentifier = "ORG.example.editor",
                                                  .processID = 4242,

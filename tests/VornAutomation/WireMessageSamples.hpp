@@ -4,6 +4,7 @@
 #include "VornAutomation/CaptureResult.hpp"
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
+#include "VornAutomation/TargetSpec.hpp"
 
 #include <chrono>
 
@@ -228,6 +229,30 @@ inline AnnotateResult fullAnnotateResult() {
                                         .themed = {"step-1"},
                                         .keptCustom = {},
                                         .missingFonts = {"Fira Sans"}}};
+}
+
+inline TargetSpec fullTarget() {
+    return {.regions = {TargetRegion{.index = 1,
+                                     .kind = "box",
+                                     .rect = {10, 20, 100, 40},
+                                     .point = PixelPoint{60, 40},
+                                     .imageRect = PixelRect{5, 10, 50, 20},
+                                     .imagePoint = PixelPoint{30, 20},
+                                     .screenRect = ScreenRect{105, 60, 50, 20},
+                                     .note = "Make this \"Save all\"",
+                                     .pairing = "callout",
+                                     .step = 1,
+                                     .baseText = "Save",
+                                     .quotedText = {"Save all"},
+                                     .stamp = "checkmark",
+                                     .itemIDs = {"box-1", "callout-1"}}},
+            .generalNotes = {"Looks good otherwise."},
+            .ignore = {TargetIgnore{.rect = {0, 0, 10, 10}, .reason = "user_cover"}},
+            .pixelSize = {640, 400},
+            .imagePixelSize = PixelSize{320, 200},
+            .sourceID = "capture-1",
+            .regionsTruncated = 5,
+            .unusedItemIDs = {}};
 }
 
 } // namespace vorn::samples
