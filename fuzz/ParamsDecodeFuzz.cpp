@@ -10,6 +10,7 @@
 #include "VornAutomation/LibraryMessages.hpp"
 #include "VornAutomation/ListMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
+#include "VornAutomation/RecordingMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
 #include "VornAutomation/RequestReviewMessages.hpp"
 #include "VornAutomation/RequestUserCaptureParams.hpp"
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 14) {
+    switch (data[0] % 16) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -98,6 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 13:
         exercise<vorn::RequestReviewParams>(json, [](const auto& p) { p.validate(); });
+        break;
+    case 14:
+        exercise<vorn::RecordStartParams>(json, [](const auto& p) { p.validate(); });
+        break;
+    case 15:
+        exercise<vorn::RecordStopParams>(json, [](const auto& p) {
+            if (p.exportOptions) p.exportOptions->validate();
+        });
         break;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "VornAutomation/CaptureResult.hpp"
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
+#include "VornAutomation/RecordExportParams.hpp"
 #include "VornAutomation/TargetSpec.hpp"
 
 #include <chrono>
@@ -253,6 +254,41 @@ inline TargetSpec fullTarget() {
             .sourceID = "capture-1",
             .regionsTruncated = 5,
             .unusedItemIDs = {}};
+}
+
+inline RecordExportParams fullExport() {
+    return {.format = RecordExportParams::Format::gif,
+            .codec = "h264",
+            .quality = "high",
+            .trimStart = 1.5,
+            .trimEnd = 10,
+            .cuts = std::vector<RecordExportCut>{{2, 3.5}},
+            .fps = 15,
+            .scale = 0.5,
+            .maxWidth = 960,
+            .clickHighlights = true,
+            .keystrokeBadges = false,
+            .audio = false,
+            .autoZoom = true,
+            .zoomScale = 2,
+            .zoomHoldSeconds = 1.5,
+            .webcam = true,
+            .webcamPosition = "bottom_right",
+            .webcamShape = "circle",
+            .webcamSize = "medium",
+            .cursor = true,
+            .cursorScale = 1.25,
+            .cursorSmoothing = 0.5};
+}
+
+inline RecordExportResult fullExportResult() {
+    return {.path = "/tmp/kivvo/R1.gif",
+            .mimeType = "image/gif",
+            .durationSeconds = 7,
+            .pixelSize = {960, 540},
+            .fps = 15,
+            .frameCount = 105,
+            .byteCount = 2400000};
 }
 
 } // namespace vorn::samples
