@@ -373,6 +373,11 @@ std::vector<Golden> goldens() {
                                                  .truncated = true}),
         golden("UITreeResult.minimal", UITreeResult{.root = UINode{.role = "AXWindow"}}),
         golden("UnresolvedAnchor.full", (*fullAnnotateResult().unresolved)[0]),
+        golden("ScreenLockSetting.full", ScreenLockSetting::immediate()),
+        golden("SettingsSaveState.full", *fullSetup().settingsSave),
+        golden("SettingsSaveState.minimal", SettingsSaveState::firstLaunch()),
+        golden("SetupFacts.full", fullSetup()),
+        golden("SetupFacts.minimal", SetupFacts{}),
         golden("SnippetHighlight.full", SnippetHighlight{.start = 4, .length = 9}),
     };
 }

@@ -158,22 +158,23 @@ inline CaptureResult fullCaptureResult() {
 }
 
 inline HelloResult fullHello() {
-    HelloResult hello{.appName = "Kivvo Studio",
-                      .appVersion = "1.0",
-                      .methods = {"hello", "capture"},
-                      .capabilities = {"inline_images", "context_packet"},
-                      .grantedScopes = {ConsentScope::capture},
-                      .client = ClientIdentity{.pid = 4242, .uid = 1000, .displayName = "kivvo"},
-                      .permissions = std::vector<AppPermissionStatus>{{.name = "screen_recording",
-                                                                       .status = "granted",
-                                                                       .required = true,
-                                                                       .lastGoodAt = capturedAt()}},
-                      .screen = AppScreenState{.available = false,
-                                               .reason = "screen_locked",
-                                               .message = "The screen is locked.",
-                                               .wakesDisplayForAgents = true},
-                      .setup = JSONValue(JSONValue::Object{{"installed", true}}),
-                      .saveFolders = std::vector<std::string>{"/home/ada/Pictures"}};
+    HelloResult hello{
+        .appName = "Kivvo Studio",
+        .appVersion = "1.0",
+        .methods = {"hello", "capture"},
+        .capabilities = {"inline_images", "context_packet"},
+        .grantedScopes = {ConsentScope::capture},
+        .client = ClientIdentity{.pid = 4242, .uid = 1000, .displayName = "kivvo"},
+        .permissions = std::vector<AppPermissionStatus>{{.name = "screen_recording",
+                                                         .status = "granted",
+                                                         .required = true,
+                                                         .lastGoodAt = capturedAt()}},
+        .screen = AppScreenState{.available = false,
+                                 .reason = "screen_locked",
+                                 .message = "The screen is locked.",
+                                 .wakesDisplayForAgents = true},
+        .setup = SetupFacts{.screenRecordingGranted = true, .signing = CodeSigningKind::adHoc},
+        .saveFolders = std::vector<std::string>{"/home/ada/Pictures"}};
     hello.devices = AppDeviceState{.cabled = 1, .visible = 1, .optInOn = false};
     return hello;
 }
@@ -289,6 +290,22 @@ inline RecordExportResult fullExportResult() {
             .fps = 15,
             .frameCount = 105,
             .byteCount = 2400000};
+}
+
+inline SetupFacts fullSetup() {
+    return {.screenRecordingGranted = true,
+            .accessibilityGranted = false,
+            .vornOnPath = true,
+            .signing = CodeSigningKind::certificate,
+            .consentedClientCount = 2,
+            .wakesDisplayForAgents = false,
+            .screenLock = ScreenLockSetting::after(300),
+            .editorOpened = true,
+            .settingsSave = SettingsSaveState::notSaved(SettingsSaveState::Reason::probeStale),
+            .saveFolder = SaveFolder::Kind::custom,
+            .photosAccess = "not_determined",
+            .clipboardHistory = "paused_timed",
+            .pasteAccess = "ask"};
 }
 
 } // namespace vorn::samples
