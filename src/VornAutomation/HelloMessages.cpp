@@ -16,15 +16,6 @@ std::string lowerCased(std::string text) {
     return text;
 }
 
-// The setup facts and device state are objects; anything else is refused like any other
-// mistyped member.
-std::optional<JSONValue> optionalObject(const JSONReader& in, std::string_view key) {
-    const auto member = in.optionalMember(key);
-    if (!member) return std::nullopt;
-    if (!member->json().is_object()) member->failType("an object");
-    return member->as<JSONValue>();
-}
-
 } // namespace
 
 nlohmann::ordered_json HelloParams::toJSON() const {
@@ -107,9 +98,9 @@ HelloResult HelloResult::fromJSON(const JSONReader& in) {
             .client = in.optional<ClientIdentity>("client"),
             .permissions = in.optional<std::vector<AppPermissionStatus>>("permissions"),
             .screen = in.optional<AppScreenState>("screen"),
-            .setup = optionalObject(in, "setup"),
+            .setup = in.optional<SetupFacts>("setup"),
             .saveFolders = in.optional<std::vector<std::string>>("saveFolders"),
-            .devices = optionalObject(in, "devices")};
+            .devices = in.optional<AppDeviceState>("devices")};
 }
 
 } // namespace vorn

@@ -2,6 +2,8 @@
 
 #include "VornAutomation/AutomationMethod.hpp"
 #include "VornAutomation/ClientIdentity.hpp"
+#include "VornAutomation/DeviceCaptureInfo.hpp"
+#include "VornAutomation/SetupFacts.hpp"
 
 #include "VornCore/JSON/JSONCodingOptions.hpp"
 #include "VornCore/JSON/JSONValue.hpp"
@@ -65,9 +67,7 @@ struct AppPermissionStatus {
     static AppPermissionStatus fromJSON(const JSONReader& in);
 };
 
-// What the app is and what state it is in: the result of "hello". The setup facts and the
-// device state are carried as the JSON objects their owners write, so this record does not
-// depend on those subsystems.
+// What the app is and what state it is in: the result of "hello".
 struct HelloResult {
     std::string appName{};
     std::string appVersion{};
@@ -78,9 +78,9 @@ struct HelloResult {
     std::optional<ClientIdentity> client = std::nullopt;
     std::optional<std::vector<AppPermissionStatus>> permissions = std::nullopt;
     std::optional<AppScreenState> screen = std::nullopt;
-    std::optional<JSONValue> setup = std::nullopt;
+    std::optional<SetupFacts> setup = std::nullopt;
     std::optional<std::vector<std::string>> saveFolders = std::nullopt;
-    std::optional<JSONValue> devices = std::nullopt;
+    std::optional<AppDeviceState> devices = std::nullopt;
 
     bool operator==(const HelloResult&) const = default;
     nlohmann::ordered_json toJSON() const;

@@ -5,11 +5,40 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vorn::WireCoding {
 namespace {
+
+constexpr auto replaceInvalid = nlohmann::ordered_json::error_handler_t::replace;
+
+// Keys and most values are plain ASCII that needs no escape; they go straight in, and only the
+// rest takes the library's escaping. Invalid UTF-8 (a path's raw bytes) is written as U+FFFD
+// rather than failing the message.
+void writeString(std::string_view text, std::string& out) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\';
+    });
+    if (plain) {
+        out += '"';
+        out += text;
+        out += '"';
+        return;
+    }
+    out += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false, replaceInvalid);
+}
+
+template <class Integer>
+void writeInteger(Integer value, std::string& out) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    out.append(digits, end);
+}
 
 void write(const nlohmann::ordered_json& value, std::string& out) {
     switch (value.type()) {
@@ -24,8 +53,7 @@ void write(const nlohmann::ordered_json& value, std::string& out) {
         for (const auto& [key, member] : sorted) {
             if (!first) out += ',';
             first = false;
-            out += nlohmann::ordered_json(key).dump(
-                -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+            writeString(key, out);
             out += ':';
             write(*member, out);
         }
@@ -43,6 +71,18 @@ void write(const nlohmann::ordered_json& value, std::string& out) {
         out += ']';
         return;
     }
+    case nlohmann::ordered_json::value_t::string:
+        writeString(value.get_ref<const std::string&>(), out);
+        return;
+    case nlohmann::ordered_json::value_t::number_integer:
+        writeInteger(value.get<std::int64_t>(), out);
+        return;
+    case nlohmann::ordered_json::value_t::number_unsigned:
+        writeInteger(value.get<std::uint64_t>(), out);
+        return;
+    case nlohmann::ordered_json::value_t::boolean:
+        out += value.get<bool>() ? "true" : "false";
+        return;
     case nlohmann::ordered_json::value_t::number_float:
         // The library would write null and lose the value without a word.
         if (!std::isfinite(value.get<double>()))
@@ -52,8 +92,7 @@ void write(const nlohmann::ordered_json& value, std::string& out) {
     default:
         break;
     }
-    // Invalid UTF-8 (a path's raw bytes) is written as U+FFFD rather than failing the message.
-    out += value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    out += value.dump(-1, ' ', false, replaceInvalid);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ TEST(HelloMessagesTest, AFullResultReadsBackAsWritten) {
                                                                        16h + 250ms}},
         .screen =
             AppScreenState{.available = false, .reason = "screen_locked", .message = "locked"},
-        .setup = JSONValue::object({{"cliInstalled", true}})};
+        .setup = SetupFacts{.vornOnPath = true}};
     result.saveFolders = std::vector<std::string>{"/home/ada/Pictures"};
     const auto bytes = WireCoding::encode(result);
     EXPECT_NE(bytes.find(R"("lastGoodAt":"2026-12-16T16:00:00.250Z")"), std::string::npos);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace vorn {
 namespace {
@@ -22,6 +25,39 @@ TEST(WireCodingTest, WritesCompactSortedJSONWithPlainSlashes) {
         R"({"b":{"z":1,"y":[{"d":1,"c":2}]},"a":"/tmp/a.png","C":true})");
     EXPECT_EQ(WireCoding::encodeJSON(json),
               R"({"C":true,"a":"/tmp/a.png","b":{"y":[{"c":2,"d":1}],"z":1}})");
+}
+
+TEST(WireCodingTest, WritesScalarsAsTheLibraryDoes) {
+    // The writer takes a short cut for plain text and whole numbers; every scalar must still
+    // come out as the library itself would write it.
+    const nlohmann::ordered_json scalars[] = {
+        "",
+        "plain text",
+        "quote \" and backslash \\",
+        "tab\tline\nbell\x07",
+        "caf\u00e9 \u2318",
+        std::string("bad \xff byte"),
+        0,
+        -1,
+        std::numeric_limits<std::int64_t>::min(),
+        std::numeric_limits<std::uint64_t>::max(),
+        2.0,
+        0.1,
+        -1e300,
+        true,
+        false,
+        nullptr,
+    };
+    for (const auto& scalar : scalars) {
+        const auto expected =
+            scalar.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        SCOPED_TRACE(expected);
+        EXPECT_EQ(WireCoding::encodeJSON(scalar), expected);
+        if (!scalar.is_string()) continue;
+        nlohmann::ordered_json object = nlohmann::ordered_json::object();
+        object[scalar.get<std::string>()] = 1;
+        EXPECT_EQ(WireCoding::encodeJSON(object), "{" + expected + ":1}");
+    }
 }
 
 TEST(WireCodingTest, RefusesNonFiniteNumbersAnywhere) {

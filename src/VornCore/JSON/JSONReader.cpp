@@ -85,13 +85,15 @@ std::optional<Date> parseISO8601(std::string_view text) {
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     constexpr int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (day > monthDays[month - 1] + (month == 2 && leap ? 1 : 0)) return std::nullopt;
-    double fraction = 0;
+    // Whole nanoseconds, not a double added to the seconds: near today's dates a double cannot
+    // hold .123 exactly, and the date would read back a millisecond early.
+    std::int64_t nanoseconds = 0;
     if (pos < text.size() && text[pos] == '.') {
         ++pos;
-        double scale = 0.1;
+        std::int64_t scale = 100'000'000;
         const std::size_t start = pos;
         while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-            fraction += (text[pos++] - '0') * scale;
+            nanoseconds += (text[pos++] - '0') * scale;
             scale /= 10;
         }
         if (pos == start) return std::nullopt;
@@ -119,7 +121,9 @@ std::optional<Date> parseISO8601(std::string_view text) {
     fields.tm_min = minute;
     fields.tm_sec = second;
     const std::time_t utc = ::timegm(&fields);
-    return dateFromSeconds(static_cast<double>(utc - offsetSeconds) + fraction);
+    return std::chrono::time_point_cast<Date::duration>(
+        std::chrono::system_clock::from_time_t(utc - offsetSeconds) +
+        std::chrono::nanoseconds(nanoseconds));
 }
 
 std::string formatISO8601(Date date, bool withFraction) {

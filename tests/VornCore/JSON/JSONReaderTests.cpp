@@ -183,6 +183,15 @@ TEST(JSONReaderTest, RefusesDaysTheMonthDoesNotHave) {
         EXPECT_FALSE(parseISO8601Date(text).has_value()) << text;
 }
 
+TEST(JSONReaderTest, ReadsFractionalSecondsExactly) {
+    // A double of today's seconds cannot hold .123, so the date once read back as .122.
+    const Date date{std::chrono::milliseconds(1797437434123)};
+    EXPECT_EQ(parseISO8601Date("2026-12-16T16:10:34.123Z"), date);
+    EXPECT_EQ(encodeDate(date, {DateCoding::wire}), "2026-12-16T16:10:34.123Z");
+    EXPECT_EQ(parseISO8601Date("2026-12-16T16:10:34.123456789Z"),
+              date + std::chrono::nanoseconds(456789));
+}
+
 TEST(JSONReaderTest, ReadsISO8601WithOffsets) {
     const nlohmann::ordered_json json = {{"a", "2026-12-14T20:53:25+02:00"},
                                          {"b", "2026-12-14T18:53:25Z"}};
