@@ -121,6 +121,21 @@ public:
     // file goes back to its source, or into Recovered/ when that fails.
     asio::awaitable<LibraryItem> add(LibraryImport import);
 
+    // Replacing content: the item keeps its id, creation time, names, tags, note, favourite
+    // flag, collections, origin and creator, and gets a new file named "<id>-<8 hex>" in the
+    // folder of its creation month, a new thumbnail (or none), its revision one higher and its
+    // recognised text cleared for the indexer. With `expectedRevision`, fails with conflict
+    // unless the stored revision still equals it, checked again inside the write. Throws
+    // not_found for an unknown id. A failure leaves the row and the old files as they were and
+    // gives a moved source back; the old files go only after the commit. Sends `updated`.
+    asio::awaitable<LibraryItem> replaceContent(std::string id,
+                                                LibraryContentReplacement replacement,
+                                                std::optional<std::int64_t> expectedRevision,
+                                                LibraryActor actor);
+    // conflict: "Library item <id> is at revision <current>, not <expected>".
+    static VornError revisionConflict(std::string_view id, std::int64_t current,
+                                      std::int64_t expected);
+
     // Reading.
     asio::awaitable<std::optional<LibraryItem>> get(std::string id);
     // In the order asked, repeats included; ids without a row are left out.
@@ -222,6 +237,13 @@ private:
     }
 
     asio::awaitable<LibraryItem> addHere(LibraryImport import);
+    asio::awaitable<LibraryItem> replaceHere(std::string id, LibraryContentReplacement replacement,
+                                             std::optional<std::int64_t> expectedRevision,
+                                             LibraryActor actor);
+    // The folder and its missing parents, each new one 0700 whatever the umask.
+    static void createPrivateFolders(const std::filesystem::path& folder);
+    // The id's text as item and thumbnail file names use it.
+    static std::string lowerCasedID(std::string id);
     asio::awaitable<std::int64_t> deleteHere(std::vector<std::string> ids);
     asio::awaitable<std::vector<LibraryItem>> query(std::string sql,
                                                     std::vector<std::string> arguments);
