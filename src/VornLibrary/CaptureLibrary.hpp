@@ -136,6 +136,23 @@ public:
     static VornError revisionConflict(std::string_view id, std::int64_t current,
                                       std::int64_t expected);
 
+    // Duplicating: adds an independent copy under `newID` (which the caller makes), derived
+    // from the source, created now by `actor`, with the source's names, metadata, tags, note
+    // and recognised text, but in no collection and not a favourite. A document's package is
+    // restamped with the new id as its artifact id, staged under `stagingRoot` (the system's
+    // temporary folder when none is given) and moved in; a package that cannot be restamped is
+    // copied unchanged. A failed or skipped recognition state is carried over with an `updated`
+    // notice after the `added` one. Throws not_found for an unknown source and the add's errors.
+    asio::awaitable<LibraryItem> duplicate(std::string id, std::string newID, LibraryActor actor,
+                                           std::optional<std::filesystem::path> stagingRoot = {});
+    // A copy of the package with its document's artifact id set, in a fresh private folder
+    // "VornholdLibraryDuplicate-<UUID>" under `stagingRoot`; none, never an error, when the
+    // package cannot be read or written (nothing is then left behind).
+    static std::optional<std::filesystem::path>
+    restampedPackage(const std::filesystem::path& package, std::string_view artifactID,
+                     const std::filesystem::path& stagingRoot);
+    static std::filesystem::path defaultStagingRoot();
+
     // Reading.
     asio::awaitable<std::optional<LibraryItem>> get(std::string id);
     // In the order asked, repeats included; ids without a row are left out.
@@ -240,6 +257,9 @@ private:
     asio::awaitable<LibraryItem> replaceHere(std::string id, LibraryContentReplacement replacement,
                                              std::optional<std::int64_t> expectedRevision,
                                              LibraryActor actor);
+    asio::awaitable<LibraryItem> duplicateHere(std::string id, std::string newID,
+                                               LibraryActor actor,
+                                               std::filesystem::path stagingRoot);
     // The folder and its missing parents, each new one 0700 whatever the umask.
     static void createPrivateFolders(const std::filesystem::path& folder);
     // The id's text as item and thumbnail file names use it.
