@@ -185,6 +185,21 @@ TEST_F(CaptureLibraryContentTest, FailuresLeaveTheItemAndItsFilesAsTheyWere) {
     }
 }
 
+TEST_F(CaptureLibraryContentTest, AFileWhereTheItemFolderBelongsFailsTheReplacementCleanly) {
+    auto& opened = open(fakeThumbnail);
+    const auto item = storedItem();
+    // Its creation month's folder gone and a file in its place.
+    const auto monthFolder = item.fileURL.parent_path();
+    fs::rename(monthFolder, folder.path() / "kept");
+    folder.write(monthFolder.lexically_relative(folder.path()), "a file");
+    test::expectVornError([&] { wait(opened.replaceContent(item.id, newPNG(), 2, {})); },
+                          VornError::Code::ioError,
+                          ::testing::HasSubstr("Could not create the library folder: "));
+    EXPECT_EQ(wait(opened.get(item.id)), item);
+    EXPECT_EQ(filesBelow().size(), 2U); // the month's stand-in file and the old thumbnail
+    EXPECT_TRUE(opened.inFlightPaths().empty());
+}
+
 TEST_F(CaptureLibraryContentTest, OfTwoReplacementsFromOneRevisionOnlyOneWins) {
     auto& opened = open(fakeThumbnail);
     const auto item = storedItem();
