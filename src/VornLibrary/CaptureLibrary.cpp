@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cerrno>
 #include <system_error>
 
@@ -141,6 +142,13 @@ std::string CaptureLibrary::checkedID(std::string_view id) {
         throw VornError::invalidArgument(
             StringCatalogue::text(strings::libraryInvalidItemID, {{"id", id}}));
     return std::move(*canonical);
+}
+
+void CaptureLibrary::createPrivateFolders(const fs::path& folder) { createFolders(folder, 0700); }
+
+std::string CaptureLibrary::lowerCasedID(std::string id) {
+    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return id;
 }
 
 bool CaptureLibrary::reserve(const std::vector<std::string>& paths) {

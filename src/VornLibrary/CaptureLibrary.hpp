@@ -120,6 +120,38 @@ public:
     // file goes back to its source, or into Recovered/ when that fails.
     asio::awaitable<LibraryItem> add(LibraryImport import);
 
+    // Replacing content: the item keeps its id, creation time, names, tags, note, favourite
+    // flag, collections, origin and creator, and gets a new file named "<id>-<8 hex>" in the
+    // folder of its creation month, a new thumbnail (or none), its revision one higher and its
+    // recognised text cleared for the indexer. With `expectedRevision`, fails with conflict
+    // unless the stored revision still equals it, checked again inside the write. Throws
+    // not_found for an unknown id. A failure leaves the row and the old files as they were and
+    // gives a moved source back; the old files go only after the commit. Sends `updated`.
+    asio::awaitable<LibraryItem> replaceContent(std::string id,
+                                                LibraryContentReplacement replacement,
+                                                std::optional<std::int64_t> expectedRevision,
+                                                LibraryActor actor);
+    // conflict: "Library item <id> is at revision <current>, not <expected>".
+    static VornError revisionConflict(std::string_view id, std::int64_t current,
+                                      std::int64_t expected);
+
+    // Duplicating: adds an independent copy under `newID` (which the caller makes), derived
+    // from the source, created now by `actor`, with the source's names, metadata, tags, note
+    // and recognised text, but in no collection and not a favourite. A document's package is
+    // restamped with the new id as its artifact id, staged under `stagingRoot` (the system's
+    // temporary folder when none is given) and moved in; a package that cannot be restamped is
+    // copied unchanged. A failed or skipped recognition state is carried over with an `updated`
+    // notice after the `added` one. Throws not_found for an unknown source and the add's errors.
+    asio::awaitable<LibraryItem> duplicate(std::string id, std::string newID, LibraryActor actor,
+                                           std::optional<std::filesystem::path> stagingRoot = {});
+    // A copy of the package with its document's artifact id set, in a fresh private folder
+    // "VornholdLibraryDuplicate-<UUID>" under `stagingRoot`; none, never an error, when the
+    // package cannot be read or written (nothing is then left behind).
+    static std::optional<std::filesystem::path>
+    restampedPackage(const std::filesystem::path& package, std::string_view artifactID,
+                     const std::filesystem::path& stagingRoot);
+    static std::filesystem::path defaultStagingRoot();
+
     // Reading.
     asio::awaitable<std::optional<LibraryItem>> get(std::string id);
     // In the order asked, repeats included; ids without a row are left out.
@@ -221,6 +253,16 @@ private:
     }
 
     asio::awaitable<LibraryItem> addHere(LibraryImport import);
+    asio::awaitable<LibraryItem> replaceHere(std::string id, LibraryContentReplacement replacement,
+                                             std::optional<std::int64_t> expectedRevision,
+                                             LibraryActor actor);
+    asio::awaitable<LibraryItem> duplicateHere(std::string id, std::string newID,
+                                               LibraryActor actor,
+                                               std::filesystem::path stagingRoot);
+    // The folder and its missing parents, each new one 0700 whatever the umask.
+    static void createPrivateFolders(const std::filesystem::path& folder);
+    // The id's text as item and thumbnail file names use it.
+    static std::string lowerCasedID(std::string id);
     asio::awaitable<std::int64_t> deleteHere(std::vector<std::string> ids);
     asio::awaitable<std::vector<LibraryItem>> query(std::string sql,
                                                     std::vector<std::string> arguments);

@@ -11,9 +11,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
-
-#include <cctype>
 #include <chrono>
 
 namespace vorn {
@@ -22,34 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string lowerCased(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 VornError alreadyExists(const std::string& id) {
     return VornError::invalidArgument(
         StringCatalogue::text(strings::libraryItemExists, {{"id", id}}));
-}
-
-std::string wantedExtension(const LibraryImport::Content& content) {
-    if (const auto* data = std::get_if<LibraryImport::Data>(&content)) return data->fileExtension;
-    const auto& source = std::holds_alternative<LibraryImport::Copy>(content)
-                             ? std::get<LibraryImport::Copy>(content).source
-                             : std::get<LibraryImport::Move>(content).source;
-    const auto extension = source.extension().string();
-    return extension.empty() ? extension : extension.substr(1);
-}
-
-// The item folder and any missing parents, new ones private to the user.
-void createItemFolder(const fs::path& folder) {
-    std::error_code error;
-    if (fs::is_directory(folder, error)) return;
-    if (folder.has_parent_path() && folder.parent_path() != folder)
-        createItemFolder(folder.parent_path());
-    if (::mkdir(folder.c_str(), 0700) != 0 && !(errno == EEXIST && fs::is_directory(folder)))
-        throw fs::filesystem_error("Cannot create a folder", folder,
-                                   std::error_code(errno, std::generic_category()));
 }
 
 bool existsAt(const fs::path& path) {
@@ -71,8 +43,9 @@ asio::awaitable<LibraryItem> CaptureLibrary::addHere(LibraryImport import) {
     std::optional<std::string> parentID;
     if (import.derivedFrom) parentID = checkedID(*import.derivedFrom);
     const auto note = LibraryItem::normalizedNote(import.note);
-    const auto extension = sanitizedExtension(wantedExtension(import.content), import.kind);
-    const auto stem = lowerCased(id);
+    const auto extension =
+        sanitizedExtension(LibraryImport::wantedExtension(import.content), import.kind);
+    const auto stem = lowerCasedID(id);
     const auto relativePath = itemRelativePath(stem, extension, import.createdAt);
     const auto fileURL = url(relativePath);
     const std::string thumbnailStem = std::string(thumbnailsFolder) + "/" + stem;
@@ -98,7 +71,7 @@ asio::awaitable<LibraryItem> CaptureLibrary::addHere(LibraryImport import) {
     }
 
     try {
-        createItemFolder(fileURL.parent_path());
+        createPrivateFolders(fileURL.parent_path());
     } catch (...) {
         std::rethrow_exception(wrap(std::current_exception(),
                                     StringCatalogue::text(strings::libraryFolderCreateFailed)));

@@ -8,7 +8,6 @@
 #include <spdlog/logger.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <system_error>
 
@@ -40,11 +39,6 @@ void renumberEntries(platform::SQLConnection& db, const std::string& collectionI
 void touchCollection(platform::SQLConnection& db, const std::string& collectionID, double now) {
     db.execute("UPDATE collection SET revision = revision + 1, updated_at = ? WHERE id = ?", now,
                collectionID);
-}
-
-std::string lowerCased(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 } // namespace
@@ -141,7 +135,7 @@ void CaptureLibrary::removeFiles(const std::vector<RemovedRow>& rows) const {
 void CaptureLibrary::removeArticlePages(const std::vector<std::string>& ids) const {
     for (const auto& id : ids) {
         std::error_code ignored;
-        fs::remove(m_directory / "Articles" / (lowerCased(id) + ".png"), ignored);
+        fs::remove(m_directory / "Articles" / (lowerCasedID(id) + ".png"), ignored);
     }
 }
 

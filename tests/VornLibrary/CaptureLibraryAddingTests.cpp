@@ -246,6 +246,22 @@ TEST_F(CaptureLibraryAddingTest, KeepsTheItemWithoutAThumbnailThatFails) {
               std::string::npos);
 }
 
+TEST_F(CaptureLibraryAddingTest, AFileWhereTheItemFolderBelongsFailsTheAddCleanly) {
+    auto& opened = open(fakeThumbnail);
+    auto import = screenshot();
+    const auto monthFolder = (libraryFolder() / itemPath(import.id)).parent_path();
+    folder.write(monthFolder.parent_path().lexically_relative(folder.path()), "a file");
+    const auto source = folder.write("outside/shot.png", "pixels");
+    import.content = LibraryImport::Move{source};
+    import.thumbnailSource = platform::Image(4, 4, platform::PixelFormat::argb32Premultiplied);
+    test::expectVornError([&] { wait(opened.add(import)); }, VornError::Code::ioError,
+                          ::testing::Eq("Could not create the library folder: Not a directory"));
+    EXPECT_EQ(test::contents(source), "pixels");
+    EXPECT_EQ(filesBelow(), std::vector<std::string>{"Items/2026"});
+    EXPECT_EQ(count("item"), 0);
+    EXPECT_TRUE(opened.inFlightPaths().empty());
+}
+
 TEST_F(CaptureLibraryAddingTest, ALeftoverThumbnailWithoutARowDoesNotBlockTheAdd) {
     auto& opened = open(fakeThumbnail);
     auto import = screenshot();

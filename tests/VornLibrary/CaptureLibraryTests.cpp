@@ -63,6 +63,18 @@ TEST_F(CaptureLibraryTest, RefusesBadFoldersQuotingThePathAsGiven) {
     EXPECT_FALSE(fs::exists(blocker.parent_path() / "Library"));
 }
 
+TEST_F(CaptureLibraryTest, LeavesAFileThatIsNoDatabaseAsItWas) {
+    const std::string garbage(4096, 'x');
+    const auto file = folder.write("Library/library.sqlite", garbage);
+    test::expectVornError([&] { open(); }, VornError::Code::ioError,
+                          ::testing::EndsWith(": SQLite error 26"));
+    EXPECT_EQ(test::contents(file), garbage);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"library.sqlite"});
+}
+
 TEST_F(CaptureLibraryTest, WrapsErrorsWithTheContext) {
     const auto message = [](std::exception_ptr error) {
         try {

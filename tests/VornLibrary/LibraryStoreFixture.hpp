@@ -10,6 +10,7 @@
 #include "Platform/TemporaryFolder.hpp"
 #include "VornCore/SecureRandom.hpp"
 #include "VornLibrary/CaptureLibrary.hpp"
+#include "VornLibrary/LibraryTokenizer.hpp"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -54,6 +55,15 @@ protected:
     // Raw SQL on the writer, in a transaction of its own.
     void sql(const std::string& script) {
         wait(library->write([script](platform::SQLConnection& db) { db.executeScript(script); }));
+    }
+    // Raw SQL on a connection of its own: a hook that runs on the store's work pool must not
+    // wait for that pool.
+    void sqlOnOwnConnection(const std::string& script) const {
+        platform::SQLConnection db(libraryFolder() / CaptureLibrary::databaseFileName,
+                                   {.label = "test", .prepare = [](platform::SQLConnection& c) {
+                                        LibraryTokenizer::registerOn(c);
+                                    }});
+        db.executeScript(script);
     }
     template <class T>
     std::optional<T> fetch(const std::string& statement) {
