@@ -14,7 +14,7 @@ namespace {
 using test::LibraryStoreFixture;
 namespace fs = std::filesystem;
 
-LibraryThumbnail fakeThumbnail(const platform::Image&) {
+LibraryThumbnailer::Thumbnail fakeThumbnail(const platform::Image&) {
     return {{'t', 'h', 'u'}, ImageFormat::jpeg};
 }
 

@@ -17,7 +17,7 @@ using test::LibraryStoreFixture;
 namespace fs = std::filesystem;
 
 // A real PNG, so that the copy can decode the source's thumbnail.
-LibraryThumbnail pngThumbnail(const platform::Image& image) {
+LibraryThumbnailer::Thumbnail pngThumbnail(const platform::Image& image) {
     return {ImageCodec::encode(image, ImageEncodeOptions::png(1)), ImageFormat::png};
 }
 

@@ -23,7 +23,7 @@ namespace {
 using namespace vorn;
 namespace fs = std::filesystem;
 
-LibraryThumbnail thumbnail(const platform::Image&) {
+LibraryThumbnailer::Thumbnail thumbnail(const platform::Image&) {
     return {std::vector<std::uint8_t>(64, 't'), ImageFormat::jpeg};
 }
 
