@@ -16,6 +16,7 @@
 namespace vorn {
 
 class JSONReader;
+struct ArticlePersonalRule;
 
 // Where an article was read and which rule pack judges it. A plain value.
 struct ArticleSource {
@@ -102,6 +103,9 @@ struct ArticleDraft {
     void setState(ArticleBlockState state, std::int64_t blockID);
     void keepEverything();
     void resetToSuggested();
+
+    // Applies the user's personal rules to every block; gives how many blocks changed state.
+    std::int64_t apply(const std::vector<ArticlePersonalRule>& rules);
 
     nlohmann::ordered_json toJSON() const;
     static ArticleDraft fromJSON(const JSONReader& in);
