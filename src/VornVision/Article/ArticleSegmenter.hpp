@@ -6,6 +6,7 @@
 #include "VornCore/Geometry/PixelRect.hpp"
 #include "VornCore/Geometry/PixelSize.hpp"
 #include "VornVision/Article/ArticlePixelProfile.hpp"
+#include "VornVision/Article/RepeatedChromeDetector.hpp"
 #include "VornVision/Text/RecognizedText.hpp"
 
 #include <cstdint>
@@ -18,6 +19,16 @@
 namespace vorn {
 
 struct ArticleRulePack;
+
+// One scrolled frame of a page with the text recognised in it, in its own pixels.
+struct ArticleFrame {
+    platform::Image image; // every frame of a run has the same size
+    std::vector<RecognizedText> lines{};
+    std::int64_t top = 0;      // page row = top + frame row
+    std::int64_t readFrom = 0; // the first frame row whose text was recognised
+    // The first frame row this frame owns; absent: the middle of the overlap.
+    std::optional<std::int64_t> ownedFrom{};
+};
 
 // One visual line of a page: recognised lines that sit side by side.
 struct SegmentRow {
@@ -137,9 +148,18 @@ public:
         bool isBodyBlock(const SegmentBlock& block) const;
     };
 
+    struct FramesResult {
+        ArticleDraft draft;
+        platform::Image image; // the stitched page
+        RepeatedChromeDetector::Bands bands;
+    };
+
     ArticleSegmenter(ArticleSource source, std::vector<ArticlePersonalRule> personalRules);
 
     ArticleDraft segment(const Input& input) const;
+    // Stitches a scrolled run, each page row taken from exactly one frame, and segments the
+    // page. None for an empty run or frames of different sizes.
+    std::optional<FramesResult> segment(std::vector<ArticleFrame> frames) const;
 
     const ArticleSource& source() const { return m_source; }
 
