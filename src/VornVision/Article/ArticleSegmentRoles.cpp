@@ -68,7 +68,8 @@ bool ArticleSegmenter::Work::looksLikeCode(std::string_view text) {
 }
 
 bool ArticleSegmenter::Work::isListItemStart(std::string_view text) {
-    const auto characters = graphemeClusters(trimmedOf(text, " "));
+    const std::string trimmed = trimmedOf(text, " ");
+    const auto characters = graphemeClusters(trimmed); // views into `trimmed`
     if (characters.empty()) return false;
     static constexpr std::string_view bullets[] = {"\u2022", "\u2023", "\u25E6", "\u25AA", "\u25CF",
                                                    "\u2013", "\u2014", "*",      "\u00B7"};

@@ -286,10 +286,19 @@ TEST(ArticleSegmentRolesTest, DoubtsPullQuotesThatRepeatTheBody) {
 TEST(ArticleSegmentRolesTest, ReadsCodeAndListStarts) {
     EXPECT_TRUE(Work::looksLikeCode("let x = 1;"));
     EXPECT_FALSE(Work::looksLikeCode("a sentence; with one token"));
-    const std::pair<std::string, bool> starts[] = {
-        {"1. Apples", true}, {"123. Apples", false}, {"- Apples", true}, {"\u2022 Apples", true},
-        {"-Apples", false},  {"2024", false},        {"", false},        {"12) Twelve", true}};
+    const std::pair<std::string, bool> starts[] = {{"1. Apples", true},
+                                                   {"123. Apples", false},
+                                                   {"- Apples", true},
+                                                   {"\u2022 Apples", true},
+                                                   {"-Apples", false},
+                                                   {"2024", false},
+                                                   {"", false},
+                                                   {"12) Twelve", true},
+                                                   {"* Keep away from the paths", true}};
     for (const auto& [text, start] : starts) EXPECT_EQ(Work::isListItemStart(text), start) << text;
+    EXPECT_TRUE(Work::isList(
+        textBlock({line("* Keep away", 100, 10, 300, 18), line("* Boil water", 100, 38, 300, 18),
+                   line("* Report drains", 100, 66, 300, 18)})));
 }
 
 } // namespace
