@@ -1,8 +1,9 @@
-// Single-page reading of real rendered pages: headless Chromium screenshots our own article
-// pages at 1280 pixels, our recogniser reads them, and the draft is checked against the lists
-// of kept and left-out blocks stored beside each page. Local files only, no network; skipped
-// when Chromium is missing.
+// Reading real rendered pages: headless Chromium screenshots our own article pages at 1280
+// pixels, our recogniser reads them, and the draft is checked against the lists of kept and
+// left-out blocks stored beside each page; frames of a scrolled page become one draft. Local files
+// only, no network; skipped when Chromium is missing.
 
+#include "VornVision/Article/ArticleSegmenter.hpp"
 #include "VornVision/Article/ArticleSinglePage.hpp"
 
 #include "Platform/Concurrency/BlockingWait.hpp"
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -78,15 +80,24 @@ protected:
         if (!m_folder.empty()) fs::remove_all(m_folder);
     }
 
-    platform::Image screenshot(const std::string& page, const std::string& query) {
+    platform::Image screenshot(const std::string& page, const std::string& query,
+                               const std::string& folder = "article", int width = 1280,
+                               int height = 2400) {
         const fs::path file = m_folder / "page.png";
         run("chromium --headless --no-sandbox --disable-gpu --hide-scrollbars "
             "--force-device-scale-factor=1 --no-first-run --disable-background-networking "
             "--disable-component-update --disable-sync --user-data-dir='" +
-            (m_folder / "profile").string() + "' --window-size=1280,2400 --screenshot='" +
-            file.string() + "' 'file://" +
-            (fs::path(KIVVO_FIXTURES_DIR) / "article" / page).string() + query + "'");
+            (m_folder / "profile").string() + "' --window-size=" + std::to_string(width) + "," +
+            std::to_string(height) + " --screenshot='" + file.string() + "' 'file://" +
+            (fs::path(KIVVO_FIXTURES_DIR) / folder / page).string() + query + "'");
         return test::readPNG(file, platform::PixelFormat::argb32Premultiplied);
+    }
+
+    static std::vector<RecognizedText> recognize(const platform::Image& image) {
+        static platform::WorkPool pool(4);
+        const auto recognizer = std::make_shared<TextRecognizer>(VisionCall::defaultTimeout, 2000);
+        return platform::blockingWait(pool.executor(),
+                                      TallImageTiling::recognize(image, recognizer, {}));
     }
 
     void check(const std::string& page, const std::string& query, const std::string& expectedFile) {
@@ -129,6 +140,41 @@ TEST_F(ArticleRealPageTest, ReadsTheNewsArticleAndStopsAtTheComments) {
 
 TEST_F(ArticleRealPageTest, StopsAtThePaywall) {
     check("news-article.html", "?paywall", "news-article-paywall.expected.json");
+}
+
+// Frames of the stitching test page (a sticky header, a fixed footer) at known offsets: one
+// draft with every paragraph once and the header and footer found once.
+TEST_F(ArticleRealPageTest, ReadsScrolledFramesWithoutDuplicatedLines) {
+    std::vector<ArticleFrame> frames;
+    for (const int top : {0, 400, 800}) {
+        auto image =
+            screenshot("long-page.html", "?y=" + std::to_string(top), "stitching", 800, 600);
+        auto lines = recognize(image);
+        frames.push_back({.image = std::move(image), .lines = std::move(lines), .top = top});
+    }
+    const auto result = ArticleSegmenter(ArticleSource::generic(), {}).segment(frames);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->bands, (RepeatedChromeDetector::Bands{56, 40}));
+    EXPECT_EQ(result->image.height(), 1400);
+
+    int headers = 0, footers = 0;
+    std::map<std::string, int> paragraphs;
+    for (const auto& block : result->draft.blocks) {
+        if (block.reason == ArticleReason{ArticleReason::Code::stickyHeader}) ++headers;
+        if (block.reason == ArticleReason{ArticleReason::Code::stickyFooter}) ++footers;
+        std::istringstream words(block.text);
+        for (std::string word, previous; words >> word; previous = word)
+            if (previous == "Paragraph") ++paragraphs[word];
+    }
+    EXPECT_EQ(headers, 1);
+    EXPECT_EQ(footers, 1);
+    // Each section shows its heading and two paragraphs in 180 rows; the page's content rows
+    // hold sections 1 to 7. Every paragraph once, in no block twice.
+    std::map<std::string, int> expected;
+    for (int section = 1; section <= 7; ++section)
+        for (int paragraph = 1; paragraph <= 2; ++paragraph)
+            expected[std::to_string(section) + "." + std::to_string(paragraph) + ":"] = 1;
+    EXPECT_EQ(paragraphs, expected);
 }
 
 } // namespace
