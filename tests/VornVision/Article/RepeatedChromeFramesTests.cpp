@@ -140,3 +140,23 @@ TEST(ArticleSegmenterFramesTest, TakesASingleFrameWhole) {
 
 } // namespace
 } // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(ArticleSegmenterFramesTest, GivesNeutralAnswersForDegenerateFrames) {
+    const ArticleSegmenter segmenter(ArticleSource::generic(), {});
+    const platform::Image pixel(1, 1, platform::PixelFormat::argb32Premultiplied);
+    const auto tiny = segmenter.segment(std::vector<ArticleFrame>{
+        {.image = pixel, .lines = {test::line("x", 0, 0, 1, 1)}},
+        {.image = pixel, .lines = {test::line("\xFF", -5, 3, 0, 0)}, .top = 1}});
+    ASSERT_TRUE(tiny);
+    EXPECT_EQ(tiny->image.height(), 2);
+    EXPECT_EQ(tiny->bands, RepeatedChromeDetector::Bands{});
+    EXPECT_FALSE(segmenter.segment(std::vector<ArticleFrame>{{.image = platform::Image()}}));
+    EXPECT_TRUE(RepeatedChromeDetector::bands({platform::Image(), platform::Image()}) ==
+                RepeatedChromeDetector::Bands{});
+}
+
+} // namespace
+} // namespace vorn
