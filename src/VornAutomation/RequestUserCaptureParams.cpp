@@ -4,7 +4,7 @@
 #include "VornCore/Text/StringCatalogue.hpp"
 #include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 
 namespace vorn {
 

@@ -5,7 +5,7 @@
 #include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

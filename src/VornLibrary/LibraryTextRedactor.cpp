@@ -2,7 +2,7 @@
 
 #include "VornVision/Sensitive/RedactionRules.hpp"
 #include "VornVision/Sensitive/SensitiveDataDetector.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "VornLibrary/VornLibraryModule.hpp"
 #include "VornVision/Sensitive/RedactionRules.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Document/Document.hpp"
 #include "VornVision/Anchors/OCRMatchPlan.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/TextSearch.hpp"
 
 #include <fmt/format.h>

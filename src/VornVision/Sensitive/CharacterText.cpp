@@ -1,6 +1,6 @@
 #include "VornVision/Sensitive/CharacterText.hpp"
 
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

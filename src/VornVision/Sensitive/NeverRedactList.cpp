@@ -3,7 +3,7 @@
 #include "VornCore/Hashing.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornVision/Sensitive/CharacterText.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/OCRHomoglyphs.hpp"
 
 #include <unordered_set>

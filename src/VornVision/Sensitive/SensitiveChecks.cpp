@@ -3,7 +3,7 @@
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornVision/Base64.hpp"
 #include "VornVision/Sensitive/CharacterText.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 #include "VornVision/Sensitive/CharacterText.hpp"
 #include "VornVision/Sensitive/RedactionPreview.hpp"
 #include "VornVision/Sensitive/Rules.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/LogicalLines.hpp"
 #include "VornVision/Text/OCRHomoglyphs.hpp"
 #include "VornVision/Text/PixelGeometry.hpp"

@@ -1,6 +1,6 @@
 #include "VornVision/Text/LogicalLines.hpp"
 
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/TextLayout.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "VornVision/Text/OCRHomoglyphs.hpp"
 
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <unicode/utf8.h>
 

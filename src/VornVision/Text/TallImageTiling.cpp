@@ -3,7 +3,7 @@
 #include "Platform/Concurrency/CancellationError.hpp"
 #include "Platform/Image/ImageOperations.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/PixelGeometry.hpp"
 #include "VornVision/Text/TextLayout.hpp"
 

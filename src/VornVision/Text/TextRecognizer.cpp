@@ -4,7 +4,7 @@
 #include "Platform/Concurrency/Continuation.hpp"
 #include "Platform/Concurrency/Timeout.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/PixelGeometry.hpp"
 #include "VornVision/Text/TesseractEngine.hpp"
 #include "VornVision/Text/TextLayout.hpp"

@@ -2,7 +2,7 @@
 
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/PixelGeometry.hpp"
 #include "VornVision/Text/TextLayout.hpp"
 

@@ -6,7 +6,7 @@
 #include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/RenderedText.hpp"
 #include "VornVision/Text/TesseractEngine.hpp"
 #include "VornVision/Text/TextLayout.hpp"

@@ -1,4 +1,4 @@
-#include "VornVision/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include "VornCore/VornError.hpp"
 
