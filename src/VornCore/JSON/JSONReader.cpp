@@ -304,9 +304,18 @@ std::int64_t JSONReader::asInteger(std::int64_t minimum, std::uint64_t maximum) 
         // 2.0 names a whole number as well as 2 does; 2.5 does not.
         const double value = m_value->get<double>();
         if (!std::isfinite(value) || value != std::trunc(value)) failHere("must be a whole number");
-        if (value < static_cast<double>(minimum) || value > static_cast<double>(maximum))
-            outOfRange();
-        return static_cast<std::int64_t>(value);
+        // The bounds as doubles round up (INT64_MAX becomes 2^63), so compare against the
+        // powers of two exactly and convert before comparing with the caller's bounds.
+        constexpr double twoTo63 = 9223372036854775808.0;
+        if (value < -twoTo63 || value >= 2 * twoTo63) outOfRange();
+        if (value >= 0) {
+            const auto whole = static_cast<std::uint64_t>(value);
+            if (whole > maximum) outOfRange();
+            return static_cast<std::int64_t>(whole);
+        }
+        const auto whole = static_cast<std::int64_t>(value);
+        if (whole < minimum) outOfRange();
+        return whole;
     }
     throw JSONDecodingError(JSONDecodingError::Kind::typeMismatch, m_path, "must be a whole number",
                             "a number", jsonTypeWord(*m_value));

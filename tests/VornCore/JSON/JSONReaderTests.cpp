@@ -84,6 +84,37 @@ TEST(JSONReaderTest, RejectsBadInputNamingThePath) {
     }
 }
 
+TEST(JSONReaderTest, ReadsWholeNumbersUpToTheirExactBounds) {
+    // Written as integers and as doubles: as doubles the bounds round to powers of two. (Text
+    // past the signed range that the parser keeps as a double is rounded before we see it, so
+    // the first double beyond -2^63 stands for it.)
+    const auto asInt64 = [](std::string_view text) {
+        return JSONReader(parseJSONText(text)).as<std::int64_t>();
+    };
+    const auto asUInt64 = [](std::string_view text) {
+        return JSONReader(parseJSONText(text)).as<std::uint64_t>();
+    };
+    EXPECT_EQ(asInt64("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(asInt64("-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(asInt64("-9.223372036854775808e18"), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(asInt64("4.611686018427387904e18"), std::int64_t{1} << 62);
+    EXPECT_EQ(asUInt64("18446744073709551615"), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(asUInt64("9.223372036854775808e18"), std::uint64_t{1} << 63);
+
+    const std::string int64Range =
+        "$ must be a whole number between -9223372036854775808 and 9223372036854775807";
+    for (const char* text : {"9223372036854775808", "9223372036854775808.0",
+                             "9.223372036854775808e18", "-9223372036854777856", "-1e19", "1e300"}) {
+        SCOPED_TRACE(text);
+        test::expectVornError([&] { asInt64(text); }, VornError::Code::invalidArgument, int64Range);
+    }
+    for (const char* text : {"1.8446744073709551616e19", "-1", "-1.0"}) {
+        SCOPED_TRACE(text);
+        test::expectVornError([&] { asUInt64(text); }, VornError::Code::invalidArgument,
+                              "$ must be a whole number between 0 and 18446744073709551615");
+    }
+}
+
 TEST(JSONReaderTest, FailuresCarryTheirKindPathAndWords) {
     struct Case {
         const char* json;
