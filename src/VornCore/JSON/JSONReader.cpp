@@ -41,8 +41,14 @@ std::string jsonTypeWord(const nlohmann::ordered_json& value) {
 
 // Whole seconds and the fraction travel apart: a double holds today's instants to about a
 // microsecond, but not as a count of nanoseconds.
-Date dateFromSeconds(double seconds) {
+// A Date counts nanoseconds in 64 bits; an instant outside the count's range is nothing, since
+// converting it would wrap into another date that a save then writes back.
+std::optional<Date> dateFromSeconds(double seconds) {
+    // The last whole second leaves room for a fraction that rounds up to one more second.
+    constexpr double earliestWhole = -9223372036.0, latestWhole = 9223372035.0;
+    if (!std::isfinite(seconds)) return std::nullopt;
     const double whole = std::floor(seconds);
+    if (whole < earliestWhole || whole > latestWhole) return std::nullopt;
     const auto fraction =
         std::chrono::round<Date::duration>(std::chrono::duration<double>(seconds - whole));
     return Date(std::chrono::seconds(static_cast<std::int64_t>(whole))) + fraction;
@@ -54,8 +60,9 @@ double secondsOf(Date date) {
            std::chrono::duration<double>(date - whole).count();
 }
 
-// Reads "YYYY-MM-DDTHH:MM:SS[.fraction](Z|±HH:MM)". Returns nothing for anything else.
-std::optional<Date> parseISO8601(std::string_view text) {
+// Reads "YYYY-MM-DDTHH:MM:SS[.fraction](Z|±HH:MM)" as seconds since 1970, whether or not a
+// Date can hold them. Returns nothing for anything else.
+std::optional<double> parseISO8601(std::string_view text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::size_t pos = 0;
     const auto number = [&](int digits, int& out) {
@@ -119,7 +126,7 @@ std::optional<Date> parseISO8601(std::string_view text) {
     fields.tm_min = minute;
     fields.tm_sec = second;
     const std::time_t utc = ::timegm(&fields);
-    return dateFromSeconds(static_cast<double>(utc - offsetSeconds) + fraction);
+    return static_cast<double>(utc - offsetSeconds) + fraction;
 }
 
 std::string formatISO8601(Date date, bool withFraction) {
@@ -322,23 +329,27 @@ std::int64_t JSONReader::asInteger(std::int64_t minimum, std::uint64_t maximum) 
 }
 
 Date JSONReader::asDate() const {
+    const auto fromSeconds = [this](double seconds) {
+        const auto date = dateFromSeconds(seconds);
+        if (!date) failHere(std::string(dateRangeProblem));
+        return *date;
+    };
     switch (m_options.dates) {
     case DateCoding::secondsSince1970:
-        return dateFromSeconds(as<double>());
+        return fromSeconds(as<double>());
     case DateCoding::secondsSinceReferenceDate:
-        return dateFromSeconds(as<double>() + referenceDateOffset);
+        return fromSeconds(as<double>() + referenceDateOffset);
     case DateCoding::wire:
-        if (m_value->is_number()) return dateFromSeconds(as<double>());
-        if (const auto date = parseISO8601(as<std::string>())) return *date;
+        if (m_value->is_number()) return fromSeconds(as<double>());
+        if (const auto seconds = parseISO8601(as<std::string>())) return fromSeconds(*seconds);
         failHere("Expected an ISO 8601 date, got " + as<std::string>());
     case DateCoding::iso8601:
     case DateCoding::iso8601WithFractionalSeconds:
         break;
     }
-    const auto text = as<std::string>();
-    const auto date = parseISO8601(text);
-    if (!date) failHere("must be an ISO 8601 date such as 2026-01-31T12:00:00Z");
-    return *date;
+    const auto seconds = parseISO8601(as<std::string>());
+    if (!seconds) failHere("must be an ISO 8601 date such as 2026-01-31T12:00:00Z");
+    return fromSeconds(*seconds);
 }
 
 void JSONReader::fail(std::string_view key, std::string_view problem) const {
@@ -380,7 +391,15 @@ nlohmann::ordered_json encodeFiniteNumber(double value, std::string_view name) {
     return value;
 }
 
-std::optional<Date> parseISO8601Date(std::string_view text) { return parseISO8601(text); }
+std::optional<Date> parseISO8601Date(std::string_view text) {
+    const auto seconds = parseISO8601(text);
+    return seconds ? dateFromSeconds(*seconds) : std::nullopt;
+}
+
+bool isISO8601DateOutOfRange(std::string_view text) {
+    const auto seconds = parseISO8601(text);
+    return seconds && !dateFromSeconds(*seconds);
+}
 
 nlohmann::ordered_json orderedJSON(nlohmann::json&& tree) {
     return convertedJSON<nlohmann::ordered_json>(tree);

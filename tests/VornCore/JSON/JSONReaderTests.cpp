@@ -207,6 +207,40 @@ TEST(JSONReaderTest, DatesRoundTripInEveryCoding) {
     EXPECT_EQ(encodeDate(date), "2026-12-13T18:53:25Z");
 }
 
+TEST(JSONReaderTest, RefusesDatesTheClockCannotHoldInEveryCoding) {
+    struct Case {
+        DateCoding coding;
+        nlohmann::ordered_json encoded;
+    };
+    const Case cases[] = {
+        {DateCoding::iso8601, "2300-01-01T00:00:00Z"},
+        {DateCoding::iso8601, "1600-01-01T00:00:00Z"},
+        {DateCoding::iso8601WithFractionalSeconds, "2262-04-12T00:00:00.000Z"},
+        {DateCoding::wire, "2300-01-01T00:00:00.000Z"},
+        {DateCoding::wire, 1e19},
+        {DateCoding::secondsSince1970, -9.3e9},
+        {DateCoding::secondsSince1970, 1e300},
+        {DateCoding::secondsSinceReferenceDate, 9.3e9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoded.dump());
+        const nlohmann::ordered_json wrapped = {{"at", c.encoded}};
+        test::expectVornError([&] { JSONReader(wrapped, {c.coding}).required<Date>("at"); },
+                              VornError::Code::invalidArgument,
+                              "$.at must be a date between 1677-09-22 and 2262-04-11");
+    }
+    // The edges themselves are held and written back unchanged.
+    for (const char* text : {"1677-09-22T00:00:00Z", "2262-04-11T23:47:15Z"}) {
+        SCOPED_TRACE(text);
+        const auto date = parseISO8601Date(text);
+        ASSERT_TRUE(date.has_value());
+        EXPECT_EQ(encodeDate(*date), text);
+        EXPECT_FALSE(isISO8601DateOutOfRange(text));
+    }
+    EXPECT_TRUE(isISO8601DateOutOfRange("2262-04-11T23:47:17Z"));
+    EXPECT_FALSE(isISO8601DateOutOfRange("not a date"));
+}
+
 TEST(JSONReaderTest, RefusesDaysTheMonthDoesNotHave) {
     EXPECT_TRUE(parseISO8601Date("2028-02-29T00:00:00Z").has_value());
     for (const char* text :
