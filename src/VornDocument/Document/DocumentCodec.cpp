@@ -3,6 +3,7 @@
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/JSON/JSONValue.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Coding/DecodingFailure.hpp"
 #include "VornDocument/Coding/DocumentCoders.hpp"
 #include "VornDocument/Document/Document.hpp"
@@ -67,7 +68,7 @@ Document DocumentCodec::decode(std::string_view bytes, const DocumentMigrator& m
     if (!version)
         refuse(unsupportedDocumentVersion,
                fmt::format("'{}' is not a {} document schema (expected \"vornhold.document/5\")",
-                           *tag, ProductIdentity::name()));
+                           visibleText(*tag), ProductIdentity::name()));
 
     nlohmann::ordered_json json;
     if (*version == migrator.currentVersion()) {

@@ -1,6 +1,7 @@
 #include "VornDocument/Document/VornPackage.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Document/DocumentCodec.hpp"
 #include "VornDocument/Document/DocumentMigrator.hpp"
 #include "VornDocument/Document/ImageSignature.hpp"
@@ -41,6 +42,12 @@ std::string lastComponent(const std::string& path) {
     refuse(fmt::format("{} in the package is not a regular file", name));
 }
 
+// The name comes from outside: escaped, so bytes that are not text or do not show are seen.
+[[noreturn]] void refuseAssetName(const std::string& name) {
+    refuse(fmt::format("asset file name '{}' is not allowed (letters, digits, '.', '-', '_' only)",
+                       visibleText(name)));
+}
+
 // One member of the folder, its bytes or nothing when it is absent and optional. The type is
 // judged again on the opened file, so an entry swapped for a link or a folder after the first
 // look is refused just the same.
@@ -70,9 +77,7 @@ std::map<std::string, VornPackage::Bytes> readAssets(const PackageDirectory& ass
     std::map<std::string, VornPackage::Bytes> files;
     for (const auto& name : names) {
         if (name.starts_with('.')) continue;
-        if (!VornPackage::isValidAssetName(name))
-            refuse(fmt::format(
-                "asset file name '{}' is not allowed (letters, digits, '.', '-', '_' only)", name));
+        if (!VornPackage::isValidAssetName(name)) refuseAssetName(name);
         files.emplace(name, *readMember(assets, name, true));
     }
     return files;
@@ -163,10 +168,7 @@ VornPackage VornPackage::read(const Files& files,
     if (files.assets) {
         for (const auto& [name, content] : *files.assets) {
             if (name.starts_with('.')) continue;
-            if (!isValidAssetName(name))
-                refuse(fmt::format(
-                    "asset file name '{}' is not allowed (letters, digits, '.', '-', '_' only)",
-                    name));
+            if (!isValidAssetName(name)) refuseAssetName(name);
             package.assets.emplace(name, content);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/SecureRandom.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Document/DocumentCodec.hpp"
 #include "VornDocument/Document/ImageSignature.hpp"
 #include "VornDocument/Document/PackageDirectory.hpp"
@@ -45,7 +46,7 @@ void checkWritable(const VornPackage& package) {
             throw VornError::invalidArgument(
                 fmt::format("asset file name '{}' is not allowed (letters, digits, '.', '-', '_' "
                             "only; not starting with '.')",
-                            name));
+                            visibleText(name)));
 }
 
 std::optional<FileType> typeOrNothing(const fs::path& path) {

@@ -159,6 +159,13 @@ TEST_F(VornPackageReadingTest, RefusesABrokenLayoutNamingTheMember) {
          },
          "invalid_document: asset file name 'my logo.png' is not allowed (letters, digits, '.', "
          "'-', '_' only)"},
+        {"asset name that is not UTF-8",
+         [](const fs::path& p) {
+             fs::create_directory(p / "assets");
+             writeFile(p / "assets" / "logo\xff\x01.png", "x");
+         },
+         "invalid_document: asset file name 'logo\\xFF\\u0001.png' is not allowed (letters, "
+         "digits, '.', '-', '_' only)"},
         {"asset folder", [](const fs::path& p) { fs::create_directories(p / "assets" / "sub"); },
          "invalid_document: sub in the package is not a regular file"},
         {"asset link leading out",
