@@ -104,13 +104,18 @@ std::string DocumentCodec::encode(const Document& document) {
 }
 
 std::string DocumentCodec::encodeCanonical(const nlohmann::ordered_json& value) {
+    std::string text;
     try {
         // Through the parsed value, so the writer's own spacing and member order never reach
         // the file.
-        return decodeJSON<JSONValue>(value).canonicalText();
+        text = decodeJSON<JSONValue>(value).canonicalText();
     } catch (const std::exception& failure) {
         refuse(VornError::Code::internalError, std::string("could not encode: ") + failure.what());
     }
+    // What is written must read back: a package is replaced only by one that opens again.
+    if (!parseJSONTextIfValid(text))
+        refuse(VornError::Code::internalError, "could not encode: the written text is not JSON");
+    return text;
 }
 
 } // namespace vorn

@@ -147,6 +147,22 @@ TEST_F(VornPackageWritingTest, RefusesAValueThatReadingWouldNotGiveBackTouchingN
     }
 }
 
+TEST_F(VornPackageWritingTest, KeepsTheLastGoodPackageWhenTheDocumentHoldsBytesThatAreNotText) {
+    const auto target = m_folder.path() / "Trip.kivvo";
+    const auto good = fullPackage();
+    good.write(target);
+    for (const std::string title : {"Caf\xe9", "cut \xe2\x82", "\xed\xa0\x80"}) {
+        SCOPED_TRACE(title);
+        auto spoiled = good;
+        spoiled.document.metadata.title = title;
+        EXPECT_EQ(failureOf([&] { spoiled.write(target); }),
+                  "internal_error: could not encode: cannot write JSON text: a text is not valid "
+                  "UTF-8");
+        EXPECT_EQ(namesIn(m_folder.path()), std::set<std::string>{"Trip.kivvo"});
+        EXPECT_EQ(readBack(target), good);
+    }
+}
+
 TEST_F(VornPackageWritingTest, RefusesToReplaceWhatIsNotAPackage) {
     const auto real = m_folder.path() / "Real.kivvo";
     samplePackage().write(real);
