@@ -269,6 +269,44 @@ TEST_F(VornPackageReadingTest, TellsAnEmptyAssetsFolderFromAMissingOne) {
     EXPECT_TRUE(read(folder).assets.empty());
 }
 
+TEST_F(VornPackageReadingTest, RefusesMembersLargerThanTheProcessCanHoldBeforeReadingThem) {
+    // Sparse files of a tebibyte: more than any machine here holds, yet they take no disk. A
+    // read that allocated first would run out of memory long before it failed.
+    const std::pair<std::string, std::string> cases[] = {
+        {"original.png", "io_error: cannot read original.png: Cannot allocate memory"},
+        {"assets/huge.bin", "io_error: cannot read huge.bin: Cannot allocate memory"},
+    };
+    int round = 0;
+    for (const auto& [member, failure] : cases) {
+        SCOPED_TRACE(member);
+        const auto folder = makePackage("Huge" + std::to_string(++round) + ".kivvo");
+        fs::create_directories((folder / member).parent_path());
+        writeFile(folder / member, "");
+        fs::resize_file(folder / member, std::uintmax_t{1} << 40);
+        EXPECT_EQ(failureOf([&] { read(folder); }), failure);
+        EXPECT_EQ(failureOf([&] { VornPackage::readFiles(folder); }), failure);
+    }
+}
+
+TEST_F(VornPackageReadingTest, TakesGatheredBytesOverWithoutCopyingThem) {
+    auto files = VornPackage::readFiles(makePackage());
+    files.assets = std::map<std::string, VornPackage::Bytes>{{"a.png", bytes("asset")}};
+    const auto* originalBytes = files.members.at("original.png").data();
+    const auto* assetBytes = files.assets->at("a.png").data();
+    const auto package = VornPackage::read(std::move(files), DocumentMigrator::standard());
+    EXPECT_EQ(package.original.data.data(), originalBytes);
+    EXPECT_EQ(package.assets.at("a.png").data(), assetBytes);
+}
+
+TEST_F(VornPackageReadingTest, RunningOutOfMemoryIsAFailedRead) {
+    const auto files = VornPackage::readFiles(makePackage());
+    EXPECT_EQ(failureOf([&] {
+                  VornPackage::read(files,
+                                    [](std::string_view) -> Document { throw std::bad_alloc(); });
+              }),
+              "io_error: cannot read the package: Cannot allocate memory");
+}
+
 TEST_F(VornPackageReadingTest, ChecksGatheredFilesLikeAFolder) {
     VornPackage::Files files{
         .members = {{"document.json", bytes(sampleDocumentJSON)}, {"original.png", pngBytes()}},
