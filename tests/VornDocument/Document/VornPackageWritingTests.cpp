@@ -297,6 +297,26 @@ TEST_F(VornPackageWritingTest, AProgramOverTheFileSizeLimitFailsTheSaveAndLeaves
     EXPECT_EQ(readBack(target), samplePackage());
 }
 
+TEST_F(VornPackageWritingTest, SavesAndReplacesPackagesWithNamesUpToTheLongestTheSystemTakes) {
+    std::string accented;
+    for (int i = 0; i < 81; ++i) accented += "\u00E9"; // 162 bytes, 243 decomposed
+    const std::string names[] = {
+        std::string(207, 'a') + ".kivvo", // the longest whose staging name keeps it whole
+        std::string(208, 'b') + ".kivvo",
+        std::string(249, 'c') + ".kivvo", // 255 bytes
+        accented + std::string(87, 'd') + ".kivvo",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.size());
+        const auto target = m_folder.path() / name;
+        samplePackage().write(target);
+        fullPackage().write(target);
+        EXPECT_EQ(readBack(target), fullPackage());
+        EXPECT_EQ(namesIn(m_folder.path()), std::set<std::string>{name});
+        fs::remove_all(target);
+    }
+}
+
 TEST_F(VornPackageWritingTest, IgnoresAStagingFolderLeftByACrash) {
     const auto target = m_folder.path() / "Trip.kivvo";
     const auto stale = m_folder.path() / ".Trip.kivvo.tmp-00000000-0000-4000-8000-000000000000";
