@@ -7,6 +7,7 @@
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/Identity/VornLog.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/JSON/JSONText.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
@@ -86,7 +87,7 @@ void ScreenRecordingSignatureTracker::recordSuccess() {
               previous ? "the app was re-signed or updated" : "first capture recorded");
     try {
         const LastGoodSignature record{*hash, m_now()};
-        AtomicFileWriter::write(sortedJSON(record.toJSON()).dump(), m_fileURL,
+        AtomicFileWriter::write(writeJSONText(sortedJSON(record.toJSON())), m_fileURL,
                                 AtomicFileWriter::Options::privateFile);
         std::lock_guard lock(m_mutex);
         m_stored = std::optional<LastGoodSignature>(record);

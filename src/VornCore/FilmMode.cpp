@@ -3,6 +3,7 @@
 #include "Platform/Folders/UserFolders.hpp"
 #include "VornCore/Files/AtomicFileWriter.hpp"
 #include "VornCore/Files/SettingsFile.hpp"
+#include "VornCore/JSON/JSONText.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
@@ -59,7 +60,8 @@ void store(bool on, std::string_view domain, const platform::UserFolders& folder
         if (!settings.contains(key)) return;
         settings.erase(key);
     }
-    AtomicFileWriter::write(settings.dump(2) + "\n", file, AtomicFileWriter::Options::privateFile);
+    AtomicFileWriter::write(writeJSONText(settings, 2) + "\n", file,
+                            AtomicFileWriter::Options::privateFile);
 }
 
 } // namespace vorn::FilmMode

@@ -2,6 +2,7 @@
 
 #include "VornCore/Files/AtomicFileWriter.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/JSON/JSONText.hpp"
 #include "VornCore/JSON/RawValues.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -127,7 +128,7 @@ void CleanDeskTrace::write(const std::filesystem::path& video,
             (entry.video && !std::isfinite(*entry.video)))
             throw VornError::invalidArgument(
                 "The clean-desk trace cannot be written: an event time is not a finite number.");
-    AtomicFileWriter::write(sortedJSON(contents.toJSON()).dump(2) + "\n", url(video),
+    AtomicFileWriter::write(writeJSONText(sortedJSON(contents.toJSON()), 2) + "\n", url(video),
                             AtomicFileWriter::Options::privateFile);
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/Environment/LiveEnvironment.hpp"
+#include "Platform/Process/ProcessSignals.hpp"
 #include "VornCore/Environment/EnvironmentAliases.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 
@@ -8,6 +9,7 @@
 
 int main() {
     using namespace vorn;
+    platform::ProcessSignals::ignoreFileSizeLimitSignal();
     const platform::LiveEnvironment environment;
     // Old variable names keep working, but the people using them should learn the new ones.
     const auto inUse = EnvironmentAliases::deprecatedNamesInUse(

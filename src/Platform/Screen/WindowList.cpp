@@ -2,6 +2,7 @@
 
 #include "Platform/Screen/Detail/XReply.hpp"
 
+#include <unicode/utf8.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -30,6 +31,19 @@ std::optional<std::string> text(const XReply<xcb_get_property_reply_t>& reply) {
     if (!reply || reply->format != 8 || reply->type == XCB_ATOM_NONE) return std::nullopt;
     const auto* data = static_cast<const char*>(xcb_get_property_value(reply.get()));
     return std::string(data, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+// A text property read as UTF-8 by its type; a type that is no text gives none.
+std::optional<std::string> utf8Text(XConnection& connection,
+                                    const XReply<xcb_get_property_reply_t>& reply) {
+    const auto bytes = text(reply);
+    if (!bytes) return std::nullopt;
+    if (reply->type == connection.atom("UTF8_STRING"))
+        return utf8FromXText(*bytes, XTextEncoding::utf8);
+    if (reply->type == XCB_ATOM_STRING) return utf8FromXText(*bytes, XTextEncoding::latin1);
+    if (reply->type == connection.atom("COMPOUND_TEXT"))
+        return utf8FromXText(*bytes, XTextEncoding::compoundText);
+    return std::nullopt;
 }
 
 // The root's child that holds `window`, or none when the window is gone.
@@ -65,6 +79,38 @@ std::vector<std::string> atomNames(XConnection& connection,
 }
 
 } // namespace
+
+std::optional<std::string> utf8FromXText(std::string_view bytes, XTextEncoding encoding) {
+    constexpr char escape = '\x1b';
+    if (encoding == XTextEncoding::compoundText) {
+        // Compound text starts out in Latin-1; an escape sequence switches to another set.
+        if (bytes.find(escape) != std::string_view::npos) return std::nullopt;
+        encoding = XTextEncoding::latin1;
+    }
+    if (encoding == XTextEncoding::latin1) {
+        // Latin-1 bytes are the first 256 code points.
+        std::string out;
+        out.reserve(bytes.size());
+        for (const char byte : bytes) {
+            const auto c = static_cast<unsigned char>(byte);
+            if (c < 0x80) {
+                out += byte;
+            } else {
+                out += static_cast<char>(0xC0 | (c >> 6));
+                out += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        return out;
+    }
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const auto length = static_cast<std::int64_t>(bytes.size());
+    for (std::int64_t i = 0; i < length;) {
+        UChar32 c = 0;
+        U8_NEXT(data, i, length, c);
+        if (c < 0) return std::nullopt;
+    }
+    return std::string(bytes);
+}
 
 std::int64_t windowLayer(const std::vector<std::string>& types,
                          const std::vector<std::string>& states) {
@@ -119,10 +165,13 @@ std::optional<XWindowRecord> describeWindow(XConnection& connection, XID id) {
     record.frameBox = *frameBox;
     record.isViewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 
-    record.title =
-        text(property(c, id, connection.atom("_NET_WM_NAME"), connection.atom("UTF8_STRING")));
-    if (!record.title) record.title = text(property(c, id, XCB_ATOM_WM_NAME, XCB_ATOM_ANY));
-    if (const auto wmClass = text(property(c, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING))) {
+    // A _NET_WM_NAME that is not UTF-8 is passed over for WM_NAME, as if the window had none.
+    record.title = utf8Text(connection, property(c, id, connection.atom("_NET_WM_NAME"),
+                                                 connection.atom("UTF8_STRING")));
+    if (!record.title)
+        record.title = utf8Text(connection, property(c, id, XCB_ATOM_WM_NAME, XCB_ATOM_ANY));
+    if (const auto wmClass =
+            utf8Text(connection, property(c, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING))) {
         // "instance\0Class\0"
         const auto split = wmClass->find('\0');
         if (split != std::string::npos) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn::platform {
@@ -25,7 +26,7 @@ inline constexpr std::int64_t popUpMenu = 101; // menus, tooltips, notifications
 struct XWindowRecord {
     XID id = 0;    // the client's own window
     XID frame = 0; // the root's child holding it: the window manager's frame, or the window
-    std::optional<std::string> title;      // _NET_WM_NAME, else WM_NAME
+    std::optional<std::string> title;      // _NET_WM_NAME, else WM_NAME; always UTF-8
     std::optional<std::string> className;  // WM_CLASS's class part ("Firefox")
     std::optional<std::int32_t> processID; // _NET_WM_PID
     std::vector<std::string> windowTypes;  // _NET_WM_WINDOW_TYPE's atom names, most specific first
@@ -45,6 +46,15 @@ struct XWindowRecord {
 // "below" puts it at -1.
 std::int64_t windowLayer(const std::vector<std::string>& types,
                          const std::vector<std::string>& states);
+
+// The encodings a window's name and class properties come in, by the property's type:
+// UTF8_STRING, STRING (Latin-1, as WM_NAME and WM_CLASS usually are) and COMPOUND_TEXT.
+enum class XTextEncoding { utf8, latin1, compoundText };
+
+// A name property's bytes as UTF-8, or none when they cannot be read as their type says: bytes
+// that are not UTF-8 in a UTF8_STRING, or compound text that switches character sets (only its
+// Latin-1 form is read). Outside bytes leave this layer as UTF-8 or not at all.
+std::optional<std::string> utf8FromXText(std::string_view bytes, XTextEncoding encoding);
 
 // The managed windows, front to back: membership from _NET_CLIENT_LIST (or, without a window
 // manager that keeps one, the viewable children of the root), order from the root's stacking of

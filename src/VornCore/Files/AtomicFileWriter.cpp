@@ -94,6 +94,8 @@ std::string AtomicFileWriter::temporaryName(std::string_view fileName) {
     return fmt::format(".{}.{}.tmp", stemOf(fileName), SecureRandom::uuid());
 }
 
+std::string AtomicFileWriter::temporaryStem(std::string_view fileName) { return stemOf(fileName); }
+
 void AtomicFileWriter::write(std::string_view data, const std::filesystem::path& target,
                              const Options& options) {
     write(std::as_bytes(std::span(data.data(), data.size())), target, options);

@@ -42,6 +42,9 @@ public:
     // The temporary's name for a target file name: ".", the name's first characters up to
     // 213 bytes, ".", a random upper-case UUID and ".tmp", so it never passes 255 bytes.
     static std::string temporaryName(std::string_view fileName);
+    // What such a name keeps of the file name: its first whole characters within 213 bytes, so
+    // that the name, a UUID and six more bytes fit the 255-byte limit of a file name.
+    static std::string temporaryStem(std::string_view fileName);
 };
 
 inline constexpr AtomicFileWriter::Options AtomicFileWriter::Options::privateFile{

@@ -39,10 +39,16 @@ std::string jsonTypeWord(const nlohmann::ordered_json& value) {
     }
 }
 
-// Whole seconds and the fraction travel apart: a double holds today's instants to about a
-// microsecond, but not as a count of nanoseconds.
-Date dateFromSeconds(double seconds) {
+// A Date counts nanoseconds in 64 bits; an instant outside the count's range is nothing, since
+// converting it would wrap into another date that a save then writes back. Whole seconds and the
+// fraction travel apart: a double holds today's instants to about a microsecond, but not as a
+// count of nanoseconds.
+std::optional<Date> dateFromSeconds(double seconds) {
+    // The last whole second leaves room for a fraction that rounds up to one more second.
+    constexpr double earliestWhole = -9223372036.0, latestWhole = 9223372035.0;
+    if (!std::isfinite(seconds)) return std::nullopt;
     const double whole = std::floor(seconds);
+    if (whole < earliestWhole || whole > latestWhole) return std::nullopt;
     const auto fraction =
         std::chrono::round<Date::duration>(std::chrono::duration<double>(seconds - whole));
     return Date(std::chrono::seconds(static_cast<std::int64_t>(whole))) + fraction;
@@ -54,8 +60,24 @@ double secondsOf(Date date) {
            std::chrono::duration<double>(date - whole).count();
 }
 
-// Reads "YYYY-MM-DDTHH:MM:SS[.fraction](Z|±HH:MM)". Returns nothing for anything else.
-std::optional<Date> parseISO8601(std::string_view text) {
+// An instant as whole seconds since 1970 and the nanoseconds after them.
+struct Instant {
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+};
+
+// The instant as a Date, or nothing when the nanosecond count cannot hold it.
+std::optional<Date> dateFromInstant(Instant instant) {
+    std::int64_t count = 0;
+    if (__builtin_mul_overflow(instant.seconds, std::int64_t{1'000'000'000}, &count) ||
+        __builtin_add_overflow(count, instant.nanoseconds, &count))
+        return std::nullopt;
+    return Date(Date::duration(count));
+}
+
+// Reads "YYYY-MM-DDTHH:MM:SS[.fraction](Z|±HH:MM)", whether or not a Date can hold it. Returns
+// nothing for anything else.
+std::optional<Instant> parseISO8601(std::string_view text) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::size_t pos = 0;
     const auto number = [&](int digits, int& out) {
@@ -121,9 +143,7 @@ std::optional<Date> parseISO8601(std::string_view text) {
     fields.tm_min = minute;
     fields.tm_sec = second;
     const std::time_t utc = ::timegm(&fields);
-    return std::chrono::time_point_cast<Date::duration>(
-        std::chrono::system_clock::from_time_t(utc - offsetSeconds) +
-        std::chrono::nanoseconds(nanoseconds));
+    return Instant{static_cast<std::int64_t>(utc) - offsetSeconds, nanoseconds};
 }
 
 std::string formatISO8601(Date date, bool withFraction) {
@@ -308,32 +328,50 @@ std::int64_t JSONReader::asInteger(std::int64_t minimum, std::uint64_t maximum) 
         // 2.0 names a whole number as well as 2 does; 2.5 does not.
         const double value = m_value->get<double>();
         if (!std::isfinite(value) || value != std::trunc(value)) failHere("must be a whole number");
-        if (value < static_cast<double>(minimum) || value > static_cast<double>(maximum))
-            outOfRange();
-        return static_cast<std::int64_t>(value);
+        // The bounds as doubles round up (INT64_MAX becomes 2^63), so compare against the
+        // powers of two exactly and convert before comparing with the caller's bounds.
+        constexpr double twoTo63 = 9223372036854775808.0;
+        if (value < -twoTo63 || value >= 2 * twoTo63) outOfRange();
+        if (value >= 0) {
+            const auto whole = static_cast<std::uint64_t>(value);
+            if (whole > maximum) outOfRange();
+            return static_cast<std::int64_t>(whole);
+        }
+        const auto whole = static_cast<std::int64_t>(value);
+        if (whole < minimum) outOfRange();
+        return whole;
     }
     throw JSONDecodingError(JSONDecodingError::Kind::typeMismatch, m_path, "must be a whole number",
                             "a number", jsonTypeWord(*m_value));
 }
 
 Date JSONReader::asDate() const {
+    const auto fromSeconds = [this](double seconds) {
+        const auto date = dateFromSeconds(seconds);
+        if (!date) failHere(std::string(dateRangeProblem));
+        return *date;
+    };
+    const auto fromInstant = [this](Instant instant) {
+        const auto date = dateFromInstant(instant);
+        if (!date) failHere(std::string(dateRangeProblem));
+        return *date;
+    };
     switch (m_options.dates) {
     case DateCoding::secondsSince1970:
-        return dateFromSeconds(as<double>());
+        return fromSeconds(as<double>());
     case DateCoding::secondsSinceReferenceDate:
-        return dateFromSeconds(as<double>() + referenceDateOffset);
+        return fromSeconds(as<double>() + referenceDateOffset);
     case DateCoding::wire:
-        if (m_value->is_number()) return dateFromSeconds(as<double>());
-        if (const auto date = parseISO8601(as<std::string>())) return *date;
+        if (m_value->is_number()) return fromSeconds(as<double>());
+        if (const auto instant = parseISO8601(as<std::string>())) return fromInstant(*instant);
         failHere("Expected an ISO 8601 date, got " + as<std::string>());
     case DateCoding::iso8601:
     case DateCoding::iso8601WithFractionalSeconds:
         break;
     }
-    const auto text = as<std::string>();
-    const auto date = parseISO8601(text);
-    if (!date) failHere("must be an ISO 8601 date such as 2026-01-31T12:00:00Z");
-    return *date;
+    const auto instant = parseISO8601(as<std::string>());
+    if (!instant) failHere("must be an ISO 8601 date such as 2026-01-31T12:00:00Z");
+    return fromInstant(*instant);
 }
 
 void JSONReader::fail(std::string_view key, std::string_view problem) const {
@@ -375,7 +413,15 @@ nlohmann::ordered_json encodeFiniteNumber(double value, std::string_view name) {
     return value;
 }
 
-std::optional<Date> parseISO8601Date(std::string_view text) { return parseISO8601(text); }
+std::optional<Date> parseISO8601Date(std::string_view text) {
+    const auto instant = parseISO8601(text);
+    return instant ? dateFromInstant(*instant) : std::nullopt;
+}
+
+bool isISO8601DateOutOfRange(std::string_view text) {
+    const auto instant = parseISO8601(text);
+    return instant && !dateFromInstant(*instant);
+}
 
 nlohmann::ordered_json orderedJSON(nlohmann::json&& tree) {
     return convertedJSON<nlohmann::ordered_json>(tree);

@@ -215,8 +215,16 @@ void putIfPresent(nlohmann::ordered_json& object, const std::string& key,
 
 nlohmann::ordered_json encodeDate(Date date, const JSONCodingOptions& options = {});
 
-// Reads "YYYY-MM-DDTHH:MM:SS[.fraction](Z|±HH:MM)"; nothing for any other text.
+// A Date counts nanoseconds in 64 bits, which covers 1677-09-21 to 2262-04-11. Dates from
+// outside that range are refused with this problem (after the JSON path), never wrapped.
+inline constexpr std::string_view dateRangeProblem =
+    "must be a date between 1677-09-22 and 2262-04-11";
+
+// Reads "YYYY-MM-DDTHH:MM:SS[.fraction](Z|±HH:MM)"; nothing for any other text and for a date
+// outside the range a Date holds.
 std::optional<Date> parseISO8601Date(std::string_view text);
+// True for text of that form naming a date outside the range, to tell the two failures apart.
+bool isISO8601DateOutOfRange(std::string_view text);
 
 // A floating-point number for writing. JSON has no form for infinities or not-a-number, and
 // writing them as null would lose the value silently, so they are refused: invalid_argument

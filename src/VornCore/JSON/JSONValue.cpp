@@ -2,6 +2,7 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <fmt/format.h>
@@ -95,6 +96,9 @@ void writeDouble(std::string& out, double value) {
 }
 
 void writeString(std::string& out, const std::string& text) {
+    // Bytes that are not UTF-8 would make text that no JSON reader accepts.
+    if (!isValidUTF8(text))
+        throw VornError::invalidArgument("cannot write JSON text: a text is not valid UTF-8");
     out += '"';
     for (const char c : text) {
         switch (c) {

@@ -18,4 +18,12 @@ std::string rootLowerCased(std::string_view text);
 // alone match whatever spaces, dashes or digits stand between the words.
 std::string lettersOnly(std::string_view text);
 
+// True when the bytes are well-formed UTF-8 (no stray or missing continuation bytes, overlong
+// forms, surrogates or values past U+10FFFF).
+bool isValidUTF8(std::string_view text);
+// A value from outside as an error message shows it: controls, invisible formatting characters
+// and bytes that are not UTF-8 escaped ("\u0000", "\u200B", "\xFF") and a backslash doubled,
+// so that a value is never mistaken for another it merely looks like.
+std::string visibleText(std::string_view text);
+
 } // namespace vorn

@@ -2,6 +2,7 @@
 
 #include "VornCore/JSON/JSONDecodingError.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/JSON/JSONText.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <nlohmann/json.hpp>
@@ -38,11 +39,7 @@ std::string DocumentCoders::encode(const nlohmann::ordered_json& value) {
     JSONPath path;
     requireFiniteNumbers(value, path);
     // Byte order of the keys is code-point order for UTF-8; nlohmann never escapes "/".
-    try {
-        return sortedJSON(value).dump(2);
-    } catch (const nlohmann::ordered_json::type_error& error) {
-        throw VornError::invalidArgument(std::string("cannot write JSON text: ") + error.what());
-    }
+    return writeJSONText(sortedJSON(value), 2);
 }
 
 JSONCodingOptions DocumentCoders::decodingOptions(bool lenient) {

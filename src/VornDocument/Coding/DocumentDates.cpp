@@ -22,6 +22,8 @@ nlohmann::ordered_json DocumentDates::encode(Date date) {
 Date DocumentDates::decode(const JSONReader& in) {
     const auto text = in.as<std::string>();
     const auto date = parse(text);
+    if (!date && isISO8601DateOutOfRange(text))
+        in.failHere("expected a date between 1677-09-22 and 2262-04-11, got '" + text + "'");
     if (!date)
         in.failHere("expected an ISO 8601 date like 2026-10-17T13:02:11Z, got '" + text + "'");
     return *date;

@@ -3,6 +3,7 @@
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/JSON/JSONValue.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Coding/DecodingFailure.hpp"
 #include "VornDocument/Coding/DocumentCoders.hpp"
 #include "VornDocument/Document/Document.hpp"
@@ -67,7 +68,7 @@ Document DocumentCodec::decode(std::string_view bytes, const DocumentMigrator& m
     if (!version)
         refuse(unsupportedDocumentVersion,
                fmt::format("'{}' is not a {} document schema (expected \"vornhold.document/5\")",
-                           *tag, ProductIdentity::name()));
+                           visibleText(*tag), ProductIdentity::name()));
 
     nlohmann::ordered_json json;
     if (*version == migrator.currentVersion()) {
@@ -103,13 +104,18 @@ std::string DocumentCodec::encode(const Document& document) {
 }
 
 std::string DocumentCodec::encodeCanonical(const nlohmann::ordered_json& value) {
+    std::string text;
     try {
         // Through the parsed value, so the writer's own spacing and member order never reach
         // the file.
-        return decodeJSON<JSONValue>(value).canonicalText();
+        text = decodeJSON<JSONValue>(value).canonicalText();
     } catch (const std::exception& failure) {
         refuse(VornError::Code::internalError, std::string("could not encode: ") + failure.what());
     }
+    // What is written must read back: a package is replaced only by one that opens again.
+    if (!parseJSONTextIfValid(text))
+        refuse(VornError::Code::internalError, "could not encode: the written text is not JSON");
+    return text;
 }
 
 } // namespace vorn

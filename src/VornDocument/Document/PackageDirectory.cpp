@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include <dirent.h>
@@ -73,7 +74,8 @@ std::optional<VornPackage::FileType> PackageDirectory::typeOf(const std::string&
     return typeOfMode(info.st_mode);
 }
 
-int PackageDirectory::readFile(const std::string& name, VornPackage::Bytes& content) const {
+int PackageDirectory::readFile(const std::string& name, VornPackage::Bytes& content,
+                               std::uint64_t maximumSize) const {
     // Non-blocking so that a pipe put in the file's place cannot stall the open; the type is
     // checked on the descriptor itself, which no later rename can change.
     const int descriptor = ::openat(m_descriptor, name.c_str(),
@@ -85,16 +87,27 @@ int PackageDirectory::readFile(const std::string& name, VornPackage::Bytes& cont
     if (!S_ISREG(info.st_mode)) return notRegular;
 
     content.clear();
-    content.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-        const auto got = ::read(descriptor, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
+    if (static_cast<std::uint64_t>(info.st_size) > maximumSize) return ENOMEM;
+    try {
+        content.reserve(static_cast<std::size_t>(info.st_size));
+        std::uint8_t buffer[64 * 1024];
+        for (;;) {
+            const auto got = ::read(descriptor, buffer, sizeof buffer);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                return errno;
+            }
+            if (got == 0) return 0;
+            // A file that grows while it is read is held to the same bound.
+            if (content.size() + static_cast<std::uint64_t>(got) > maximumSize) {
+                content = {};
+                return ENOMEM;
+            }
+            content.insert(content.end(), buffer, buffer + got);
         }
-        if (got == 0) return 0;
-        content.insert(content.end(), buffer, buffer + got);
+    } catch (const std::bad_alloc&) {
+        content = {};
+        return ENOMEM;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "VornDocument/Document/VornPackage.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,8 +33,11 @@ public:
     std::optional<VornPackage::FileType> typeOf(const std::string& name) const;
 
     // The whole content of a regular file. A symbolic link gives ELOOP and anything else but a
-    // regular file `notRegular`, even when the entry changed since typeOf looked at it.
-    int readFile(const std::string& name, VornPackage::Bytes& content) const;
+    // regular file `notRegular`, even when the entry changed since typeOf looked at it. A file
+    // of more than `maximumSize` bytes, or one whose bytes cannot be allocated, gives ENOMEM
+    // before its content is read.
+    int readFile(const std::string& name, VornPackage::Bytes& content,
+                 std::uint64_t maximumSize) const;
     static constexpr int notRegular = -1;
 
     // The names of the entries, "." and ".." left out, in the order the system lists them.

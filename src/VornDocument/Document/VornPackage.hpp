@@ -106,11 +106,15 @@ struct VornPackage {
 
     // Reads and checks a package folder, decoding document.json strictly through the
     // migrator. Throws VornError: invalid_document for a broken layout, the codec's code for a
-    // document that does not decode, io_error for file-system failures. Never changes the disk.
+    // document that does not decode, io_error for file-system failures and for members larger
+    // than the process can hold ("cannot read <name>: Cannot allocate memory", refused before
+    // they are read). Never changes the disk.
     static VornPackage read(const std::filesystem::path& folder, const DocumentMigrator& migrator);
     // The content checks of reading on files a caller has gathered itself (the file types are
     // then the caller's to check).
     static VornPackage read(const Files& files, const DocumentMigrator& migrator);
+    // The same, taking the bytes over rather than copying them.
+    static VornPackage read(Files&& files, const DocumentMigrator& migrator);
     // The document alone: document.json is the only member looked at.
     static Document readDocument(const std::filesystem::path& folder,
                                  const DocumentMigrator& migrator);
@@ -119,6 +123,8 @@ struct VornPackage {
     static Files readFiles(const std::filesystem::path& folder);
     // The content checks, with the given reading of document.json, whose failure is passed on.
     static VornPackage read(const Files& files,
+                            const std::function<Document(std::string_view)>& decodeDocument);
+    static VornPackage read(Files&& files,
                             const std::function<Document(std::string_view)>& decodeDocument);
 
     // Saves the package as the folder at `target` (its parent must exist), replacing an

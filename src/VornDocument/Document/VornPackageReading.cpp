@@ -1,6 +1,8 @@
 #include "VornDocument/Document/VornPackage.hpp"
 
+#include "Platform/Process/MemoryLimit.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Document/DocumentCodec.hpp"
 #include "VornDocument/Document/DocumentMigrator.hpp"
 #include "VornDocument/Document/ImageSignature.hpp"
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 namespace vorn {
 namespace {
@@ -41,11 +44,24 @@ std::string lastComponent(const std::string& path) {
     refuse(fmt::format("{} in the package is not a regular file", name));
 }
 
+// The name comes from outside: escaped, so bytes that are not text or do not show are seen.
+[[noreturn]] void refuseAssetName(const std::string& name) {
+    refuse(fmt::format("asset file name '{}' is not allowed (letters, digits, '.', '-', '_' only)",
+                       visibleText(name)));
+}
+
+// The bytes one read may still take: what the process can hold, less what it already read.
+// Sizes come from outside, so they are checked before anything is allocated for them.
+struct ReadBudget {
+    std::uint64_t remaining = platform::processMemoryLimit();
+};
+
 // One member of the folder, its bytes or nothing when it is absent and optional. The type is
 // judged again on the opened file, so an entry swapped for a link or a folder after the first
 // look is refused just the same.
 std::optional<VornPackage::Bytes> readMember(const PackageDirectory& folder,
-                                             const std::string& name, bool required) {
+                                             const std::string& name, bool required,
+                                             ReadBudget& budget) {
     const auto type = folder.typeOf(name);
     if (!type) {
         if (required) refuse(fmt::format("package is missing {}", name));
@@ -54,15 +70,17 @@ std::optional<VornPackage::Bytes> readMember(const PackageDirectory& folder,
     if (*type == FileType::symbolicLink) refuseSymbolicLink(name);
     if (*type != FileType::regularFile) refuseIrregular(name);
     VornPackage::Bytes content;
-    const int error = folder.readFile(name, content);
+    const int error = folder.readFile(name, content, budget.remaining);
     if (error == ELOOP) refuseSymbolicLink(name);
     if (error == PackageDirectory::notRegular) refuseIrregular(name);
     if (error != 0)
         throw VornError::io(fmt::format("cannot read {}: {}", name, errorDescription(error)));
+    budget.remaining -= content.size();
     return content;
 }
 
-std::map<std::string, VornPackage::Bytes> readAssets(const PackageDirectory& assets) {
+std::map<std::string, VornPackage::Bytes> readAssets(const PackageDirectory& assets,
+                                                     ReadBudget& budget) {
     std::vector<std::string> names;
     if (const int error = assets.list(names))
         throw VornError::io("cannot list package assets: " + errorDescription(error));
@@ -70,10 +88,8 @@ std::map<std::string, VornPackage::Bytes> readAssets(const PackageDirectory& ass
     std::map<std::string, VornPackage::Bytes> files;
     for (const auto& name : names) {
         if (name.starts_with('.')) continue;
-        if (!VornPackage::isValidAssetName(name))
-            refuse(fmt::format(
-                "asset file name '{}' is not allowed (letters, digits, '.', '-', '_' only)", name));
-        files.emplace(name, *readMember(assets, name, true));
+        if (!VornPackage::isValidAssetName(name)) refuseAssetName(name);
+        files.emplace(name, *readMember(assets, name, true, budget));
     }
     return files;
 }
@@ -99,36 +115,28 @@ PackageDirectory openPackageFolder(const std::filesystem::path& folder, bool not
     return std::move(*opened);
 }
 
+// Memory running out anywhere in a read is a read that failed, in the form reading documents.
+template <class Read>
+auto failingForMemory(std::string_view subject, Read&& read) {
+    try {
+        return read();
+    } catch (const std::bad_alloc&) {
+        throw VornError::io(fmt::format("cannot read {}: {}", subject, errorDescription(ENOMEM)));
+    }
+}
+
 bool holdsJSONObjectOrArray(const VornPackage::Bytes& bytes) {
     const auto parsed = parseJSONTextIfValid(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     return parsed && (parsed->is_object() || parsed->is_array());
 }
 
-} // namespace
-
-VornPackage::Files VornPackage::readFiles(const std::filesystem::path& folder) {
-    const PackageDirectory package = openPackageFolder(folder, true);
-    Files files;
-    for (const auto name : Files::memberNames) {
-        if (auto bytes = readMember(package, std::string(name), false))
-            files.members.emplace(name, std::move(*bytes));
-    }
-    const std::string assetsName(FileName::assetsDirectory);
-    const auto assetsType = package.typeOf(assetsName);
-    if (!assetsType) return files;
-    const auto notAFolder = [] { refuse("'assets' in the package must be a directory"); };
-    if (*assetsType != FileType::directory) notAFolder();
-    std::optional<PackageDirectory> assets;
-    const int error = package.openChild(assetsName, assets);
-    if (error == ELOOP || error == ENOTDIR) notAFolder();
-    if (error != 0) throw VornError::io("cannot list package assets: " + errorDescription(error));
-    files.assets = readAssets(*assets);
-    return files;
-}
-
-VornPackage VornPackage::read(const Files& files,
-                              const std::function<Document(std::string_view)>& decodeDocument) {
+// The content checks. The bytes move from the files into the package: a package is held in
+// memory once, however large its original and assets.
+VornPackage checked(VornPackage::Files&& files,
+                    const std::function<Document(std::string_view)>& decodeDocument) {
+    using FileName = VornPackage::FileName;
+    using OriginalImage = VornPackage::OriginalImage;
     const auto documentBytes = files.members.find(std::string(FileName::document));
     if (documentBytes == files.members.end()) refuse("package is missing document.json");
     const auto& bytes = documentBytes->second;
@@ -140,7 +148,7 @@ VornPackage VornPackage::read(const Files& files,
         const auto found = files.members.find(OriginalImage::fileName(format));
         if (found == files.members.end()) continue;
         if (original) refuse("package has both original.png and original.heic; keep one");
-        original = OriginalImage{.data = found->second, .format = format};
+        original = OriginalImage{.data = std::move(found->second), .format = format};
     }
     if (!original) refuse("package is missing its original image (original.png or original.heic)");
     const bool recognised = original->format == OriginalImage::Format::png
@@ -156,21 +164,55 @@ VornPackage VornPackage::read(const Files& files,
     // A broken thumbnail or recognised text is only a cache of the original: dropped, not fatal.
     if (const auto thumbnail = files.members.find(std::string(FileName::thumbnail));
         thumbnail != files.members.end() && ImageSignature::isPNG(thumbnail->second))
-        package.thumbnailPNG = thumbnail->second;
+        package.thumbnailPNG = std::move(thumbnail->second);
     if (const auto ocr = files.members.find(std::string(FileName::ocr));
         ocr != files.members.end() && holdsJSONObjectOrArray(ocr->second))
-        package.ocrJSON = ocr->second;
+        package.ocrJSON = std::move(ocr->second);
     if (files.assets) {
-        for (const auto& [name, content] : *files.assets) {
+        for (auto& [name, content] : *files.assets) {
             if (name.starts_with('.')) continue;
-            if (!isValidAssetName(name))
-                refuse(fmt::format(
-                    "asset file name '{}' is not allowed (letters, digits, '.', '-', '_' only)",
-                    name));
-            package.assets.emplace(name, content);
+            if (!VornPackage::isValidAssetName(name)) refuseAssetName(name);
+            package.assets.emplace(name, std::move(content));
         }
     }
     return package;
+}
+
+} // namespace
+
+VornPackage::Files VornPackage::readFiles(const std::filesystem::path& folder) {
+    return failingForMemory(lastComponent(displayPath(folder)), [&] {
+        const PackageDirectory package = openPackageFolder(folder, true);
+        ReadBudget budget;
+        Files files;
+        for (const auto name : Files::memberNames) {
+            if (auto bytes = readMember(package, std::string(name), false, budget))
+                files.members.emplace(name, std::move(*bytes));
+        }
+        const std::string assetsName(FileName::assetsDirectory);
+        const auto assetsType = package.typeOf(assetsName);
+        if (!assetsType) return files;
+        const auto notAFolder = [] { refuse("'assets' in the package must be a directory"); };
+        if (*assetsType != FileType::directory) notAFolder();
+        std::optional<PackageDirectory> assets;
+        const int error = package.openChild(assetsName, assets);
+        if (error == ELOOP || error == ENOTDIR) notAFolder();
+        if (error != 0)
+            throw VornError::io("cannot list package assets: " + errorDescription(error));
+        files.assets = readAssets(*assets, budget);
+        return files;
+    });
+}
+
+VornPackage VornPackage::read(const Files& files,
+                              const std::function<Document(std::string_view)>& decodeDocument) {
+    return read(failingForMemory("the package", [&] { return Files(files); }), decodeDocument);
+}
+
+VornPackage VornPackage::read(Files&& files,
+                              const std::function<Document(std::string_view)>& decodeDocument) {
+    return failingForMemory("the package",
+                            [&] { return checked(std::move(files), decodeDocument); });
 }
 
 VornPackage VornPackage::read(const std::filesystem::path& folder,
@@ -179,17 +221,24 @@ VornPackage VornPackage::read(const std::filesystem::path& folder,
 }
 
 VornPackage VornPackage::read(const Files& files, const DocumentMigrator& migrator) {
-    return read(files, [&migrator](std::string_view bytes) {
+    return read(failingForMemory("the package", [&] { return Files(files); }), migrator);
+}
+
+VornPackage VornPackage::read(Files&& files, const DocumentMigrator& migrator) {
+    return read(std::move(files), [&migrator](std::string_view bytes) {
         return DocumentCodec::decode(bytes, migrator);
     });
 }
 
 Document VornPackage::readDocument(const std::filesystem::path& folder,
                                    const DocumentMigrator& migrator) {
-    const PackageDirectory package = openPackageFolder(folder, false);
-    const auto bytes = *readMember(package, std::string(FileName::document), true);
-    return DocumentCodec::decode(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), migrator);
+    return failingForMemory(lastComponent(displayPath(folder)), [&] {
+        const PackageDirectory package = openPackageFolder(folder, false);
+        ReadBudget budget;
+        const auto bytes = *readMember(package, std::string(FileName::document), true, budget);
+        return DocumentCodec::decode(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), migrator);
+    });
 }
 
 } // namespace vorn

@@ -1,7 +1,9 @@
 #include "VornDocument/Document/VornPackage.hpp"
 
+#include "VornCore/Files/AtomicFileWriter.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/SecureRandom.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 #include "VornDocument/Document/DocumentCodec.hpp"
 #include "VornDocument/Document/ImageSignature.hpp"
 #include "VornDocument/Document/PackageDirectory.hpp"
@@ -45,7 +47,7 @@ void checkWritable(const VornPackage& package) {
             throw VornError::invalidArgument(
                 fmt::format("asset file name '{}' is not allowed (letters, digits, '.', '-', '_' "
                             "only; not starting with '.')",
-                            name));
+                            visibleText(name)));
 }
 
 std::optional<FileType> typeOrNothing(const fs::path& path) {
@@ -142,8 +144,11 @@ void VornPackage::write(const std::filesystem::path& target) const {
 
     // Hidden and uniquely named beside the target: on the same file system for the rename,
     // never shared by two writes, and never taken for the package by a reader. A crash may
-    // leave one behind; it is never read, and the next save does not depend on it.
-    const std::string stagingName = "." + name + ".tmp-" + SecureRandom::uuid();
+    // leave one behind; it is never read, and the next save does not depend on it. A name too
+    // long to carry the 42 more bytes is cut to whole characters, so that every name the file
+    // system takes can be saved again.
+    const std::string stagingName =
+        "." + AtomicFileWriter::temporaryStem(name) + ".tmp-" + SecureRandom::uuid();
     if (const int error = stage(*parent, stagingName, documentBytes, *this)) {
         (void)parent->remove(stagingName);
         throw VornError::io(fmt::format("cannot save {}: {}", name, errorDescription(error)));

@@ -15,7 +15,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include <charconv>
+#include <algorithm>
 #include <regex>
 
 namespace vorn::MarkupThemeFile {
@@ -28,15 +28,22 @@ constexpr std::size_t quotedFormatLength = 60;
 
 [[noreturn]] void refuse(const std::string& message) { throw VornError::invalidArgument(message); }
 
-// The version after the format prefix when it is an integer above the one this build reads.
-std::optional<long long> newerVersion(std::string_view rest) {
+// The version after the format prefix, as decimal digits without leading zeros, when it is an
+// integer above the one this build reads. Compared as digits: a version too large for any integer
+// type is newer all the same.
+std::optional<std::string> newerVersion(std::string_view rest) {
     if (rest.starts_with('+')) rest.remove_prefix(1);
-    long long version = 0;
-    const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), version);
-    if (rest.empty() || error != std::errc() || end != rest.data() + rest.size())
+    if (rest.empty() ||
+        !std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    if (version <= MarkupThemeFormat::version) return std::nullopt;
-    return version;
+    const auto firstSignificant = rest.find_first_not_of('0');
+    if (firstSignificant == std::string_view::npos) return std::nullopt;
+    const std::string digits(rest.substr(firstSignificant));
+    const std::string current = std::to_string(MarkupThemeFormat::version);
+    const bool isNewer =
+        digits.size() != current.size() ? digits.size() > current.size() : digits > current;
+    if (!isNewer) return std::nullopt;
+    return digits;
 }
 
 Decoded decodeColorList(const nlohmann::ordered_json& list,
@@ -106,7 +113,7 @@ Decoded decode(std::string_view bytes, const std::optional<std::string>& name,
     if (!root.is_object() && !root.is_array()) refuse(notJSONMessage(bytes, ""));
     if (root.is_array()) return decodeColorList(root, name);
 
-    std::optional<long long> newer;
+    std::optional<std::string> newer;
     if (const auto format = root.find("format"); format != root.end() && format->is_string()) {
         const auto& tag = format->get_ref<const std::string&>();
         if (!tag.starts_with(MarkupThemeFormat::formatPrefix))

@@ -241,7 +241,7 @@ std::vector<std::string> unknownKeys(const nlohmann::ordered_json& object) {
 }
 
 std::string message(const std::vector<std::string>& problems,
-                    std::optional<long long> newerVersion) {
+                    std::optional<std::string> newerVersion) {
     const auto& product = ProductIdentity::name();
     std::string out;
     if (newerVersion) {

@@ -18,9 +18,10 @@ namespace vorn::MarkupThemeFileCheck {
 std::vector<std::string> problems(const nlohmann::ordered_json& object);
 // "ignored unknown color 'colors.call-out-fill' (did you mean 'calloutFill'?)", place by place.
 std::vector<std::string> unknownKeys(const nlohmann::ordered_json& object);
-// A headline, then at most 12 bulleted problems and a count of the rest.
+// A headline, then at most 12 bulleted problems and a count of the rest. The newer version is
+// its decimal digits, however many: a file may name a version no integer type holds.
 std::string message(const std::vector<std::string>& problems,
-                    std::optional<long long> newerVersion = std::nullopt);
+                    std::optional<std::string> newerVersion = std::nullopt);
 
 struct Parts {
     std::string headline;

@@ -4,6 +4,7 @@
 #include "VornCore/Environment/EnvironmentAliases.hpp"
 #include "VornCore/Files/SettingsFile.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
+#include "VornCore/JSON/JSONText.hpp"
 #include "VornCore/SecureRandom.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
@@ -237,7 +238,8 @@ void MarkupThemeStore::setDefault(const std::optional<std::string>& id) const {
         throw VornError(VornError::Code::notFound, fmt::format("no theme '{}'", *id));
     nlohmann::ordered_json settings = nlohmann::ordered_json::object();
     if (id && *id != MarkupTheme::defaultID()) settings["defaultTheme"] = *id;
-    write(settings.dump(), m_directory / settingsFileName, "Could not save the default theme");
+    write(writeJSONText(settings), m_directory / settingsFileName,
+          "Could not save the default theme");
 }
 
 } // namespace vorn

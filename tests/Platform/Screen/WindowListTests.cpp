@@ -37,6 +37,28 @@ TEST(WindowLayerTest, MapsWindowTypesAndStatesToLayers) {
     }
 }
 
+TEST(WindowNameTest, ReadsNamesAsUTF8OrNotAtAll) {
+    const struct {
+        std::string bytes;
+        XTextEncoding encoding;
+        std::optional<std::string> text;
+    } cases[] = {
+        {"Caf\u00e9 \u2014 Notes", XTextEncoding::utf8, "Caf\u00e9 \u2014 Notes"},
+        {"Caf\xe9", XTextEncoding::utf8, std::nullopt},
+        {"cut \xe2\x80", XTextEncoding::utf8, std::nullopt},
+        {"\xed\xa0\x80", XTextEncoding::utf8, std::nullopt}, // a surrogate
+        {"Caf\xe9 \xd7\xff", XTextEncoding::latin1, "Caf\u00e9 \u00d7\u00ff"},
+        {"plain", XTextEncoding::latin1, "plain"},
+        {"Caf\xe9", XTextEncoding::compoundText, "Caf\u00e9"},
+        {"\x1b$B\x46\x7c\x1b(B", XTextEncoding::compoundText, std::nullopt},
+        {"", XTextEncoding::utf8, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(utf8FromXText(c.bytes, c.encoding), c.text);
+    }
+}
+
 TEST(WindowListTest, ListsManagedWindowsFrontToBackWithTheirProperties) {
     KIVVO_REQUIRE_DISPLAY();
     auto connection = XConnection::open();

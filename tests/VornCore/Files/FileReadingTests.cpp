@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -40,6 +41,22 @@ TEST(FileReadingTest, FailsInTheFormTheFileProblemsAreReadFrom) {
     }
     // A folder opens but does not read: present, so even readIfPresent fails.
     EXPECT_THROW(FileReading::readIfPresent(folder.path()), VornError);
+}
+
+TEST(FileReadingTest, RefusesPipesAndDevicesWithoutWaitingOnThem) {
+    TemporaryFolder folder;
+    const auto pipe = folder.path() / "settings.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::filesystem::path& file : {pipe, std::filesystem::path("/dev/zero")}) {
+        SCOPED_TRACE(file.string());
+        try {
+            FileReading::readIfPresent(file);
+            ADD_FAILURE() << "read something that is not a regular file";
+        } catch (const VornError& error) {
+            EXPECT_EQ(error.code(), VornError::Code::ioError);
+            EXPECT_EQ(error.message(), "read " + file.string() + " failed: Not a regular file");
+        }
+    }
 }
 
 TEST(FileReadingTest, RefusesAFileOverTheCap) {

@@ -5,12 +5,14 @@
 #include "Platform/ImageIO/ImageIO.hpp"
 #include "Platform/ImageIO/ImageMetadata.hpp"
 #include "Platform/ImageIO/TestImages.hpp"
+#include "Platform/TemporaryFolder.hpp"
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/Image/ImageDataCompleteness.hpp"
 #include "VornCore/Image/ParallelPNGEncoder.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <limits>
@@ -231,6 +233,25 @@ TEST(ImageCodecTest, DecodeFailuresNameTheirCause) {
         [] { ImageCodec::decode(std::filesystem::path("/nonexistent/kivvo/x.png"), true); },
         VornError(VornError::Code::ioError,
                   "Could not read image at /nonexistent/kivvo/x.png: No such file or directory"));
+}
+
+TEST(ImageCodecTest, RefusesWhatIsNotARegularFileBeforeReading) {
+    // A pipe with no writer would block a plain open forever, /dev/zero never ends.
+    platform::TemporaryFolder folder;
+    const auto pipe = folder.path() / "pipe.png";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::pair<std::filesystem::path, const char*> cases[] = {
+        {pipe, "Not a regular file"},
+        {"/dev/zero", "Not a regular file"},
+        {folder.path(), "Is a directory"},
+    };
+    for (const auto& [file, problem] : cases) {
+        SCOPED_TRACE(file.string());
+        test::expectVornError(
+            [&] { ImageCodec::decode(file, true); },
+            VornError(VornError::Code::ioError,
+                      "Could not read image at " + file.string() + ": " + problem));
+    }
 }
 
 TEST(ImageCodecTest, CutPNGAndJPEGBytesAreReportedTruncated) {

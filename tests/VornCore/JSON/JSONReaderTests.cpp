@@ -84,6 +84,37 @@ TEST(JSONReaderTest, RejectsBadInputNamingThePath) {
     }
 }
 
+TEST(JSONReaderTest, ReadsWholeNumbersUpToTheirExactBounds) {
+    // Written as integers and as doubles: as doubles the bounds round to powers of two. (Text
+    // past the signed range that the parser keeps as a double is rounded before we see it, so
+    // the first double beyond -2^63 stands for it.)
+    const auto asInt64 = [](std::string_view text) {
+        return JSONReader(parseJSONText(text)).as<std::int64_t>();
+    };
+    const auto asUInt64 = [](std::string_view text) {
+        return JSONReader(parseJSONText(text)).as<std::uint64_t>();
+    };
+    EXPECT_EQ(asInt64("9223372036854775807"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(asInt64("-9223372036854775808"), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(asInt64("-9.223372036854775808e18"), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(asInt64("4.611686018427387904e18"), std::int64_t{1} << 62);
+    EXPECT_EQ(asUInt64("18446744073709551615"), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(asUInt64("9.223372036854775808e18"), std::uint64_t{1} << 63);
+
+    const std::string int64Range =
+        "$ must be a whole number between -9223372036854775808 and 9223372036854775807";
+    for (const char* text : {"9223372036854775808", "9223372036854775808.0",
+                             "9.223372036854775808e18", "-9223372036854777856", "-1e19", "1e300"}) {
+        SCOPED_TRACE(text);
+        test::expectVornError([&] { asInt64(text); }, VornError::Code::invalidArgument, int64Range);
+    }
+    for (const char* text : {"1.8446744073709551616e19", "-1", "-1.0"}) {
+        SCOPED_TRACE(text);
+        test::expectVornError([&] { asUInt64(text); }, VornError::Code::invalidArgument,
+                              "$ must be a whole number between 0 and 18446744073709551615");
+    }
+}
+
 TEST(JSONReaderTest, FailuresCarryTheirKindPathAndWords) {
     struct Case {
         const char* json;
@@ -174,6 +205,40 @@ TEST(JSONReaderTest, DatesRoundTripInEveryCoding) {
         EXPECT_EQ(JSONReader(wrapped, options).required<Date>("at"), date);
     }
     EXPECT_EQ(encodeDate(date), "2026-12-13T18:53:25Z");
+}
+
+TEST(JSONReaderTest, RefusesDatesTheClockCannotHoldInEveryCoding) {
+    struct Case {
+        DateCoding coding;
+        nlohmann::ordered_json encoded;
+    };
+    const Case cases[] = {
+        {DateCoding::iso8601, "2300-01-01T00:00:00Z"},
+        {DateCoding::iso8601, "1600-01-01T00:00:00Z"},
+        {DateCoding::iso8601WithFractionalSeconds, "2262-04-12T00:00:00.000Z"},
+        {DateCoding::wire, "2300-01-01T00:00:00.000Z"},
+        {DateCoding::wire, 1e19},
+        {DateCoding::secondsSince1970, -9.3e9},
+        {DateCoding::secondsSince1970, 1e300},
+        {DateCoding::secondsSinceReferenceDate, 9.3e9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoded.dump());
+        const nlohmann::ordered_json wrapped = {{"at", c.encoded}};
+        test::expectVornError([&] { JSONReader(wrapped, {c.coding}).required<Date>("at"); },
+                              VornError::Code::invalidArgument,
+                              "$.at must be a date between 1677-09-22 and 2262-04-11");
+    }
+    // The edges themselves are held and written back unchanged.
+    for (const char* text : {"1677-09-22T00:00:00Z", "2262-04-11T23:47:15Z"}) {
+        SCOPED_TRACE(text);
+        const auto date = parseISO8601Date(text);
+        ASSERT_TRUE(date.has_value());
+        EXPECT_EQ(encodeDate(*date), text);
+        EXPECT_FALSE(isISO8601DateOutOfRange(text));
+    }
+    EXPECT_TRUE(isISO8601DateOutOfRange("2262-04-11T23:47:17Z"));
+    EXPECT_FALSE(isISO8601DateOutOfRange("not a date"));
 }
 
 TEST(JSONReaderTest, RefusesDaysTheMonthDoesNotHave) {

@@ -43,6 +43,12 @@ TEST(DocumentDatesTest, RefusesTextThatIsNoDate) {
     EXPECT_EQ(documentReadFailure<Stamp>(R"({"created": "17.10.2026"})", false),
               "invalid document: at created: expected an ISO 8601 date like 2026-10-17T13:02:11Z, "
               "got '17.10.2026'");
+    // Dates the clock cannot hold are refused, never wrapped into another date.
+    for (const std::string text : {"2300-01-01T00:00:00Z", "1600-01-01T00:00:00Z"})
+        EXPECT_EQ(documentReadFailure<Stamp>(R"({"created": ")" + text + R"("})", false),
+                  "invalid document: at created: expected a date between 1677-09-22 and "
+                  "2262-04-11, got '" +
+                      text + "'");
     EXPECT_EQ(documentReadFailure<Stamp>(R"({"created": 12})", false),
               "invalid document: at created: expected a string but found a number instead");
 }

@@ -105,6 +105,14 @@ TEST(DocumentCodecTest, RefusesFilesThatAreNotDocumentsWithTheirCodes) {
         {R"({"schema": "vornhold.document/05"})",
          "unsupported_document_version: 'vornhold.document/05' is not a " + product +
              R"( document schema (expected "vornhold.document/5"))"},
+        // A NUL or an invisible character would not show in the message: it must not look like the
+        // right schema.
+        {R"({"schema": "vornhold.document/5\u0000"})",
+         "unsupported_document_version: 'vornhold.document/5\\u0000' is not a " + product +
+             R"( document schema (expected "vornhold.document/5"))"},
+        {"{\"schema\": \"vornhold.document/5\u200b\"}",
+         "unsupported_document_version: 'vornhold.document/5\\u200B' is not a " + product +
+             R"( document schema (expected "vornhold.document/5"))"},
         {R"({"schema": "vornhold.document/0"})", "unsupported_document_version: document schema "
                                                  "version 0 does not exist; versions start at 1"},
         {R"({"schema": "vornhold.document/6"})",

@@ -159,6 +159,13 @@ TEST_F(VornPackageReadingTest, RefusesABrokenLayoutNamingTheMember) {
          },
          "invalid_document: asset file name 'my logo.png' is not allowed (letters, digits, '.', "
          "'-', '_' only)"},
+        {"asset name that is not UTF-8",
+         [](const fs::path& p) {
+             fs::create_directory(p / "assets");
+             writeFile(p / "assets" / "logo\xff\x01.png", "x");
+         },
+         "invalid_document: asset file name 'logo\\xFF\\u0001.png' is not allowed (letters, "
+         "digits, '.', '-', '_' only)"},
         {"asset folder", [](const fs::path& p) { fs::create_directories(p / "assets" / "sub"); },
          "invalid_document: sub in the package is not a regular file"},
         {"asset link leading out",
@@ -260,6 +267,44 @@ TEST_F(VornPackageReadingTest, TellsAnEmptyAssetsFolderFromAMissingOne) {
     fs::create_directory(folder / "assets");
     EXPECT_EQ(VornPackage::readFiles(folder).assets, (std::map<std::string, VornPackage::Bytes>{}));
     EXPECT_TRUE(read(folder).assets.empty());
+}
+
+TEST_F(VornPackageReadingTest, RefusesMembersLargerThanTheProcessCanHoldBeforeReadingThem) {
+    // Sparse files of a tebibyte: more than any machine here holds, yet they take no disk. A
+    // read that allocated first would run out of memory long before it failed.
+    const std::pair<std::string, std::string> cases[] = {
+        {"original.png", "io_error: cannot read original.png: Cannot allocate memory"},
+        {"assets/huge.bin", "io_error: cannot read huge.bin: Cannot allocate memory"},
+    };
+    int round = 0;
+    for (const auto& [member, failure] : cases) {
+        SCOPED_TRACE(member);
+        const auto folder = makePackage("Huge" + std::to_string(++round) + ".kivvo");
+        fs::create_directories((folder / member).parent_path());
+        writeFile(folder / member, "");
+        fs::resize_file(folder / member, std::uintmax_t{1} << 40);
+        EXPECT_EQ(failureOf([&] { read(folder); }), failure);
+        EXPECT_EQ(failureOf([&] { VornPackage::readFiles(folder); }), failure);
+    }
+}
+
+TEST_F(VornPackageReadingTest, TakesGatheredBytesOverWithoutCopyingThem) {
+    auto files = VornPackage::readFiles(makePackage());
+    files.assets = std::map<std::string, VornPackage::Bytes>{{"a.png", bytes("asset")}};
+    const auto* originalBytes = files.members.at("original.png").data();
+    const auto* assetBytes = files.assets->at("a.png").data();
+    const auto package = VornPackage::read(std::move(files), DocumentMigrator::standard());
+    EXPECT_EQ(package.original.data.data(), originalBytes);
+    EXPECT_EQ(package.assets.at("a.png").data(), assetBytes);
+}
+
+TEST_F(VornPackageReadingTest, RunningOutOfMemoryIsAFailedRead) {
+    const auto files = VornPackage::readFiles(makePackage());
+    EXPECT_EQ(failureOf([&] {
+                  VornPackage::read(files,
+                                    [](std::string_view) -> Document { throw std::bad_alloc(); });
+              }),
+              "io_error: cannot read the package: Cannot allocate memory");
 }
 
 TEST_F(VornPackageReadingTest, ChecksGatheredFilesLikeAFolder) {

@@ -1,6 +1,8 @@
 #include "VornDocument/Document/VornPackage.hpp"
 
 #include "PackageSamples.hpp"
+#include "Platform/Process/ProcessSignals.hpp"
+#include "VornCore/Files/AtomicFileWriter.hpp"
 #include "VornDocument/Document/DocumentCodec.hpp"
 #include "VornDocument/Document/DocumentMigrator.hpp"
 
@@ -22,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using Format = VornPackage::OriginalImage::Format;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 std::set<std::string> namesIn(const fs::path& folder) {
@@ -147,6 +150,22 @@ TEST_F(VornPackageWritingTest, RefusesAValueThatReadingWouldNotGiveBackTouchingN
     }
 }
 
+TEST_F(VornPackageWritingTest, KeepsTheLastGoodPackageWhenTheDocumentHoldsBytesThatAreNotText) {
+    const auto target = m_folder.path() / "Trip.kivvo";
+    const auto good = fullPackage();
+    good.write(target);
+    for (const std::string title : {"Caf\xe9", "cut \xe2\x82", "\xed\xa0\x80"}) {
+        SCOPED_TRACE(title);
+        auto spoiled = good;
+        spoiled.document.metadata.title = title;
+        EXPECT_EQ(failureOf([&] { spoiled.write(target); }),
+                  "internal_error: could not encode: cannot write JSON text: a text is not valid "
+                  "UTF-8");
+        EXPECT_EQ(namesIn(m_folder.path()), std::set<std::string>{"Trip.kivvo"});
+        EXPECT_EQ(readBack(target), good);
+    }
+}
+
 TEST_F(VornPackageWritingTest, RefusesToReplaceWhatIsNotAPackage) {
     const auto real = m_folder.path() / "Real.kivvo";
     samplePackage().write(real);
@@ -231,6 +250,71 @@ TEST_F(VornPackageWritingTest, AFailedStagingLeavesTheOldPackageAndNoStagingFold
     EXPECT_EQ(failure, "io_error: cannot save Trip.kivvo: File too large");
     EXPECT_EQ(namesIn(m_folder.path()), std::set<std::string>{"Trip.kivvo"});
     EXPECT_EQ(readBack(target), samplePackage());
+}
+
+// The failure `save` reports in a child process set up as a program's main sets itself up, under
+// a 4 KiB file-size limit; the child must end normally rather than by the limit's signal.
+std::string failureInAProgramOverTheFileSizeLimit(const std::function<void()>& save) {
+    int report[2];
+    if (::pipe(report) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(report[0]);
+        platform::ProcessSignals::ignoreFileSizeLimitSignal();
+        const rlimit limit{.rlim_cur = 4096, .rlim_max = 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        const std::string failure = failureOf(save);
+        (void)!::write(report[1], failure.data(), failure.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string failure;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        failure.append(buffer, static_cast<std::size_t>(got));
+    ::close(report[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << (WIFSIGNALED(status) ? "killed by signal " + std::to_string(WTERMSIG(status)) : "");
+    return failure;
+}
+
+TEST_F(VornPackageWritingTest, AProgramOverTheFileSizeLimitFailsTheSaveAndLeavesNothing) {
+    const auto target = m_folder.path() / "Trip.kivvo";
+    samplePackage().write(target);
+    auto large = fullPackage();
+    large.assets["big.bin"] = VornPackage::Bytes(100000, 7);
+    EXPECT_EQ(failureInAProgramOverTheFileSizeLimit([&] { large.write(target); }),
+              "io_error: cannot save Trip.kivvo: File too large");
+    EXPECT_THAT(failureInAProgramOverTheFileSizeLimit([&] {
+                    AtomicFileWriter::write(std::string(10000, 'x'), m_folder.path() / "big.json",
+                                            AtomicFileWriter::Options::privateFile);
+                }),
+                HasSubstr("failed: File too large (errno 27)"));
+    EXPECT_EQ(namesIn(m_folder.path()), std::set<std::string>{"Trip.kivvo"});
+    EXPECT_EQ(readBack(target), samplePackage());
+}
+
+TEST_F(VornPackageWritingTest, SavesAndReplacesPackagesWithNamesUpToTheLongestTheSystemTakes) {
+    std::string accented;
+    for (int i = 0; i < 81; ++i) accented += "\u00E9"; // 162 bytes, 243 decomposed
+    const std::string names[] = {
+        std::string(207, 'a') + ".kivvo", // the longest whose staging name keeps it whole
+        std::string(208, 'b') + ".kivvo",
+        std::string(249, 'c') + ".kivvo", // 255 bytes
+        accented + std::string(87, 'd') + ".kivvo",
+    };
+    for (const auto& name : names) {
+        SCOPED_TRACE(name.size());
+        const auto target = m_folder.path() / name;
+        samplePackage().write(target);
+        fullPackage().write(target);
+        EXPECT_EQ(readBack(target), fullPackage());
+        EXPECT_EQ(namesIn(m_folder.path()), std::set<std::string>{name});
+        fs::remove_all(target);
+    }
 }
 
 TEST_F(VornPackageWritingTest, IgnoresAStagingFolderLeftByACrash) {

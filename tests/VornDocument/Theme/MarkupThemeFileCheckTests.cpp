@@ -151,13 +151,14 @@ TEST(MarkupThemeFileCheckTest, MessagesListAtMostTwelveProblems) {
               "This theme file has 2 problems:\n• missing \"name\"\n• colors.accent: \"blu\" "
               "isn't a color; use #RRGGBB or #RRGGBBAA");
     EXPECT_EQ(Check::message({"p"}), "This theme file has a problem:\n• p");
-    EXPECT_EQ(Check::message({"p"}, 2),
+    EXPECT_EQ(Check::message({"p"}, "2"),
               "This theme was made with a newer version of " + product +
                   " (theme format 2; this version reads format 1). Update " + product +
                   " to import it, or fix this:\n• p");
-    EXPECT_EQ(Check::message({}, 3), "This theme was made with a newer version of " + product +
-                                         " (theme format 3; this version reads format 1). Update " +
-                                         product + " to import it.");
+    EXPECT_EQ(Check::message({}, "3"),
+              "This theme was made with a newer version of " + product +
+                  " (theme format 3; this version reads format 1). Update " + product +
+                  " to import it.");
 
     std::vector<std::string> fifteen;
     for (int i = 1; i <= 15; ++i) fifteen.push_back("problem " + std::to_string(i));

@@ -40,6 +40,8 @@ TEST(MarkupThemeFileTest, ReadsFilesUpToTheSizeCap) {
     const auto exact = folder.write("exact.kivvotheme", paddedTheme(65536));
     EXPECT_EQ(MarkupThemeFile::read(exact).size(), 65536u);
     EXPECT_EQ(MarkupThemeFile::decode(MarkupThemeFile::read(exact)).theme.name, "T");
+    // An empty file reads; decoding is what says it holds no theme.
+    EXPECT_EQ(MarkupThemeFile::read(folder.write("empty.kivvotheme", "")), "");
 
     const auto over = folder.write("over.kivvotheme", paddedTheme(65537));
     const auto tooBig = failureOf([&] { MarkupThemeFile::read(over); });
@@ -69,6 +71,8 @@ TEST(MarkupThemeFileTest, RefusesWhatIsNotAThemeFile) {
          "or quote, or a comma after the last item."},
         {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), headline() + ": it isn't JSON text."},
         {"42", headline() + ": it isn't JSON text."},
+        {"", headline() + ": it isn't JSON text."},
+        {" \n", headline() + ": it isn't JSON text."},
         {"[]",
          headline() + R"(: a color list holds color strings such as ["#E4572E", "#1B998B"].)"},
         {R"(["#E4572E", 3])",
@@ -115,6 +119,20 @@ TEST(MarkupThemeFileTest, ReadsNewerFormatsWithAWarning) {
               (std::vector<std::string>{"ignored unknown key 'sparkle'",
                                         "ignored unknown color 'colors.glow'"}));
     EXPECT_EQ(decode("kivvo.markup-theme/7").theme, decode("kivvo.markup-theme/1").theme);
+    // Versions past any integer type, or with leading zeros, are newer all the same.
+    const std::pair<const char*, const char*> versions[] = {
+        {"kivvo.markup-theme/99999999999999999999999", "99999999999999999999999"},
+        {"kivvo.markup-theme/0010", "10"},
+    };
+    for (const auto& [format, shown] : versions) {
+        SCOPED_TRACE(format);
+        const auto warnings = decode(format).warnings;
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_EQ(warnings.front(), std::string("made with theme format ") + shown +
+                                        ", newer than this version's 1; anything new in it is "
+                                        "skipped");
+    }
+    EXPECT_EQ(decode("kivvo.markup-theme/0001").warnings.size(), 2u);
 }
 
 TEST(MarkupThemeFileTest, SettlesNameAndId) {
