@@ -19,6 +19,7 @@ namespace vorn::test {
 //   {"bytes": N}      returns a JSON string of N "x" characters
 //   {"block": true}   runs until it is cancelled, then throws the cancellation
 //   {"progress": true} reports progress 0.5 "half" first, then returns {"done": true}
+//   {"whoami": true}  returns the client name of the connection's hello, or null
 struct TestMethod {
     using Params = JSONValue;
     using Result = JSONValue;
@@ -43,6 +44,10 @@ inline std::shared_ptr<AutomationRouter> makeTestRouter() {
                     std::string(static_cast<std::size_t>(*bytes->numberValue()), 'x'));
             if (params["block"]) {
                 for (;;) co_await platform::sleepFor(std::chrono::hours(1));
+            }
+            if (params["whoami"]) {
+                const auto hello = context->hello();
+                co_return hello ? JSONValue(hello->clientName) : JSONValue();
             }
             if (params["progress"]) {
                 co_await context->reportProgress(request.id, 0.5, std::string("half"));

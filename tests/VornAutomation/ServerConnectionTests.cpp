@@ -83,6 +83,20 @@ TEST(ServerConnectionTest, RefusesADuplicateIdOnlyWhileTheFirstRuns) {
     EXPECT_EQ(peer.readLine(), R"({"id":7,"jsonrpc":"2.0","result":{"echo":2}})");
 }
 
+TEST(ServerConnectionTest, KeepsTheHelloOfARequestRefusedAsADuplicate) {
+    RunningServer running;
+    RawPeer peer(running.socketPath);
+    peer.writeLine(testRequest("1", R"({"whoami":true})"));
+    EXPECT_EQ(peer.readLine(), R"({"id":1,"jsonrpc":"2.0","result":null})");
+    occupy(peer, 9, 1);
+    peer.writeLine(
+        R"({"jsonrpc":"2.0","id":9,"method":"hello","params":{"clientName":"dup","clientVersion":"1","protocolVersion":1}})");
+    EXPECT_EQ(peer.readLine(), errorLine("9", -32600, "protocol_error",
+                                         "Request id 9 is already in flight on this connection"));
+    peer.writeLine(testRequest("2", R"({"whoami":true})"));
+    EXPECT_EQ(peer.readLine(), R"({"id":2,"jsonrpc":"2.0","result":"dup"})");
+}
+
 TEST(ServerConnectionTest, IgnoresACancelThatNamesNoRunningRequest) {
     RunningServer running;
     RawPeer peer(running.socketPath);

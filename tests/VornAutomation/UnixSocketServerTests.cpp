@@ -167,6 +167,22 @@ TEST_F(ServerFiles, StopWaitsForEveryConnection) {
     }
 }
 
+TEST_F(ServerFiles, ClosesOnlyTheConnectionsWithNothingRunning) {
+    auto server = makeServer(socket);
+    server->start();
+    RawPeer idle(socket);
+    RawPeer busy(socket);
+    busy.writeLine(test::testRequest("1", R"({"block":true})"));
+    busy.writeLine(test::testRequest("1", "{}")); // answered once 1 is surely running
+    EXPECT_THAT(busy.readLine(), ::testing::Optional(::testing::HasSubstr("already in flight")));
+    test::eventually([&] { return server->connectionCount() == 2; });
+    EXPECT_EQ(server->closeIdleConnections(), 1);
+    EXPECT_EQ(idle.readToEnd(), std::vector<std::string>{});
+    busy.writeLine(test::testRequest("2", R"({"echo":"open"})"));
+    EXPECT_EQ(busy.readLine(), R"({"id":2,"jsonrpc":"2.0","result":{"echo":"open"}})");
+    stop(server);
+}
+
 TEST(UnixSocketServerTest, IsListeningOnlyWhereAServerAnswers) {
     TemporaryFolder temporary;
     const auto stale = temporary.path() / "stale.sock";
