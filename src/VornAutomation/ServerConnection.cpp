@@ -317,9 +317,12 @@ void ServerConnection::watchIdle(Duration timeout) {
             }
         }
     };
-    asio::co_spawn(watcher->strand, watch(weak_from_this(), timeout, interval),
-                   asio::bind_cancellation_slot(watcher->signal.slot(),
-                                                [watcher](const std::exception_ptr&) {}));
+    // Started from its strand, like a request, so that a cancel posted there finds it started.
+    asio::post(watcher->strand, [watcher, watch, weak = weak_from_this(), timeout, interval] {
+        asio::co_spawn(watcher->strand, watch(weak, timeout, interval),
+                       asio::bind_cancellation_slot(watcher->signal.slot(),
+                                                    [watcher](const std::exception_ptr&) {}));
+    });
     if (cancelNow) RequestTask::cancel(watcher);
 }
 

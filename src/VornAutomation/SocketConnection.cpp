@@ -10,6 +10,7 @@
 #include <asio/bind_executor.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/dispatch.hpp>
 #include <asio/post.hpp>
 #include <asio/redirect_error.hpp>
 #include <asio/use_awaitable.hpp>
@@ -260,7 +261,9 @@ asio::awaitable<void> SocketConnection::send(std::string message) {
 }
 
 void SocketConnection::queue(WriteItem item) {
-    asio::post(m_writeStrand, [self = shared_from_this(), item = std::move(item)]() mutable {
+    // Dispatched: when the write strand is idle the line goes out on the caller's thread,
+    // saving a hand-over per line. Callers hold no lock here, and the strand keeps the order.
+    asio::dispatch(m_writeStrand, [self = shared_from_this(), item = std::move(item)]() mutable {
         self->m_writeQueue.push_back(std::move(item));
         if (self->m_pumping) return;
         self->m_pumping = true;
