@@ -2,6 +2,7 @@
 
 #include "Support/VornErrorExpectations.hpp"
 
+#include "Platform/Concurrency/BlockingWait.hpp"
 #include "Platform/Concurrency/ConcurrencyTestSupport.hpp"
 #include "Platform/Concurrency/Sleep.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
@@ -47,13 +48,11 @@ private:
     int m_descriptor;
 };
 
-// Runs the lock on its own thread's io_context: the waits are real, none is timed.
+// Runs the lock on a pool of its own: the waits are real, none is timed.
 template <class T>
 T run(asio::awaitable<T> work) {
-    asio::io_context io;
-    auto future = asio::co_spawn(io, std::move(work), asio::use_future);
-    io.run();
-    return future.get();
+    platform::WorkPool pool(1);
+    return platform::blockingWait(pool.executor(), std::move(work));
 }
 
 TEST(FileLockTest, NamesTheSiblingLockFileAndKeepsTheIntervalsInOrder) {
