@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/Process/ProcessInfo.hpp"
+#include "VornCore/Capture/CaptureFileNamer.hpp"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorn {
@@ -43,6 +50,9 @@ public:
         return found->second;
     }
     bool isRunning(const PeerCredentials&) const override { return running; }
+    std::optional<std::string> executableDigest(std::int32_t pid) const override {
+        return "digest-of-" + std::to_string(pid);
+    }
 };
 
 const std::string ownBundleID = "org.kivvo.Studio";
@@ -155,6 +165,17 @@ TEST(ClientIdentityResolverTest, ABundleWithoutIdentifierOrSignatureIsStillAttri
     EXPECT_EQ(client.consentKey(), "path:/Applications/Terminal.app");
 }
 
+TEST(ClientIdentityResolverTest, TheDigestIsThatOfTheProgramBehindTheKey) {
+    // Attributed to the terminal: the key is the terminal's bundle, so its program's digest.
+    EXPECT_EQ(resolve(terminalTree(), 100).executableDigest, "digest-of-90");
+    // Outside any bundle the key is the peer's own path.
+    EXPECT_EQ(resolve(terminalTree(), 80).executableDigest, "digest-of-80");
+
+    auto pathless = terminalTree();
+    pathless->processes[80].path.reset();
+    EXPECT_EQ(resolve(pathless, 80).executableDigest, std::nullopt);
+}
+
 TEST(ClientIdentityResolverTest, FindsTheOutermostAppBundleOnAPath) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"/Applications/Outer.app/Contents/Helpers/Inner.app/Contents/MacOS/inner",
@@ -178,6 +199,73 @@ TEST(LiveProcessInspectorTest, ResolvesThisTestProcess) {
     ASSERT_TRUE(client.executablePath.has_value());
     EXPECT_EQ(client.displayName, "VornAutomationTests");
     EXPECT_EQ(client.codeSignature, std::nullopt);
+}
+
+// A copy of a system program running from a folder of the test's own, stopped at the end.
+class RunningCopy {
+public:
+    RunningCopy(const std::filesystem::path& source, const std::filesystem::path& target,
+                std::vector<std::string> arguments) {
+        std::filesystem::remove(target);
+        std::filesystem::copy_file(source, target);
+        std::vector<char*> argv;
+        std::string name = target.string();
+        argv.push_back(name.data());
+        for (auto& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::execv(name.c_str(), argv.data());
+            ::_exit(127);
+        }
+        // The path changes from ours to the copy's once the child has exec'd.
+        for (int i = 0; i < 500 && platform::ProcessInfo::executablePath(m_pid) != name; ++i)
+            ::usleep(10'000);
+    }
+    ~RunningCopy() {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    pid_t pid() const { return m_pid; }
+
+private:
+    pid_t m_pid = -1;
+};
+
+std::string fileDigest(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(file), {}};
+    return CaptureFileNamer::shortHash(
+        {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, 64);
+}
+
+TEST(LiveProcessInspectorTest, DigestsTheProgramRunningAtAPathAndTellsReplacementsApart) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kivvo-digest-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto tool = folder / "tool";
+    const auto inspector = std::make_shared<LiveProcessInspector>();
+    const ClientIdentityResolver resolver(inspector, {}, 32);
+
+    std::string first;
+    {
+        const RunningCopy running("/bin/sleep", tool, {"30"});
+        const auto client = resolver.resolve({.pid = running.pid(), .uid = ::getuid()});
+        ASSERT_EQ(client.executablePath, tool.string());
+        first = fileDigest(tool);
+        EXPECT_EQ(client.executableDigest, first);
+        // Asked again, the unchanged file answers from memory with the same digest.
+        EXPECT_EQ(inspector->executableDigest(running.pid()), first);
+    }
+    {
+        const RunningCopy running("/usr/bin/tail", tool, {"-f", "/dev/null"});
+        const auto client = resolver.resolve({.pid = running.pid(), .uid = ::getuid()});
+        ASSERT_EQ(client.consentKey(), "path:" + tool.string());
+        EXPECT_EQ(client.executableDigest, fileDigest(tool));
+        EXPECT_NE(client.executableDigest, first);
+    }
+    EXPECT_EQ(inspector->executableDigest(-1), std::nullopt);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
