@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RunningCopy.hpp"
+
 #include "Platform/Process/ProcessInfo.hpp"
 #include "VornCore/Capture/CaptureFileNamer.hpp"
 
@@ -201,37 +203,6 @@ TEST(LiveProcessInspectorTest, ResolvesThisTestProcess) {
     EXPECT_EQ(client.codeSignature, std::nullopt);
 }
 
-// A copy of a system program running from a folder of the test's own, stopped at the end.
-class RunningCopy {
-public:
-    RunningCopy(const std::filesystem::path& source, const std::filesystem::path& target,
-                std::vector<std::string> arguments) {
-        std::filesystem::remove(target);
-        std::filesystem::copy_file(source, target);
-        std::vector<char*> argv;
-        std::string name = target.string();
-        argv.push_back(name.data());
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::execv(name.c_str(), argv.data());
-            ::_exit(127);
-        }
-        // The path changes from ours to the copy's once the child has exec'd.
-        for (int i = 0; i < 500 && platform::ProcessInfo::executablePath(m_pid) != name; ++i)
-            ::usleep(10'000);
-    }
-    ~RunningCopy() {
-        ::kill(m_pid, SIGKILL);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-    pid_t pid() const { return m_pid; }
-
-private:
-    pid_t m_pid = -1;
-};
-
 std::string fileDigest(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     const std::string content{std::istreambuf_iterator<char>(file), {}};
@@ -249,7 +220,7 @@ TEST(LiveProcessInspectorTest, DigestsTheProgramRunningAtAPathAndTellsReplacemen
 
     std::string first;
     {
-        const RunningCopy running("/bin/sleep", tool, {"30"});
+        const test::RunningCopy running("/bin/sleep", tool, {"30"});
         const auto client = resolver.resolve({.pid = running.pid(), .uid = ::getuid()});
         ASSERT_EQ(client.executablePath, tool.string());
         first = fileDigest(tool);
@@ -258,7 +229,7 @@ TEST(LiveProcessInspectorTest, DigestsTheProgramRunningAtAPathAndTellsReplacemen
         EXPECT_EQ(inspector->executableDigest(running.pid()), first);
     }
     {
-        const RunningCopy running("/usr/bin/tail", tool, {"-f", "/dev/null"});
+        const test::RunningCopy running("/usr/bin/tail", tool, {"-f", "/dev/null"});
         const auto client = resolver.resolve({.pid = running.pid(), .uid = ::getuid()});
         ASSERT_EQ(client.consentKey(), "path:" + tool.string());
         EXPECT_EQ(client.executableDigest, fileDigest(tool));

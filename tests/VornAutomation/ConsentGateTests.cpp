@@ -1,6 +1,9 @@
 #include "VornAutomation/ConsentGate.hpp"
 
 #include "FakeConsentPrompter.hpp"
+#include "RunningCopy.hpp"
+
+#include "VornAutomation/LiveProcessInspector.hpp"
 
 #include "VornCore/VornError.hpp"
 
@@ -328,6 +331,41 @@ TEST_F(ConsentGateTest, AnAllowAsksAgainForAnotherProgramAtThePathWhileADenyHold
     refused.client = tool("second");
     EXPECT_EQ(authorize(*gate, refused).error->message(), "tool is not allowed to use record");
     EXPECT_EQ(prompter->prompts().size(), 3u);
+}
+
+TEST_F(ConsentGateTest, AnotherRealProgramCopiedToAGrantedPathIsAskedAgain) {
+    const auto program =
+        fs::temp_directory_path() / ("kivvo-gate-program-" + std::to_string(::getpid())) / "tool";
+    fs::create_directories(program.parent_path());
+    const ClientIdentityResolver resolver(std::make_shared<LiveProcessInspector>(), {}, 32);
+    const auto resolveCopy = [&](const test::RunningCopy& running) {
+        return resolver.resolve({.pid = running.pid(), .uid = ::getuid()});
+    };
+    auto prompter = std::make_shared<FakeConsentPrompter>();
+    auto gate = makeGate(prompter);
+    auto asked = request(ConsentScope::capture);
+    auto refused = request(ConsentScope::record);
+    {
+        const test::RunningCopy first("/bin/sleep", program, {"30"});
+        asked.client = refused.client = resolveCopy(first);
+        prompter->script(Decision::allowAlways);
+        prompter->script(Decision::deny);
+        EXPECT_EQ(authorize(*gate, asked).decision, Decision::allowAlways);
+        EXPECT_TRUE(authorize(*gate, refused).error);
+        EXPECT_EQ(authorize(*gate, asked).decision, Decision::allowAlways);
+        EXPECT_EQ(prompter->prompts().size(), 2u);
+    }
+    {
+        const test::RunningCopy second("/usr/bin/tail", program, {"-f", "/dev/null"});
+        asked.client = refused.client = resolveCopy(second);
+        ASSERT_EQ(asked.client.consentKey(), "path:" + program.string());
+        prompter->script(Decision::allowOnce);
+        EXPECT_EQ(authorize(*gate, asked).decision, Decision::allowOnce);
+        EXPECT_EQ(prompter->prompts().size(), 3u);
+        EXPECT_EQ(authorize(*gate, refused).error->message(), "tool is not allowed to use record");
+        EXPECT_EQ(prompter->prompts().size(), 3u);
+    }
+    fs::remove_all(program.parent_path());
 }
 
 TEST_F(ConsentGateTest, AStandingGrantRecordsItsUseAtMostOnceAMinute) {
