@@ -81,6 +81,7 @@ nlohmann::ordered_json ClientIdentity::toJSON() const {
     putIfPresent(out, "bundlePath", bundlePath);
     putIfPresent(out, "bundleSignature", bundleSignature);
     putIfPresent(out, "responsiblePID", responsiblePID);
+    putIfPresent(out, "executableDigest", executableDigest);
     return out;
 }
 
@@ -93,7 +94,8 @@ ClientIdentity ClientIdentity::fromJSON(const JSONReader& in) {
             .bundleIdentifier = in.optional<std::string>("bundleIdentifier"),
             .bundlePath = in.optional<std::string>("bundlePath"),
             .bundleSignature = in.optional<CodeSignature>("bundleSignature"),
-            .responsiblePID = in.optional<std::int32_t>("responsiblePID")};
+            .responsiblePID = in.optional<std::int32_t>("responsiblePID"),
+            .executableDigest = in.optional<std::string>("executableDigest")};
 }
 
 } // namespace vorn
@@ -108,5 +110,6 @@ std::size_t
 std::hash<vorn::ClientIdentity>::operator()(const vorn::ClientIdentity& identity) const noexcept {
     return vorn::hashValues(identity.pid, identity.uid, identity.executablePath,
                             identity.codeSignature, identity.displayName, identity.bundleIdentifier,
-                            identity.bundlePath, identity.bundleSignature, identity.responsiblePID);
+                            identity.bundlePath, identity.bundleSignature, identity.responsiblePID,
+                            identity.executableDigest);
 }

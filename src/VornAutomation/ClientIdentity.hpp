@@ -41,6 +41,10 @@ struct ClientIdentity {
     std::optional<std::string> bundlePath = std::nullopt;
     std::optional<CodeSignature> bundleSignature = std::nullopt;
     std::optional<std::int32_t> responsiblePID = std::nullopt;
+    // The SHA-256 (64 lower-case hex digits) of the executable behind the consent key. With no
+    // code signatures to prove who made a program, this is what tells the program a user
+    // allowed from another one later put at the same path.
+    std::optional<std::string> executableDigest = std::nullopt;
 
     // The key under which consent decisions, audit entries and agent-owned results are filed:
     // stable for a signed app wherever it lies, else its bundle or executable path, else the

@@ -20,15 +20,17 @@ ClientIdentity ClientIdentityResolver::resolve(const PeerCredentials& peer) cons
         const auto slash = executable->rfind('/');
         displayName = slash == std::string::npos ? *executable : executable->substr(slash + 1);
     }
-    const ClientIdentity base{.pid = peer.pid,
-                              .uid = peer.uid,
-                              .executablePath = executable,
-                              .codeSignature = m_inspector->peerCodeSignature(peer),
-                              .displayName = std::move(displayName),
-                              .bundleIdentifier = std::nullopt,
-                              .bundlePath = std::nullopt,
-                              .bundleSignature = std::nullopt,
-                              .responsiblePID = std::nullopt};
+    ClientIdentity base{.pid = peer.pid,
+                        .uid = peer.uid,
+                        .executablePath = executable,
+                        .codeSignature = m_inspector->peerCodeSignature(peer),
+                        .displayName = std::move(displayName),
+                        .bundleIdentifier = std::nullopt,
+                        .bundlePath = std::nullopt,
+                        .bundleSignature = std::nullopt,
+                        .responsiblePID = std::nullopt,
+                        .executableDigest =
+                            executable ? m_inspector->executableDigest(peer.pid) : std::nullopt};
     ClientIdentity attributed = base;
 
     std::int32_t current = peer.pid;
@@ -47,6 +49,11 @@ ClientIdentity ClientIdentityResolver::resolve(const PeerCredentials& peer) cons
                 attributed.bundlePath = bundlePath;
                 attributed.bundleSignature = m_inspector->bundleCodeSignature(*bundlePath);
                 attributed.responsiblePID = current;
+                // The key is now the bundle's path, so the program behind it is the one that
+                // runs from the bundle.
+                attributed.executableDigest = current == peer.pid
+                                                  ? base.executableDigest
+                                                  : m_inspector->executableDigest(current);
                 break;
             }
         }

@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/logger.h>
 
+#include <fstream>
+
 namespace vorn {
 
 nlohmann::ordered_json LastGoodSignature::toJSON() const {
@@ -27,15 +29,20 @@ LiveSigningIdentity::LiveSigningIdentity(std::filesystem::path executable)
     : m_executable(std::move(executable)) {}
 
 std::optional<std::string> LiveSigningIdentity::currentCDHash() const {
-    std::string bytes;
-    try {
-        bytes = FileReading::read(m_executable);
-    } catch (const VornError&) {
-        return std::nullopt;
-    }
-    if (bytes.empty()) return std::nullopt;
-    return CaptureFileNamer::shortHash(
-        {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, 64);
+    std::ifstream file(m_executable, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::int64_t total = 0;
+    auto hash = CaptureFileNamer::streamedShortHash(
+        [&](std::span<std::uint8_t> buffer) -> std::ptrdiff_t {
+            file.read(reinterpret_cast<char*>(buffer.data()),
+                      static_cast<std::streamsize>(buffer.size()));
+            if (file.bad()) return -1;
+            total += file.gcount();
+            return static_cast<std::ptrdiff_t>(file.gcount());
+        },
+        64);
+    if (total == 0) return std::nullopt;
+    return hash;
 }
 
 ScreenRecordingSignatureTracker::ScreenRecordingSignatureTracker(

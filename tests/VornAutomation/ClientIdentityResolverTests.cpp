@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include "RunningCopy.hpp"
+
+#include "Platform/Process/ProcessInfo.hpp"
+#include "VornCore/Capture/CaptureFileNamer.hpp"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorn {
@@ -43,6 +52,9 @@ public:
         return found->second;
     }
     bool isRunning(const PeerCredentials&) const override { return running; }
+    std::optional<std::string> executableDigest(std::int32_t pid) const override {
+        return "digest-of-" + std::to_string(pid);
+    }
 };
 
 const std::string ownBundleID = "org.kivvo.Studio";
@@ -155,6 +167,17 @@ TEST(ClientIdentityResolverTest, ABundleWithoutIdentifierOrSignatureIsStillAttri
     EXPECT_EQ(client.consentKey(), "path:/Applications/Terminal.app");
 }
 
+TEST(ClientIdentityResolverTest, TheDigestIsThatOfTheProgramBehindTheKey) {
+    // Attributed to the terminal: the key is the terminal's bundle, so its program's digest.
+    EXPECT_EQ(resolve(terminalTree(), 100).executableDigest, "digest-of-90");
+    // Outside any bundle the key is the peer's own path.
+    EXPECT_EQ(resolve(terminalTree(), 80).executableDigest, "digest-of-80");
+
+    auto pathless = terminalTree();
+    pathless->processes[80].path.reset();
+    EXPECT_EQ(resolve(pathless, 80).executableDigest, std::nullopt);
+}
+
 TEST(ClientIdentityResolverTest, FindsTheOutermostAppBundleOnAPath) {
     const std::pair<const char*, std::optional<std::string>> cases[] = {
         {"/Applications/Outer.app/Contents/Helpers/Inner.app/Contents/MacOS/inner",
@@ -178,6 +201,42 @@ TEST(LiveProcessInspectorTest, ResolvesThisTestProcess) {
     ASSERT_TRUE(client.executablePath.has_value());
     EXPECT_EQ(client.displayName, "VornAutomationTests");
     EXPECT_EQ(client.codeSignature, std::nullopt);
+}
+
+std::string fileDigest(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(file), {}};
+    return CaptureFileNamer::shortHash(
+        {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()}, 64);
+}
+
+TEST(LiveProcessInspectorTest, DigestsTheProgramRunningAtAPathAndTellsReplacementsApart) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kivvo-digest-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto tool = folder / "tool";
+    const auto inspector = std::make_shared<LiveProcessInspector>();
+    const ClientIdentityResolver resolver(inspector, {}, 32);
+
+    std::string first;
+    {
+        const test::RunningCopy running("/bin/sleep", tool, {"30"});
+        const auto client = resolver.resolve({.pid = running.pid(), .uid = ::getuid()});
+        ASSERT_EQ(client.executablePath, tool.string());
+        first = fileDigest(tool);
+        EXPECT_EQ(client.executableDigest, first);
+        // Asked again, the unchanged file answers from memory with the same digest.
+        EXPECT_EQ(inspector->executableDigest(running.pid()), first);
+    }
+    {
+        const test::RunningCopy running("/usr/bin/tail", tool, {"-f", "/dev/null"});
+        const auto client = resolver.resolve({.pid = running.pid(), .uid = ::getuid()});
+        ASSERT_EQ(client.consentKey(), "path:" + tool.string());
+        EXPECT_EQ(client.executableDigest, fileDigest(tool));
+        EXPECT_NE(client.executableDigest, first);
+    }
+    EXPECT_EQ(inspector->executableDigest(-1), std::nullopt);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

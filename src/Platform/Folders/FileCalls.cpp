@@ -57,6 +57,35 @@ int renameNoReplace(const std::string& from, const std::string& to) {
 
 std::uint32_t currentUID() { return ::getuid(); }
 
+int renameReplacing(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int fileSize(const std::string& path, std::int64_t& size) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno;
+    size = static_cast<std::int64_t>(info.st_size);
+    return 0;
+}
+
+int openForAppending(const std::string& path, int& descriptor) {
+    const int opened =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (opened < 0) return errno;
+    descriptor = opened;
+    return 0;
+}
+
+int writeOnce(int descriptor, const void* bytes, std::size_t size, std::size_t& written) {
+    const auto count = ::write(descriptor, bytes, size);
+    if (count < 0) {
+        written = 0;
+        return errno;
+    }
+    written = static_cast<std::size_t>(count);
+    return 0;
+}
+
 int openLockFile(const std::string& path, int& descriptor) {
     const int opened = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (opened < 0) return errno;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,7 +32,17 @@ int removeFile(const std::string& path);
 // RENAME_NOREPLACE gets link-then-unlink, which refuses an existing name just as atomically.
 int renameNoReplace(const std::string& from, const std::string& to);
 
+// Moves `from` over whatever is at `to`.
+int renameReplacing(const std::string& from, const std::string& to);
+// The size of the file at the path, links followed.
+int fileSize(const std::string& path, std::int64_t& size);
+
 std::uint32_t currentUID();
+
+// Opens (creating it 0600 if needed) a file for appending; never follows a symbolic link.
+int openForAppending(const std::string& path, int& descriptor);
+// One write call; `written` is how many bytes it took.
+int writeOnce(int descriptor, const void* bytes, std::size_t size, std::size_t& written);
 
 // Opens (creating it 0600 if needed) a lock file for reading and writing; never follows a
 // symbolic link. `descriptor` is set on success.

@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <charconv>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <signal.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vorn::platform::ProcessInfo {
 namespace {
@@ -51,6 +54,46 @@ bool isRunning(std::int32_t pid) {
     if (pid <= 0) return false;
     // EPERM: the process exists but belongs to another user.
     return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
+std::optional<ExecutableFile> ExecutableFile::open(std::int32_t pid) {
+    if (pid <= 0) return std::nullopt;
+    const int descriptor = ::open(procPath(pid, "exe").c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return std::nullopt;
+    return ExecutableFile(descriptor);
+}
+
+ExecutableFile::ExecutableFile(ExecutableFile&& other) noexcept
+    : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
+
+ExecutableFile& ExecutableFile::operator=(ExecutableFile&& other) noexcept {
+    if (this != &other) {
+        if (m_descriptor >= 0) ::close(m_descriptor);
+        m_descriptor = std::exchange(other.m_descriptor, -1);
+    }
+    return *this;
+}
+
+ExecutableFile::~ExecutableFile() {
+    if (m_descriptor >= 0) ::close(m_descriptor);
+}
+
+std::optional<FileStamp> ExecutableFile::stamp() const {
+    struct stat info {};
+    if (::fstat(m_descriptor, &info) != 0) return std::nullopt;
+    return FileStamp{.device = static_cast<std::uint64_t>(info.st_dev),
+                     .inode = static_cast<std::uint64_t>(info.st_ino),
+                     .size = static_cast<std::int64_t>(info.st_size),
+                     .changeTimeNanoseconds =
+                         static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 +
+                         info.st_ctim.tv_nsec};
+}
+
+std::ptrdiff_t ExecutableFile::read(std::span<std::uint8_t> buffer) {
+    for (;;) {
+        const auto count = ::read(m_descriptor, buffer.data(), buffer.size());
+        if (count >= 0 || errno != EINTR) return count;
+    }
 }
 
 } // namespace vorn::platform::ProcessInfo

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace vorn::platform {
@@ -20,6 +22,42 @@ std::optional<std::int32_t> parentPID(std::int32_t pid);
 
 // True while a process with this id exists, also one owned by another user.
 bool isRunning(std::int32_t pid);
+
+// What tells one file's content apart from another's without reading it: a file whose device,
+// inode, size and change time are all the same has not been written since.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t changeTimeNanoseconds = 0;
+
+    auto operator<=>(const FileStamp&) const = default;
+};
+
+// The file a process runs, opened through /proc/<pid>/exe: the very file the kernel mapped,
+// even when its path has since been renamed or replaced. Move-only; closes on destruction.
+// One thread at a time.
+class ExecutableFile {
+public:
+    // None when the process is gone or may not be inspected.
+    static std::optional<ExecutableFile> open(std::int32_t pid);
+
+    ExecutableFile(ExecutableFile&& other) noexcept;
+    ExecutableFile& operator=(ExecutableFile&& other) noexcept;
+    ExecutableFile(const ExecutableFile&) = delete;
+    ExecutableFile& operator=(const ExecutableFile&) = delete;
+    ~ExecutableFile();
+
+    // None when the open file cannot be examined.
+    std::optional<FileStamp> stamp() const;
+    // Reads the next bytes: how many were read, 0 at the end, -1 on an error.
+    std::ptrdiff_t read(std::span<std::uint8_t> buffer);
+
+private:
+    explicit ExecutableFile(int descriptor) : m_descriptor(descriptor) {}
+
+    int m_descriptor = -1;
+};
 
 } // namespace ProcessInfo
 

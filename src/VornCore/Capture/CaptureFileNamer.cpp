@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace vorn {
 
@@ -191,18 +192,47 @@ std::string CaptureFileNamer::fileName(Date date,
     return name;
 }
 
+namespace {
+
+std::string hexPrefix(std::span<const unsigned char> digest, std::int64_t length) {
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char byte : digest) {
+        hex += hexDigits[byte >> 4];
+        hex += hexDigits[byte & 0x0F];
+    }
+    return hex.substr(0, static_cast<std::size_t>(std::clamp<std::int64_t>(length, 1, 64)));
+}
+
+} // namespace
+
 std::string CaptureFileNamer::shortHash(std::span<const std::uint8_t> content,
                                         std::int64_t length) {
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int digestSize = 0;
     EVP_Digest(content.data(), content.size(), digest.data(), &digestSize, EVP_sha256(), nullptr);
-    static constexpr char hexDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < digestSize; ++i) {
-        hex += hexDigits[digest[i] >> 4];
-        hex += hexDigits[digest[i] & 0x0F];
+    return hexPrefix({digest.data(), digestSize}, length);
+}
+
+std::optional<std::string> CaptureFileNamer::streamedShortHash(const ChunkReader& read,
+                                                               std::int64_t length) {
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                          &EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+        return std::nullopt;
+    // Large enough that a big executable costs few reads, small enough for any thread's stack
+    // to stay untouched: the buffer lives on the heap.
+    std::vector<std::uint8_t> buffer(1 << 20);
+    for (;;) {
+        const auto count = read(buffer);
+        if (count < 0) return std::nullopt;
+        if (count == 0) break;
+        EVP_DigestUpdate(context.get(), buffer.data(), static_cast<std::size_t>(count));
     }
-    return hex.substr(0, static_cast<std::size_t>(std::clamp<std::int64_t>(length, 1, 64)));
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int digestSize = 0;
+    if (EVP_DigestFinal_ex(context.get(), digest.data(), &digestSize) != 1) return std::nullopt;
+    return hexPrefix({digest.data(), digestSize}, length);
 }
 
 std::string CaptureFileNamer::truncated(std::string_view text, std::int64_t limitBytes) {

@@ -60,6 +60,12 @@ struct CaptureFileNamer {
     // The first `length` lower-case hexadecimal digits of the content's SHA-256 digest, the
     // length clamped to 1...64.
     static std::string shortHash(std::span<const std::uint8_t> content, std::int64_t length);
+    // The same for content too large to hold at once: `read` fills the buffer it is given and
+    // returns how many bytes it put there, 0 at the end and a negative number on an error, which
+    // makes the whole hash none.
+    using ChunkReader = std::function<std::ptrdiff_t(std::span<std::uint8_t>)>;
+    static std::optional<std::string> streamedShortHash(const ChunkReader& read,
+                                                        std::int64_t length);
 
     // The longest run of whole characters from the start whose decomposed UTF-8 size fits the
     // limit; the text unchanged when it fits whole. The characters keep their own spelling.

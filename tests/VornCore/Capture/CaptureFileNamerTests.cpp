@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <unicode/normalizer2.h>
 #include <unicode/unistr.h>
 
@@ -173,6 +175,26 @@ TEST(CaptureFileNamerTest, ShortHashClampsItsLength) {
     EXPECT_EQ(CaptureFileNamer::shortHash(bytes("abc"), -3), "b");
     EXPECT_EQ(CaptureFileNamer::shortHash(bytes("abc"), 100), abcHash);
     EXPECT_EQ(CaptureFileNamer::shortHash({}, 12), "e3b0c44298fc");
+}
+
+TEST(CaptureFileNamerTest, StreamedHashEqualsTheWholeContentsHash) {
+    // Larger than one read, so the content arrives in several chunks.
+    std::string content(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 31 % 251);
+    std::size_t offset = 0;
+    const auto streamed = CaptureFileNamer::streamedShortHash(
+        [&](std::span<std::uint8_t> buffer) {
+            const auto count = std::min<std::size_t>(buffer.size(), content.size() - offset);
+            std::memcpy(buffer.data(), content.data() + offset, count);
+            offset += count;
+            return static_cast<std::ptrdiff_t>(count);
+        },
+        64);
+    EXPECT_EQ(streamed, CaptureFileNamer::shortHash(bytes(content), 64));
+    EXPECT_EQ(CaptureFileNamer::streamedShortHash([](std::span<std::uint8_t>) { return 0; }, 12),
+              "e3b0c44298fc");
+    EXPECT_EQ(CaptureFileNamer::streamedShortHash([](std::span<std::uint8_t>) { return -1; }, 12),
+              std::nullopt);
 }
 
 TEST(CaptureFileNamerTest, FindsTheFirstFreeNameInAFolder) {
