@@ -2,6 +2,8 @@
 
 #include "VornCore/Text/LinuxWording.hpp"
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace vorn {
@@ -16,14 +18,30 @@ const std::string& StringCatalogue::text(StringKey key) {
 }
 
 std::string StringCatalogue::text(StringKey key, std::initializer_list<Value> values) {
-    std::string out = text(key);
-    for (const auto& value : values) {
-        const std::string placeholder = "{" + std::string(value.name) + "}";
-        // Searching on past each inserted value keeps a value that spells a placeholder as it is.
-        for (auto at = out.find(placeholder); at != std::string::npos;
-             at = out.find(placeholder, at + value.value.size()))
-            out.replace(at, placeholder.size(), value.value);
+    // One pass over the catalogue's text, so an inserted value is never searched again: a value
+    // that spells a placeholder (a file named "{path}") stays as it is.
+    const std::string_view worded = text(key);
+    std::string out;
+    out.reserve(worded.size());
+    std::size_t at = 0;
+    while (at < worded.size()) {
+        const auto open = worded.find('{', at);
+        const auto close = open == std::string_view::npos ? open : worded.find('}', open);
+        if (close == std::string_view::npos) break;
+        out.append(worded, at, open - at);
+        const auto name = worded.substr(open + 1, close - open - 1);
+        const auto value = std::find_if(values.begin(), values.end(), [&](const Value& candidate) {
+            return candidate.name == name;
+        });
+        if (value != values.end()) {
+            out.append(value->value);
+            at = close + 1;
+        } else {
+            out.push_back('{');
+            at = open + 1;
+        }
     }
+    out.append(worded.substr(std::min(at, worded.size())));
     return out;
 }
 

@@ -108,6 +108,10 @@ TEST(StringCatalogueTest, FillsPlaceholdersWithUnwordedValues) {
               "the computer, then retry once.");
     // Without a value the placeholder stays, so a forgotten value shows rather than vanishes.
     EXPECT_EQ(StringCatalogue::text(strings::screenWakeStillAsleep, {}).rfind("{product}", 0), 0U);
+    // A value that spells a later placeholder is outside text and is never filled in itself.
+    EXPECT_EQ(StringCatalogue::text(strings::peerUIDRejected,
+                                    {{"product", "App {uid} {"}, {"uid", "1000"}}),
+              "Clients must run as the same user as App {uid} { (peer uid 1000)");
 }
 
 TEST(StringCatalogueTest, KeysNameTheirOwnEntries) {
