@@ -1,9 +1,11 @@
 #pragma once
 
 #include "VornCore/Geometry/PixelRect.hpp"
+#include "VornDocument/Canvas/BeautifyAnalysis.hpp"
 #include "VornDocument/Canvas/BeautifySpec.hpp"
 #include "VornDocument/Canvas/SubjectRequest.hpp"
 #include "VornDocument/Coding/LenientStringEnum.hpp"
+#include "VornDocument/Document/Document.hpp"
 #include "VornDocument/Document/DocumentMetadata.hpp"
 #include "VornDocument/Document/DocumentSource.hpp"
 #include "VornDocument/Markup/Item.hpp"
@@ -12,6 +14,7 @@
 #include "VornDocument/Spec/ScreenEdit.hpp"
 #include "VornDocument/Theme/MarkupTheme.hpp"
 #include "VornDocument/Theme/MarkupThemeApplier.hpp"
+#include "VornDocument/Theme/ResolvedMarkupTheme.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -69,6 +72,22 @@ struct DocumentSpec {
     // <path>: <what was wrong>", or unsupported_document_version for a "schema" this build
     // cannot read or an item kind newer than the version it names. Any thread.
     static DocumentSpec decode(std::string_view bytes);
+
+    // The spec merged onto a copy of the document: subject, crop, the beautify look, the canvas
+    // patch (which wins over the look), source, metadata, re-theming of the existing items,
+    // then the spec's items (an item whose id the document has replaces it, the others are
+    // appended with fresh ids), and step numbers. Coordinates must already be image pixels;
+    // units, the theme name and screen edits are the caller's. Never fails: validation is the
+    // caller's too. `opaqueBounds` stands in for a missing analysis of the beautify look.
+    Document applied(Document document, std::optional<PixelRect> opaqueBounds,
+                     std::optional<BeautifyAnalysis> analysis,
+                     const std::optional<ResolvedMarkupTheme>& theme) const;
+    // A new document of the canvas and source, without crop, items or metadata, with the spec
+    // applied.
+    Document makeDocument(DocumentCanvas canvas, std::optional<DocumentSource> documentSource,
+                          std::optional<PixelRect> opaqueBounds,
+                          std::optional<BeautifyAnalysis> analysis,
+                          const std::optional<ResolvedMarkupTheme>& theme) const;
 };
 
 } // namespace vorn
