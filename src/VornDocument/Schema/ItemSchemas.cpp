@@ -1,6 +1,7 @@
 // The item definitions of the document schema: one per kind, beside the common envelope.
 #include "VornDocument/Markup/ItemStamp.hpp"
 #include "VornDocument/Markup/ItemStampName.hpp"
+#include "VornDocument/Markup/SpecAliases.hpp"
 #include "VornDocument/Schema/DocumentSchema.hpp"
 #include "VornDocument/Schema/SchemaBuilding.hpp"
 
@@ -263,9 +264,10 @@ JSONValue DocumentSchema::itemSchema(ItemKindName kind) {
     required.insert(required.end(), own.required.begin(), own.required.end());
     Object definition = *object(std::move(properties), std::move(required)).objectValue();
     definition["description"] = std::move(own.description);
-    // The per-kind field spellings of the annotate input arrive with its alias tables; until
-    // then every kind publishes an empty table.
-    definition["x-aliases"] = Object{};
+    // The spellings the annotate input rewrites, so that agents can read what is accepted.
+    Object aliases;
+    for (const auto& [alias, target] : SpecAliases::fieldAliases(kind)) aliases[alias] = target;
+    definition["x-aliases"] = std::move(aliases);
     if (!own.alternatives.empty()) definition["oneOf"] = std::move(own.alternatives);
     return definition;
 }
