@@ -13,3 +13,9 @@ endif()
 if(KIVVO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-maybe-uninitialized)
 endif()
+# clang before 17 cannot emit the function-type check for coroutine frames ("Cannot represent a
+# difference across sections"); the fuzz tree is built by clang 14.
+if("undefined" IN_LIST KIVVO_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 17)
+    add_compile_options(-fno-sanitize=function)
+endif()
