@@ -5,6 +5,8 @@
 #include "Platform/Concurrency/Timeout.hpp"
 #include "Platform/Concurrency/WorkPool.hpp"
 #include "VornCore/Text/GraphemeClusters.hpp"
+#include "VornVision/Pixels/InkBounds.hpp"
+#include "VornVision/Pixels/LumaPlane.hpp"
 #include "VornVision/Text/PixelGeometry.hpp"
 #include "VornVision/Text/TesseractEngine.hpp"
 #include "VornVision/Text/TextLayout.hpp"
@@ -97,6 +99,16 @@ std::vector<std::string> engineNames(const std::vector<std::string>& maximalIden
     return names;
 }
 
+// The engine finds its boxes on an enlarged picture, so an edge may fall up to a pixel inside
+// the ink. Two pixels more on every side hold all of the ink and the one pixel of margin that
+// tightening keeps around it; tightening then gives each line its whole-pixel ink bounds, the
+// same at any enlargement, so that lines of one type size keep comparable heights however the
+// picture was cut up and scaled.
+PixelRect widened(const PixelRect& box, double imageWidth, double imageHeight) {
+    return PixelGeometry::clippedToImage({box.x - 2, box.y - 2, box.width + 4, box.height + 4},
+                                         imageWidth, imageHeight);
+}
+
 RecognizedText lineFrom(const TesseractEngine::Line& engineLine, double imageWidth,
                         double imageHeight) {
     RecognizedText line;
@@ -105,7 +117,7 @@ RecognizedText lineFrom(const TesseractEngine::Line& engineLine, double imageWid
         line.string += engineLine.words[i].text;
     }
     line.confidence = engineLine.confidence;
-    line.boundingBox = PixelGeometry::clippedToImage(engineLine.box, imageWidth, imageHeight);
+    line.boundingBox = widened(engineLine.box, imageWidth, imageHeight);
     const auto ranges = RecognizedText::wordRanges(line.string);
     const auto boundaries = graphemeBoundaries(line.string);
     const auto count = static_cast<std::int64_t>(boundaries.size()) - 1;
@@ -118,7 +130,7 @@ RecognizedText lineFrom(const TesseractEngine::Line& engineLine, double imageWid
         // The engine's words are the runs of the joined text one for one, unless a word held
         // whitespace of its own; then the share of the line stands in.
         if (ranges.size() == engineLine.words.size())
-            box = PixelGeometry::clippedToImage(engineLine.words[i].box, imageWidth, imageHeight);
+            box = widened(engineLine.words[i].box, imageWidth, imageHeight);
         else
             box = provisional.boundingBoxForCharacterRange({lower, upper});
         if (!box) continue;
@@ -237,6 +249,7 @@ TextRecognizer::recognize(platform::Image image, TextRecognitionOptions options)
             continue;
         lines.push_back(std::move(line));
     }
+    if (const auto plane = LumaPlane::fromImage(image)) lines = InkBounds::tighten(lines, *plane);
     co_return TextLayout::readingOrder(lines);
 }
 

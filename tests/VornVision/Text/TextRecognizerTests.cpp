@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <thread>
@@ -123,6 +124,52 @@ TEST(TextRecognizerTest, ReadsAPageOfManyBlocksAlikeEveryTime) {
     EXPECT_LE(testing::characterErrorRate(testing::joinedLines(bands), text), 0.02) << text;
     EXPECT_EQ(readings[1], readings[0]);
     EXPECT_EQ(readings[2], readings[0]);
+}
+
+// Boxes hug the ink at whole pixels whatever enlargement the rest of the picture calls for, so
+// a line keeps one height wherever it is read and lines of one type size stay comparable.
+TEST(TextRecognizerTest, BoxesHugTheInkAtWholePixelsAtAnyEnlargement) {
+    const std::string quoteEnd = "harbour master.";
+    const Band quote{Color::grey(1),
+                     Color::grey(0.1),
+                     18,
+                     {"We have never seen the water this high, said the", quoteEnd}};
+    const Band small{Color::grey(1),
+                     Color::grey(0.1),
+                     11,
+                     {"Small print under the quote sets the size", "that the whole picture is",
+                      "enlarged to before it is read", "by the engines of the pool"}};
+    std::vector<double> heights;
+    for (const auto& bands : {std::vector<Band>{quote}, std::vector<Band>{quote, small}}) {
+        const auto image = testing::renderBands(640, bands);
+        const auto lines = recognized(image);
+        for (const auto& line : lines) {
+            SCOPED_TRACE(line.string);
+            const auto& box = line.boundingBox;
+            for (const double edge : {box.x, box.y, box.maxX(), box.maxY()})
+                EXPECT_EQ(edge, std::floor(edge));
+            // Every dark pixel near the line lies inside its box, and the box reaches at most
+            // a pixel or two past the outermost ones.
+            int top = image.height(), bottom = -1;
+            for (int y = std::max(0, static_cast<int>(box.y) - 3);
+                 y < std::min(image.height(), static_cast<int>(box.maxY()) + 3); ++y)
+                for (int x = static_cast<int>(box.x); x < static_cast<int>(box.maxX()); ++x)
+                    if (image.row(y)[4 * x + 1] < 128) {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            ASSERT_LE(top, bottom);
+            EXPECT_LE(box.y, top);
+            EXPECT_GE(box.y, top - 2);
+            EXPECT_GE(box.maxY(), bottom + 1);
+            EXPECT_LE(box.maxY(), bottom + 3);
+        }
+        const auto found = std::find_if(lines.begin(), lines.end(),
+                                        [&](const auto& line) { return line.string == quoteEnd; });
+        ASSERT_NE(found, lines.end()) << TextLayout::fullText(lines);
+        heights.push_back(found->boundingBox.height);
+    }
+    EXPECT_EQ(heights[0], heights[1]);
 }
 
 TEST(TextRecognizerTest, AnImageWithoutTextHasNoLinesAndTheProbeWorks) {
