@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <limits>
 #include <unistd.h>
 
@@ -140,6 +141,39 @@ TEST_F(LiveAXProviderTest, HitTestsTheElementUnderAPoint) {
     }
     EXPECT_FALSE(
         wait(provider.element(ScreenPoint{window.x + 5000, window.y}, std::nullopt)).has_value());
+}
+
+// Holds a process stopped for its lifetime: the process keeps its bus connection, so requests
+// reach it and are never answered.
+class StoppedProcess {
+public:
+    explicit StoppedProcess(pid_t pid) : m_pid(pid) { kill(m_pid, SIGSTOP); }
+    ~StoppedProcess() { kill(m_pid, SIGCONT); }
+    StoppedProcess(const StoppedProcess&) = delete;
+    StoppedProcess& operator=(const StoppedProcess&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
+TEST_F(LiveAXProviderTest, AnApplicationThatNeverAnswersGivesTheTimeOutError) {
+    const ScreenRect window = *frontTree().root.frame;
+    AXTreeOptions options;
+    options.messagingTimeout = 0.2;
+    const StoppedProcess stopped(app.processID());
+    const std::string message = "the app did not answer Accessibility requests in time";
+    test::expectVornError(
+        [&] { wait(provider.elementTree(AXTreeTarget::frontWindow(app.processID()), options)); },
+        VornError::Code::timeout, message);
+    for (std::optional<std::int32_t> process :
+         {std::optional<std::int32_t>{}, std::optional{app.processID()}}) {
+        SCOPED_TRACE(process.has_value() ? "in the process" : "anywhere");
+        test::expectVornError(
+            [&] {
+                wait(provider.element({window.x + 80, window.y + 35}, process, options));
+            },
+            VornError::Code::timeout, message);
+    }
 }
 
 TEST_F(LiveAXProviderTest, RefusesOwnProcessAndPointsThatAreNotFinite) {
