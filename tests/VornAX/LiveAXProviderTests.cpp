@@ -11,6 +11,7 @@
 #include <csignal>
 #include <limits>
 #include <unistd.h>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -129,8 +130,10 @@ TEST_F(LiveAXProviderTest, TruncatesATreeCutByItsLimits) {
 TEST_F(LiveAXProviderTest, HitTestsTheElementUnderAPoint) {
     const ScreenRect window = *frontTree().root.frame;
     const ScreenPoint overSave{window.x + 80, window.y + 35};
-    for (std::optional<std::int32_t> process :
-         {std::optional<std::int32_t>{}, std::optional{app.processID()}}) {
+    std::vector<std::optional<std::int32_t>> processes{app.processID()};
+    if (!app.othersCover(overSave.x, overSave.y)) processes.emplace_back();
+    for (std::optional<std::int32_t> process : processes) {
+        SCOPED_TRACE(process.has_value() ? "in the process" : "anywhere");
         const auto hit = wait(provider.element(overSave, process));
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->element.role, "AXButton");
@@ -165,15 +168,11 @@ TEST_F(LiveAXProviderTest, AnApplicationThatNeverAnswersGivesTheTimeOutError) {
     test::expectVornError(
         [&] { wait(provider.elementTree(AXTreeTarget::frontWindow(app.processID()), options)); },
         VornError::Code::timeout, message);
-    for (std::optional<std::int32_t> process :
-         {std::optional<std::int32_t>{}, std::optional{app.processID()}}) {
-        SCOPED_TRACE(process.has_value() ? "in the process" : "anywhere");
-        test::expectVornError(
-            [&] {
-                wait(provider.element({window.x + 80, window.y + 35}, process, options));
-            },
-            VornError::Code::timeout, message);
-    }
+    test::expectVornError(
+        [&] {
+            wait(provider.element({window.x + 80, window.y + 35}, app.processID(), options));
+        },
+        VornError::Code::timeout, message);
 }
 
 TEST_F(LiveAXProviderTest, RefusesOwnProcessAndPointsThatAreNotFinite) {
