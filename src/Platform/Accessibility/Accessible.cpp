@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -90,29 +91,39 @@ std::optional<std::string> accessibilityBusAddress() {
     return result;
 }
 
-// The one connection to the accessibility bus, made on first use and kept for the process's
-// life. A failed attempt is tried again on the next request: the bus may start later.
-GDBusConnection* accessibilityBus() {
+struct ObjectDeleter {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using Connection = std::unique_ptr<GDBusConnection, ObjectDeleter>;
+
+// The connection to the accessibility bus, made on first use and shared by every thread; each
+// caller gets its own reference, so a closed connection replaced here stays alive for calls
+// still using it. A failed attempt is tried again on the next request: the bus may start later.
+Connection accessibilityBus() {
     static std::mutex mutex;
-    static GDBusConnection* connection = nullptr;
+    static GDBusConnection* shared = nullptr;
     std::lock_guard lock(mutex);
-    if (connection != nullptr && !g_dbus_connection_is_closed(connection)) return connection;
-    if (connection != nullptr) g_clear_object(&connection);
-    const auto address = accessibilityBusAddress();
-    if (!address) return nullptr;
-    GError* error = nullptr;
-    connection = g_dbus_connection_new_for_address_sync(
-        address->c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    if (connection == nullptr) g_clear_error(&error);
-    return connection;
+    if (shared != nullptr && g_dbus_connection_is_closed(shared)) g_clear_object(&shared);
+    if (shared == nullptr) {
+        const auto address = accessibilityBusAddress();
+        if (!address) return nullptr;
+        GError* error = nullptr;
+        shared = g_dbus_connection_new_for_address_sync(
+            address->c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error);
+        if (shared == nullptr) {
+            g_clear_error(&error);
+            return nullptr;
+        }
+    }
+    return Connection(static_cast<GDBusConnection*>(g_object_ref(shared)));
 }
 
-GDBusConnection* requireBus() {
-    GDBusConnection* connection = accessibilityBus();
-    if (connection == nullptr)
+Connection requireBus() {
+    Connection connection = accessibilityBus();
+    if (!connection)
         throw AccessibleError(AccessibleStatus::disabled, 0,
                               "the accessibility bus is unreachable");
     return connection;
@@ -128,8 +139,9 @@ Variant call(const Reference& target, const char* interface, const char* method,
              GVariant* parameters, double timeout) {
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
-        requireBus(), target.busName.c_str(), target.path.c_str(), interface, method, parameters,
-        nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, milliseconds(timeout), nullptr, &error);
+        requireBus().get(), target.busName.c_str(), target.path.c_str(), interface, method,
+        parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, milliseconds(timeout), nullptr,
+        &error);
     if (reply == nullptr) throwError(error);
     return Variant(reply);
 }
