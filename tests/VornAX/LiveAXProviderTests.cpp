@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <limits>
 #include <unistd.h>
+#include <vector>
 
 namespace vorn {
 namespace {
@@ -128,8 +130,10 @@ TEST_F(LiveAXProviderTest, TruncatesATreeCutByItsLimits) {
 TEST_F(LiveAXProviderTest, HitTestsTheElementUnderAPoint) {
     const ScreenRect window = *frontTree().root.frame;
     const ScreenPoint overSave{window.x + 80, window.y + 35};
-    for (std::optional<std::int32_t> process :
-         {std::optional<std::int32_t>{}, std::optional{app.processID()}}) {
+    std::vector<std::optional<std::int32_t>> processes{app.processID()};
+    if (!app.othersCover(overSave.x, overSave.y)) processes.emplace_back();
+    for (std::optional<std::int32_t> process : processes) {
+        SCOPED_TRACE(process.has_value() ? "in the process" : "anywhere");
         const auto hit = wait(provider.element(overSave, process));
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->element.role, "AXButton");
@@ -140,6 +144,35 @@ TEST_F(LiveAXProviderTest, HitTestsTheElementUnderAPoint) {
     }
     EXPECT_FALSE(
         wait(provider.element(ScreenPoint{window.x + 5000, window.y}, std::nullopt)).has_value());
+}
+
+// Holds a process stopped for its lifetime: the process keeps its bus connection, so requests
+// reach it and are never answered.
+class StoppedProcess {
+public:
+    explicit StoppedProcess(pid_t pid) : m_pid(pid) { kill(m_pid, SIGSTOP); }
+    ~StoppedProcess() { kill(m_pid, SIGCONT); }
+    StoppedProcess(const StoppedProcess&) = delete;
+    StoppedProcess& operator=(const StoppedProcess&) = delete;
+
+private:
+    pid_t m_pid;
+};
+
+TEST_F(LiveAXProviderTest, AnApplicationThatNeverAnswersGivesTheTimeOutError) {
+    const ScreenRect window = *frontTree().root.frame;
+    AXTreeOptions options;
+    options.messagingTimeout = 0.2;
+    const StoppedProcess stopped(app.processID());
+    const std::string message = "the app did not answer Accessibility requests in time";
+    test::expectVornError(
+        [&] { wait(provider.elementTree(AXTreeTarget::frontWindow(app.processID()), options)); },
+        VornError::Code::timeout, message);
+    test::expectVornError(
+        [&] {
+            wait(provider.element({window.x + 80, window.y + 35}, app.processID(), options));
+        },
+        VornError::Code::timeout, message);
 }
 
 TEST_F(LiveAXProviderTest, RefusesOwnProcessAndPointsThatAreNotFinite) {

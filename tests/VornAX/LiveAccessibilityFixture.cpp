@@ -108,6 +108,31 @@ std::string LiveAccessibilityApp::start(const std::string& argument) {
     return "the test application never appeared on the accessibility bus";
 }
 
+bool LiveAccessibilityApp::othersCover(double x, double y) const {
+    const auto covers = [&](const platform::Accessible& window) {
+        try {
+            const auto frame = window.extents();
+            return frame && x >= frame->x && x < frame->x + frame->width && y >= frame->y &&
+                   y < frame->y + frame->height;
+        } catch (const platform::AccessibleError&) {
+            return false; // unreadable: a hit test passes it over too
+        }
+    };
+    platform::Accessible desktop = platform::Accessible::desktop();
+    desktop.setMessagingTimeout(2);
+    for (std::int64_t i = 0, count = desktop.childCount(); i < count; ++i) {
+        try {
+            platform::Accessible application = desktop.childAt(i);
+            if (!application || application.processID() == m_pid) continue;
+            application.setMessagingTimeout(2);
+            for (std::int64_t w = 0, windows = application.childCount(); w < windows; ++w)
+                if (covers(application.childAt(w))) return true;
+        } catch (const platform::AccessibleError&) {
+        }
+    }
+    return false;
+}
+
 LiveAccessibilityApp::~LiveAccessibilityApp() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);

@@ -23,6 +23,9 @@ public:
     std::string start(const std::string& argument = {});
 
     std::int32_t processID() const { return m_pid; }
+    // Whether a window of another application on the bus covers the point. The display and its
+    // bus are shared with other suites, and a hit test anywhere may land in their windows.
+    bool othersCover(double x, double y) const;
     platform::Accessible application() const { return m_application; }
 
 private:

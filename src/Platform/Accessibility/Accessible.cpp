@@ -2,10 +2,13 @@
 
 #include "Platform/Accessibility/AccessibleRoles.hpp"
 
-#include <atspi/atspi.h>
+#include <atspi/atspi-constants.h>
 #include <gio/gio.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <mutex>
 #include <string_view>
 
@@ -13,102 +16,208 @@ namespace vorn::platform {
 
 namespace {
 
-// libatspi keeps one bus connection and global caches without locks of its own, and its
-// messaging time-out is a global: every call goes through this lock, with the caller's
-// time-out set just before. Recursive, because dropping a handle inside a call unreferences.
-std::recursive_mutex& busMutex() {
-    static std::recursive_mutex mutex;
-    return mutex;
-}
-
-bool initialise() {
-    static const bool ready = [] {
-        // 0: connected; 1: already connected by someone else in this process.
-        const int result = atspi_init();
-        return result == 0 || result == 1;
-    }();
-    return ready;
-}
-
-struct Call {
-    explicit Call(double timeout) : lock(busMutex()) {
-        if (!initialise())
-            throw AccessibleError(AccessibleStatus::disabled, 0,
-                                  "the accessibility bus is unreachable");
-        const double milliseconds = std::isfinite(timeout) && timeout > 0 ? timeout * 1000 : 800;
-        atspi_set_timeout(static_cast<int>(std::max(1.0, milliseconds)), 15000);
-    }
-    std::unique_lock<std::recursive_mutex> lock;
+// We speak the bus protocol over our own GDBus connection instead of through libatspi. libatspi
+// dispatches the bus's signals from inside a waiting call, and a signal handler that asks the
+// bus again blocks forever on libdbus's dispatch lock, which its own caller holds; its
+// time-out is also one global setting, stretched to 15 seconds for an application it has just
+// met. This connection subscribes to no signal, and each call carries its own time-out, so a
+// request ends when the application answers or its time-out passes, on any thread.
+struct Reference {
+    std::string busName;
+    std::string path;
 };
+
+struct VariantDeleter {
+    void operator()(GVariant* value) const { g_variant_unref(value); }
+};
+using Variant = std::unique_ptr<GVariant, VariantDeleter>;
 
 bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// libatspi reports every bus failure as one IPC error whose text is the D-Bus error's; the
-// kind of failure is only in that text.
+// The kind of failure is only in the error's text: the D-Bus error name the peer or the bus
+// daemon sent, or GDBus's own words for a call that timed out or a connection that closed.
 [[noreturn]] void throwError(GError* error) {
     const std::string message = error->message != nullptr ? error->message : "";
+    const bool timedOut = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT);
+    const bool closed = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CLOSED);
     const int code = error->code;
     g_error_free(error);
     AccessibleStatus status = AccessibleStatus::failed;
-    if (contains(message, "Did not receive a reply") || contains(message, "Timeout") ||
+    if (timedOut || contains(message, "Did not receive a reply") || contains(message, "Timeout") ||
         contains(message, "timed out") || contains(message, "NoReply"))
         status = AccessibleStatus::cannotComplete;
+    else if (closed)
+        status = AccessibleStatus::disabled;
     else if (contains(message, "Unknown object") || contains(message, "UnknownObject") ||
              contains(message, "was not provided by any") || contains(message, "ServiceUnknown") ||
-             contains(message, "doesn't exist") || contains(message, "does not exist") ||
-             contains(message, "defunct") || contains(message, "not connected"))
+             contains(message, "NameHasNoOwner") || contains(message, "doesn't exist") ||
+             contains(message, "does not exist") || contains(message, "defunct") ||
+             contains(message, "not connected"))
         status = AccessibleStatus::invalidElement;
     else if (contains(message, "No such interface") || contains(message, "UnknownMethod") ||
-             contains(message, "UnknownInterface") || contains(message, "Unknown method") ||
-             contains(message, "not implemented"))
+             contains(message, "UnknownInterface") || contains(message, "UnknownProperty") ||
+             contains(message, "Unknown method") || contains(message, "not implemented"))
         status = AccessibleStatus::unsupported;
     throw AccessibleError(status, code, message);
 }
 
-void check(GError* error) {
-    if (error != nullptr) throwError(error);
+[[noreturn]] void throwUnexpected(std::string_view what) {
+    throw AccessibleError(AccessibleStatus::failed, 0, "unexpected answer to " + std::string(what));
 }
 
-std::string takeString(gchar* text) {
-    if (text == nullptr) return {};
-    std::string result(text);
-    g_free(text);
+// The address of the session's accessibility bus, asked of its launcher on the session bus.
+std::optional<std::string> accessibilityBusAddress() {
+    GError* error = nullptr;
+    GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (session == nullptr) {
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    GVariant* reply = g_dbus_connection_call_sync(
+        session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+        G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, &error);
+    g_object_unref(session);
+    if (reply == nullptr) {
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    const gchar* address = nullptr;
+    g_variant_get(reply, "(&s)", &address);
+    std::optional<std::string> result;
+    if (address != nullptr && *address != '\0') result = address;
+    g_variant_unref(reply);
     return result;
 }
 
-AccessibleRect rectFrom(AtspiRect* rect) {
-    AccessibleRect result{static_cast<double>(rect->x), static_cast<double>(rect->y),
-                          static_cast<double>(rect->width), static_cast<double>(rect->height)};
-    g_free(rect);
-    return result;
+struct ObjectDeleter {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+using Connection = std::unique_ptr<GDBusConnection, ObjectDeleter>;
+
+// The connection to the accessibility bus, made on first use and shared by every thread; each
+// caller gets its own reference, so a closed connection replaced here stays alive for calls
+// still using it. A failed attempt is tried again on the next request: the bus may start later.
+Connection accessibilityBus() {
+    static std::mutex mutex;
+    static GDBusConnection* shared = nullptr;
+    std::lock_guard lock(mutex);
+    if (shared != nullptr && g_dbus_connection_is_closed(shared)) g_clear_object(&shared);
+    if (shared == nullptr) {
+        const auto address = accessibilityBusAddress();
+        if (!address) return nullptr;
+        GError* error = nullptr;
+        shared = g_dbus_connection_new_for_address_sync(
+            address->c_str(),
+            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, &error);
+        if (shared == nullptr) {
+            g_clear_error(&error);
+            return nullptr;
+        }
+    }
+    return Connection(static_cast<GDBusConnection*>(g_object_ref(shared)));
+}
+
+Connection requireBus() {
+    Connection connection = accessibilityBus();
+    if (!connection)
+        throw AccessibleError(AccessibleStatus::disabled, 0,
+                              "the accessibility bus is unreachable");
+    return connection;
+}
+
+int milliseconds(double seconds) {
+    const double value = std::isfinite(seconds) && seconds > 0 ? seconds * 1000 : 800;
+    return static_cast<int>(std::clamp(value, 1.0, double(std::numeric_limits<int>::max())));
+}
+
+// One request; `parameters` is taken over (floating references are sunk by GDBus).
+Variant call(const Reference& target, const char* interface, const char* method,
+             GVariant* parameters, double timeout) {
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_sync(
+        requireBus().get(), target.busName.c_str(), target.path.c_str(), interface, method,
+        parameters, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, milliseconds(timeout), nullptr,
+        &error);
+    if (reply == nullptr) throwError(error);
+    return Variant(reply);
+}
+
+// The reply's only value, unboxed from the (v) of a property or the one-element tuple of a
+// method; checked against `type` so a peer's odd answer is a failure, not a crash.
+Variant single(Variant reply, const char* type, std::string_view what) {
+    if (!g_variant_is_container(reply.get()) || g_variant_n_children(reply.get()) != 1)
+        throwUnexpected(what);
+    Variant value(g_variant_get_child_value(reply.get(), 0));
+    if (g_variant_is_of_type(value.get(), G_VARIANT_TYPE_VARIANT))
+        value = Variant(g_variant_get_variant(value.get()));
+    if (!g_variant_is_of_type(value.get(), G_VARIANT_TYPE(type))) throwUnexpected(what);
+    return value;
+}
+
+Variant property(const Reference& target, const char* interface, const char* name, const char* type,
+                 double timeout) {
+    return single(call(target, "org.freedesktop.DBus.Properties", "Get",
+                       g_variant_new("(ss)", interface, name), timeout),
+                  type, name);
+}
+
+std::string stringOf(const Variant& value) { return g_variant_get_string(value.get(), nullptr); }
+
+std::int32_t intProperty(const Reference& target, const char* interface, const char* name,
+                         double timeout) {
+    return g_variant_get_int32(property(target, interface, name, "i", timeout).get());
+}
+
+std::string stringProperty(const Reference& target, const char* interface, const char* name,
+                           double timeout) {
+    return stringOf(property(target, interface, name, "s", timeout));
+}
+
+// An (so) reference; none for the protocol's null object.
+std::optional<Reference> referenceFrom(const Variant& value) {
+    const gchar* busName = nullptr;
+    const gchar* path = nullptr;
+    g_variant_get(value.get(), "(&s&o)", &busName, &path);
+    if (busName == nullptr || *busName == '\0' || path == nullptr ||
+        std::string_view(path) == ATSPI_DBUS_PATH_NULL)
+        return std::nullopt;
+    return Reference{busName, path};
+}
+
+// Extents come as four integers, bare or wrapped in one structure, depending on the method.
+AccessibleRect rectFrom(const Variant& reply, std::string_view what) {
+    Variant rect(g_variant_ref(reply.get()));
+    if (g_variant_is_of_type(rect.get(), G_VARIANT_TYPE("((iiii))")))
+        rect = Variant(g_variant_get_child_value(rect.get(), 0));
+    if (!g_variant_is_of_type(rect.get(), G_VARIANT_TYPE("(iiii)"))) throwUnexpected(what);
+    gint32 x = 0, y = 0, width = 0, height = 0;
+    g_variant_get(rect.get(), "(iiii)", &x, &y, &width, &height);
+    return {double(x), double(y), double(width), double(height)};
 }
 
 } // namespace
 
-// Wraps and unwraps the library's objects; kept here so the header names no library type.
+// Wraps and unwraps our references; kept here so the header names no bus type.
 class AccessibleAccess {
 public:
-    static AtspiAccessible* object(const Accessible& element) {
+    static const Reference& object(const Accessible& element) {
         if (!element.m_object)
             throw AccessibleError(AccessibleStatus::invalidElement, 0, "no element");
-        return static_cast<AtspiAccessible*>(element.m_object.get());
+        return *static_cast<const Reference*>(element.m_object.get());
     }
-    static double timeout(const Accessible& element) { return element.m_timeout; }
 
-    // Takes over one reference; null gives a null handle.
-    static Accessible adopt(AtspiAccessible* object, double timeout) {
-        if (object == nullptr) return {};
-        // Without an event loop the library's cache would never learn of changes: ask the
-        // application every time.
-        if (AtspiApplication* application = ATSPI_OBJECT(object)->app)
-            application->cache = ATSPI_CACHE_NONE;
-        std::shared_ptr<void> owner(object, [](void* pointer) {
-            std::lock_guard lock(busMutex());
-            g_object_unref(pointer);
-        });
-        return Accessible(std::move(owner), timeout);
+    static Accessible adopt(std::optional<Reference> reference, double timeout) {
+        if (!reference) return {};
+        return Accessible(std::make_shared<Reference>(std::move(*reference)), timeout);
+    }
+
+    // The element an (so) answer names, or a null handle.
+    static Accessible adopt(const Variant& value, double timeout) {
+        return adopt(referenceFrom(value), timeout);
     }
 };
 
@@ -116,16 +225,47 @@ namespace {
 
 using Access = AccessibleAccess;
 
-template <class Interface>
-Interface* interfaceOf(Interface* (*get)(AtspiAccessible*), const Accessible& element) {
-    return get(Access::object(element));
+constexpr const char* accessibleInterface = ATSPI_DBUS_INTERFACE_ACCESSIBLE;
+
+std::uint32_t roleOf(const Reference& target, double timeout) {
+    return g_variant_get_uint32(
+        single(call(target, accessibleInterface, "GetRole", nullptr, timeout), "u", "GetRole")
+            .get());
+}
+
+// The interfaces the element implements; a method of one it lacks is not asked at all,
+// because toolkits answer such calls with errors that look like a vanished element.
+bool implements(const Reference& target, const char* interface, double timeout) {
+    const Variant names =
+        single(call(target, accessibleInterface, "GetInterfaces", nullptr, timeout), "as",
+               "GetInterfaces");
+    GVariantIter iterator;
+    g_variant_iter_init(&iterator, names.get());
+    const gchar* name = nullptr;
+    while (g_variant_iter_next(&iterator, "&s", &name))
+        if (std::string_view(name) == interface) return true;
+    return false;
+}
+
+bool hasState(const std::vector<std::uint32_t>& words, AtspiStateType state) {
+    const auto index = static_cast<std::size_t>(state);
+    return index / 32 < words.size() && (words[index / 32] >> (index % 32) & 1U) != 0;
+}
+
+std::vector<std::uint32_t> stateWords(const Reference& target, double timeout) {
+    const Variant array =
+        single(call(target, accessibleInterface, "GetState", nullptr, timeout), "au", "GetState");
+    gsize count = 0;
+    const auto* words =
+        static_cast<const std::uint32_t*>(g_variant_get_fixed_array(array.get(), &count, 4));
+    return std::vector<std::uint32_t>(words, words + count);
 }
 
 } // namespace
 
 Accessible Accessible::desktop() {
-    Call call(0.8);
-    return Access::adopt(atspi_get_desktop(0), 0.8);
+    requireBus();
+    return Access::adopt(Reference{ATSPI_DBUS_NAME_REGISTRY, ATSPI_DBUS_PATH_ROOT}, 0.8);
 }
 
 bool Accessible::isBusEnabled() {
@@ -150,7 +290,7 @@ bool Accessible::isBusEnabled() {
                          g_variant_get_boolean(boxed);
     if (boxed != nullptr) g_variant_unref(boxed);
     g_variant_unref(reply);
-    return enabled && initialise();
+    return enabled && accessibilityBus() != nullptr;
 }
 
 bool Accessible::operator==(const Accessible& other) const {
@@ -161,42 +301,31 @@ bool Accessible::operator==(const Accessible& other) const {
 
 std::string Accessible::identity() const {
     if (!m_object) return {};
-    std::lock_guard lock(busMutex());
-    auto* object = static_cast<AtspiAccessible*>(m_object.get());
-    const AtspiObject* base = ATSPI_OBJECT(object);
-    const char* bus =
-        base->app != nullptr && base->app->bus_name != nullptr ? base->app->bus_name : "";
-    return std::string(bus) + ":" + (base->path != nullptr ? base->path : "");
+    const Reference& reference = Access::object(*this);
+    return reference.busName + ":" + reference.path;
 }
 
 std::string Accessible::role() const {
-    Call call(m_timeout);
-    GError* error = nullptr;
-    const AtspiRole role = atspi_accessible_get_role(Access::object(*this), &error);
-    check(error);
+    const Reference& target = Access::object(*this);
+    const std::uint32_t role = roleOf(target, m_timeout);
     // Toolkits give single- and multi-line editors the same role; the state tells them apart.
     const bool needsStates = role == ATSPI_ROLE_TEXT || role == ATSPI_ROLE_ENTRY;
     const bool multiLine = needsStates && states().multiLine;
     // An application's direct children are its top-level windows, whatever role the toolkit
     // gives them (Qt calls a plain top-level widget a filler).
     if (role == ATSPI_ROLE_FILLER || role == ATSPI_ROLE_PANEL) {
-        AtspiAccessible* parent = atspi_accessible_get_parent(Access::object(*this), &error);
-        if (error != nullptr) g_clear_error(&error);
-        if (parent != nullptr) {
-            const AtspiRole parentRole = atspi_accessible_get_role(parent, &error);
-            if (error != nullptr) g_clear_error(&error);
-            g_object_unref(parent);
-            if (parentRole == ATSPI_ROLE_APPLICATION) return "AXWindow";
+        try {
+            const Accessible up = parent();
+            if (up && roleOf(Access::object(up), m_timeout) == ATSPI_ROLE_APPLICATION)
+                return "AXWindow";
+        } catch (const AccessibleError&) {
         }
     }
     return std::string(axRole(static_cast<int>(role), multiLine));
 }
 
 std::optional<std::string> Accessible::subrole() const {
-    Call call(m_timeout);
-    GError* error = nullptr;
-    const AtspiRole role = atspi_accessible_get_role(Access::object(*this), &error);
-    check(error);
+    const std::uint32_t role = roleOf(Access::object(*this), m_timeout);
     bool isProtected = false;
     if (role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_TEXT) isProtected = states().protectedText;
     const auto subrole = axSubrole(static_cast<int>(role), isProtected);
@@ -205,209 +334,173 @@ std::optional<std::string> Accessible::subrole() const {
 }
 
 std::string Accessible::name() const {
-    Call call(m_timeout);
-    GError* error = nullptr;
-    std::string result = takeString(atspi_accessible_get_name(Access::object(*this), &error));
-    check(error);
-    return result;
+    return stringProperty(Access::object(*this), accessibleInterface, "Name", m_timeout);
 }
 
 std::string Accessible::description() const {
-    Call call(m_timeout);
-    GError* error = nullptr;
-    std::string result =
-        takeString(atspi_accessible_get_description(Access::object(*this), &error));
-    check(error);
-    return result;
+    return stringProperty(Access::object(*this), accessibleInterface, "Description", m_timeout);
 }
 
 std::string Accessible::accessibleID() const {
-    Call call(m_timeout);
-    GError* error = nullptr;
-    std::string result =
-        takeString(atspi_accessible_get_accessible_id(Access::object(*this), &error));
-    if (error != nullptr) {
+    try {
+        return stringProperty(Access::object(*this), accessibleInterface, "AccessibleId",
+                              m_timeout);
+    } catch (const AccessibleError& error) {
         // Toolkits older than the property answer with an unknown-property error.
-        g_clear_error(&error);
+        if (error.status() == AccessibleStatus::cannotComplete) throw;
         return {};
     }
-    return result;
 }
 
 std::int32_t Accessible::processID() const {
-    Call call(m_timeout);
-    GError* error = nullptr;
-    const guint pid = atspi_accessible_get_process_id(Access::object(*this), &error);
-    check(error);
-    return static_cast<std::int32_t>(pid);
+    // The bus daemon knows every connection's process; the application need not answer.
+    const Reference daemon{"org.freedesktop.DBus", "/org/freedesktop/DBus"};
+    const Variant pid =
+        single(call(daemon, "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                    g_variant_new("(s)", Access::object(*this).busName.c_str()), m_timeout),
+               "u", "GetConnectionUnixProcessID");
+    return static_cast<std::int32_t>(g_variant_get_uint32(pid.get()));
 }
 
 AccessibleStates Accessible::states() const {
-    Call call(m_timeout);
-    AtspiStateSet* set = atspi_accessible_get_state_set(Access::object(*this));
-    if (set == nullptr) throw AccessibleError(AccessibleStatus::noValue, 0, "no states");
-    AccessibleStates states;
-    states.enabled = atspi_state_set_contains(set, ATSPI_STATE_ENABLED) ||
-                     atspi_state_set_contains(set, ATSPI_STATE_SENSITIVE);
-    states.focused = atspi_state_set_contains(set, ATSPI_STATE_FOCUSED);
-    states.active = atspi_state_set_contains(set, ATSPI_STATE_ACTIVE);
-    states.editable = atspi_state_set_contains(set, ATSPI_STATE_EDITABLE);
-    states.vertical = atspi_state_set_contains(set, ATSPI_STATE_VERTICAL);
-    states.horizontal = atspi_state_set_contains(set, ATSPI_STATE_HORIZONTAL);
-    states.multiLine = atspi_state_set_contains(set, ATSPI_STATE_MULTI_LINE);
-    states.showing = atspi_state_set_contains(set, ATSPI_STATE_SHOWING);
-    const bool defunct = atspi_state_set_contains(set, ATSPI_STATE_DEFUNCT);
-    g_object_unref(set);
-    if (defunct)
+    const Reference& target = Access::object(*this);
+    const std::vector<std::uint32_t> words = stateWords(target, m_timeout);
+    if (hasState(words, ATSPI_STATE_DEFUNCT))
         throw AccessibleError(AccessibleStatus::invalidElement, 0, "the element is defunct");
-    // A password entry carries the role or, in some toolkits, only the protected state, which
-    // libatspi has no constant for; the role is the one every toolkit sets.
-    GError* error = nullptr;
-    const AtspiRole role = atspi_accessible_get_role(Access::object(*this), &error);
-    if (error != nullptr) g_clear_error(&error);
-    states.protectedText = role == ATSPI_ROLE_PASSWORD_TEXT;
+    AccessibleStates states;
+    states.enabled = hasState(words, ATSPI_STATE_ENABLED) || hasState(words, ATSPI_STATE_SENSITIVE);
+    states.focused = hasState(words, ATSPI_STATE_FOCUSED);
+    states.active = hasState(words, ATSPI_STATE_ACTIVE);
+    states.editable = hasState(words, ATSPI_STATE_EDITABLE);
+    states.vertical = hasState(words, ATSPI_STATE_VERTICAL);
+    states.horizontal = hasState(words, ATSPI_STATE_HORIZONTAL);
+    states.multiLine = hasState(words, ATSPI_STATE_MULTI_LINE);
+    states.showing = hasState(words, ATSPI_STATE_SHOWING);
+    // A password entry carries the role or, in some toolkits, only a protected state the
+    // protocol has no constant for; the role is the one every toolkit sets.
+    try {
+        states.protectedText = roleOf(target, m_timeout) == ATSPI_ROLE_PASSWORD_TEXT;
+    } catch (const AccessibleError&) {
+    }
     return states;
 }
 
 std::optional<AccessibleRect> Accessible::extents() const {
-    Call call(m_timeout);
-    AtspiComponent* component = interfaceOf(atspi_accessible_get_component_iface, *this);
-    if (component == nullptr) return std::nullopt;
-    GError* error = nullptr;
-    AtspiRect* rect = atspi_component_get_extents(component, ATSPI_COORD_TYPE_SCREEN, &error);
-    g_object_unref(component);
-    check(error);
-    if (rect == nullptr) return std::nullopt;
-    return rectFrom(rect);
+    const Reference& target = Access::object(*this);
+    if (!implements(target, ATSPI_DBUS_INTERFACE_COMPONENT, m_timeout)) return std::nullopt;
+    const Variant reply = call(target, ATSPI_DBUS_INTERFACE_COMPONENT, "GetExtents",
+                               g_variant_new("(u)", guint32(ATSPI_COORD_TYPE_SCREEN)), m_timeout);
+    return rectFrom(reply, "GetExtents");
 }
 
 std::int64_t Accessible::childCount() const {
-    Call call(m_timeout);
-    GError* error = nullptr;
-    const gint count = atspi_accessible_get_child_count(Access::object(*this), &error);
-    check(error);
-    return std::max(0, count);
+    return std::max(
+        0, intProperty(Access::object(*this), accessibleInterface, "ChildCount", m_timeout));
 }
 
 Accessible Accessible::childAt(std::int64_t index) const {
-    Call call(m_timeout);
-    GError* error = nullptr;
-    AtspiAccessible* child = atspi_accessible_get_child_at_index(Access::object(*this),
-                                                                 static_cast<gint>(index), &error);
-    check(error);
+    const auto position =
+        static_cast<gint32>(std::clamp<std::int64_t>(index, 0, std::numeric_limits<gint32>::max()));
+    const Variant child = single(call(Access::object(*this), accessibleInterface, "GetChildAtIndex",
+                                      g_variant_new("(i)", position), m_timeout),
+                                 "(so)", "GetChildAtIndex");
     return Access::adopt(child, m_timeout);
 }
 
 Accessible Accessible::parent() const {
-    Call call(m_timeout);
-    GError* error = nullptr;
-    AtspiAccessible* parent = atspi_accessible_get_parent(Access::object(*this), &error);
-    check(error);
-    return Access::adopt(parent, m_timeout);
+    return Access::adopt(
+        property(Access::object(*this), accessibleInterface, "Parent", "(so)", m_timeout),
+        m_timeout);
 }
 
 Accessible Accessible::application() const {
-    Call call(m_timeout);
-    GError* error = nullptr;
-    AtspiAccessible* application = atspi_accessible_get_application(Access::object(*this), &error);
-    check(error);
+    const Variant application = single(
+        call(Access::object(*this), accessibleInterface, "GetApplication", nullptr, m_timeout),
+        "(so)", "GetApplication");
     return Access::adopt(application, m_timeout);
 }
 
 std::vector<std::string> Accessible::actionNames() const {
-    Call call(m_timeout);
-    AtspiAction* action = interfaceOf(atspi_accessible_get_action_iface, *this);
-    if (action == nullptr) return {};
+    const Reference& target = Access::object(*this);
+    if (!implements(target, ATSPI_DBUS_INTERFACE_ACTION, m_timeout)) return {};
+    const std::int32_t count =
+        intProperty(target, ATSPI_DBUS_INTERFACE_ACTION, "NActions", m_timeout);
     std::vector<std::string> names;
-    GError* error = nullptr;
-    const gint count = atspi_action_get_n_actions(action, &error);
-    for (gint i = 0; error == nullptr && i < count; ++i) {
-        std::string name = takeString(atspi_action_get_action_name(action, i, &error));
-        if (error == nullptr && !name.empty()) names.push_back(std::move(name));
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::string name = stringOf(single(call(target, ATSPI_DBUS_INTERFACE_ACTION, "GetName",
+                                                g_variant_new("(i)", i), m_timeout),
+                                           "s", "GetName"));
+        if (!name.empty()) names.push_back(std::move(name));
     }
-    g_object_unref(action);
-    check(error);
     return names;
 }
 
 Accessible Accessible::accessibleAt(double x, double y) const {
-    Call call(m_timeout);
-    AtspiComponent* component = interfaceOf(atspi_accessible_get_component_iface, *this);
-    if (component == nullptr)
+    const Reference& target = Access::object(*this);
+    if (!implements(target, ATSPI_DBUS_INTERFACE_COMPONENT, m_timeout))
         throw AccessibleError(AccessibleStatus::unsupported, 0, "no component");
-    GError* error = nullptr;
-    AtspiAccessible* found = atspi_component_get_accessible_at_point(
-        component, static_cast<gint>(std::floor(x)), static_cast<gint>(std::floor(y)),
-        ATSPI_COORD_TYPE_SCREEN, &error);
-    g_object_unref(component);
-    check(error);
+    const Variant found = single(
+        call(target, ATSPI_DBUS_INTERFACE_COMPONENT, "GetAccessibleAtPoint",
+             g_variant_new("(iiu)", static_cast<gint32>(std::floor(x)),
+                           static_cast<gint32>(std::floor(y)), guint32(ATSPI_COORD_TYPE_SCREEN)),
+             m_timeout),
+        "(so)", "GetAccessibleAtPoint");
     return Access::adopt(found, m_timeout);
 }
 
 namespace {
 
+constexpr const char* textInterface = ATSPI_DBUS_INTERFACE_TEXT;
+
+// `body`'s answer when the element has the text interface, else none.
 template <class Body>
-auto withText(const Accessible& element, Body body)
-    -> decltype(body(static_cast<AtspiText*>(nullptr))) {
-    AtspiText* text = interfaceOf(atspi_accessible_get_text_iface, element);
-    if (text == nullptr) return std::nullopt;
-    try {
-        auto result = body(text);
-        g_object_unref(text);
-        return result;
-    } catch (...) {
-        g_object_unref(text);
-        throw;
-    }
+auto withText(const Accessible& element, Body body) -> decltype(body(Access::object(element))) {
+    const Reference& target = Access::object(element);
+    if (!implements(target, textInterface, element.messagingTimeout())) return std::nullopt;
+    return body(target);
 }
 
 } // namespace
 
 std::optional<std::int64_t> Accessible::characterCount() const {
-    Call call(m_timeout);
-    return withText(*this, [](AtspiText* text) -> std::optional<std::int64_t> {
-        GError* error = nullptr;
-        const gint count = atspi_text_get_character_count(text, &error);
-        check(error);
-        return std::max(0, count);
+    return withText(*this, [&](const Reference& target) -> std::optional<std::int64_t> {
+        return std::max(0, intProperty(target, textInterface, "CharacterCount", m_timeout));
     });
 }
 
 std::optional<std::string> Accessible::text(std::int64_t start, std::int64_t end) const {
-    Call call(m_timeout);
-    return withText(*this, [&](AtspiText* text) -> std::optional<std::string> {
-        GError* error = nullptr;
-        std::string result = takeString(
-            atspi_text_get_text(text, static_cast<gint>(start), static_cast<gint>(end), &error));
-        check(error);
-        return result;
+    return withText(*this, [&](const Reference& target) -> std::optional<std::string> {
+        return stringOf(
+            single(call(target, textInterface, "GetText",
+                        g_variant_new("(ii)", static_cast<gint32>(start), static_cast<gint32>(end)),
+                        m_timeout),
+                   "s", "GetText"));
     });
 }
 
 std::optional<std::int64_t> Accessible::caretOffset() const {
-    Call call(m_timeout);
-    return withText(*this, [](AtspiText* text) -> std::optional<std::int64_t> {
-        GError* error = nullptr;
-        const gint offset = atspi_text_get_caret_offset(text, &error);
-        check(error);
+    return withText(*this, [&](const Reference& target) -> std::optional<std::int64_t> {
+        const std::int32_t offset = intProperty(target, textInterface, "CaretOffset", m_timeout);
         if (offset < 0) return std::nullopt;
         return offset;
     });
 }
 
 std::optional<std::pair<std::int64_t, std::int64_t>> Accessible::selection() const {
-    Call call(m_timeout);
     return withText(
-        *this, [](AtspiText* text) -> std::optional<std::pair<std::int64_t, std::int64_t>> {
-            GError* error = nullptr;
-            const gint count = atspi_text_get_n_selections(text, &error);
-            check(error);
-            if (count < 1) return std::nullopt;
-            AtspiRange* range = atspi_text_get_selection(text, 0, &error);
-            check(error);
-            if (range == nullptr) return std::nullopt;
-            std::pair<std::int64_t, std::int64_t> result{range->start_offset, range->end_offset};
-            g_free(range);
+        *this,
+        [&](const Reference& target) -> std::optional<std::pair<std::int64_t, std::int64_t>> {
+            const Variant count =
+                single(call(target, textInterface, "GetNSelections", nullptr, m_timeout), "i",
+                       "GetNSelections");
+            if (g_variant_get_int32(count.get()) < 1) return std::nullopt;
+            const Variant range =
+                call(target, textInterface, "GetSelection", g_variant_new("(i)", 0), m_timeout);
+            if (!g_variant_is_of_type(range.get(), G_VARIANT_TYPE("(ii)")))
+                throwUnexpected("GetSelection");
+            gint32 first = 0, second = 0;
+            g_variant_get(range.get(), "(ii)", &first, &second);
+            std::pair<std::int64_t, std::int64_t> result{first, second};
             if (result.second < result.first) std::swap(result.first, result.second);
             if (result.first == result.second) return std::nullopt;
             return result;
@@ -415,55 +508,47 @@ std::optional<std::pair<std::int64_t, std::int64_t>> Accessible::selection() con
 }
 
 std::optional<AccessibleRect> Accessible::rangeExtents(std::int64_t start, std::int64_t end) const {
-    Call call(m_timeout);
-    return withText(*this, [&](AtspiText* text) -> std::optional<AccessibleRect> {
-        GError* error = nullptr;
-        AtspiRect* rect =
-            atspi_text_get_range_extents(text, static_cast<gint>(start), static_cast<gint>(end),
-                                         ATSPI_COORD_TYPE_SCREEN, &error);
-        check(error);
-        if (rect == nullptr) return std::nullopt;
-        return rectFrom(rect);
+    return withText(*this, [&](const Reference& target) -> std::optional<AccessibleRect> {
+        const Variant reply =
+            call(target, textInterface, "GetRangeExtents",
+                 g_variant_new("(iiu)", static_cast<gint32>(start), static_cast<gint32>(end),
+                               guint32(ATSPI_COORD_TYPE_SCREEN)),
+                 m_timeout);
+        return rectFrom(reply, "GetRangeExtents");
     });
 }
 
 std::optional<AccessibleRect> Accessible::characterExtents(std::int64_t offset) const {
-    Call call(m_timeout);
-    return withText(*this, [&](AtspiText* text) -> std::optional<AccessibleRect> {
-        GError* error = nullptr;
-        AtspiRect* rect = atspi_text_get_character_extents(text, static_cast<gint>(offset),
-                                                           ATSPI_COORD_TYPE_SCREEN, &error);
-        check(error);
-        if (rect == nullptr) return std::nullopt;
-        return rectFrom(rect);
+    return withText(*this, [&](const Reference& target) -> std::optional<AccessibleRect> {
+        const Variant reply = call(
+            target, textInterface, "GetCharacterExtents",
+            g_variant_new("(iu)", static_cast<gint32>(offset), guint32(ATSPI_COORD_TYPE_SCREEN)),
+            m_timeout);
+        return rectFrom(reply, "GetCharacterExtents");
     });
 }
 
 std::optional<AccessibleValueRange> Accessible::valueRange() const {
-    Call call(m_timeout);
-    AtspiValue* value = interfaceOf(atspi_accessible_get_value_iface, *this);
-    if (value == nullptr) return std::nullopt;
-    GError* error = nullptr;
+    const Reference& target = Access::object(*this);
+    constexpr const char* valueInterface = ATSPI_DBUS_INTERFACE_VALUE;
+    if (!implements(target, valueInterface, m_timeout)) return std::nullopt;
+    const auto number = [&](const char* name) {
+        return g_variant_get_double(property(target, valueInterface, name, "d", m_timeout).get());
+    };
     AccessibleValueRange range;
-    range.current = atspi_value_get_current_value(value, &error);
-    if (error == nullptr) range.minimum = atspi_value_get_minimum_value(value, &error);
-    if (error == nullptr) range.maximum = atspi_value_get_maximum_value(value, &error);
-    g_object_unref(value);
-    check(error);
+    range.current = number("CurrentValue");
+    range.minimum = number("MinimumValue");
+    range.maximum = number("MaximumValue");
     return range;
 }
 
 std::optional<std::string> Accessible::documentAttribute(const std::string& name) const {
-    Call call(m_timeout);
-    AtspiDocument* document = interfaceOf(atspi_accessible_get_document_iface, *this);
-    if (document == nullptr) return std::nullopt;
-    GError* error = nullptr;
-    std::string key = name; // the library takes a mutable string it never changes
-    gchar* value = atspi_document_get_document_attribute_value(document, key.data(), &error);
-    g_object_unref(document);
-    check(error);
-    if (value == nullptr) return std::nullopt;
-    std::string result = takeString(value);
+    const Reference& target = Access::object(*this);
+    constexpr const char* documentInterface = ATSPI_DBUS_INTERFACE_DOCUMENT;
+    if (!implements(target, documentInterface, m_timeout)) return std::nullopt;
+    std::string result = stringOf(single(call(target, documentInterface, "GetAttributeValue",
+                                              g_variant_new("(s)", name.c_str()), m_timeout),
+                                         "s", "GetAttributeValue"));
     if (result.empty()) return std::nullopt;
     return result;
 }

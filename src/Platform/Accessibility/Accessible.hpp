@@ -60,13 +60,13 @@ struct AccessibleValueRange {
 };
 
 // One element of another application's accessibility tree: a reference-counted handle, cheap to
-// copy, safe to use and drop on any thread (every request is serialised process-wide, because
-// the bus library is not thread-safe and its time-out is a global setting).
+// copy, safe to use and drop on any thread; requests from several threads run side by side.
 //
 // Every request waits at most this handle's messaging time-out for the application to answer,
-// then fails with cannotComplete. Elements reached from this one (children, parent, the element
-// at a point) start with the same time-out. Failures throw AccessibleError; an answer of
-// "nothing there" is an empty optional, a null handle or an empty list.
+// then fails with cannotComplete; nothing else that arrives on the bus can hold it longer. Elements
+// reached from this one (children, parent, the element at a point) start with the same time-out.
+// Failures throw AccessibleError; an answer of "nothing there" is an empty optional, a null handle
+// or an empty list.
 class Accessible {
 public:
     Accessible() = default;
@@ -123,7 +123,7 @@ private:
     explicit Accessible(std::shared_ptr<void> object, double timeout)
         : m_object(std::move(object)), m_timeout(timeout) {}
 
-    std::shared_ptr<void> m_object; // an AtspiAccessible reference
+    std::shared_ptr<void> m_object; // the bus name and object path, immutable
     double m_timeout = 0.8;
 };
 
