@@ -11,7 +11,7 @@
 #include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Document/VornPackage.hpp"
-#include "VornVision/Base64.hpp"
+#include "VornCore/Base64.hpp"
 
 #include <nlohmann/json.hpp>
 

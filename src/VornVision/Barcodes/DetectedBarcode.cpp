@@ -2,7 +2,7 @@
 
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
-#include "VornVision/Base64.hpp"
+#include "VornCore/Base64.hpp"
 
 #include <nlohmann/json.hpp>
 

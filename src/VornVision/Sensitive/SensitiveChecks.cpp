@@ -1,7 +1,7 @@
 #include "VornVision/Sensitive/SensitiveChecks.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
-#include "VornVision/Base64.hpp"
+#include "VornCore/Base64.hpp"
 #include "VornVision/Sensitive/CharacterText.hpp"
 #include "VornCore/Text/GraphemeClusters.hpp"
 

@@ -4,7 +4,7 @@
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornVision/Base64.hpp"
+#include "VornCore/Base64.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "VornVision/Base64.hpp"
+#include "VornCore/Base64.hpp"
 
 #include <array>
 
