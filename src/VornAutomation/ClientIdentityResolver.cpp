@@ -7,6 +7,11 @@
 
 namespace vorn {
 
+std::optional<std::string>
+ProcessInspecting::appBundlePath(std::int32_t, const std::string& executablePath) const {
+    return ClientIdentityResolver::outermostAppBundle(executablePath);
+}
+
 ClientIdentityResolver::ClientIdentityResolver(
     std::shared_ptr<const ProcessInspecting> inspector,
     std::set<std::string, std::less<>> ignoredBundleIdentifiers, int maxDepth)
@@ -40,7 +45,7 @@ ClientIdentity ClientIdentityResolver::resolve(const PeerCredentials& peer) cons
     while (m_maxDepth > 0 && current > 1 && visited.insert(current).second) {
         // The peer's own path is known already (and with a token, more reliably so).
         const auto path = current == peer.pid ? executable : m_inspector->executablePath(current);
-        const auto bundlePath = path ? outermostAppBundle(*path) : std::nullopt;
+        const auto bundlePath = path ? m_inspector->appBundlePath(current, *path) : std::nullopt;
         if (bundlePath) {
             const auto bundle = m_inspector->bundle(*bundlePath);
             if (bundle && !m_ignored.contains(bundle->identifier.value_or(""))) {

@@ -22,7 +22,7 @@ struct BundleDescription {
 
 // All that resolution asks of the operating system. Implementations answer each question on
 // its own and may be called from any thread; a failed lookup is an absent answer, never an
-// error. The last four have defaults, so a fake needs only the first five.
+// error. The rest have defaults, so a fake needs only the first five.
 class ProcessInspecting {
 public:
     virtual ~ProcessInspecting() = default;
@@ -40,13 +40,17 @@ public:
         return codeSignature(peer.pid);
     }
     virtual bool isRunning(const PeerCredentials&) const { return true; }
+    // The app bundle a process running `executablePath` belongs to, for bundle() to describe:
+    // by default the outermost app bundle on the path.
+    virtual std::optional<std::string> appBundlePath(std::int32_t pid,
+                                                     const std::string& executablePath) const;
     // The SHA-256 of the file the process runs, as 64 lower-case hex digits.
     virtual std::optional<std::string> executableDigest(std::int32_t) const { return std::nullopt; }
 };
 
 // Turns a peer's credentials into its identity: its executable, its signature, and the app
-// the user would recognise as the client, the outermost app bundle on the executable path of
-// the peer or its nearest ancestor that is not ignored. Nothing is cached; every call asks the
+// the user would recognise as the client, the app bundle of the peer or of its nearest
+// ancestor that is not ignored. Nothing is cached; every call asks the
 // inspector anew (the inspector may cache what cannot change). Const and stateless apart from the
 // inspector, so any thread, several at once.
 class ClientIdentityResolver {

@@ -1,6 +1,9 @@
 #include "VornAutomation/LiveProcessInspector.hpp"
 
 #include "VornCore/Capture/CaptureFileNamer.hpp"
+#include "VornCore/Identity/ProductIdentity.hpp"
+
+#include "Platform/Process/DesktopEntry.hpp"
 
 #include <unicode/unistr.h>
 
@@ -33,10 +36,9 @@ std::optional<CodeSignature> LiveProcessInspector::codeSignature(std::int32_t) c
 }
 
 std::optional<BundleDescription> LiveProcessInspector::bundle(const std::string& path) const {
-    std::error_code error;
-    if (!std::filesystem::is_directory(path, error)) return std::nullopt;
-    return BundleDescription{.identifier = std::nullopt,
-                             .name = std::filesystem::path(path).stem().string()};
+    auto entry = platform::DesktopEntry::describe(path);
+    if (!entry) return std::nullopt;
+    return BundleDescription{.identifier = std::move(entry->id), .name = std::move(entry->name)};
 }
 
 std::optional<CodeSignature> LiveProcessInspector::bundleCodeSignature(const std::string&) const {
@@ -44,7 +46,31 @@ std::optional<CodeSignature> LiveProcessInspector::bundleCodeSignature(const std
 }
 
 bool LiveProcessInspector::isRunning(const PeerCredentials& peer) const {
+    if (peer.startTime) return platform::ProcessInfo::startTime(peer.pid) == peer.startTime;
     return platform::ProcessInfo::isRunning(peer.pid);
+}
+
+std::optional<std::string>
+LiveProcessInspector::appBundlePath(std::int32_t pid, const std::string& executablePath) const {
+    if (isOurProgram(executablePath)) return std::nullopt;
+    auto entry = platform::DesktopEntry::launchedEntry(pid);
+    if (!entry) {
+        const auto groups = platform::ProcessInfo::controlGroups(pid);
+        const auto id = groups ? platform::DesktopEntry::appScopeID(*groups) : std::nullopt;
+        if (id) entry = platform::DesktopEntry::find(*id, m_options.applicationFolders);
+    }
+    if (!entry) return std::nullopt;
+    return entry->string();
+}
+
+bool LiveProcessInspector::isOurProgram(const std::string& executablePath) const {
+    if (!m_options.installPrefix) return false;
+    // Only our two programs: a shared prefix such as /usr holds everyone else's too.
+    const auto programs = m_options.installPrefix->lexically_normal() / "bin";
+    const std::filesystem::path path(executablePath);
+    return path.parent_path() == programs &&
+           (path.filename() == ProductIdentity::executableName() ||
+            path.filename() == ProductIdentity::cliName());
 }
 
 std::optional<std::string> LiveProcessInspector::executableDigest(std::int32_t pid) const {

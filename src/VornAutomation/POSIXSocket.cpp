@@ -3,6 +3,7 @@
 #include "VornCore/VornError.hpp"
 
 #include "Platform/Folders/FileCalls.hpp"
+#include "Platform/Process/ProcessInfo.hpp"
 #include "Platform/Sockets/LocalSocket.hpp"
 
 #include <fmt/format.h>
@@ -45,7 +46,12 @@ PeerCredentials peerCredentials(int descriptor) {
     LocalSocket::PeerIDs ids;
     if (const int error = LocalSocket::peerIDs(descriptor, ids))
         throw VornError::io(errnoMessage("getsockopt(SO_PEERCRED)", error));
-    return {.pid = ids.pid, .uid = ids.uid, .gid = ids.gid};
+    // Read right away: the longer we wait, the likelier the peer is gone and its id reused.
+    return {.pid = ids.pid,
+            .uid = ids.uid,
+            .gid = ids.gid,
+            .auditToken = std::nullopt,
+            .startTime = platform::ProcessInfo::startTime(ids.pid)};
 }
 
 } // namespace vorn::POSIXSocket

@@ -32,12 +32,14 @@ AuditToken AuditToken::fromJSON(const JSONReader& in) {
 std::string PeerCredentials::processKey() const {
     if (auditToken)
         return std::to_string(auditToken->pid()) + "." + std::to_string(auditToken->pidVersion());
+    if (startTime) return std::to_string(pid) + "." + std::to_string(*startTime);
     return std::to_string(pid);
 }
 
 nlohmann::ordered_json PeerCredentials::toJSON() const {
     nlohmann::ordered_json out = {{"pid", pid}, {"uid", uid}, {"gid", gid}};
     putIfPresent(out, "auditToken", auditToken);
+    putIfPresent(out, "startTime", startTime);
     return out;
 }
 
@@ -45,7 +47,8 @@ PeerCredentials PeerCredentials::fromJSON(const JSONReader& in) {
     return {.pid = in.required<std::int32_t>("pid"),
             .uid = in.required<std::uint32_t>("uid"),
             .gid = in.required<std::uint32_t>("gid"),
-            .auditToken = in.optional<AuditToken>("auditToken")};
+            .auditToken = in.optional<AuditToken>("auditToken"),
+            .startTime = in.optional<std::uint64_t>("startTime")};
 }
 
 VornError PeerUIDPolicy::rejection(const PeerCredentials& credentials) const {
@@ -65,5 +68,5 @@ std::size_t std::hash<vorn::AuditToken>::operator()(const vorn::AuditToken& toke
 std::size_t std::hash<vorn::PeerCredentials>::operator()(
     const vorn::PeerCredentials& credentials) const noexcept {
     return vorn::hashValues(credentials.pid, credentials.uid, credentials.gid,
-                            credentials.auditToken);
+                            credentials.auditToken, credentials.startTime);
 }

@@ -32,15 +32,18 @@ struct AuditToken {
 };
 
 // What the kernel reports about the peer of a socket (SO_PEERCRED: the ids the peer had when
-// it connected).
+// it connected), with the peer's start time, which tells it apart from a later process that
+// reuses its id as an audit token's pid version would.
 struct PeerCredentials {
     std::int32_t pid = 0;
     std::uint32_t uid = 0;
     std::uint32_t gid = 0;
     std::optional<AuditToken> auditToken = std::nullopt;
+    // Clock ticks after boot; absent when the peer had exited by the time it was read.
+    std::optional<std::uint64_t> startTime = std::nullopt;
 
-    // Names the peer process for counting its connections. A token tells apart a new process
-    // that reuses an old id; without one the id alone has to do.
+    // Names the peer process for counting its connections: the token's pid and pid version,
+    // else the pid and the start time, else the pid alone.
     std::string processKey() const;
 
     bool operator==(const PeerCredentials&) const = default;

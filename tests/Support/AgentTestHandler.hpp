@@ -6,6 +6,8 @@
 #include "VornAutomation/AutomationRouter.hpp"
 #include "VornAutomation/HelloMessages.hpp"
 
+#include "VornCore/JSON/JSONReader.hpp"
+
 #include "Platform/Concurrency/Sleep.hpp"
 
 #include <chrono>
@@ -20,6 +22,7 @@ namespace vorn::test {
 //   {"block": true}   runs until it is cancelled, then throws the cancellation
 //   {"progress": true} reports progress 0.5 "half" first, then returns {"done": true}
 //   {"whoami": true}  returns the client name of the connection's hello, or null
+//   {"identity": true} returns the connection's resolved client identity
 struct TestMethod {
     using Params = JSONValue;
     using Result = JSONValue;
@@ -49,6 +52,8 @@ inline std::shared_ptr<AutomationRouter> makeTestRouter() {
                 const auto hello = context->hello();
                 co_return hello ? JSONValue(hello->clientName) : JSONValue();
             }
+            if (params["identity"])
+                co_return JSONValue::fromJSON(JSONReader(context->client().toJSON()));
             if (params["progress"]) {
                 co_await context->reportProgress(request.id, 0.5, std::string("half"));
                 co_return JSONValue::object({{"done", true}});

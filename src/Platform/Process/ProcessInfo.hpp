@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace vorn::platform {
 
@@ -14,11 +15,24 @@ namespace vorn::platform {
 namespace ProcessInfo {
 
 // The target of /proc/<pid>/exe, byte for byte; none when the process is gone, belongs to
-// someone we may not inspect, or has no executable (a kernel thread).
+// someone we may not inspect, has no executable (a kernel thread), or runs a file that has been
+// deleted or replaced since (the kernel's target then ends in " (deleted)").
 std::optional<std::string> executablePath(std::int32_t pid);
 
 // The parent's id from /proc/<pid>/stat; none when the file cannot be read or parsed.
 std::optional<std::int32_t> parentPID(std::int32_t pid);
+
+// When the process started, in clock ticks after boot (/proc/<pid>/stat); with the id it names
+// one process for good, since a later process reusing the id starts later. None when the
+// process is gone or has exited and waits to be reaped.
+std::optional<std::uint64_t> startTime(std::int32_t pid);
+
+// One variable of the environment the process started with (/proc/<pid>/environ); none when it
+// is unset or the process may not be inspected.
+std::optional<std::string> environmentVariable(std::int32_t pid, std::string_view name);
+
+// The text of /proc/<pid>/cgroup; none when it cannot be read.
+std::optional<std::string> controlGroups(std::int32_t pid);
 
 // True while a process with this id exists, also one owned by another user.
 bool isRunning(std::int32_t pid);
