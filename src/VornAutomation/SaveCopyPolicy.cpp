@@ -1,6 +1,7 @@
 #include "VornAutomation/SaveCopyPolicy.hpp"
 
 #include "VornAutomation/POSIXSocket.hpp"
+#include "VornAutomation/PathComponents.hpp"
 #include "VornAutomation/SourcePathPolicy.hpp"
 
 #include "VornCore/Files/AtomicFileWriter.hpp"
@@ -38,17 +39,6 @@ std::string lowered(std::string_view text) {
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) {
         return c < 0x80 ? static_cast<char>(std::tolower(c)) : static_cast<char>(c);
     });
-    return out;
-}
-
-std::vector<std::string> pieces(std::string_view path) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        if (end > start) out.emplace_back(path.substr(start, end - start));
-        start = end + 1;
-    }
     return out;
 }
 
@@ -249,7 +239,7 @@ void SaveCopyPolicy::checkFolder(const std::string& folder) const {
             throw VornError::permissionDenied(StringCatalogue::text(
                 strings::saveCopyRefusedFolder, {{"product", productName()}, {"folder", shown}}));
     }
-    for (const auto& piece : pieces(folder))
+    for (const auto& piece : pathComponents(folder))
         if (piece.starts_with("."))
             throw VornError::permissionDenied(StringCatalogue::text(
                 strings::saveCopyHiddenFolder, {{"product", productName()}, {"folder", shown}}));
@@ -265,7 +255,7 @@ SaveCopyPolicy::Destination SaveCopyPolicy::resolve(const SaveCopyRequest& reque
         throw VornError::invalidArgument(StringCatalogue::text(strings::saveCopyNotAbsolute));
     if (path.find('\0') != std::string::npos || path.size() > maximumPathBytes)
         throw VornError::invalidArgument(StringCatalogue::text(strings::saveCopyInvalidPath));
-    auto parts = pieces(path);
+    auto parts = pathComponents(path);
     if (std::find(parts.begin(), parts.end(), "..") != parts.end())
         throw VornError::invalidArgument(StringCatalogue::text(strings::saveCopyDotDot));
     if (parts.empty())

@@ -1,6 +1,7 @@
 #include "VornAutomation/SourcePathPolicy.hpp"
 
 #include "VornAutomation/POSIXSocket.hpp"
+#include "VornAutomation/PathComponents.hpp"
 
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/Text/StringCatalogue.hpp"
@@ -28,17 +29,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t readChunk = 262'144;
 const VornError::Code invalidDocument{"invalid_document"};
-
-std::vector<std::string> components(std::string_view path) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        const std::size_t end = std::min(path.find('/', start), path.size());
-        if (end > start) out.emplace_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
 
 std::string joined(const std::vector<std::string>& parts, std::size_t count) {
     std::string out;
@@ -168,7 +158,7 @@ SourcePathPolicy SourcePathPolicy::defaultPolicy(const fs::path& support,
 
 std::optional<std::string> SourcePathPolicy::canonicalPath(std::string_view path) {
     if (!path.starts_with("/")) return std::nullopt;
-    const auto parts = components(path);
+    const auto parts = pathComponents(path);
     std::size_t resolvedCount = 0;
     std::string prefix = "/";
     for (std::size_t k = parts.size(); k >= 1; --k) {
@@ -178,7 +168,7 @@ std::optional<std::string> SourcePathPolicy::canonicalPath(std::string_view path
             break;
         }
     }
-    auto out = components(prefix);
+    auto out = pathComponents(prefix);
     for (std::size_t i = resolvedCount; i < parts.size(); ++i) {
         if (parts[i] == ".") continue;
         if (parts[i] == "..") {

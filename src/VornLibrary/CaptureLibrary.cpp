@@ -1,5 +1,7 @@
 #include "VornLibrary/CaptureLibrary.hpp"
 
+#include "Platform/Folders/FileCalls.hpp"
+
 #include "Platform/Concurrency/CancellationError.hpp"
 #include "Platform/SQL/SQLConnection.hpp"
 #include "Platform/SQL/SQLError.hpp"
@@ -23,26 +25,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Creates the folder and its missing parents with the given permissions, whatever the umask.
-void createFolders(const fs::path& folder, mode_t permissions) {
-    fs::path current;
-    for (const auto& part : folder) {
-        current /= part;
-        std::error_code error;
-        const auto status = fs::status(current, error);
-        if (fs::exists(status)) {
-            if (!fs::is_directory(status))
-                throw fs::filesystem_error("Cannot create a folder", current,
-                                           std::make_error_code(std::errc::not_a_directory));
-            continue;
-        }
-        if (::mkdir(current.c_str(), permissions) != 0) {
-            if (errno == EEXIST && fs::is_directory(current)) continue;
-            throw fs::filesystem_error("Cannot create a folder", current,
-                                       std::error_code(errno, std::generic_category()));
-        }
-        ::chmod(current.c_str(), permissions);
-    }
+// Creates the folder and its missing parents, owner-only whatever the umask.
+void createFolders(const fs::path& folder) {
+    if (const int error = platform::FileCalls::createDirectories(folder.string(), 0700))
+        throw fs::filesystem_error("Cannot create a folder", folder,
+                                   std::error_code(error, std::generic_category()));
 }
 
 fs::path standardised(const fs::path& directory) {
@@ -66,7 +53,7 @@ CaptureLibrary::CaptureLibrary(const fs::path& directory, asio::any_io_executor 
       m_logger(VornLog::logger("VornLibrary")) {
     try {
         m_directory = standardised(directory);
-        createFolders(m_directory, 0700);
+        createFolders(m_directory);
         const auto prepare = [](platform::SQLConnection& db) { LibraryTokenizer::registerOn(db); };
         const auto file = m_directory / databaseFileName;
         {
@@ -144,7 +131,7 @@ std::string CaptureLibrary::checkedID(std::string_view id) {
     return std::move(*canonical);
 }
 
-void CaptureLibrary::createPrivateFolders(const fs::path& folder) { createFolders(folder, 0700); }
+void CaptureLibrary::createPrivateFolders(const fs::path& folder) { createFolders(folder); }
 
 std::string CaptureLibrary::lowerCasedID(std::string id) {
     for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

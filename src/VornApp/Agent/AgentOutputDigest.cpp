@@ -1,5 +1,6 @@
 #include "VornApp/Agent/AgentOutputDigest.hpp"
 
+#include "VornAutomation/PathComponents.hpp"
 #include "VornCore/Capture/CaptureFileNamer.hpp"
 
 #include "Platform/Folders/WholeFile.hpp"
@@ -51,17 +52,6 @@ std::optional<PackageContent> readFolder(const fs::path& folder) {
     return content;
 }
 
-std::vector<std::string> piecesOf(const std::string& key) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start <= key.size()) {
-        const std::size_t end = std::min(key.find('/', start), key.size());
-        if (end > start) out.push_back(key.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 std::optional<Snapshot> snapshot(const fs::path& path) {
@@ -92,7 +82,7 @@ std::optional<VornPackage::Files> Snapshot::packageFiles() const {
     std::map<std::string, Bytes> assets;
     const auto& names = VornPackage::Files::memberNames;
     for (const auto& [key, bytes] : *package) {
-        const auto pieces = piecesOf(key);
+        const auto pieces = pathComponents(key);
         if (pieces.size() == 1 && std::find(names.begin(), names.end(), pieces[0]) != names.end())
             files.members.emplace(pieces[0], bytes);
         else if (pieces.size() == 2 && pieces[0] == VornPackage::FileName::assetsDirectory)
