@@ -4,6 +4,7 @@
 #include "VornAutomation/PrivateFiles.hpp"
 #include "VornAutomation/SourcePathPolicy.hpp"
 
+#include "VornCore/Base64.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/SecureRandom.hpp"
@@ -11,7 +12,6 @@
 #include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Document/VornPackage.hpp"
-#include "VornCore/Base64.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,10 @@
 #include "VornAutomation/RequestReviewMessages.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornCore/Text/StringCatalogue.hpp"
 #include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #include "VornAutomation/RequestUserCaptureParams.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornCore/Text/StringCatalogue.hpp"
 #include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 
 namespace vorn {
 

@@ -1,10 +1,10 @@
 #include "VornVision/Anchors/AnchorResolver.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornDocument/Document/Document.hpp"
 #include "VornVision/Anchors/OCRMatchPlan.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/TextSearch.hpp"
 
 #include <fmt/format.h>

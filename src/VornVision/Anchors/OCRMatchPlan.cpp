@@ -1,7 +1,7 @@
 #include "VornVision/Anchors/OCRMatchPlan.hpp"
 
-#include "VornCore/VornError.hpp"
 #include "VornCore/Text/GraphemeClusters.hpp"
+#include "VornCore/VornError.hpp"
 #include "VornVision/Text/TextSearch.hpp"
 
 #include <cctype>

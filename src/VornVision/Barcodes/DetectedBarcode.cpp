@@ -1,8 +1,8 @@
 #include "VornVision/Barcodes/DetectedBarcode.hpp"
 
+#include "VornCore/Base64.hpp"
 #include "VornCore/Hashing.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
-#include "VornCore/Base64.hpp"
 
 #include <nlohmann/json.hpp>
 

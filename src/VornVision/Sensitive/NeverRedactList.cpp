@@ -1,9 +1,9 @@
 #include "VornVision/Sensitive/NeverRedactList.hpp"
 
 #include "VornCore/Hashing.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornVision/Sensitive/CharacterText.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/OCRHomoglyphs.hpp"
 
 #include <unordered_set>

@@ -1,7 +1,7 @@
 #include "VornVision/Sensitive/RedactionPreview.hpp"
 
-#include "VornVision/Sensitive/CharacterText.hpp"
 #include "VornCore/Text/GraphemeClusters.hpp"
+#include "VornVision/Sensitive/CharacterText.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include "VornVision/Sensitive/SensitiveBarcodePolicy.hpp"
 
-#include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include <unicode/locid.h>
 

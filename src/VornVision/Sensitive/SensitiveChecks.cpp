@@ -1,9 +1,9 @@
 #include "VornVision/Sensitive/SensitiveChecks.hpp"
 
-#include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/Base64.hpp"
-#include "VornVision/Sensitive/CharacterText.hpp"
+#include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/Text/GraphemeClusters.hpp"
+#include "VornVision/Sensitive/CharacterText.hpp"
 
 #include <nlohmann/json.hpp>
 

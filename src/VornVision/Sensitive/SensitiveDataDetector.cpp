@@ -1,10 +1,10 @@
 #include "VornVision/Sensitive/SensitiveDataDetector.hpp"
 
 #include "VornCore/Identity/VornLog.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Sensitive/CharacterText.hpp"
 #include "VornVision/Sensitive/RedactionPreview.hpp"
 #include "VornVision/Sensitive/Rules.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/LogicalLines.hpp"
 #include "VornVision/Text/OCRHomoglyphs.hpp"
 #include "VornVision/Text/PixelGeometry.hpp"

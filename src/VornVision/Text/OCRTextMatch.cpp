@@ -1,8 +1,8 @@
 #include "VornVision/Text/OCRTextMatch.hpp"
 
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/OCRHomoglyphs.hpp"
 
 #include <unicode/normalizer2.h>

@@ -2,8 +2,8 @@
 
 #include "Platform/Concurrency/CancellationError.hpp"
 #include "Platform/Image/ImageOperations.hpp"
-#include "VornCore/VornError.hpp"
 #include "VornCore/Text/GraphemeClusters.hpp"
+#include "VornCore/VornError.hpp"
 #include "VornVision/Text/PixelGeometry.hpp"
 #include "VornVision/Text/TextLayout.hpp"
 

@@ -1,7 +1,7 @@
 #include "VornVision/Text/TextLayout.hpp"
 
-#include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/Text/GraphemeClusters.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>

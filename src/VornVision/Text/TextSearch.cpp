@@ -1,8 +1,8 @@
 #include "VornVision/Text/TextSearch.hpp"
 
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Text/PixelGeometry.hpp"
 #include "VornVision/Text/TextLayout.hpp"
 

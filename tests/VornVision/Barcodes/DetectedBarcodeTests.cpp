@@ -2,9 +2,9 @@
 
 #include "Support/ValueSemantics.hpp"
 #include "Support/VornErrorExpectations.hpp"
+#include "VornCore/Base64.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornCore/Base64.hpp"
 
 #include <nlohmann/json.hpp>
 
