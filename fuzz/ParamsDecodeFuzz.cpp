@@ -1,10 +1,11 @@
-// Feeds arbitrary JSON text to every params decoder of the core methods and to its check, as a
+// Feeds arbitrary JSON text to every params decoder of the agent methods and to its check, as a
 // request's params would arrive. A decoder may refuse its input only with the protocol's
 // decoding error, a check only with a VornError, and whatever decodes must write and read back
 // to the same bytes.
 #include "VornAutomation/AnnotateParams.hpp"
 #include "VornAutomation/CaptureParams.hpp"
 #include "VornAutomation/CaptureScrollingParams.hpp"
+#include "VornAutomation/CompareParams.hpp"
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
 #include "VornAutomation/LibraryMessages.hpp"
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 16) {
+    switch (data[0] % 18) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -107,6 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exercise<vorn::RecordStopParams>(json, [](const auto& p) {
             if (p.exportOptions) p.exportOptions->validate();
         });
+        break;
+    case 16:
+        exercise<vorn::CompareParams>(json, [](const auto& p) {
+            p.validate();
+            p.needsText();
+            p.imageKinds();
+        });
+        break;
+    case 17:
+        exercise<vorn::CompareSource>(json, [](const auto& p) { p.validate("source"); });
         break;
     }
     return 0;

@@ -138,12 +138,13 @@ inline std::shared_ptr<const ClientIdentityResolver> liveResolver() {
 // A server on a private socket in a temporary support folder, stopped when the test ends.
 class RunningServer {
 public:
-    explicit RunningServer(const std::function<void(UnixSocketServer::Configuration&)>& adjust = {})
+    explicit RunningServer(const std::function<void(UnixSocketServer::Configuration&)>& adjust = {},
+                           std::shared_ptr<AutomationRouter> router = nullptr)
         : socketPath(folder.path() / "support" / "agent.sock") {
         auto configuration = testConfiguration(socketPath);
         if (adjust) adjust(configuration);
-        server = UnixSocketServer::make(configuration, makeTestRouter(), liveResolver(),
-                                        pool.executor());
+        server = UnixSocketServer::make(configuration, router ? router : makeTestRouter(),
+                                        liveResolver(), pool.executor());
         server->start();
     }
     ~RunningServer() { platform::blockingWait(pool.executor(), server->stop()); }
