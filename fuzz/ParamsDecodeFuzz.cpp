@@ -10,6 +10,7 @@
 #include "VornAutomation/ImageSource.hpp"
 #include "VornAutomation/LibraryMessages.hpp"
 #include "VornAutomation/ListMessages.hpp"
+#include "VornAutomation/MeasureMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RecordingMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 18) {
+    switch (data[0] % 19) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -118,6 +119,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 17:
         exercise<vorn::CompareSource>(json, [](const auto& p) { p.validate("source"); });
+        break;
+    case 18:
+        exercise<vorn::MeasureParams>(json, [](const auto& p) {
+            p.validate();
+            p.needsAX();
+            p.needsText();
+        });
         break;
     }
     return 0;

@@ -2,6 +2,7 @@
 #include "WireMessageSamples.hpp"
 
 #include "VornAutomation/CompareResult.hpp"
+#include "VornAutomation/MeasureMessages.hpp"
 
 namespace vorn {
 
@@ -109,6 +110,39 @@ std::vector<Golden> imageToolGoldens() {
         golden("CompareSideInfo.minimal", CompareSideInfo{.pixelSize = {1, 1}}),
         golden("CompareSizeChange.full", *compare.sizeChanged),
         golden("CompareTextChanges.full", *compare.textChanges),
+        golden("MeasureParams.full",
+               MeasureParams{.source = ImageSource::agentCapture("capture-1"),
+                             .from = MeasureTarget::anchor(
+                                 VornAnchor::ocr("Total", VornAnchor::TextMatch::line, 1)),
+                             .to = MeasureTarget::anchor(VornAnchor::ax({.role = "AXButton",
+                                                                         .title = "OK",
+                                                                         .identifier = "ok",
+                                                                         .value = "",
+                                                                         .occurrence = 2})),
+                             .bounds = false,
+                             .tolerance = 12,
+                             .scale = 2}),
+        golden("MeasureParams.minimal", MeasureParams{.source = ImageSource::file("/tmp/a.png"),
+                                                      .from = MeasureTarget::pixel({15, 22})}),
+        golden("MeasureTarget.point",
+               MeasureTarget::anchor(VornAnchor::point(ScreenPoint{-100, 40.5}))),
+        golden("MeasureTarget.rect", MeasureTarget::rect({10, 20, 30.5, 40})),
+        golden(
+            "MeasureResult.full",
+            MeasureResult{.pixelSize = {1280, 800},
+                          .scale = 2,
+                          .from = MeasuredElement::measuring({0, 0, 10, 10},
+                                                             ScreenRect{100, 50, 5, 5}, "ocr", 2),
+                          .to = MeasuredElement::measuring({20, 30, 10, 10}, std::nullopt, "ax", 2),
+                          .gap = MeasureGap::measuring({0, 0, 10, 10}, {20, 30, 10, 10}, 2)}),
+        golden("MeasureResult.minimal",
+               MeasureResult{
+                   .pixelSize = {64, 64},
+                   .scale = 1,
+                   .from = MeasuredElement::measuring({15, 22, 0, 0}, std::nullopt, "point", 1),
+                   .span = MeasureSpan::measuring({10, 20, 10, 5}, {15, 22}, {}, 1)}),
+        golden("MeasureSpan.full",
+               MeasureSpan::measuring({0, 0, 7, 5}, {3, 2}, {"left", "right", "up", "down"}, 2)),
     };
 }
 

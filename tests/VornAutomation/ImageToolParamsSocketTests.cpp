@@ -3,6 +3,7 @@
 
 #include "VornAutomation/AutomationClient.hpp"
 #include "VornAutomation/CompareResult.hpp"
+#include "VornAutomation/MeasureMessages.hpp"
 
 #include "Support/VornErrorExpectations.hpp"
 
@@ -45,6 +46,7 @@ protected:
                                  CompareResult{.alignment = {.mode = "none", .space = "image"},
                                                .before = {.pixelSize = {1, 1}},
                                                .after = {.pixelSize = {1, 1}}});
+        record<Methods::Measure>(*router, received, MeasureResult{});
         server.emplace(std::function<void(UnixSocketServer::Configuration&)>{}, router);
         client =
             AutomationClient::connect(server->socketPath, 60s, 33'554'432, server->pool.executor());
@@ -80,6 +82,13 @@ TEST_F(ImageToolParamsSocketTest, EveryParamsRecordArrivesEqual) {
     EXPECT_EQ(roundTrip<Methods::Compare>(compare), compare);
     EXPECT_EQ(roundTrip<Methods::Compare>({.before = {.path = "/tmp/a.png"}}),
               CompareParams{.before = {.path = "/tmp/a.png"}});
+    const MeasureParams measure{
+        .source = ImageSource::agentCapture("capture-1"),
+        .from = MeasureTarget::anchor(VornAnchor::ocr("Total", VornAnchor::TextMatch::regex, 2)),
+        .to = MeasureTarget::rect({-1.5, 0, 10, 10}),
+        .tolerance = 0,
+        .scale = 0.005};
+    EXPECT_EQ(roundTrip<Methods::Measure>(measure), measure);
 }
 
 TEST_F(ImageToolParamsSocketTest, ParamsThatDoNotDecodeAreRefusedBeforeAnyHandler) {
@@ -87,6 +96,12 @@ TEST_F(ImageToolParamsSocketTest, ParamsThatDoNotDecodeAreRefusedBeforeAnyHandle
         {"compare", JSONValue::object({})},
         {"compare", JSONValue::object({{"before", JSONValue(3)}})},
         {"compare", JSONValue::object({{"before", JSONValue("a")}, {"tolerance", JSONValue("x")}})},
+        {"measure", JSONValue::object({{"source", JSONValue::object({})}})},
+        {"measure",
+         JSONValue::object(
+             {{"source", JSONValue::object({})},
+              {"from", JSONValue::object({{"at", JSONValue::object({{"x", 1}, {"y", 1}})},
+                                          {"rect", JSONValue::object({})}})}})},
     };
     for (const auto& [method, params] : cases) {
         SCOPED_TRACE(WireCoding::encode(params));
