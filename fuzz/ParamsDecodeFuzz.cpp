@@ -3,6 +3,7 @@
 // decoding error, a check only with a VornError, and whatever decodes must write and read back
 // to the same bytes.
 #include "VornAutomation/AnnotateParams.hpp"
+#include "VornAutomation/BeautifyMessages.hpp"
 #include "VornAutomation/CaptureParams.hpp"
 #include "VornAutomation/CaptureScrollingParams.hpp"
 #include "VornAutomation/CompareParams.hpp"
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 19) {
+    switch (data[0] % 20) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -125,6 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             p.validate();
             p.needsAX();
             p.needsText();
+        });
+        break;
+    case 19:
+        exercise<vorn::BeautifyParams>(json, [](const auto& p) {
+            p.specValue();
+            p.validate();
         });
         break;
     }

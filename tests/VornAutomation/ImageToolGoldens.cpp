@@ -1,6 +1,7 @@
 #include "WireGolden.hpp"
 #include "WireMessageSamples.hpp"
 
+#include "VornAutomation/BeautifyMessages.hpp"
 #include "VornAutomation/CompareResult.hpp"
 #include "VornAutomation/MeasureMessages.hpp"
 
@@ -69,6 +70,47 @@ std::vector<Golden> imageToolGoldens() {
     using namespace samples;
     const auto compare = fullCompareResult();
     return {
+        golden("BeautifiedFile.full", BeautifiedFile{.path = "/tmp/kivvo/beautified-1.png",
+                                                     .outputSize = {1600, 1000},
+                                                     .scaleApplied = 1.333,
+                                                     .look = "Clean",
+                                                     .warnings = {"subject_not_found"},
+                                                     .source = 1}),
+        golden("BeautifiedFile.minimal",
+               BeautifiedFile{.path = "/tmp/a.png", .outputSize = {10, 10}, .scaleApplied = 1}),
+        golden("BeautifyLooksListParams.full", BeautifyLooksListParams{}),
+        golden("BeautifyLooksListResult.full",
+               BeautifyLooksListResult{
+                   .looks = {BeautifyLookSummary{.name = "Clean",
+                                                 .isDefault = true,
+                                                 .onCapture = true,
+                                                 .beautify = WireCoding::decode<JSONValue>(
+                                                     R"({"background":"#336699","padding":48})")},
+                             BeautifyLookSummary{.name = "",
+                                                 .beautify = JSONValue(JSONValue::Object{})}},
+                   .beautifiesNewCaptures = true}),
+        golden("BeautifyParams.full",
+               BeautifyParams{
+                   .sources = {CombineSource{.captureID = "capture-1"},
+                               CombineSource{.path = "/tmp/a.png"},
+                               CombineSource{.itemID = "0F8E2D5C-7A1B-4C3D-9E8F-112233445566"}},
+                   .look = "Clean",
+                   .beautify = WireCoding::decode<JSONValue>(R"({"background":"match"})"),
+                   .size = "16:9",
+                   .watermark = WireCoding::decode<JSONValue>(R"({"text":"Acme"})"),
+                   .removeBackground = JSONValue("subject")}),
+        golden("BeautifyParams.minimal",
+               BeautifyParams{.sources = {CombineSource{.captureID = "capture-1"}}}),
+        golden(
+            "BeautifyResult.full",
+            BeautifyResult{.files = {BeautifiedFile{
+                               .path = "/tmp/a.png", .outputSize = {10, 10}, .scaleApplied = 1}}}),
+        golden("BeautifyResult.minimal", BeautifyResult{}),
+        golden("CombineSource.full",
+               CombineSource{.captureID = "capture-1",
+                             .path = "/tmp/a.png",
+                             .itemID = "0F8E2D5C-7A1B-4C3D-9E8F-112233445566"}),
+        golden("CombineSource.minimal", CombineSource{}),
         golden("CompareParams.full",
                CompareParams{.before = {.captureID = "capture-0"},
                              .after = CompareSource{.capture = fullCaptureParams()},
@@ -131,8 +173,8 @@ std::vector<Golden> imageToolGoldens() {
             "MeasureResult.full",
             MeasureResult{.pixelSize = {1280, 800},
                           .scale = 2,
-                          .from = MeasuredElement::measuring({0, 0, 10, 10},
-                                                             ScreenRect{100, 50, 5, 5}, "ocr", 2),
+                          .from = MeasuredElement::measuring(
+                              {0, 0, 10, 10}, ScreenRect{100, 50, 5, 5}, "ocr", 2),
                           .to = MeasuredElement::measuring({20, 30, 10, 10}, std::nullopt, "ax", 2),
                           .gap = MeasureGap::measuring({0, 0, 10, 10}, {20, 30, 10, 10}, 2)}),
         golden("MeasureResult.minimal",

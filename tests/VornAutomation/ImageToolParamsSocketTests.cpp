@@ -2,6 +2,7 @@
 #include "WireMessageSamples.hpp"
 
 #include "VornAutomation/AutomationClient.hpp"
+#include "VornAutomation/BeautifyMessages.hpp"
 #include "VornAutomation/CompareResult.hpp"
 #include "VornAutomation/MeasureMessages.hpp"
 
@@ -47,6 +48,7 @@ protected:
                                                .before = {.pixelSize = {1, 1}},
                                                .after = {.pixelSize = {1, 1}}});
         record<Methods::Measure>(*router, received, MeasureResult{});
+        record<Methods::Beautify>(*router, received, BeautifyResult{});
         server.emplace(std::function<void(UnixSocketServer::Configuration&)>{}, router);
         client =
             AutomationClient::connect(server->socketPath, 60s, 33'554'432, server->pool.executor());
@@ -89,6 +91,12 @@ TEST_F(ImageToolParamsSocketTest, EveryParamsRecordArrivesEqual) {
         .tolerance = 0,
         .scale = 0.005};
     EXPECT_EQ(roundTrip<Methods::Measure>(measure), measure);
+    const BeautifyParams beautify{
+        .sources = {CombineSource::fromText("capture-1"), CombineSource{.path = "/tmp/a.png"}},
+        .beautify = WireCoding::decode<JSONValue>(R"({"padding":48,"shadow":{"radius":12.5}})"),
+        .watermark = JSONValue(true),
+        .removeBackground = JSONValue("color")};
+    EXPECT_EQ(roundTrip<Methods::Beautify>(beautify), beautify);
 }
 
 TEST_F(ImageToolParamsSocketTest, ParamsThatDoNotDecodeAreRefusedBeforeAnyHandler) {
@@ -97,6 +105,8 @@ TEST_F(ImageToolParamsSocketTest, ParamsThatDoNotDecodeAreRefusedBeforeAnyHandle
         {"compare", JSONValue::object({{"before", JSONValue(3)}})},
         {"compare", JSONValue::object({{"before", JSONValue("a")}, {"tolerance", JSONValue("x")}})},
         {"measure", JSONValue::object({{"source", JSONValue::object({})}})},
+        {"beautify", JSONValue::object({})},
+        {"beautify", JSONValue::object({{"sources", JSONValue::array({JSONValue(1)})}})},
         {"measure",
          JSONValue::object(
              {{"source", JSONValue::object({})},
