@@ -7,6 +7,7 @@
 #include "VornAutomation/CaptureParams.hpp"
 #include "VornAutomation/CaptureScrollingParams.hpp"
 #include "VornAutomation/CompareParams.hpp"
+#include "VornAutomation/ConvertMessages.hpp"
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
 #include "VornAutomation/LibraryMessages.hpp"
@@ -54,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 20) {
+    switch (data[0] % 21) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -131,6 +132,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 19:
         exercise<vorn::BeautifyParams>(json, [](const auto& p) {
             p.specValue();
+            p.validate();
+        });
+        break;
+    case 20:
+        exercise<vorn::ConvertParams>(json, [](const auto& p) {
+            p.request();
             p.validate();
         });
         break;

@@ -3,6 +3,7 @@
 
 #include "VornAutomation/BeautifyMessages.hpp"
 #include "VornAutomation/CompareResult.hpp"
+#include "VornAutomation/ConvertMessages.hpp"
 #include "VornAutomation/MeasureMessages.hpp"
 
 namespace vorn {
@@ -152,6 +153,40 @@ std::vector<Golden> imageToolGoldens() {
         golden("CompareSideInfo.minimal", CompareSideInfo{.pixelSize = {1, 1}}),
         golden("CompareSizeChange.full", *compare.sizeChanged),
         golden("CompareTextChanges.full", *compare.textChanges),
+        golden("ConvertParams.full",
+               ConvertParams{.saveTo = SaveCopyRequest{.path = "/home/ada/Documents/all.pdf",
+                                                       .overwrite = true},
+                             .sources = {CombineSource{.captureID = "capture-1"},
+                                         CombineSource{.path = "/tmp/a.png"}},
+                             .format = ConversionFormat::pdf,
+                             .scale = "1x",
+                             .maxWidth = 1200,
+                             .maxBytes = 500000,
+                             .quality = 0.8,
+                             .searchable = true,
+                             .combine = true}),
+        golden("ConvertParams.minimal",
+               ConvertParams{.sources = {CombineSource{.captureID = "capture-1"}},
+                             .format = ConversionFormat::markdown}),
+        golden("ConvertResult.full",
+               ConvertResult{.savedTo = SavedCopy{.path = "/home/ada/Documents/all.pdf",
+                                                  .folder = "/home/ada/Documents"},
+                             .files = {ConvertedFile::making({.path = "/tmp/kivvo/convert-1.pdf",
+                                                              .format = ConversionFormat::pdf,
+                                                              .byteCount = 480123,
+                                                              .pixelSize = PixelSize{1200, 750},
+                                                              .pageCount = 2,
+                                                              .quality = 0.8,
+                                                              .searchable = true,
+                                                              .overBudget = false,
+                                                              .warnings = {"redacted"},
+                                                              .sources = {0, 1}})}}),
+        golden("ConvertResult.minimal", ConvertResult{}),
+        golden("ConvertedFile.minimal", ConvertedFile::making({.path = "/tmp/kivvo/convert-1.md",
+                                                               .format = ConversionFormat::markdown,
+                                                               .byteCount = 12,
+                                                               .warnings = {"no_text"},
+                                                               .sources = {0}})),
         golden("MeasureParams.full",
                MeasureParams{.source = ImageSource::agentCapture("capture-1"),
                              .from = MeasureTarget::anchor(

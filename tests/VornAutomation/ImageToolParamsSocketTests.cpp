@@ -4,6 +4,7 @@
 #include "VornAutomation/AutomationClient.hpp"
 #include "VornAutomation/BeautifyMessages.hpp"
 #include "VornAutomation/CompareResult.hpp"
+#include "VornAutomation/ConvertMessages.hpp"
 #include "VornAutomation/MeasureMessages.hpp"
 
 #include "Support/VornErrorExpectations.hpp"
@@ -49,6 +50,7 @@ protected:
                                                .after = {.pixelSize = {1, 1}}});
         record<Methods::Measure>(*router, received, MeasureResult{});
         record<Methods::Beautify>(*router, received, BeautifyResult{});
+        record<Methods::Convert>(*router, received, ConvertResult{});
         server.emplace(std::function<void(UnixSocketServer::Configuration&)>{}, router);
         client =
             AutomationClient::connect(server->socketPath, 60s, 33'554'432, server->pool.executor());
@@ -97,6 +99,12 @@ TEST_F(ImageToolParamsSocketTest, EveryParamsRecordArrivesEqual) {
         .watermark = JSONValue(true),
         .removeBackground = JSONValue("color")};
     EXPECT_EQ(roundTrip<Methods::Beautify>(beautify), beautify);
+    const ConvertParams convert{.saveTo = SaveCopyRequest{.path = "/tmp/out.pdf"},
+                                .sources = {CombineSource::fromText(" /tmp/a.png")},
+                                .format = ConversionFormat::pdf,
+                                .maxBytes = 16384,
+                                .searchable = false};
+    EXPECT_EQ(roundTrip<Methods::Convert>(convert), convert);
 }
 
 TEST_F(ImageToolParamsSocketTest, ParamsThatDoNotDecodeAreRefusedBeforeAnyHandler) {
@@ -106,6 +114,8 @@ TEST_F(ImageToolParamsSocketTest, ParamsThatDoNotDecodeAreRefusedBeforeAnyHandle
         {"compare", JSONValue::object({{"before", JSONValue("a")}, {"tolerance", JSONValue("x")}})},
         {"measure", JSONValue::object({{"source", JSONValue::object({})}})},
         {"beautify", JSONValue::object({})},
+        {"convert", JSONValue::object({{"sources", JSONValue::array({JSONValue("a")})},
+                                       {"format", JSONValue("jpg")}})},
         {"beautify", JSONValue::object({{"sources", JSONValue::array({JSONValue(1)})}})},
         {"measure",
          JSONValue::object(
