@@ -6,6 +6,7 @@
 #include "VornAutomation/BeautifyMessages.hpp"
 #include "VornAutomation/CaptureParams.hpp"
 #include "VornAutomation/CaptureScrollingParams.hpp"
+#include "VornAutomation/CombineMessages.hpp"
 #include "VornAutomation/CompareParams.hpp"
 #include "VornAutomation/ConvertMessages.hpp"
 #include "VornAutomation/HelloMessages.hpp"
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 21) {
+    switch (data[0] % 22) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -138,6 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 20:
         exercise<vorn::ConvertParams>(json, [](const auto& p) {
             p.request();
+            p.validate();
+        });
+        break;
+    case 21:
+        exercise<vorn::CombineParams>(json, [](const auto& p) {
+            p.wantsThemeBackground();
             p.validate();
         });
         break;

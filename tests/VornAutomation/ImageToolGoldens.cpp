@@ -2,6 +2,7 @@
 #include "WireMessageSamples.hpp"
 
 #include "VornAutomation/BeautifyMessages.hpp"
+#include "VornAutomation/CombineMessages.hpp"
 #include "VornAutomation/CompareResult.hpp"
 #include "VornAutomation/ConvertMessages.hpp"
 #include "VornAutomation/MeasureMessages.hpp"
@@ -107,6 +108,67 @@ std::vector<Golden> imageToolGoldens() {
             BeautifyResult{.files = {BeautifiedFile{
                                .path = "/tmp/a.png", .outputSize = {10, 10}, .scaleApplied = 1}}}),
         golden("BeautifyResult.minimal", BeautifyResult{}),
+        golden("CombineParams.full",
+               CombineParams{
+                   .saveTo = SaveCopyRequest{.path = "/home/ada/Pictures/pair.png"},
+                   .sources = {CombineSource{.captureID = "capture-1"},
+                               CombineSource{.path = "/tmp/a.png"},
+                               CombineSource{.itemID = "0F8E2D5C-7A1B-4C3D-9E8F-112233445566"}},
+                   .layout = "grid",
+                   .columns = 3,
+                   .gap = 12.5,
+                   .align = "start",
+                   .match = "height",
+                   .background = "#336699",
+                   .padding = 24,
+                   .labels = std::vector<std::string>{"Old", "New", ""},
+                   .captions = true,
+                   .saveToLibrary = true,
+                   .maxDimension = 2400,
+                   .format = ImageFormat::jpeg,
+                   .quality = 0.9,
+                   .inlineImage = false}),
+        golden("CombineParams.minimal",
+               CombineParams{
+                   .sources = {CombineSource{.captureID = "a"}, CombineSource{.captureID = "b"}}}),
+        golden("CombinePane.full", CombinePane{.index = 2,
+                                               .rect = {132, 46, 100, 80},
+                                               .labelRect = PixelRect{132, 16, 100, 30},
+                                               .label = "After",
+                                               .itemID = "0F8E2D5C-7A1B-4C3D-9E8F-112233445566",
+                                               .sourcePixelSize = {50, 40},
+                                               .sourceScale = 1,
+                                               .enlarged = true}),
+        golden("CombinePane.minimal", CombinePane{.index = 1,
+                                                  .rect = {16, 16, 100, 80},
+                                                  .sourcePixelSize = {200, 160},
+                                                  .sourceScale = 2}),
+        golden("CombineResult.full",
+               CombineResult{
+                   .savedTo = SavedCopy{.path = "/home/ada/Pictures/pair.png",
+                                        .folder = "/home/ada/Pictures"},
+                   .image = fullImage(),
+                   .documentPath = "/tmp/kivvo/combine-1.kivvo",
+                   .panes = {CombinePane{.index = 1,
+                                         .rect = {16, 46, 100, 80},
+                                         .labelRect = PixelRect{16, 16, 100, 30},
+                                         .label = "Before",
+                                         .captureID = "capture-0",
+                                         .sourcePixelSize = {200, 160},
+                                         .sourceScale = 2}},
+                   .layout = CombineLayout({.arrangement = CombineLayout::Arrangement::beforeAfter,
+                                            .match = CombineLayout::Match::height,
+                                            .labels = std::vector<std::string>{"Before"}}),
+                   .fullPixelSize = {3200, 1200},
+                   .scale = 0.5,
+                   .itemID = "11111111-2222-3333-4444-555555555555",
+                   .redactions =
+                       std::vector<Redaction>{
+                           {.rect = {1, 2, 3, 4}, .kind = "email", .source = "text"}},
+                   .warnings = {"enlarged", "downscaled"}}),
+        golden(
+            "CombineResult.minimal",
+            CombineResult{.image = minimalImage(), .documentPath = "/tmp/kivvo/combine-1.kivvo"}),
         golden("CombineSource.full",
                CombineSource{.captureID = "capture-1",
                              .path = "/tmp/a.png",

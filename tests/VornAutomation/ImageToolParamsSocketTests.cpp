@@ -3,6 +3,7 @@
 
 #include "VornAutomation/AutomationClient.hpp"
 #include "VornAutomation/BeautifyMessages.hpp"
+#include "VornAutomation/CombineMessages.hpp"
 #include "VornAutomation/CompareResult.hpp"
 #include "VornAutomation/ConvertMessages.hpp"
 #include "VornAutomation/MeasureMessages.hpp"
@@ -51,6 +52,9 @@ protected:
         record<Methods::Measure>(*router, received, MeasureResult{});
         record<Methods::Beautify>(*router, received, BeautifyResult{});
         record<Methods::Convert>(*router, received, ConvertResult{});
+        record<Methods::Combine>(
+            *router, received,
+            CombineResult{.image = samples::minimalImage(), .documentPath = "/a"});
         server.emplace(std::function<void(UnixSocketServer::Configuration&)>{}, router);
         client =
             AutomationClient::connect(server->socketPath, 60s, 33'554'432, server->pool.executor());
@@ -105,6 +109,14 @@ TEST_F(ImageToolParamsSocketTest, EveryParamsRecordArrivesEqual) {
                                 .maxBytes = 16384,
                                 .searchable = false};
     EXPECT_EQ(roundTrip<Methods::Convert>(convert), convert);
+    const CombineParams combine{
+        .sources = {CombineSource::fromText("capture-1"),
+                    CombineSource::fromText("0f8e2d5c-7a1b-4c3d-9e8f-112233445566")},
+        .layout = "before-after",
+        .gap = 0.25,
+        .labels = std::vector<std::string>{"Før", "Efter \"1\""},
+        .format = ImageFormat::png};
+    EXPECT_EQ(roundTrip<Methods::Combine>(combine), combine);
 }
 
 TEST_F(ImageToolParamsSocketTest, ParamsThatDoNotDecodeAreRefusedBeforeAnyHandler) {
@@ -114,6 +126,8 @@ TEST_F(ImageToolParamsSocketTest, ParamsThatDoNotDecodeAreRefusedBeforeAnyHandle
         {"compare", JSONValue::object({{"before", JSONValue("a")}, {"tolerance", JSONValue("x")}})},
         {"measure", JSONValue::object({{"source", JSONValue::object({})}})},
         {"beautify", JSONValue::object({})},
+        {"combine", JSONValue::object({{"sources", JSONValue::array({JSONValue("a")})},
+                                       {"columns", JSONValue(2.5)}})},
         {"convert", JSONValue::object({{"sources", JSONValue::array({JSONValue("a")})},
                                        {"format", JSONValue("jpg")}})},
         {"beautify", JSONValue::object({{"sources", JSONValue::array({JSONValue(1)})}})},
