@@ -17,6 +17,7 @@
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RecordingMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
+#include "VornAutomation/RemoveBackgroundMessages.hpp"
 #include "VornAutomation/RequestReviewMessages.hpp"
 #include "VornAutomation/RequestUserCaptureParams.hpp"
 #include "VornAutomation/UITreeMessages.hpp"
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 22) {
+    switch (data[0] % 23) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -147,6 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             p.wantsThemeBackground();
             p.validate();
         });
+        break;
+    case 22:
+        exercise<vorn::RemoveBackgroundParams>(json, [](const auto& p) { p.validate(); });
         break;
     }
     return 0;

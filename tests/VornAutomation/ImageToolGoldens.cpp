@@ -6,6 +6,7 @@
 #include "VornAutomation/CompareResult.hpp"
 #include "VornAutomation/ConvertMessages.hpp"
 #include "VornAutomation/MeasureMessages.hpp"
+#include "VornAutomation/RemoveBackgroundMessages.hpp"
 
 namespace vorn {
 
@@ -282,6 +283,23 @@ std::vector<Golden> imageToolGoldens() {
                    .span = MeasureSpan::measuring({10, 20, 10, 5}, {15, 22}, {}, 1)}),
         golden("MeasureSpan.full",
                MeasureSpan::measuring({0, 0, 7, 5}, {3, 2}, {"left", "right", "up", "down"}, 2)),
+        golden("RemoveBackgroundParams.full",
+               RemoveBackgroundParams{.source = {.path = "/tmp/a.png"},
+                                      .method = "color",
+                                      .edge = "soft",
+                                      .tolerance = 0.08,
+                                      .trim = false}),
+        golden("RemoveBackgroundParams.minimal",
+               RemoveBackgroundParams{.source = {.captureID = "capture-1"}}),
+        golden("RemoveBackgroundResult.full",
+               RemoveBackgroundResult{.path = "/tmp/kivvo/cutout-1.png",
+                                      .methodUsed = "subject",
+                                      .objects = 2,
+                                      .coverage = 0.412,
+                                      .bounds = {40, 20, 300, 280},
+                                      .note = "Looks like a person and a laptop.",
+                                      .warnings = {"redacted", "subject_objects_left_out"},
+                                      .outputSize = {324, 304}}),
     };
 }
 

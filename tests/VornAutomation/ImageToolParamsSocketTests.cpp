@@ -7,6 +7,7 @@
 #include "VornAutomation/CompareResult.hpp"
 #include "VornAutomation/ConvertMessages.hpp"
 #include "VornAutomation/MeasureMessages.hpp"
+#include "VornAutomation/RemoveBackgroundMessages.hpp"
 
 #include "Support/VornErrorExpectations.hpp"
 
@@ -55,6 +56,7 @@ protected:
         record<Methods::Combine>(
             *router, received,
             CombineResult{.image = samples::minimalImage(), .documentPath = "/a"});
+        record<Methods::RemoveBackground>(*router, received, RemoveBackgroundResult{});
         server.emplace(std::function<void(UnixSocketServer::Configuration&)>{}, router);
         client =
             AutomationClient::connect(server->socketPath, 60s, 33'554'432, server->pool.executor());
@@ -117,6 +119,9 @@ TEST_F(ImageToolParamsSocketTest, EveryParamsRecordArrivesEqual) {
         .labels = std::vector<std::string>{"Før", "Efter \"1\""},
         .format = ImageFormat::png};
     EXPECT_EQ(roundTrip<Methods::Combine>(combine), combine);
+    const RemoveBackgroundParams cutout{
+        .source = CombineSource::fromText("/tmp/a.png"), .tolerance = -0.0, .trim = true};
+    EXPECT_EQ(roundTrip<Methods::RemoveBackground>(cutout), cutout);
 }
 
 TEST_F(ImageToolParamsSocketTest, ParamsThatDoNotDecodeAreRefusedBeforeAnyHandler) {
@@ -126,6 +131,8 @@ TEST_F(ImageToolParamsSocketTest, ParamsThatDoNotDecodeAreRefusedBeforeAnyHandle
         {"compare", JSONValue::object({{"before", JSONValue("a")}, {"tolerance", JSONValue("x")}})},
         {"measure", JSONValue::object({{"source", JSONValue::object({})}})},
         {"beautify", JSONValue::object({})},
+        {"remove_background",
+         JSONValue::object({{"source", JSONValue::object({})}, {"trim", JSONValue("no")}})},
         {"combine", JSONValue::object({{"sources", JSONValue::array({JSONValue("a")})},
                                        {"columns", JSONValue(2.5)}})},
         {"convert", JSONValue::object({{"sources", JSONValue::array({JSONValue("a")})},
