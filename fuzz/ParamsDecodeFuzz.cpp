@@ -1,17 +1,23 @@
-// Feeds arbitrary JSON text to every params decoder of the core methods and to its check, as a
+// Feeds arbitrary JSON text to every params decoder of the agent methods and to its check, as a
 // request's params would arrive. A decoder may refuse its input only with the protocol's
 // decoding error, a check only with a VornError, and whatever decodes must write and read back
 // to the same bytes.
 #include "VornAutomation/AnnotateParams.hpp"
+#include "VornAutomation/BeautifyMessages.hpp"
 #include "VornAutomation/CaptureParams.hpp"
 #include "VornAutomation/CaptureScrollingParams.hpp"
+#include "VornAutomation/CombineMessages.hpp"
+#include "VornAutomation/CompareParams.hpp"
+#include "VornAutomation/ConvertMessages.hpp"
 #include "VornAutomation/HelloMessages.hpp"
 #include "VornAutomation/ImageSource.hpp"
 #include "VornAutomation/LibraryMessages.hpp"
 #include "VornAutomation/ListMessages.hpp"
+#include "VornAutomation/MeasureMessages.hpp"
 #include "VornAutomation/OCRMessages.hpp"
 #include "VornAutomation/RecordingMessages.hpp"
 #include "VornAutomation/RedactMessages.hpp"
+#include "VornAutomation/RemoveBackgroundMessages.hpp"
 #include "VornAutomation/RequestReviewMessages.hpp"
 #include "VornAutomation/RequestUserCaptureParams.hpp"
 #include "VornAutomation/UITreeMessages.hpp"
@@ -51,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     // The first byte picks the decoder, so one corpus covers them all.
     const std::string_view json(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 16) {
+    switch (data[0] % 23) {
     case 0:
         exercise<vorn::CaptureParams>(json, [](const auto& p) { p.resolvedTarget(); });
         break;
@@ -107,6 +113,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         exercise<vorn::RecordStopParams>(json, [](const auto& p) {
             if (p.exportOptions) p.exportOptions->validate();
         });
+        break;
+    case 16:
+        exercise<vorn::CompareParams>(json, [](const auto& p) {
+            p.validate();
+            p.needsText();
+            p.imageKinds();
+        });
+        break;
+    case 17:
+        exercise<vorn::CompareSource>(json, [](const auto& p) { p.validate("source"); });
+        break;
+    case 18:
+        exercise<vorn::MeasureParams>(json, [](const auto& p) {
+            p.validate();
+            p.needsAX();
+            p.needsText();
+        });
+        break;
+    case 19:
+        exercise<vorn::BeautifyParams>(json, [](const auto& p) {
+            p.specValue();
+            p.validate();
+        });
+        break;
+    case 20:
+        exercise<vorn::ConvertParams>(json, [](const auto& p) {
+            p.request();
+            p.validate();
+        });
+        break;
+    case 21:
+        exercise<vorn::CombineParams>(json, [](const auto& p) {
+            p.wantsThemeBackground();
+            p.validate();
+        });
+        break;
+    case 22:
+        exercise<vorn::RemoveBackgroundParams>(json, [](const auto& p) { p.validate(); });
         break;
     }
     return 0;

@@ -5,6 +5,7 @@
 
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/JSON/RawValues.hpp"
+#include "VornCore/Text/TextForms.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -22,17 +23,6 @@ constexpr RawValueTable<ConsentDecision, 4> decisionRawValues{{
 }};
 
 bool isAllow(ConsentDecision decision) { return decision != ConsentDecision::deny; }
-
-// "XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX" in hex digits of either case.
-bool isUUIDText(std::string_view text) {
-    if (text.size() != 36) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
-            return false;
-    }
-    return true;
-}
 
 std::string upperCased(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

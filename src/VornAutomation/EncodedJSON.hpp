@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VornAutomation/AuditableResult.hpp"
+#include "VornAutomation/SavableResult.hpp"
 #include "VornAutomation/WireCoding.hpp"
 
 #include <concepts>
@@ -11,23 +13,12 @@
 
 namespace vorn {
 
-// A result type that names what the audit log records of a call: the file it produced and,
-// where it states one, how many results it holds.
-template <class T>
-concept AuditableResult = requires(const T& result) {
-    { result.auditOutputPath() } -> std::convertible_to<std::optional<std::string>>;
-};
+// Results that also count what they hold, or say why no copy of them can be saved.
 template <class T>
 concept CountedAuditableResult = AuditableResult<T> && requires(const T& result) {
     { result.auditResultCount() } -> std::convertible_to<std::optional<std::int64_t>>;
 };
 
-// A result type that can be copied to a requested saveTo destination: the file a copy is made
-// from and, where it states one, why no copy can be made.
-template <class T>
-concept SavableResult = requires(const T& result) {
-    { result.saveCopySourcePath() } -> std::convertible_to<std::optional<std::string>>;
-};
 template <class T>
 concept SkippableSavableResult = SavableResult<T> && requires(const T& result) {
     { result.saveCopySkippedReason() } -> std::convertible_to<std::optional<std::string>>;

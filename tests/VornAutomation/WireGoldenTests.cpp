@@ -1,3 +1,4 @@
+#include "WireGolden.hpp"
 #include "WireMessageSamples.hpp"
 
 #include "VornAutomation/CaptureScrollingResult.hpp"
@@ -30,20 +31,7 @@ namespace fs = std::filesystem;
 
 const fs::path goldenFolder = fs::path(KIVVO_FIXTURES_DIR) / "wire";
 
-// One golden file: the bytes a value encodes to, and that decoding those bytes gives the value.
-struct Golden {
-    std::string name;
-    std::function<std::string()> encode;
-    std::function<bool(std::string_view)> decodesToValue;
-};
-
-template <class T>
-Golden golden(std::string name, T value) {
-    return {std::move(name), [value] { return WireCoding::encode(value); },
-            [value](std::string_view bytes) { return WireCoding::decode<T>(bytes) == value; }};
-}
-
-std::vector<Golden> goldens() {
+std::vector<Golden> coreGoldens() {
     using namespace samples;
     CaptureResult minimalResult(minimalImage());
     return {
@@ -382,6 +370,12 @@ std::vector<Golden> goldens() {
     };
 }
 
+std::vector<Golden> goldens() {
+    auto all = coreGoldens();
+    for (auto& g : imageToolGoldens()) all.push_back(std::move(g));
+    return all;
+}
+
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream buffer;
@@ -435,6 +429,31 @@ TEST(WireGoldenTest, PythonReadsEveryGoldenAsTheValueWeEncode) {
     const auto scriptPath = folder / "compare.py";
     std::ofstream(scriptPath) << script;
     const auto command = "python3 '" + scriptPath.string() + "' '" + goldenFolder.string() + "' '" +
+                         folder.string() + "'";
+    const int status = std::system(command.c_str());
+    fs::remove_all(folder);
+    EXPECT_EQ(status, 0);
+}
+
+// jq, a reader of its own, finds no null anywhere and every object's keys in sorted order, in
+// the golden files and in what we encode now alike.
+TEST(WireGoldenTest, JQFindsNoNullAndNoKeyOutOfOrder) {
+    if (std::system("jq --version >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "jq is not installed; the interoperability check needs it";
+    std::string pattern = (fs::temp_directory_path() / "kivvo-wire-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    for (const auto& g : goldens())
+        std::ofstream(folder / (g.name + ".json"), std::ios::binary) << g.encode();
+    const auto script = "for f in \"$1\"/*.json \"$2\"/*.json; do\n"
+                        "  jq -e '[..|select(.==null)]|length==0' \"$f\" >/dev/null "
+                        "|| { echo \"null in $f\"; exit 1; }\n"
+                        "  [ \"$(jq -c . \"$f\")\" = \"$(jq -cS . \"$f\")\" ] "
+                        "|| { echo \"keys out of order in $f\"; exit 1; }\n"
+                        "done\n";
+    const auto scriptPath = folder / "check.sh";
+    std::ofstream(scriptPath) << script;
+    const auto command = "sh '" + scriptPath.string() + "' '" + goldenFolder.string() + "' '" +
                          folder.string() + "'";
     const int status = std::system(command.c_str());
     fs::remove_all(folder);

@@ -8,6 +8,7 @@
 #include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornCore/Text/StringCatalogue.hpp"
 #include "VornCore/Text/StringKeys.hpp"
+#include "VornCore/Text/TextForms.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
 
@@ -90,17 +91,6 @@ bool similar(const std::string& line, const std::string& pattern) {
            ArticleRuleMatcher::minimumSimilarity;
 }
 
-// The canonical 8-4-4-4-12 form; rules are identified by it, so nothing else is accepted.
-bool isUUID(std::string_view text) {
-    if (text.size() != 36) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash != (text[i] == '-')) return false;
-        if (!dash && !std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::string_view rawValue(Action action) { return rawValueIn(actionRawValues, action); }
@@ -167,7 +157,7 @@ nlohmann::ordered_json ArticlePersonalRule::toJSON() const {
 
 ArticlePersonalRule ArticlePersonalRule::fromJSON(const JSONReader& in) {
     auto id = in.required<std::string>("id");
-    if (!isUUID(id)) in.fail("id", "is not a UUID");
+    if (!isUUIDText(id)) in.fail("id", "is not a UUID");
     return {.id = std::move(id),
             .sourceKey = in.required<std::string>("sourceKey"),
             .sourceName = in.required<std::string>("sourceName"),
