@@ -1,45 +1,64 @@
 #include "VornCLIKit/InterruptSignal.hpp"
 
-#include <asio/executor_work_guard.hpp>
-#include <asio/io_context.hpp>
-#include <asio/signal_set.hpp>
-
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <thread>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vorn {
 
-// SIGINT watched on its own thread, so that a second Ctrl-C ends the process even while the
-// command's thread is busy.
+namespace {
+
+// The handler's state: a signal handler may touch only lock-free atomics and a descriptor.
+std::atomic<int> interruptCount{0};
+std::atomic<int> wakeDescriptor{-1};
+
+extern "C" void onInterrupt(int) {
+    const int savedErrno = errno;
+    // A second Ctrl-C ends the process here and now, whatever the command is doing.
+    if (interruptCount.fetch_add(1) >= 1) ::_exit(InterruptSignal::interruptedStatus);
+    const char byte = 1;
+    if (const int fd = wakeDescriptor.load(); fd >= 0) (void)!::write(fd, &byte, 1);
+    errno = savedErrno;
+}
+
+} // namespace
+
+// Turns the handler's wake-ups into interrupts of the stream, on a thread of its own.
 struct InterruptSignal::Watcher {
-    explicit Watcher(InterruptSignal& owner)
-        : signals(io, SIGINT), work(asio::make_work_guard(io)) {
-        arm(owner);
-        thread = std::thread([this] { io.run(); });
+    explicit Watcher(InterruptSignal& owner) {
+        if (::pipe2(fds, O_CLOEXEC) != 0) return;
+        wakeDescriptor.store(fds[1]);
+        thread = std::thread([this, &owner] {
+            char byte = 0;
+            for (;;) {
+                const ssize_t count = ::read(fds[0], &byte, 1);
+                if (count == 1)
+                    owner.fire();
+                else if (count == 0 || errno != EINTR)
+                    return;
+            }
+        });
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGINT, &action, nullptr);
     }
 
     ~Watcher() {
-        work.reset();
-        io.stop();
-        thread.join();
+        // Without its handler Ctrl-C must still not end the process abruptly.
+        std::signal(SIGINT, SIG_IGN);
+        wakeDescriptor.store(-1);
+        if (fds[1] >= 0) ::close(fds[1]);
+        if (thread.joinable()) thread.join();
+        if (fds[0] >= 0) ::close(fds[0]);
     }
 
-    void arm(InterruptSignal& owner) {
-        signals.async_wait([this, &owner](const std::error_code& error, int) {
-            if (error) return;
-            // Counts handler runs, on this one thread: two runs never both see zero.
-            if (count++ >= 1) ::_exit(interruptedStatus);
-            owner.fire();
-            arm(owner);
-        });
-    }
-
-    asio::io_context io;
-    asio::signal_set signals;
-    asio::executor_work_guard<asio::io_context::executor_type> work;
-    int count = 0; // on the watcher's thread only
+    int fds[2] = {-1, -1};
     std::thread thread;
 };
 
@@ -47,12 +66,7 @@ InterruptSignal::InterruptSignal(std::optional<Duration> gracePeriod)
     : m_gracePeriod(gracePeriod) {}
 
 InterruptSignal::~InterruptSignal() {
-    if (m_watcher) {
-        m_watcher.reset();
-        // Without the watcher's handler the default action would kill the process; the
-        // promise is that Ctrl-C never does that abruptly once interrupts are handled.
-        std::signal(SIGINT, SIG_IGN);
-    }
+    m_watcher.reset();
     finish();
 }
 

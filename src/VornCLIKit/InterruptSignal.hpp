@@ -28,6 +28,7 @@ public:
 
     // The process's SIGINT, watched on a thread of its own from now on; grace period 3 s.
     // SIGINT no longer ends the process by itself afterwards, even once the object is gone.
+    // One per process.
     static std::shared_ptr<InterruptSignal> sigint();
 
     std::optional<Duration> gracePeriod() const { return m_gracePeriod; }

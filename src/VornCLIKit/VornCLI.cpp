@@ -19,6 +19,7 @@
 #include <asio/cancellation_signal.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
+#include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 
 #include <algorithm>
@@ -124,6 +125,8 @@ std::int32_t runParsed(CLICommand& command, const CLIEnvironment& env, bool json
     asio::cancellation_signal watcherCancel;
     bool interrupted = false; // on the io thread only
     std::int32_t status = 1;
+    // The command may wait on completions from other threads alone; the loop waits with it.
+    auto work = asio::make_work_guard(io);
     asio::co_spawn(io, runCommand(command, env, json),
                    asio::bind_cancellation_slot(
                        commandCancel.slot(), [&](const std::exception_ptr&, std::int32_t result) {
