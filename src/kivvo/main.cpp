@@ -1,22 +1,17 @@
-#include "Platform/Environment/LiveEnvironment.hpp"
+#include "VornCLIKit/CLIEnvironment.hpp"
+#include "VornCLIKit/VornCLI.hpp"
+
 #include "Platform/Process/ProcessSignals.hpp"
-#include "VornCore/Environment/EnvironmentAliases.hpp"
-#include "VornCore/Identity/ProductIdentity.hpp"
 
-#include <fmt/format.h>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
-#include <cstdio>
-
-int main() {
+int main(int argc, char** argv) {
     using namespace vorn;
     platform::ProcessSignals::ignoreFileSizeLimitSignal();
-    const platform::LiveEnvironment environment;
-    // Old variable names keep working, but the people using them should learn the new ones.
-    const auto inUse = EnvironmentAliases::deprecatedNamesInUse(
-        {"KIVVO_SOCKET", "KIVVO_NO_LAUNCH", "KIVVO_OFFLINE"}, environment);
-    if (const auto note = EnvironmentAliases::deprecationNote(ProductIdentity::cliName(), inUse))
-        fmt::print(stderr, "{}\n", *note);
-
-    fmt::print("{} ({}) {}\n", ProductIdentity::name(), ProductIdentity::cliName(), KIVVO_VERSION);
-    return 0;
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    auto environment = CLIEnvironment::live(true, argc > 0 ? argv[0] : std::string());
+    std::exit(VornCLI::run(arguments, std::move(environment)));
 }

@@ -2,8 +2,8 @@
 # stands-alone.sh libraries KIVVO: fails when KIVVO needs a library of Qt, FFmpeg, AT-SPI or
 #     the X11 extensions of the screen layer. Only the direct needs count: what Cairo pulls in
 #     for itself is allowed.
-# stands-alone.sh answers KIVVO VERSION: fails unless KIVVO, started with no display at
-#     all, exits cleanly after printing its name and VERSION.
+# stands-alone.sh answers KIVVO VERSION: fails unless KIVVO --version, started with no display
+#     at all, exits cleanly after printing VERSION.
 set -eu
 
 mode=$1
@@ -29,13 +29,13 @@ libraries)
     ;;
 answers)
     version=$3
-    if ! answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$kivvo"); then
+    if ! answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "$kivvo" --version); then
         echo "kivvo failed without a display" >&2
         exit 1
     fi
     echo "$answer"
-    if ! echo "$answer" | grep -Eq "\(kivvo(-dev)?\) $version\$"; then
-        echo "kivvo did not answer with its name and version $version" >&2
+    if [ "$answer" != "$version" ]; then
+        echo "kivvo did not answer with its version $version" >&2
         exit 1
     fi
     ;;
