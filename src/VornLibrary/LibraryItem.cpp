@@ -1,11 +1,11 @@
 #include "VornLibrary/LibraryItem.hpp"
 
 #include "VornCore/Hashing.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornCore/Text/StringCatalogue.hpp"
 #include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>

@@ -1,8 +1,8 @@
 #include "VornLibrary/LibraryTextRedactor.hpp"
 
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornVision/Sensitive/RedactionRules.hpp"
 #include "VornVision/Sensitive/SensitiveDataDetector.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "VornLibrary/LibraryTextRedactor.hpp"
 
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornLibrary/VornLibraryModule.hpp"
 #include "VornVision/Sensitive/RedactionRules.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <gtest/gtest.h>
 
