@@ -3,6 +3,7 @@
 #include "Platform/Concurrency/Strand.hpp"
 #include "Platform/Image/Image.hpp"
 #include "VornCore/Capture/CaptureMetadata.hpp"
+#include "VornCore/Geometry/PixelSize.hpp"
 #include "VornCore/Image/ImageFormat.hpp"
 #include "VornLibrary/LibraryDocumentRendering.hpp"
 #include "VornLibrary/LibraryItem.hpp"
@@ -44,6 +45,27 @@ struct LibraryCapture {
     std::optional<std::filesystem::path> packageURL{}; // a document package it was saved as
 };
 
+// A finished recording (a video, or an animated GIF made from one) to add.
+struct LibraryRecording {
+    std::filesystem::path videoURL;
+    bool moveFile = false;                    // false: copied, and the path kept as original
+    std::vector<platform::Image> keyframes{}; // recognised in order; the first is the thumbnail
+    double durationSeconds = 0;
+    PixelSize pixelSize{};
+    Date createdAt{};
+    std::optional<CaptureMetadata> metadata{};
+    std::optional<std::string> bundleIdentifier{};
+    std::optional<std::string> appName{};
+    std::optional<std::string> windowTitle{};
+    LibraryItemKind kind = LibraryItemKind::recording; // gif stays gif, anything else a recording
+    std::optional<platform::Image> thumbnail{};        // used without keyframes
+    std::vector<std::filesystem::path> existingOriginals{}; // earlier paths of this recording
+    std::optional<std::string> id{};
+    std::optional<ArtifactOrigin> origin{};
+    LibraryActor actor{};
+    std::optional<std::string> derivedFrom{};
+};
+
 // Turns finished captures into Library items and recognises their text in the background.
 // Recognition jobs run strictly one at a time, in the order they were queued, on the given
 // executor; each stores its result only while the item's revision is still the one it read, so
@@ -68,6 +90,21 @@ public:
     // image) and queues its recognition. Throws the encoder's or the store's VornError, in which
     // case nothing is queued.
     asio::awaitable<LibraryItem> index(LibraryCapture capture);
+
+    // Adds a recording, or returns the item that already stands for it: the one with its id,
+    // or one at an earlier path of it created within a millisecond of it. Its key frames are
+    // recognised; without any, its recognition is skipped. Throws the store's VornError, or
+    // invalid_argument when its id names an item of another kind.
+    asio::awaitable<LibraryItem> indexRecording(LibraryRecording recording);
+
+    // Adds a copy of a file or document package, which stays untouched, as a new item of the
+    // kind its extension names. The creation time is the given one, else the file's birth
+    // time, else now. An image file that cannot be decoded is refused with the decoder's
+    // VornError and nothing is added; a package that names an item gets the new item's id.
+    asio::awaitable<LibraryItem> importFile(std::filesystem::path file,
+                                            std::optional<Date> createdAt,
+                                            std::vector<std::string> tags,
+                                            std::optional<platform::Image> poster);
 
     // Asks for one more recognition: queued at once, or once more after the running job.
     asio::awaitable<void> reindex(std::string id);
