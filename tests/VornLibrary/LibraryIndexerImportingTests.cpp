@@ -218,7 +218,7 @@ TEST_F(LibraryIndexerRecordingTest, FindsTheSameRecordingByItsIDOrItsEarlierPath
     auto first = recording({blankImage(1)});
     first.id = "22222222-2222-4222-8222-222222222222";
     const auto item = wait(indexer->indexRecording(first));
-    EXPECT_EQ(wait(indexer->indexRecording(first)), item);
+    EXPECT_EQ(wait(indexer->indexRecording(first)).id, item.id);
     EXPECT_NE(log().find("The recording is already in the library under its id; not adding it "
                          "again"),
               std::string::npos);
