@@ -75,7 +75,9 @@ Source source(const std::string& table, const std::optional<std::string>& match,
               const std::optional<std::string>& exclusion) {
     Source source{};
     if (match) {
-        source.from = table + " JOIN item ON item.seq = " + table + ".rowid";
+        // CROSS JOIN keeps the full-text table as the outer loop: with the item table outside,
+        // SQLite would run the whole MATCH again for every row a filter index yields.
+        source.from = table + " CROSS JOIN item ON item.seq = " + table + ".rowid";
         source.clauses.push_back(table + " MATCH ?");
         source.values.emplace_back(*match);
         source.matches = true;
