@@ -3,6 +3,7 @@
 #include "Platform/Concurrency/Strand.hpp"
 #include "Platform/Image/Image.hpp"
 #include "Platform/SQL/SQLPool.hpp"
+#include "Platform/SQL/SQLStatement.hpp"
 #include "VornCore/Image/ImageFormat.hpp"
 #include "VornCore/JSON/JSONCodingOptions.hpp"
 #include "VornCore/VornError.hpp"
@@ -10,6 +11,7 @@
 #include "VornLibrary/LibraryImport.hpp"
 #include "VornLibrary/LibraryItem.hpp"
 #include "VornLibrary/LibraryProvenanceExpectation.hpp"
+#include "VornLibrary/LibraryQuery.hpp"
 #include "VornLibrary/LibraryThumbnailer.hpp"
 
 #include <asio/any_io_executor.hpp>
@@ -194,6 +196,21 @@ public:
                                         std::optional<std::string> derivedFrom,
                                         std::optional<LibraryProvenanceExpectation> onlyIf = {});
 
+    // Searching. One page of items meeting the query, matched against the plain or the masked
+    // full-text table, with snippets and scores for a text search. Every value is bound, so no
+    // typed text can change a statement; the limit is served clamped to 1 … 1000 and a
+    // negative offset as 0. The page and its count come from one read.
+    asio::awaitable<LibrarySearchPage> search(LibraryQuery query);
+    // Items holding at least one of the words, those holding the most words first.
+    asio::awaitable<LibrarySearchPage> searchAnyWord(LibraryQuery query);
+    // Every item meeting the query (no page window), newest first, as light keys; rows whose
+    // id is no UUID are skipped.
+    asio::awaitable<std::vector<LibraryMatchKey>> matchKeys(LibraryQuery query);
+    // Appends one condition on the table `item` per active filter of the query, and its bound
+    // values in order. Sets are bound sorted, so equal queries give identical statements.
+    static void appendFilters(const LibraryQuery& query, std::vector<std::string>& clauses,
+                              std::vector<platform::SQLValue>& arguments);
+
     // Counting.
     asio::awaitable<std::vector<LibraryApp>> apps();
     asio::awaitable<std::vector<LibraryTagCount>> tagCounts();
@@ -263,6 +280,7 @@ private:
     static void createPrivateFolders(const std::filesystem::path& folder);
     // The id's text as item and thumbnail file names use it.
     static std::string lowerCasedID(std::string id);
+    asio::awaitable<LibrarySearchPage> searchAllWords(LibraryQuery query);
     asio::awaitable<std::int64_t> deleteHere(std::vector<std::string> ids);
     asio::awaitable<std::vector<LibraryItem>> query(std::string sql,
                                                     std::vector<std::string> arguments);

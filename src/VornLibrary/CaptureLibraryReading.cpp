@@ -14,14 +14,6 @@ namespace vorn {
 
 namespace {
 
-// The same texts decide the sections' counts and the search filters that show them, so a
-// section's count is the number of items its filter shows.
-constexpr std::string_view agentCondition =
-    "(item.origin = 'agent_capture' OR item.created_by IN (SELECT a.id FROM actor a WHERE "
-    "a.kind = 'agent'))";
-constexpr std::string_view articleCondition =
-    "EXISTS (SELECT 1 FROM article ar WHERE ar.item_seq = item.seq)";
-
 std::int64_t countOrZero(const platform::SQLRow& row, int column) {
     return row.get<std::optional<std::int64_t>>(column).value_or(0);
 }
@@ -146,8 +138,8 @@ asio::awaitable<LibrarySectionCounts> CaptureLibrary::sectionCounts() {
         auto cursor =
             db.query("SELECT count(*) AS n, coalesce(sum(item.favorite), 0) AS f,\n       "
                      "coalesce(sum(item.kind = 'recording'), 0) AS r,\n       coalesce(sum(" +
-                     std::string(agentCondition) + "), 0) AS a,\n       coalesce(sum(" +
-                     std::string(articleCondition) + "), 0) AS ar\nFROM item");
+                     std::string(itemFromAgentCondition) + "), 0) AS a,\n       coalesce(sum(" +
+                     std::string(itemHasArticleCondition) + "), 0) AS ar\nFROM item");
         if (!cursor.next()) return LibrarySectionCounts{};
         const auto& row = cursor.row();
         return LibrarySectionCounts{.all = countOrZero(row, 0),

@@ -71,6 +71,15 @@ struct ItemRow {
     static LibraryItem item(const platform::SQLRow& row, const CaptureLibrary& library);
 };
 
+// Conditions on the table under its own name `item`. The same texts decide the sections' counts
+// and the search filters that show them, so a section's count is the number of items its filter
+// shows.
+inline constexpr std::string_view itemFromAgentCondition =
+    "(item.origin = 'agent_capture' OR item.created_by IN (SELECT a.id FROM actor a WHERE "
+    "a.kind = 'agent'))";
+inline constexpr std::string_view itemHasArticleCondition =
+    "EXISTS (SELECT 1 FROM article ar WHERE ar.item_seq = item.seq)";
+
 // Seconds since 1970, the Library database's form of a date.
 double librarySeconds(Date date);
 Date libraryDate(double seconds);

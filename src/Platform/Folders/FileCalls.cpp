@@ -68,6 +68,16 @@ int fileSize(const std::string& path, std::int64_t& size) {
     return 0;
 }
 
+int creationTime(const std::string& path, std::int64_t& seconds, std::uint32_t& nanoseconds) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME, &info) != 0) return errno;
+    // Many file systems (and older kernels) keep no birth time; the mask says whether it is real.
+    if ((info.stx_mask & STATX_BTIME) == 0) return ENODATA;
+    seconds = info.stx_btime.tv_sec;
+    nanoseconds = info.stx_btime.tv_nsec;
+    return 0;
+}
+
 int openForAppending(const std::string& path, int& descriptor) {
     const int opened =
         ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -36,6 +36,9 @@ int renameNoReplace(const std::string& from, const std::string& to);
 int renameReplacing(const std::string& from, const std::string& to);
 // The size of the file at the path, links followed.
 int fileSize(const std::string& path, std::int64_t& size);
+// When the file at the path was created (its birth time, links followed); ENODATA where the
+// file system keeps none.
+int creationTime(const std::string& path, std::int64_t& seconds, std::uint32_t& nanoseconds);
 
 std::uint32_t currentUID();
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -15,12 +16,18 @@ struct sqlite3_stmt;
 namespace vorn::platform {
 
 using SQLBlob = std::vector<std::uint8_t>;
+// One bound value of a type known only at run time, for statements assembled from parts.
+using SQLValue = std::variant<std::int64_t, double, std::string>;
 
 namespace detail {
 template <class T>
 struct IsOptional : std::false_type {};
 template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T>
+struct IsVariant : std::false_type {};
+template <class... T>
+struct IsVariant<std::variant<T...>> : std::true_type {};
 } // namespace detail
 
 // The current row of a running statement, valid until the statement steps again. The getters
@@ -84,7 +91,8 @@ public:
     SQLStatement& operator=(const SQLStatement&) = delete;
 
     // Integers and bool, floating point, text (anything a std::string_view takes), SQLBlob or
-    // std::span<const std::uint8_t>, std::nullopt or nullptr for NULL, std::optional of those.
+    // std::span<const std::uint8_t>, std::nullopt or nullptr for NULL, std::optional of those,
+    // SQLValue.
     template <class... Arguments>
     void bind(const Arguments&... arguments) {
         int index = 1;
@@ -128,6 +136,8 @@ private:
                 bindOne(index, *value, lifetime);
             else
                 bindNull(index);
+        } else if constexpr (detail::IsVariant<T>::value) {
+            std::visit([&](const auto& held) { bindOne(index, held, lifetime); }, value);
         } else if constexpr (std::is_same_v<T, std::nullopt_t> ||
                              std::is_same_v<T, std::nullptr_t>) {
             bindNull(index);
