@@ -215,6 +215,9 @@ TEST_F(ConsentGateTest, ALateAllowOnceServesOneRetryWithinItsLifetime) {
     now += 31s;
     start(*gate, request());
     EXPECT_EQ(prompter->prompts().size(), 4u);
+    // Answered, so no request is left waiting when the test ends.
+    prompter->answer(Decision::deny);
+    settle();
 }
 
 TEST_F(ConsentGateTest, ACancellationThatCrossesTheAnswerNeverLosesTheAllowOnce) {
