@@ -1,6 +1,7 @@
 #include "VornAutomation/HelloMessages.hpp"
 
 #include "VornAutomation/WireCoding.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
 
@@ -8,16 +9,6 @@
 #include <cctype>
 
 namespace vorn {
-namespace {
-
-std::string lowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
-
 nlohmann::ordered_json HelloParams::toJSON() const {
     return {{"clientName", clientName},
             {"clientVersion", clientVersion},
@@ -48,7 +39,7 @@ AppScreenState AppScreenState::fromJSON(const JSONReader& in) {
 bool AppPermissionStatus::likelyResetAfterResign() const {
     if (status == "granted" || !appCDHash || !lastGoodCDHash) return false;
     if (appCDHash->empty() || lastGoodCDHash->empty()) return false;
-    return lowerCased(*appCDHash) != lowerCased(*lastGoodCDHash);
+    return rootLowerCased(*appCDHash) != rootLowerCased(*lastGoodCDHash);
 }
 
 nlohmann::ordered_json AppPermissionStatus::toJSON() const {

@@ -1,5 +1,6 @@
 #include "VornAutomation/SaveCopyPolicy.hpp"
 
+#include "Platform/Folders/FileDescriptor.hpp"
 #include "VornAutomation/POSIXSocket.hpp"
 #include "VornAutomation/PathComponents.hpp"
 #include "VornAutomation/SourcePathPolicy.hpp"
@@ -70,17 +71,6 @@ VornError folderChanged(const std::string& shown) {
     return VornError::permissionDenied(
         StringCatalogue::text(strings::saveCopyFolderChanged, {{"folder", shown}}));
 }
-
-// Every descriptor is closed on every path out of a scope.
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int fd) : fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // Nothing on success, else the system message of the failing call.
 std::optional<std::string> copy(int from, int to) {
@@ -311,16 +301,17 @@ std::optional<std::string> SaveCopyPolicy::location(int descriptor) {
 }
 
 SavedCopy SaveCopyPolicy::write(const std::string& source, const Destination& destination) const {
-    const Descriptor input(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (input.fd < 0) throw VornError::io(POSIXSocket::errnoMessage("open(result)", errno));
+    const platform::FileDescriptor input(
+        ::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (input.get() < 0) throw VornError::io(POSIXSocket::errnoMessage("open(result)", errno));
     struct stat status {};
-    if (::fstat(input.fd, &status) != 0 || !S_ISREG(status.st_mode))
+    if (::fstat(input.get(), &status) != 0 || !S_ISREG(status.st_mode))
         throw VornError::invalidArgument(StringCatalogue::text(strings::saveCopyNotSingleFile));
     if (status.st_nlink != 1)
         throw VornError::permissionDenied(StringCatalogue::text(strings::saveCopyOtherLinks));
 
     // Only a file that really lies in the captures folder is copied, whatever path was passed.
-    const auto real = location(input.fd);
+    const auto real = location(input.get());
     const auto captures = SourcePathPolicy::canonicalPath(capturesDirectory.string());
     if (!real || !captures || !holds(*captures, *real))
         throw VornError::permissionDenied(
@@ -337,24 +328,24 @@ SavedCopy SaveCopyPolicy::write(const std::string& source, const Destination& de
     const std::string finalName = destination.fileName.value_or(sourceName);
     const std::string shownFolder = display(destination.folder);
 
-    const Descriptor folder(
+    const platform::FileDescriptor folder(
         ::open(destination.folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.fd < 0) {
+    if (folder.get() < 0) {
         if (errno == ELOOP || errno == ENOTDIR) throw folderChanged(shownFolder);
         throw VornError::io(POSIXSocket::errnoMessage("open(" + shownFolder + ")", errno));
     }
-    if (location(folder.fd) != destination.folder) throw folderChanged(shownFolder);
+    if (location(folder.get()) != destination.folder) throw folderChanged(shownFolder);
     if (!destination.insideCaptures) checkFolder(destination.folder);
 
     // The temporary name is cut to fit, so a long final name still gets a temporary beside it.
     const std::string temporary = AtomicFileWriter::temporaryName(finalName);
-    const int output = ::openat(folder.fd, temporary.c_str(),
+    const int output = ::openat(folder.get(), temporary.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (output < 0)
         throw VornError::io(POSIXSocket::errnoMessage("create a file in " + shownFolder, errno));
-    auto discard = [&] { ::unlinkat(folder.fd, temporary.c_str(), 0); };
+    auto discard = [&] { ::unlinkat(folder.get(), temporary.c_str(), 0); };
 
-    auto failure = copy(input.fd, output);
+    auto failure = copy(input.get(), output);
     if (::close(output) != 0 && !failure) failure = POSIXSocket::errnoMessage("close", errno);
     if (failure) {
         discard();
@@ -366,20 +357,20 @@ SavedCopy SaveCopyPolicy::write(const std::string& source, const Destination& de
     std::optional<bool> overwritten;
     struct stat existing {};
     const bool exists =
-        ::fstatat(folder.fd, finalName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+        ::fstatat(folder.get(), finalName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
     if (destination.overwrite && exists) {
         if (!S_ISREG(existing.st_mode)) {
             discard();
             throw VornError::permissionDenied(
                 StringCatalogue::text(strings::saveCopyNotReplaced, {{"path", shownTarget}}));
         }
-        if (::renameat(folder.fd, temporary.c_str(), folder.fd, finalName.c_str()) != 0) {
+        if (::renameat(folder.get(), temporary.c_str(), folder.get(), finalName.c_str()) != 0) {
             const int error = errno;
             discard();
             throw VornError::io(POSIXSocket::errnoMessage("rename", error));
         }
         overwritten = true;
-    } else if (const int error = renameNoReplace(folder.fd, temporary, finalName)) {
+    } else if (const int error = renameNoReplace(folder.get(), temporary, finalName)) {
         discard();
         if (error == EEXIST)
             throw VornError(

@@ -1,5 +1,6 @@
 #include "VornAutomation/SourcePathPolicy.hpp"
 
+#include "Platform/Folders/FileDescriptor.hpp"
 #include "VornAutomation/POSIXSocket.hpp"
 #include "VornAutomation/PathComponents.hpp"
 
@@ -70,17 +71,6 @@ VornError hardLinks() {
 VornError systemFailure(const std::string& operation, int error) {
     return VornError::io(POSIXSocket::errnoMessage(operation, error));
 }
-
-// Closes on every path out of a scope.
-struct Descriptor {
-    int fd = -1;
-    explicit Descriptor(int fd) : fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
 
 // The path the kernel holds for an open descriptor; it follows renames, so a file moved or
 // swapped after the name check is judged where it really is.
@@ -237,7 +227,7 @@ SourcePathPolicy::openSource(std::string_view path,
             throw systemFailure("open(" + shown + ")", error);
         }
     }
-    const Descriptor guard(descriptor);
+    const platform::FileDescriptor guard(descriptor);
     return readOpened(descriptor, checked, path);
 }
 
@@ -297,7 +287,7 @@ VornPackage::Files SourcePathPolicy::readPackage(int descriptor, std::string_vie
                             StringCatalogue::text(strings::sourcePackageAssetsNotFolder));
         throw systemFailure("open(" + std::string(path) + "/assets)", error);
     }
-    const Descriptor guard(assets);
+    const platform::FileDescriptor guard(assets);
     files.assets.emplace();
     for (const std::string& name : listDirectory(assets, path)) {
         if (name.starts_with(".")) continue;
@@ -324,7 +314,7 @@ std::optional<VornPackage::Bytes> SourcePathPolicy::readMember(int folder, const
                                                                    {{"name", name}}));
         throw systemFailure("open(" + shown + ")", error);
     }
-    const Descriptor guard(descriptor);
+    const platform::FileDescriptor guard(descriptor);
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) throw systemFailure("fstat(" + shown + ")", errno);
     if (!S_ISREG(status.st_mode))

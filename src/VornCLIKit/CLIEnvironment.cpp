@@ -1,6 +1,7 @@
 #include "VornCLIKit/CLIEnvironment.hpp"
 
 #include "VornCLIKit/AppConnector.hpp"
+#include "VornCore/Text/UnicodeText.hpp"
 
 #include "VornCore/Environment/EnvironmentAliases.hpp"
 #include "VornCore/Identity/ProductIdentity.hpp"
@@ -17,16 +18,6 @@
 
 namespace vorn {
 
-namespace {
-
-std::string lowerCased(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-} // namespace
-
 const std::vector<std::string>& CLIEnvironment::aliasedVariables() {
     static const std::vector<std::string> names = {socketVariable, noLaunchVariable,
                                                    offlineVariable};
@@ -34,7 +25,7 @@ const std::vector<std::string>& CLIEnvironment::aliasedVariables() {
 }
 
 bool CLIEnvironment::isSwitchOn(const std::string& value) {
-    const std::string lower = lowerCased(value);
+    const std::string lower = rootLowerCased(value);
     return lower == "1" || lower == "true" || lower == "yes";
 }
 

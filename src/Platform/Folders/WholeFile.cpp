@@ -1,5 +1,6 @@
 #include "Platform/Folders/WholeFile.hpp"
 
+#include "Platform/Folders/FileDescriptor.hpp"
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,19 +15,6 @@ namespace {
 [[noreturn]] void fail(int errorNumber, const std::filesystem::path& file) {
     throw std::system_error(errorNumber, std::generic_category(), file.string());
 }
-
-// Closes on every way out, a throw included.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() { ::close(m_fd); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 class WholeFileCategory final : public std::error_category {
 public:
@@ -46,7 +34,7 @@ std::string readWholeFile(const std::filesystem::path& file, std::uintmax_t maxi
     // which no rename after the open can change.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) fail(errno, file);
-    const Descriptor descriptor(fd);
+    const FileDescriptor descriptor(fd);
     struct stat status {};
     if (::fstat(fd, &status) != 0) fail(errno, file);
     if (S_ISDIR(status.st_mode)) fail(EISDIR, file);
