@@ -7,6 +7,7 @@
 #include "VornCore/JSON/JSONCodingOptions.hpp"
 #include "VornCore/VornError.hpp"
 #include "VornLibrary/LibraryChanges.hpp"
+#include "VornLibrary/LibraryCollection.hpp"
 #include "VornLibrary/LibraryImport.hpp"
 #include "VornLibrary/LibraryItem.hpp"
 #include "VornLibrary/LibraryProvenanceExpectation.hpp"
@@ -208,6 +209,43 @@ public:
     // or cannot delete.
     void removeFiles(const std::vector<RemovedRow>& rows) const;
 
+    // Collections. Every edit is one write guarded by the collection's revision; notices go
+    // out after the commit and only for effective edits.
+    // Ordered by name (ASCII letters without case), then creation time, then id.
+    asio::awaitable<std::vector<LibraryCollection>> collections();
+    // Throws not_found "No collection with id <id>".
+    asio::awaitable<CollectionContents> collection(std::string id);
+    // The same read inside the caller's read or write; `id` as stored.
+    CollectionContents contents(const std::string& id, platform::SQLConnection& db) const;
+    // Throws invalid_argument for a blank name.
+    asio::awaitable<LibraryCollection>
+    createCollection(std::string name, std::optional<std::string> note, LibraryActor actor);
+    asio::awaitable<void> renameCollection(std::string id, std::string name, LibraryActor actor);
+    // Applies the mutations in order as one batch: all or nothing, the revision one higher when
+    // anything changed. With `expectedRevision`, throws conflict unless the stored revision
+    // equals it. Returns the contents after the batch.
+    asio::awaitable<CollectionContents>
+    updateCollection(std::string id, std::vector<CollectionMutation> mutations,
+                     std::optional<std::int64_t> expectedRevision, LibraryActor actor);
+    // False when there was no such collection; the items stay.
+    asio::awaitable<bool> deleteCollection(std::string id);
+    // collectionChanged for each, then one collectionsChanged; nothing for an empty list.
+    void sendCollectionChanges(const std::vector<std::string>& collectionIDs);
+    // The shared rules: a trimmed name (invalid_argument when blank); a trimmed note, blank
+    // meaning none; a one-line label trimmed of spaces and tabs, blank meaning none,
+    // invalid_argument past LibraryCollection::maxLabelLength characters.
+    static std::string collectionName(std::string_view name);
+    static std::optional<std::string> normalizedNote(const std::optional<std::string>& note);
+    static std::optional<std::string> normalizedLabel(const std::optional<std::string>& label);
+    // A row of the collection select list; none when its id is no UUID.
+    static std::optional<LibraryCollection> collectionFrom(const platform::SQLRow& row);
+    // Inside the caller's write: the revision one higher and updated_at now; a missing row is
+    // no error.
+    static void touchCollection(const std::string& id, double now, platform::SQLConnection& db);
+    // Inside the caller's write: positions 0…n−1 in collection order, writing only rows whose
+    // position differs.
+    static void renumberEntries(const std::string& id, platform::SQLConnection& db);
+
     // File placement.
     static std::string sanitizedExtension(std::string_view wanted, LibraryItemKind kind);
     static std::string itemRelativePath(std::string_view stem, std::string_view fileExtension,
@@ -269,7 +307,6 @@ private:
     // The lines as the item_ocr table keeps them: a compact JSON array with sorted keys.
     static std::vector<std::uint8_t> encodedOCRLines(const std::vector<RecognizedText>& lines);
     VornError noItem(const std::string& id, const VornError::Code& code) const;
-    void sendCollectionChanges(const std::vector<std::string>& collectionIDs);
     void removeArticlePages(const std::vector<std::string>& ids) const;
     bool reserve(const std::vector<std::string>& paths);
     void release(const std::vector<std::string>& paths);

@@ -1,11 +1,11 @@
 #include "VornLibrary/LibraryItem.hpp"
 
 #include "VornCore/Hashing.hpp"
+#include "VornCore/Text/GraphemeClusters.hpp"
 #include "VornCore/Text/StringCatalogue.hpp"
 #include "VornCore/Text/StringKeys.hpp"
 #include "VornCore/Text/UnicodeText.hpp"
 #include "VornCore/VornError.hpp"
-#include "VornCore/Text/GraphemeClusters.hpp"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
@@ -64,6 +64,14 @@ bool isDroppedControl(char32_t scalar) {
 }
 
 } // namespace
+
+std::string trimmedWhitespaceAndNewlines(std::string_view text) {
+    return trimmedScalars(text, isWhitespaceOrNewline);
+}
+
+std::string trimmedSpacesAndTabs(std::string_view text) {
+    return trimmedScalars(text, isSpaceOrTab);
+}
 
 std::optional<std::string> LibraryItem::title() const {
     if (windowTitle && !windowTitle->empty()) return windowTitle;
