@@ -8,6 +8,7 @@
 #include "VornCore/VornError.hpp"
 #include "VornLibrary/LibraryChanges.hpp"
 #include "VornLibrary/LibraryCollection.hpp"
+#include "VornLibrary/LibraryHighlight.hpp"
 #include "VornLibrary/LibraryImport.hpp"
 #include "VornLibrary/LibraryItem.hpp"
 #include "VornLibrary/LibraryProvenanceExpectation.hpp"
@@ -245,6 +246,33 @@ public:
     // Inside the caller's write: positions 0…n−1 in collection order, writing only rows whose
     // position differs.
     static void renumberEntries(const std::string& id, platform::SQLConnection& db);
+
+    // Highlights. Only adding or deleting one with an article, and linking a source, announce
+    // anything: `updated` for the article item.
+    // Cuts the text to maxTextLength characters and normalises the note; stores the masked copy
+    // beside the text. Throws invalid_argument for blank text, a long note, a taken or malformed
+    // id, and not_found for an article id without an item. Returns the highlight as stored.
+    asio::awaitable<LibraryHighlight> addHighlight(LibraryHighlight highlight);
+    asio::awaitable<std::optional<LibraryHighlight>> highlight(std::string id);
+    // Oldest first.
+    asio::awaitable<std::vector<LibraryHighlight>> highlightsOfSource(std::string sourceKey);
+    asio::awaitable<std::vector<LibraryHighlight>> highlightsOfArticle(std::string articleID);
+    asio::awaitable<LibraryHighlightPage> highlights(LibraryHighlightQuery query);
+    asio::awaitable<std::int64_t> highlightCount();
+    asio::awaitable<bool> deleteHighlight(std::string id);
+    // Throws not_found for an unknown id.
+    asio::awaitable<void> setHighlightNote(std::optional<std::string> note, std::string id);
+    // Unknown ids change nothing.
+    asio::awaitable<void> setHighlightWrite(std::optional<LibraryHighlight::FileWrite> written,
+                                            std::string id);
+    asio::awaitable<void> setHighlightAnchor(std::string id, std::optional<std::int64_t> blockID,
+                                             std::optional<std::int64_t> start,
+                                             std::optional<std::int64_t> end);
+    // Gives the source's highlights that have no article this one; always announces it.
+    asio::awaitable<void> linkHighlights(std::string sourceKey, std::string articleID);
+    asio::awaitable<std::optional<LibraryHighlightNote>> highlightNote(std::string sourceKey);
+    // Inserts the record or replaces its path and bookmark, keeping its first creation time.
+    asio::awaitable<void> setHighlightNote(LibraryHighlightNote record);
 
     // File placement.
     static std::string sanitizedExtension(std::string_view wanted, LibraryItemKind kind);

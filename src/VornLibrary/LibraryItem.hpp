@@ -77,6 +77,9 @@ struct LibraryItem {
     static std::vector<std::string> normalizedTags(const std::vector<std::string>& tags);
 };
 
+// A note's line breaks unified to line feeds, control characters other than tab and line feed
+// dropped, trimmed; none when empty. No length limit: each kind of note sets its own.
+std::optional<std::string> cleanedNote(const std::optional<std::string>& note);
 // The text without Unicode white space and line breaks at either end.
 std::string trimmedWhitespaceAndNewlines(std::string_view text);
 // The text without spaces (Unicode space separators) and tabs at either end.
