@@ -3,9 +3,11 @@
 #include "Platform/Concurrency/Strand.hpp"
 #include "Platform/Image/Image.hpp"
 #include "Platform/SQL/SQLPool.hpp"
+#include "VornCore/Article/ArticleRecord.hpp"
 #include "VornCore/Image/ImageFormat.hpp"
 #include "VornCore/JSON/JSONCodingOptions.hpp"
 #include "VornCore/VornError.hpp"
+#include "VornLibrary/LibraryArticleSummary.hpp"
 #include "VornLibrary/LibraryChanges.hpp"
 #include "VornLibrary/LibraryCollection.hpp"
 #include "VornLibrary/LibraryHighlight.hpp"
@@ -21,6 +23,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -274,6 +277,31 @@ public:
     // Inserts the record or replaces its path and bookmark, keeping its first creation time.
     asio::awaitable<void> setHighlightNote(LibraryHighlightNote record);
 
+    // Articles: one row beside an article's item and at most one page image,
+    // Articles/<lower-case id>.png, which the database does not record.
+    // Adds the item, then its row; when the row fails, deletes the item again and throws the
+    // row's error.
+    asio::awaitable<LibraryItem> addArticle(LibraryImport import, ArticleRecord article);
+    // Writes the whole row, replacing any, and sends `updated`. Throws internal_error for a
+    // draft that cannot be encoded and not_found for an unknown item.
+    asio::awaitable<void> setArticle(ArticleRecord article, std::string id);
+    // None without a row; io_error when the stored draft does not decode.
+    asio::awaitable<std::optional<ArticleRecord>> article(std::string id);
+    // Replaces the page image atomically; sends nothing. Throws not_found for an unknown item;
+    // a page written for an item deleted meanwhile is removed again.
+    asio::awaitable<void> setArticlePage(std::vector<std::uint8_t> png, std::string id);
+    // Never fails; missing files are passed over.
+    void removeArticlePages(const std::vector<std::string>& ids) const;
+    std::optional<std::filesystem::path> articlePageURL(const std::string& id) const;
+    // Deletes ".png" files of Articles/ that no item owns and that are older than the grace
+    // period (seconds); returns how many went.
+    asio::awaitable<std::int64_t> removeOrphanedArticlePages(double gracePeriod, Date now);
+    // Newest first.
+    asio::awaitable<std::vector<std::string>> articleItemIDs();
+    // Entries only for ids that have an article row.
+    asio::awaitable<std::map<std::string, LibraryArticleSummary>>
+    articleSummaries(std::vector<std::string> ids);
+
     // File placement.
     static std::string sanitizedExtension(std::string_view wanted, LibraryItemKind kind);
     static std::string itemRelativePath(std::string_view stem, std::string_view fileExtension,
@@ -335,7 +363,6 @@ private:
     // The lines as the item_ocr table keeps them: a compact JSON array with sorted keys.
     static std::vector<std::uint8_t> encodedOCRLines(const std::vector<RecognizedText>& lines);
     VornError noItem(const std::string& id, const VornError::Code& code) const;
-    void removeArticlePages(const std::vector<std::string>& ids) const;
     bool reserve(const std::vector<std::string>& paths);
     void release(const std::vector<std::string>& paths);
 

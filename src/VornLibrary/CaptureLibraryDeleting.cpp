@@ -113,11 +113,4 @@ void CaptureLibrary::removeFiles(const std::vector<RemovedRow>& rows) const {
     }
 }
 
-void CaptureLibrary::removeArticlePages(const std::vector<std::string>& ids) const {
-    for (const auto& id : ids) {
-        std::error_code ignored;
-        fs::remove(m_directory / "Articles" / (lowerCasedID(id) + ".png"), ignored);
-    }
-}
-
 } // namespace vorn
