@@ -14,6 +14,7 @@
 #include "VornLibrary/LibraryImport.hpp"
 #include "VornLibrary/LibraryItem.hpp"
 #include "VornLibrary/LibraryProvenanceExpectation.hpp"
+#include "VornLibrary/LibraryRetentionPolicy.hpp"
 #include "VornLibrary/LibraryThumbnailer.hpp"
 
 #include <asio/any_io_executor.hpp>
@@ -302,6 +303,16 @@ public:
     asio::awaitable<std::map<std::string, LibraryArticleSummary>>
     articleSummaries(std::vector<std::string> ids);
 
+    // Housekeeping.
+    // Removes items past the age limit, then the oldest while the Library is over its byte
+    // budget, never favourites or collection members; the rows in one write, their files after
+    // the commit. An unlimited policy touches nothing.
+    asio::awaitable<LibraryPruneReport> prune(LibraryRetentionPolicy policy, Date now);
+    // Deletes item files, packages, thumbnails and article pages that no row names and that
+    // have not changed for longer than the grace period (seconds), sparing the paths being
+    // placed; returns how many entries went.
+    asio::awaitable<std::int64_t> removeOrphanedFiles(double gracePeriod, Date now);
+
     // File placement.
     static std::string sanitizedExtension(std::string_view wanted, LibraryItemKind kind);
     static std::string itemRelativePath(std::string_view stem, std::string_view fileExtension,
@@ -363,6 +374,8 @@ private:
     // The lines as the item_ocr table keeps them: a compact JSON array with sorted keys.
     static std::vector<std::uint8_t> encodedOCRLines(const std::vector<RecognizedText>& lines);
     VornError noItem(const std::string& id, const VornError::Code& code) const;
+    // The sweep's candidates: the entries of Thumbnails and of each Items/<year>/<month>.
+    std::vector<std::string> onDiskEntries() const;
     bool reserve(const std::vector<std::string>& paths);
     void release(const std::vector<std::string>& paths);
 
