@@ -15,6 +15,7 @@
 #include "VornLibrary/LibraryItem.hpp"
 #include "VornLibrary/LibraryProvenanceExpectation.hpp"
 #include "VornLibrary/LibraryRetentionPolicy.hpp"
+#include "VornLibrary/LibraryShare.hpp"
 #include "VornLibrary/LibraryThumbnailer.hpp"
 
 #include <asio/any_io_executor.hpp>
@@ -302,6 +303,20 @@ public:
     // Entries only for ids that have an article row.
     asio::awaitable<std::map<std::string, LibraryArticleSummary>>
     articleSummaries(std::vector<std::string> ids);
+
+    // Share records, kept apart from the items they name. Adding one for an item and revoking
+    // one announce `updated` for that item.
+    // A taken id fails on the primary key (io_error, SQLite error 19).
+    asio::awaitable<void> addShare(LibraryShare share);
+    // Newest first; one unreadable record fails the whole list.
+    asio::awaitable<std::vector<LibraryShare>> shares(bool includeRevoked,
+                                                      std::optional<std::string> itemID);
+    asio::awaitable<std::optional<LibraryShare>> share(std::string id);
+    // Keeps the first revocation time. Throws not_found for an unknown id.
+    asio::awaitable<void> markShareRevoked(std::string id, Date at);
+    asio::awaitable<void> forgetRevokedShares();
+    // The given items that have a live link at `at`.
+    asio::awaitable<std::set<std::string>> sharedItemIDs(std::vector<std::string> ids, Date at);
 
     // Housekeeping.
     // Removes items past the age limit, then the oldest while the Library is over its byte
