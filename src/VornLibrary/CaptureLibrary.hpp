@@ -7,6 +7,7 @@
 #include "VornCore/Image/ImageFormat.hpp"
 #include "VornCore/JSON/JSONCodingOptions.hpp"
 #include "VornCore/VornError.hpp"
+#include "VornLibrary/CombinedLayoutRecord.hpp"
 #include "VornLibrary/LibraryArticleSummary.hpp"
 #include "VornLibrary/LibraryChanges.hpp"
 #include "VornLibrary/LibraryCollection.hpp"
@@ -317,6 +318,17 @@ public:
     asio::awaitable<void> forgetRevokedShares();
     // The given items that have a live link at `at`.
     asio::awaitable<std::set<std::string>> sharedItemIDs(std::vector<std::string> ids, Date at);
+
+    // Combined images: how each was made, beside its item.
+    // Adds the item, then its layout; when the layout fails, deletes the item again and throws
+    // the layout's error.
+    asio::awaitable<LibraryItem> addCombined(LibraryImport import, CombinedLayoutRecord layout);
+    // Replaces the item's record and sends `updated`. Throws internal_error for a layout that
+    // cannot be encoded and not_found for an unknown item.
+    asio::awaitable<void> setCombinedLayout(CombinedLayoutRecord record, std::string id);
+    // None without a record; io_error when the stored texts do not read back.
+    asio::awaitable<std::optional<CombinedLayoutRecord>> combinedLayout(std::string id);
+    asio::awaitable<std::set<std::string>> combinedItemIDs(std::vector<std::string> ids);
 
     // Housekeeping.
     // Removes items past the age limit, then the oldest while the Library is over its byte
