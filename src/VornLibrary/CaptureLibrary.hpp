@@ -18,6 +18,7 @@
 #include "VornLibrary/LibraryRetentionPolicy.hpp"
 #include "VornLibrary/LibraryShare.hpp"
 #include "VornLibrary/LibraryThumbnailer.hpp"
+#include "VornLibrary/LibraryWebSource.hpp"
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
@@ -329,6 +330,12 @@ public:
     // None without a record; io_error when the stored texts do not read back.
     asio::awaitable<std::optional<CombinedLayoutRecord>> combinedLayout(std::string id);
     asio::awaitable<std::set<std::string>> combinedItemIDs(std::vector<std::string> ids);
+
+    // Web captures. None for an item without a web source or an unknown id.
+    asio::awaitable<std::optional<LibraryWebSource>> webSource(std::string id);
+    // The items captured from a site, newest first; the host is matched without letter case
+    // or a leading "www.".
+    asio::awaitable<std::vector<std::string>> webCaptureIDs(std::string host);
 
     // Housekeeping.
     // Removes items past the age limit, then the oldest while the Library is over its byte
