@@ -156,10 +156,4 @@ std::set<std::string> CaptureLibrary::inFlightPaths() const {
     return m_inFlight;
 }
 
-void CaptureLibrary::sendCollectionChanges(const std::vector<std::string>& collectionIDs) {
-    if (collectionIDs.empty()) return;
-    for (const auto& id : collectionIDs) m_broadcaster.send(LibraryChange::collectionChanged(id));
-    m_broadcaster.send(LibraryChange::collectionsChanged());
-}
-
 } // namespace vorn

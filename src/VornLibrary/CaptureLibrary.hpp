@@ -4,15 +4,23 @@
 #include "Platform/Image/Image.hpp"
 #include "Platform/SQL/SQLPool.hpp"
 #include "Platform/SQL/SQLStatement.hpp"
+#include "VornCore/Article/ArticleRecord.hpp"
 #include "VornCore/Image/ImageFormat.hpp"
 #include "VornCore/JSON/JSONCodingOptions.hpp"
 #include "VornCore/VornError.hpp"
+#include "VornLibrary/CombinedLayoutRecord.hpp"
+#include "VornLibrary/LibraryArticleSummary.hpp"
 #include "VornLibrary/LibraryChanges.hpp"
+#include "VornLibrary/LibraryCollection.hpp"
+#include "VornLibrary/LibraryHighlight.hpp"
 #include "VornLibrary/LibraryImport.hpp"
 #include "VornLibrary/LibraryItem.hpp"
 #include "VornLibrary/LibraryProvenanceExpectation.hpp"
 #include "VornLibrary/LibraryQuery.hpp"
+#include "VornLibrary/LibraryRetentionPolicy.hpp"
+#include "VornLibrary/LibraryShare.hpp"
 #include "VornLibrary/LibraryThumbnailer.hpp"
+#include "VornLibrary/LibraryWebSource.hpp"
 
 #include <asio/any_io_executor.hpp>
 #include <asio/awaitable.hpp>
@@ -21,6 +29,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -225,6 +234,136 @@ public:
     // or cannot delete.
     void removeFiles(const std::vector<RemovedRow>& rows) const;
 
+    // Collections. Every edit is one write guarded by the collection's revision; notices go
+    // out after the commit and only for effective edits.
+    // Ordered by name (ASCII letters without case), then creation time, then id.
+    asio::awaitable<std::vector<LibraryCollection>> collections();
+    // Throws not_found "No collection with id <id>".
+    asio::awaitable<CollectionContents> collection(std::string id);
+    // The same read inside the caller's read or write; `id` as stored.
+    CollectionContents contents(const std::string& id, platform::SQLConnection& db) const;
+    // Throws invalid_argument for a blank name.
+    asio::awaitable<LibraryCollection>
+    createCollection(std::string name, std::optional<std::string> note, LibraryActor actor);
+    asio::awaitable<void> renameCollection(std::string id, std::string name, LibraryActor actor);
+    // Applies the mutations in order as one batch: all or nothing, the revision one higher when
+    // anything changed. With `expectedRevision`, throws conflict unless the stored revision
+    // equals it. Returns the contents after the batch.
+    asio::awaitable<CollectionContents>
+    updateCollection(std::string id, std::vector<CollectionMutation> mutations,
+                     std::optional<std::int64_t> expectedRevision, LibraryActor actor);
+    // False when there was no such collection; the items stay.
+    asio::awaitable<bool> deleteCollection(std::string id);
+    // collectionChanged for each, then one collectionsChanged; nothing for an empty list.
+    void sendCollectionChanges(const std::vector<std::string>& collectionIDs);
+    // The shared rules: a trimmed name (invalid_argument when blank); a trimmed note, blank
+    // meaning none; a one-line label trimmed of spaces and tabs, blank meaning none,
+    // invalid_argument past LibraryCollection::maxLabelLength characters.
+    static std::string collectionName(std::string_view name);
+    static std::optional<std::string> normalizedNote(const std::optional<std::string>& note);
+    static std::optional<std::string> normalizedLabel(const std::optional<std::string>& label);
+    // A row of the collection select list; none when its id is no UUID.
+    static std::optional<LibraryCollection> collectionFrom(const platform::SQLRow& row);
+    // Inside the caller's write: the revision one higher and updated_at now; a missing row is
+    // no error.
+    static void touchCollection(const std::string& id, double now, platform::SQLConnection& db);
+    // Inside the caller's write: positions 0…n−1 in collection order, writing only rows whose
+    // position differs.
+    static void renumberEntries(const std::string& id, platform::SQLConnection& db);
+
+    // Highlights. Only adding or deleting one with an article, and linking a source, announce
+    // anything: `updated` for the article item.
+    // Cuts the text to maxTextLength characters and normalises the note; stores the masked copy
+    // beside the text. Throws invalid_argument for blank text, a long note, a taken or malformed
+    // id, and not_found for an article id without an item. Returns the highlight as stored.
+    asio::awaitable<LibraryHighlight> addHighlight(LibraryHighlight highlight);
+    asio::awaitable<std::optional<LibraryHighlight>> highlight(std::string id);
+    // Oldest first.
+    asio::awaitable<std::vector<LibraryHighlight>> highlightsOfSource(std::string sourceKey);
+    asio::awaitable<std::vector<LibraryHighlight>> highlightsOfArticle(std::string articleID);
+    asio::awaitable<LibraryHighlightPage> highlights(LibraryHighlightQuery query);
+    asio::awaitable<std::int64_t> highlightCount();
+    asio::awaitable<bool> deleteHighlight(std::string id);
+    // Throws not_found for an unknown id.
+    asio::awaitable<void> setHighlightNote(std::optional<std::string> note, std::string id);
+    // Unknown ids change nothing.
+    asio::awaitable<void> setHighlightWrite(std::optional<LibraryHighlight::FileWrite> written,
+                                            std::string id);
+    asio::awaitable<void> setHighlightAnchor(std::string id, std::optional<std::int64_t> blockID,
+                                             std::optional<std::int64_t> start,
+                                             std::optional<std::int64_t> end);
+    // Gives the source's highlights that have no article this one; always announces it.
+    asio::awaitable<void> linkHighlights(std::string sourceKey, std::string articleID);
+    asio::awaitable<std::optional<LibraryHighlightNote>> highlightNote(std::string sourceKey);
+    // Inserts the record or replaces its path and bookmark, keeping its first creation time.
+    asio::awaitable<void> setHighlightNote(LibraryHighlightNote record);
+
+    // Articles: one row beside an article's item and at most one page image,
+    // Articles/<lower-case id>.png, which the database does not record.
+    // Adds the item, then its row; when the row fails, deletes the item again and throws the
+    // row's error.
+    asio::awaitable<LibraryItem> addArticle(LibraryImport import, ArticleRecord article);
+    // Writes the whole row, replacing any, and sends `updated`. Throws internal_error for a
+    // draft that cannot be encoded and not_found for an unknown item.
+    asio::awaitable<void> setArticle(ArticleRecord article, std::string id);
+    // None without a row; io_error when the stored draft does not decode.
+    asio::awaitable<std::optional<ArticleRecord>> article(std::string id);
+    // Replaces the page image atomically; sends nothing. Throws not_found for an unknown item;
+    // a page written for an item deleted meanwhile is removed again.
+    asio::awaitable<void> setArticlePage(std::vector<std::uint8_t> png, std::string id);
+    // Never fails; missing files are passed over.
+    void removeArticlePages(const std::vector<std::string>& ids) const;
+    std::optional<std::filesystem::path> articlePageURL(const std::string& id) const;
+    // Deletes ".png" files of Articles/ that no item owns and that are older than the grace
+    // period (seconds); returns how many went.
+    asio::awaitable<std::int64_t> removeOrphanedArticlePages(double gracePeriod, Date now);
+    // Newest first.
+    asio::awaitable<std::vector<std::string>> articleItemIDs();
+    // Entries only for ids that have an article row.
+    asio::awaitable<std::map<std::string, LibraryArticleSummary>>
+    articleSummaries(std::vector<std::string> ids);
+
+    // Share records, kept apart from the items they name. Adding one for an item and revoking
+    // one announce `updated` for that item.
+    // A taken id fails on the primary key (io_error, SQLite error 19).
+    asio::awaitable<void> addShare(LibraryShare share);
+    // Newest first; one unreadable record fails the whole list.
+    asio::awaitable<std::vector<LibraryShare>> shares(bool includeRevoked,
+                                                      std::optional<std::string> itemID);
+    asio::awaitable<std::optional<LibraryShare>> share(std::string id);
+    // Keeps the first revocation time. Throws not_found for an unknown id.
+    asio::awaitable<void> markShareRevoked(std::string id, Date at);
+    asio::awaitable<void> forgetRevokedShares();
+    // The given items that have a live link at `at`.
+    asio::awaitable<std::set<std::string>> sharedItemIDs(std::vector<std::string> ids, Date at);
+
+    // Combined images: how each was made, beside its item.
+    // Adds the item, then its layout; when the layout fails, deletes the item again and throws
+    // the layout's error.
+    asio::awaitable<LibraryItem> addCombined(LibraryImport import, CombinedLayoutRecord layout);
+    // Replaces the item's record and sends `updated`. Throws internal_error for a layout that
+    // cannot be encoded and not_found for an unknown item.
+    asio::awaitable<void> setCombinedLayout(CombinedLayoutRecord record, std::string id);
+    // None without a record; io_error when the stored texts do not read back.
+    asio::awaitable<std::optional<CombinedLayoutRecord>> combinedLayout(std::string id);
+    asio::awaitable<std::set<std::string>> combinedItemIDs(std::vector<std::string> ids);
+
+    // Web captures. None for an item without a web source or an unknown id.
+    asio::awaitable<std::optional<LibraryWebSource>> webSource(std::string id);
+    // The items captured from a site, newest first; the host is matched without letter case
+    // or a leading "www.".
+    asio::awaitable<std::vector<std::string>> webCaptureIDs(std::string host);
+
+    // Housekeeping.
+    // Removes items past the age limit, then the oldest while the Library is over its byte
+    // budget, never favourites or collection members; the rows in one write, their files after
+    // the commit. An unlimited policy touches nothing.
+    asio::awaitable<LibraryPruneReport> prune(LibraryRetentionPolicy policy, Date now);
+    // Deletes item files, packages, thumbnails and article pages that no row names and that
+    // have not changed for longer than the grace period (seconds), sparing the paths being
+    // placed; returns how many entries went.
+    asio::awaitable<std::int64_t> removeOrphanedFiles(double gracePeriod, Date now);
+
     // File placement.
     static std::string sanitizedExtension(std::string_view wanted, LibraryItemKind kind);
     static std::string itemRelativePath(std::string_view stem, std::string_view fileExtension,
@@ -287,8 +426,8 @@ private:
     // The lines as the item_ocr table keeps them: a compact JSON array with sorted keys.
     static std::vector<std::uint8_t> encodedOCRLines(const std::vector<RecognizedText>& lines);
     VornError noItem(const std::string& id, const VornError::Code& code) const;
-    void sendCollectionChanges(const std::vector<std::string>& collectionIDs);
-    void removeArticlePages(const std::vector<std::string>& ids) const;
+    // The sweep's candidates: the entries of Thumbnails and of each Items/<year>/<month>.
+    std::vector<std::string> onDiskEntries() const;
     bool reserve(const std::vector<std::string>& paths);
     void release(const std::vector<std::string>& paths);
 

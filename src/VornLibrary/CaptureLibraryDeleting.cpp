@@ -22,25 +22,6 @@ struct Deletion {
     std::vector<std::string> collections;
 };
 
-// Positions 0, 1, 2, … in the order of position, then time added, then entry id.
-void renumberEntries(platform::SQLConnection& db, const std::string& collectionID) {
-    std::vector<std::string> entries;
-    {
-        auto cursor = db.query("SELECT id FROM collection_entry WHERE collection_id = ? ORDER BY "
-                               "position, added_at, id",
-                               collectionID);
-        while (cursor.next()) entries.push_back(cursor.row().get<std::string>(0));
-    }
-    for (std::size_t position = 0; position < entries.size(); ++position)
-        db.execute("UPDATE collection_entry SET position = ? WHERE id = ?",
-                   static_cast<std::int64_t>(position), entries[position]);
-}
-
-void touchCollection(platform::SQLConnection& db, const std::string& collectionID, double now) {
-    db.execute("UPDATE collection SET revision = revision + 1, updated_at = ? WHERE id = ?", now,
-               collectionID);
-}
-
 } // namespace
 
 RemovedRow RemovedRow::from(const platform::SQLRow& row) {
@@ -89,8 +70,8 @@ asio::awaitable<std::int64_t> CaptureLibrary::deleteHere(std::vector<std::string
             if (std::find(distinct.begin(), distinct.end(), collection) == distinct.end())
                 distinct.push_back(collection);
         for (const auto& collection : distinct) {
-            renumberEntries(db, collection);
-            touchCollection(db, collection, now);
+            renumberEntries(collection, db);
+            touchCollection(collection, now, db);
             if (auto uuid = DocumentMetadata::normalizedUUID(collection))
                 done.collections.push_back(std::move(*uuid));
         }
@@ -129,13 +110,6 @@ void CaptureLibrary::removeFiles(const std::vector<RemovedRow>& rows) const {
             m_logger->error("Could not delete a library file: {} {}", error.category().name(),
                             error.value());
         }
-    }
-}
-
-void CaptureLibrary::removeArticlePages(const std::vector<std::string>& ids) const {
-    for (const auto& id : ids) {
-        std::error_code ignored;
-        fs::remove(m_directory / "Articles" / (lowerCasedID(id) + ".png"), ignored);
     }
 }
 

@@ -65,6 +65,14 @@ bool isDroppedControl(char32_t scalar) {
 
 } // namespace
 
+std::string trimmedWhitespaceAndNewlines(std::string_view text) {
+    return trimmedScalars(text, isWhitespaceOrNewline);
+}
+
+std::string trimmedSpacesAndTabs(std::string_view text) {
+    return trimmedScalars(text, isSpaceOrTab);
+}
+
 std::optional<std::string> LibraryItem::title() const {
     if (windowTitle && !windowTitle->empty()) return windowTitle;
     if (appName && !appName->empty()) return appName;
@@ -76,7 +84,7 @@ std::optional<CaptureTarget> LibraryItem::captureTarget() const {
     return metadata->target;
 }
 
-std::optional<std::string> LibraryItem::normalizedNote(const std::optional<std::string>& note) {
+std::optional<std::string> cleanedNote(const std::optional<std::string>& note) {
     if (!note) return std::nullopt;
     std::string unified;
     unified.reserve(note->size());
@@ -96,7 +104,13 @@ std::optional<std::string> LibraryItem::normalizedNote(const std::optional<std::
     });
     auto result = trimmedScalars(kept, isWhitespaceOrNewline);
     if (result.empty()) return std::nullopt;
-    const auto count = graphemeCount(result);
+    return result;
+}
+
+std::optional<std::string> LibraryItem::normalizedNote(const std::optional<std::string>& note) {
+    auto result = cleanedNote(note);
+    if (!result) return std::nullopt;
+    const auto count = graphemeCount(*result);
     if (count > maxNoteLength)
         throw VornError::invalidArgument(
             StringCatalogue::text(strings::libraryNoteTooLong, {{"count", std::to_string(count)}}));

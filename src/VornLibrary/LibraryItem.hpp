@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vorn {
@@ -75,6 +76,14 @@ struct LibraryItem {
     // normalised tag never holds a line feed, which separates tags in the database.
     static std::vector<std::string> normalizedTags(const std::vector<std::string>& tags);
 };
+
+// A note's line breaks unified to line feeds, control characters other than tab and line feed
+// dropped, trimmed; none when empty. No length limit: each kind of note sets its own.
+std::optional<std::string> cleanedNote(const std::optional<std::string>& note);
+// The text without Unicode white space and line breaks at either end.
+std::string trimmedWhitespaceAndNewlines(std::string_view text);
+// The text without spaces (Unicode space separators) and tabs at either end.
+std::string trimmedSpacesAndTabs(std::string_view text);
 
 // One source app of the Library: items grouped by bundle identifier, or by app name for those
 // without one, neither compared with letter case.
