@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 namespace vorn {
 
@@ -22,6 +24,23 @@ std::size_t hashValues(const Fields&... fields) {
     std::size_t seed = 0;
     (hashCombine(seed, std::hash<Fields>{}(fields)), ...);
     return seed;
+}
+
+// An absent value hashes apart from every present one.
+template <class T>
+std::size_t hashOptional(const std::optional<T>& value) {
+    return value ? hashValues(true, *value) : hashValues(false);
+}
+
+// A date by its exact tick count.
+template <class Clock, class Duration>
+std::size_t hashDate(std::chrono::time_point<Clock, Duration> date) {
+    return std::hash<typename Duration::rep>{}(date.time_since_epoch().count());
+}
+
+template <class Clock, class Duration>
+std::size_t hashDate(const std::optional<std::chrono::time_point<Clock, Duration>>& date) {
+    return date ? hashDate(*date) : 0;
 }
 
 } // namespace vorn

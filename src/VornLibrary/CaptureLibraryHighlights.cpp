@@ -11,7 +11,6 @@
 #include "VornLibrary/LibraryTextRedactor.hpp"
 
 #include <algorithm>
-#include <sstream>
 
 namespace vorn {
 

@@ -22,13 +22,6 @@ std::optional<std::string> optionalUUID(const JSONReader& in, std::string_view k
     return requiredUUID(in, key);
 }
 
-std::size_t hashDate(Date date) { return std::hash<Date::rep>{}(date.time_since_epoch().count()); }
-
-template <class T>
-std::size_t hashOptional(const std::optional<T>& value) {
-    return value ? vorn::hashValues(true, *value) : vorn::hashValues(false);
-}
-
 std::size_t hashList(const std::vector<std::string>& values) {
     std::size_t seed = values.size();
     for (const auto& value : values) hashCombine(seed, std::hash<std::string>{}(value));

@@ -135,11 +135,6 @@ std::vector<std::string> LibraryItem::normalizedTags(const std::vector<std::stri
 
 namespace {
 
-template <class T>
-std::size_t hashOptional(const std::optional<T>& value) {
-    return value ? vorn::hashValues(true, *value) : vorn::hashValues(false);
-}
-
 std::size_t hashStrings(const std::vector<std::string>& values) {
     std::size_t seed = values.size();
     for (const auto& value : values) vorn::hashCombine(seed, std::hash<std::string>{}(value));
@@ -148,10 +143,6 @@ std::size_t hashStrings(const std::vector<std::string>& values) {
 
 std::size_t hashPath(const std::optional<std::filesystem::path>& path) {
     return path ? vorn::hashValues(true, path->string()) : vorn::hashValues(false);
-}
-
-std::size_t hashDate(vorn::Date date) {
-    return std::hash<std::int64_t>{}(date.time_since_epoch().count());
 }
 
 } // namespace
@@ -163,34 +154,34 @@ std::size_t std::hash<vorn::LibraryItem>::operator()(const vorn::LibraryItem& it
         std::hash<int>{}(static_cast<int>(item.kind)),
         std::hash<std::string>{}(item.fileURL.string()),
         hashPath(item.thumbnailURL),
-        hashDate(item.createdAt),
-        hashOptional(item.pixelSize),
+        vorn::hashDate(item.createdAt),
+        vorn::hashOptional(item.pixelSize),
         item.durationSeconds ? vorn::hashDouble(*item.durationSeconds) : 0,
-        hashOptional(item.bundleIdentifier),
-        hashOptional(item.appName),
-        hashOptional(item.windowTitle),
-        hashOptional(item.metadata),
+        vorn::hashOptional(item.bundleIdentifier),
+        vorn::hashOptional(item.appName),
+        vorn::hashOptional(item.windowTitle),
+        vorn::hashOptional(item.metadata),
         hashStrings(item.tags),
         std::hash<bool>{}(item.isFavorite),
         hashStrings(item.collectionIDs),
-        hashOptional(item.ocrText),
+        vorn::hashOptional(item.ocrText),
         std::hash<int>{}(static_cast<int>(item.ocrState)),
         std::hash<std::int64_t>{}(item.byteSize),
-        hashOptional(item.originalPath),
+        vorn::hashOptional(item.originalPath),
         std::hash<std::int64_t>{}(item.revision),
-        hashDate(item.updatedAt),
+        vorn::hashDate(item.updatedAt),
         std::hash<int>{}(static_cast<int>(item.origin)),
         std::hash<vorn::LibraryActor>{}(item.createdBy),
         std::hash<vorn::LibraryActor>{}(item.changedBy),
-        hashOptional(item.derivedFrom),
-        hashOptional(item.note),
+        vorn::hashOptional(item.derivedFrom),
+        vorn::hashOptional(item.note),
     };
     for (const auto part : parts) vorn::hashCombine(seed, part);
     return seed;
 }
 
 std::size_t std::hash<vorn::LibraryApp>::operator()(const vorn::LibraryApp& app) const noexcept {
-    return vorn::hashValues(hashOptional(app.bundleIdentifier), hashOptional(app.name),
+    return vorn::hashValues(vorn::hashOptional(app.bundleIdentifier), vorn::hashOptional(app.name),
                             app.itemCount);
 }
 

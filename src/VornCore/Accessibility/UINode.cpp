@@ -99,25 +99,16 @@ UINode UINode::fromJSON(const JSONReader& in) {
 
 } // namespace vorn
 
-namespace {
-
-template <class T>
-std::size_t hashOptional(const std::optional<T>& value) {
-    return value ? std::hash<T>{}(*value) + 1 : 0;
-}
-
-} // namespace
-
 std::size_t std::hash<vorn::UINode>::operator()(const vorn::UINode& node) const noexcept {
     std::size_t seed = std::hash<std::string>{}(node.role);
-    vorn::hashCombine(seed, hashOptional(node.subrole));
-    vorn::hashCombine(seed, hashOptional(node.title));
-    vorn::hashCombine(seed, hashOptional(node.value));
-    vorn::hashCombine(seed, hashOptional(node.label));
-    vorn::hashCombine(seed, hashOptional(node.identifier));
-    vorn::hashCombine(seed, hashOptional(node.frame));
-    vorn::hashCombine(seed, hashOptional(node.isEnabled));
-    vorn::hashCombine(seed, hashOptional(node.isFocused));
+    vorn::hashCombine(seed, vorn::hashOptional(node.subrole));
+    vorn::hashCombine(seed, vorn::hashOptional(node.title));
+    vorn::hashCombine(seed, vorn::hashOptional(node.value));
+    vorn::hashCombine(seed, vorn::hashOptional(node.label));
+    vorn::hashCombine(seed, vorn::hashOptional(node.identifier));
+    vorn::hashCombine(seed, vorn::hashOptional(node.frame));
+    vorn::hashCombine(seed, vorn::hashOptional(node.isEnabled));
+    vorn::hashCombine(seed, vorn::hashOptional(node.isFocused));
     vorn::hashCombine(seed, node.actions ? node.actions->size() + 1 : 0);
     if (node.actions)
         for (const auto& action : *node.actions)

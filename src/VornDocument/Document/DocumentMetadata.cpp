@@ -19,10 +19,6 @@ std::optional<Date> readDate(const JSONReader& in, std::string_view key) {
     return DocumentDates::decode(*member);
 }
 
-std::size_t hashDate(const std::optional<Date>& date) {
-    return date ? std::hash<long long>{}(date->time_since_epoch().count()) : 0;
-}
-
 } // namespace
 
 bool DocumentMetadata::isEmpty() const {
