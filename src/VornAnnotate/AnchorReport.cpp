@@ -4,10 +4,10 @@
 #include "VornCore/Text/DecimalText.hpp"
 #include "VornCore/Text/StringCatalogue.hpp"
 #include "VornCore/Text/StringKeys.hpp"
+#include "VornCore/Text/TextForms.hpp"
 #include "VornCore/VornError.hpp"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cctype>
@@ -45,25 +45,8 @@ std::vector<std::string> whitespacePieces(const std::string& text) {
 
 // The piece without Unicode punctuation at either end.
 std::string trimPunctuation(const std::string& piece) {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.data());
-    const auto length = static_cast<std::int32_t>(piece.size());
-    std::int32_t start = 0;
-    while (start < length) {
-        std::int32_t next = start;
-        UChar32 c = 0;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_ispunct(c)) break;
-        start = next;
-    }
-    std::int32_t end = length;
-    while (end > start) {
-        std::int32_t previous = end;
-        UChar32 c = 0;
-        U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !u_ispunct(c)) break;
-        end = previous;
-    }
-    return piece.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+    return std::string(
+        trimmingScalars(piece, [](char32_t c) { return u_ispunct(static_cast<UChar32>(c)) != 0; }));
 }
 
 std::string key(const std::string& text) {

@@ -417,6 +417,11 @@ private:
                                                std::filesystem::path stagingRoot);
     // The folder and its missing parents, each new one 0700 whatever the umask.
     static void createPrivateFolders(const std::filesystem::path& folder);
+    // Adds the item, then its side row through `attach` (given the new id); when attaching
+    // fails, the new item is deleted again and the attaching failure is thrown.
+    asio::awaitable<LibraryItem>
+    addWithSideRow(LibraryImport import,
+                   std::function<asio::awaitable<void>(std::string id)> attach);
     // The id's text as item and thumbnail file names use it.
     static std::string lowerCasedID(std::string id);
     asio::awaitable<LibrarySearchPage> searchAllWords(LibraryQuery query);

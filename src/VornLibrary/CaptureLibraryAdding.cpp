@@ -159,4 +159,25 @@ asio::awaitable<LibraryItem> CaptureLibrary::addHere(LibraryImport import) {
     co_return std::move(*stored);
 }
 
+asio::awaitable<LibraryItem>
+CaptureLibrary::addWithSideRow(LibraryImport import,
+                               std::function<asio::awaitable<void>(std::string id)> attach) {
+    auto item = co_await add(std::move(import));
+    std::exception_ptr failure;
+    try {
+        co_await attach(item.id);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure) co_return item;
+    try {
+        std::vector<std::string> ids{item.id};
+        co_await deleteItems(std::move(ids));
+    } catch (...) {
+        // The side row's failure is the one worth reporting; a failed clean-up leaves an
+        // ordinary item.
+    }
+    std::rethrow_exception(failure);
+}
+
 } // namespace vorn

@@ -43,21 +43,10 @@ VornError noItemWith(const std::string& id) {
 
 asio::awaitable<LibraryItem> CaptureLibrary::addArticle(LibraryImport import,
                                                         ArticleRecord article) {
-    auto item = co_await add(std::move(import));
-    std::exception_ptr failure;
-    try {
-        co_await setArticle(std::move(article), item.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) co_return item;
-    try {
-        std::vector<std::string> ids{item.id};
-        co_await deleteItems(std::move(ids));
-    } catch (...) {
-        // The row's failure is the one worth reporting; a failed clean-up leaves an ordinary item.
-    }
-    std::rethrow_exception(failure);
+    auto attach = [this, article = std::move(article)](std::string id) mutable {
+        return setArticle(std::move(article), std::move(id));
+    };
+    co_return co_await addWithSideRow(std::move(import), std::move(attach));
 }
 
 asio::awaitable<void> CaptureLibrary::setArticle(ArticleRecord article, std::string id) {

@@ -26,21 +26,10 @@ VornError unreadableLayout() {
 
 asio::awaitable<LibraryItem> CaptureLibrary::addCombined(LibraryImport import,
                                                          CombinedLayoutRecord layout) {
-    auto item = co_await add(std::move(import));
-    std::exception_ptr failure;
-    try {
-        co_await setCombinedLayout(std::move(layout), item.id);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure) co_return item;
-    try {
-        std::vector<std::string> ids{item.id};
-        co_await deleteItems(std::move(ids));
-    } catch (...) {
-        // The layout's failure is the one worth reporting.
-    }
-    std::rethrow_exception(failure);
+    auto attach = [this, layout = std::move(layout)](std::string id) mutable {
+        return setCombinedLayout(std::move(layout), std::move(id));
+    };
+    co_return co_await addWithSideRow(std::move(import), std::move(attach));
 }
 
 asio::awaitable<void> CaptureLibrary::setCombinedLayout(CombinedLayoutRecord record,

@@ -13,7 +13,9 @@ namespace vorn {
 
 namespace {
 
-bool isSpaceOrTab(UChar32 c) { return c == 0x09 || u_charType(c) == U_SPACE_SEPARATOR; }
+bool isSpaceOrTab(char32_t c) {
+    return c == 0x09 || u_charType(static_cast<UChar32>(c)) == U_SPACE_SEPARATOR;
+}
 
 } // namespace
 
@@ -27,7 +29,7 @@ bool isUUIDText(std::string_view text) {
     return true;
 }
 
-std::string_view trimmingSpacesAndTabs(std::string_view text) {
+std::string_view trimmingScalars(std::string_view text, bool (*isTrimmed)(char32_t)) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     const auto length = static_cast<std::int32_t>(text.size());
     std::int32_t start = 0;
@@ -35,7 +37,7 @@ std::string_view trimmingSpacesAndTabs(std::string_view text) {
         std::int32_t next = start;
         UChar32 c = 0;
         U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !isSpaceOrTab(c)) break;
+        if (c < 0 || !isTrimmed(static_cast<char32_t>(c))) break;
         start = next;
     }
     std::int32_t end = length;
@@ -43,10 +45,14 @@ std::string_view trimmingSpacesAndTabs(std::string_view text) {
         std::int32_t previous = end;
         UChar32 c = 0;
         U8_PREV(bytes, start, previous, c);
-        if (c < 0 || !isSpaceOrTab(c)) break;
+        if (c < 0 || !isTrimmed(static_cast<char32_t>(c))) break;
         end = previous;
     }
     return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+}
+
+std::string_view trimmingSpacesAndTabs(std::string_view text) {
+    return trimmingScalars(text, isSpaceOrTab);
 }
 
 bool compilesAsRegularExpression(std::string_view pattern) {

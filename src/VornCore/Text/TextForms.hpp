@@ -9,6 +9,10 @@ namespace vorn {
 // form of the identifiers that requests and stored records carry.
 bool isUUIDText(std::string_view text);
 
+// `text` without the scalar values at either end for which `isTrimmed` holds; an ill-formed
+// byte ends the trim on its side.
+std::string_view trimmingScalars(std::string_view text, bool (*isTrimmed)(char32_t));
+
 // `text` without the spaces and tabs at either end: the Unicode space separators and U+0009, but
 // no line breaks, so an identifier pasted with a trailing newline still reads as a mistake.
 std::string_view trimmingSpacesAndTabs(std::string_view text);
