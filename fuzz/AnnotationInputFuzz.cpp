@@ -2,8 +2,8 @@
 // rewrite and the lenient reading. A crash, a sanitizer report or an exception other than
 // VornError is a finding.
 #include "VornCore/VornError.hpp"
+#include "VornDocument/AnnotationInput/AnnotationInput.hpp"
 #include "VornDocument/Markup/SpecAliases.hpp"
-#include "VornDocument/Spec/DocumentSpec.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "VornDocument/AnnotationInput/AnnotationInput.hpp"
+#include "VornDocument/AnnotationInput/ScreenEdit.hpp"
 #include "VornDocument/Document/Document.hpp"
 #include "VornDocument/Markup/Item.hpp"
 #include "VornDocument/Markup/VornAnchor.hpp"
-#include "VornDocument/Spec/DocumentSpec.hpp"
-#include "VornDocument/Spec/ScreenEdit.hpp"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,6 @@
 #include "VornCore/Identity/ProductIdentity.hpp"
 
 #include "Platform/Environment/FixedEnvironment.hpp"
-#include "Platform/Environment/LiveEnvironment.hpp"
 #include "Platform/Folders/UserFolders.hpp"
 
 #include <algorithm>
@@ -29,8 +28,9 @@ bool CLIEnvironment::isSwitchOn(const std::string& value) {
     return lower == "1" || lower == "true" || lower == "yes";
 }
 
-CLIEnvironment CLIEnvironment::live(bool handlingInterrupts, const std::string& argv0) {
-    const platform::FixedEnvironment variables(platform::LiveEnvironment().variables());
+CLIEnvironment CLIEnvironment::live(const platform::Environment& processEnvironment,
+                                    bool handlingInterrupts, const std::string& argv0) {
+    const platform::FixedEnvironment variables(processEnvironment.variables());
     const platform::UserFolders folders(variables);
 
     CLIEnvironment env;

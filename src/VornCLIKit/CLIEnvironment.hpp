@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/Environment/Environment.hpp"
+
 #include "VornCLIKit/AppConnecting.hpp"
 #include "VornCLIKit/InterruptSignal.hpp"
 #include "VornCLIKit/OutputSink.hpp"
@@ -37,10 +39,12 @@ struct CLIEnvironment {
     std::shared_ptr<InterruptSignal> interrupts; // none: the run does not handle Ctrl-C
     ConsentWait::Observers consentObservers;     // set by the run for its command
 
-    // The process's own; builds without opening a socket or starting anything. With
-    // handlingInterrupts, Ctrl-C is handled from now on (one signal object per process).
-    // argv0 stands in for the tool's path when the system cannot tell it.
-    static CLIEnvironment live(bool handlingInterrupts, const std::string& argv0 = {});
+    // The process's own, from the environment the entry point read once; builds without
+    // opening a socket or starting anything. With handlingInterrupts, Ctrl-C is handled from now
+    // on (one signal object per process). argv0 stands in for the tool's path when the system
+    // cannot tell it.
+    static CLIEnvironment live(const platform::Environment& processEnvironment,
+                               bool handlingInterrupts, const std::string& argv0 = {});
 
     // True for "1", "true" and "yes" in any letter case; anything else is off.
     static bool isSwitchOn(const std::string& value);

@@ -1,4 +1,4 @@
-#include "VornDocument/Spec/DocumentSpec.hpp"
+#include "VornDocument/AnnotationInput/AnnotationInput.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/VornError.hpp"

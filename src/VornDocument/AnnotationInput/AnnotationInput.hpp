@@ -1,6 +1,8 @@
 #pragma once
 
 #include "VornCore/Geometry/PixelRect.hpp"
+#include "VornDocument/AnnotationInput/CanvasPatch.hpp"
+#include "VornDocument/AnnotationInput/ScreenEdit.hpp"
 #include "VornDocument/Canvas/BeautifyAnalysis.hpp"
 #include "VornDocument/Canvas/BeautifySpec.hpp"
 #include "VornDocument/Canvas/SubjectRequest.hpp"
@@ -10,8 +12,6 @@
 #include "VornDocument/Document/DocumentSource.hpp"
 #include "VornDocument/Markup/Item.hpp"
 #include "VornDocument/Markup/Style.hpp"
-#include "VornDocument/Spec/CanvasPatch.hpp"
-#include "VornDocument/Spec/ScreenEdit.hpp"
 #include "VornDocument/Theme/MarkupTheme.hpp"
 #include "VornDocument/Theme/MarkupThemeApplier.hpp"
 #include "VornDocument/Theme/ResolvedMarkupTheme.hpp"

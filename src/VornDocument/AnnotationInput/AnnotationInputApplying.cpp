@@ -1,4 +1,4 @@
-#include "VornDocument/Spec/DocumentSpec.hpp"
+#include "VornDocument/AnnotationInput/AnnotationInput.hpp"
 
 #include "VornDocument/Canvas/BeautifyLook.hpp"
 #include "VornDocument/Markup/ItemRectangle.hpp"

@@ -1,4 +1,4 @@
-#include "VornDocument/Spec/ScreenEdit.hpp"
+#include "VornDocument/AnnotationInput/ScreenEdit.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornCore/Text/UnicodeText.hpp"

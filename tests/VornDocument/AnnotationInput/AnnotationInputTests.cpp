@@ -1,4 +1,4 @@
-#include "VornDocument/Spec/DocumentSpec.hpp"
+#include "VornDocument/AnnotationInput/AnnotationInput.hpp"
 
 #include "Support/VornErrorExpectations.hpp"
 #include "VornDocument/Document/DocumentCodec.hpp"

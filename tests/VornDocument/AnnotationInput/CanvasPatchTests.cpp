@@ -1,4 +1,4 @@
-#include "VornDocument/Spec/CanvasPatch.hpp"
+#include "VornDocument/AnnotationInput/CanvasPatch.hpp"
 
 #include "VornCore/JSON/JSONReader.hpp"
 #include "VornDocument/Coding/DocumentCoders.hpp"

@@ -1,4 +1,4 @@
-#include "VornDocument/Spec/ScreenEdit.hpp"
+#include "VornDocument/AnnotationInput/ScreenEdit.hpp"
 
 #include "Support/VornErrorExpectations.hpp"
 #include "VornCore/JSON/JSONReader.hpp"
